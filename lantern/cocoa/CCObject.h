@@ -1,0 +1,91 @@
+#ifndef LANTERN_COCOA_CCOBJECT_H
+#define LANTERN_COCOA_CCOBJECT_H
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/CCCommon.h"
+
+NS_CC_BEGIN
+
+class CCZone;
+class CCObject;
+class CCNode;
+class CCEvent;
+class CCDataVisitor;
+class CCAutoreleasePool;
+
+/** The copy protocol. The default does not copy. */
+class CCCopying
+{
+public:
+    virtual CCObject* copyWithZone(CCZone* pZone);
+};
+
+/** Reference-counted root of the object model. */
+class CCObject : public CCCopying
+{
+public:
+    /** Unique per object; the first object gets 1. */
+    unsigned int objectId;
+    /** 0 until the object is first handed to a script; then its object id. */
+    int scriptId;
+
+protected:
+    unsigned int m_uReference;
+    unsigned int pendingAutoreleases;
+
+public:
+    // Loader threads construct objects too: ids and counts are atomic.
+    static std::atomic<unsigned int> uObjectCount;
+    static std::atomic<int> s_livingCount;
+    static std::atomic<int> s_createdInFrameCount;
+    static std::atomic<int> s_removedInFrameCount;
+
+    CCObject();
+    virtual ~CCObject();
+
+    void release();
+    void retain();
+    CCObject* autorelease();
+    CCObject* copy();
+    bool isSingleReference() const { return m_uReference == 1; }
+    unsigned int retainCount() const { return m_uReference; }
+    unsigned int pendingAutoreleaseCount() const { return pendingAutoreleases; }
+
+    virtual bool isEqual(const CCObject* pObject);
+    virtual void acceptVisitor(CCDataVisitor& visitor);
+    virtual void update(float dt) { CC_UNUSED_PARAM(dt); }
+
+    friend class CCAutoreleasePool;
+};
+
+/** What a copyWithZone call is to fill in, or null when the callee creates the copy. */
+class CCZone
+{
+public:
+    explicit CCZone(CCObject* pObject = nullptr) : m_pCopyObject(pObject) {}
+    CCObject* m_pCopyObject;
+};
+
+typedef void (CCObject::*SEL_SCHEDULE)(float);
+typedef void (CCObject::*SEL_CallFunc)();
+typedef void (CCObject::*SEL_CallFuncN)(CCNode*);
+typedef void (CCObject::*SEL_CallFuncND)(CCNode*, void*);
+typedef void (CCObject::*SEL_CallFuncO)(CCObject*);
+typedef void (CCObject::*SEL_MenuHandler)(CCObject*);
+typedef void (CCObject::*SEL_EventHandler)(CCEvent*);
+typedef int (CCObject::*SEL_Compare)(CCObject*);
+
+#define schedule_selector(_SELECTOR) (::lantern::SEL_SCHEDULE)(&_SELECTOR)
+#define callfunc_selector(_SELECTOR) (::lantern::SEL_CallFunc)(&_SELECTOR)
+#define callfuncN_selector(_SELECTOR) (::lantern::SEL_CallFuncN)(&_SELECTOR)
+#define callfuncND_selector(_SELECTOR) (::lantern::SEL_CallFuncND)(&_SELECTOR)
+#define callfuncO_selector(_SELECTOR) (::lantern::SEL_CallFuncO)(&_SELECTOR)
+#define menu_selector(_SELECTOR) (::lantern::SEL_MenuHandler)(&_SELECTOR)
+#define event_selector(_SELECTOR) (::lantern::SEL_EventHandler)(&_SELECTOR)
+#define compare_selector(_SELECTOR) (::lantern::SEL_Compare)(&_SELECTOR)
+
+NS_CC_END
+
+#endif

@@ -1,0 +1,39 @@
+#ifndef LANTERN_PLATFORM_CCCOMMON_H
+#define LANTERN_PLATFORM_CCCOMMON_H
+
+#include "platform/CCPlatformMacros.h"
+
+NS_CC_BEGIN
+
+// Longest message CCLog writes, in characters; longer ones are cut.
+static const unsigned int kMaxLogLen = 16 * 1024;
+
+/** Writes "Lantern: ", the formatted message (at most 16,383 characters) and a line end. */
+void CCLog(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
+
+/** Writes "Lantern: " and the text; texts over 64 KiB are cut to their first 16 KiB. */
+void CCLuaLog(const char* pszText);
+
+/** Shows a native alert with one "OK" button; returns at once. */
+void CCMessageBox(const char* pszMsg, const char* pszTitle);
+
+/** Reports a broken engine contract: offered to the script engine first,
+ *  then logged as "Assert failed: %s" when the engine does not take it. */
+void ccAssertFailed(const char* msg);
+
+NS_CC_END
+
+// Reports a broken contract; the caller decides what the operation leaves behind.
+#define CCAssert(cond, msg) \
+    do { if (!(cond)) { ::lantern::ccAssertFailed(msg); } } while (0)
+
+// Reports a broken contract and leaves the function (with the given value, if any).
+#define CCAssertOrReturn(cond, msg, ...) \
+    do { if (!(cond)) { ::lantern::ccAssertFailed(msg); return __VA_ARGS__; } } while (0)
+
+#define CCLOG(...) ::lantern::CCLog(__VA_ARGS__)
+#define CCLOGINFO(...) do {} while (0)
+#define CCLOGWARN(...) ::lantern::CCLog(__VA_ARGS__)
+#define CCLOGERROR(...) ::lantern::CCLog(__VA_ARGS__)
+
+#endif

@@ -1,0 +1,10 @@
+#include "platform/CCVersion.h"
+
+NS_CC_BEGIN
+
+const char* lanternVersion()
+{
+    return "Lantern 2.2.6";
+}
+
+NS_CC_END

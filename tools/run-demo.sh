@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the player and runs the bundled demo game:
+# in a window when a display exists, otherwise headless with a screenshot.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/tools/install-deps.sh"
+build="${LANTERN_BUILD_DIR:-$top/build/release}"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" --target lantern
+export MESA_GLES_VERSION_OVERRIDE=2.0
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$build/proj.linux/lantern" "$@" "$top/demo"
+else
+  exec "$build/proj.linux/lantern" --headless --frames 120 --screenshot "$build/demo.png" "$@" "$top/demo"
+fi

@@ -56,7 +56,9 @@ static void BM_ArrayAppend(benchmark::State& state)
 }
 BENCHMARK(BM_ArrayAppend)->Arg(1000)->Arg(100000);
 
-static void BM_ArrayRemoveLast(benchmark::State& state)
+// Fills an array with N objects (untimed), then times emptying it with `remove`.
+template <typename Remove>
+static void emptyArrayBench(benchmark::State& state, Remove remove)
 {
     const int n = static_cast<int>(state.range(0));
     std::vector<CCObject*> objects(n);
@@ -67,29 +69,21 @@ static void BM_ArrayRemoveLast(benchmark::State& state)
         state.PauseTiming();
         for (int i = 0; i < n; ++i) arr->addObject(objects[i]);
         state.ResumeTiming();
-        for (int i = 0; i < n; ++i) arr->removeLastObject();
+        for (int i = 0; i < n; ++i) remove(arr);
     }
     state.counters["ns_per_op"] = benchmark::Counter(double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     arr->release();
     for (auto& o : objects) o->release();
 }
+
+static void BM_ArrayRemoveLast(benchmark::State& state)
+{
+    emptyArrayBench(state, [](CCArray* a) { a->removeLastObject(); });
+}
 BENCHMARK(BM_ArrayRemoveLast)->Arg(1000)->Arg(100000);
 
 static void BM_ArrayRemoveFront(benchmark::State& state)
 {
-    const int n = static_cast<int>(state.range(0));
-    std::vector<CCObject*> objects(n);
-    for (auto& o : objects) o = new CCObject();
-    CCArray* arr = new CCArray();
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        for (int i = 0; i < n; ++i) arr->addObject(objects[i]);
-        state.ResumeTiming();
-        for (int i = 0; i < n; ++i) arr->removeObjectAtIndex(0);
-    }
-    state.counters["ns_per_op"] = benchmark::Counter(double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    arr->release();
-    for (auto& o : objects) o->release();
+    emptyArrayBench(state, [](CCArray* a) { a->removeObjectAtIndex(0); });
 }
 BENCHMARK(BM_ArrayRemoveFront)->Arg(1000)->Arg(10000);

@@ -46,5 +46,12 @@ Rgba HeadlessGL::pixel(int x, int y)
     return {bytes[0], bytes[1], bytes[2], bytes[3]};
 }
 
+int HeadlessGL::integer(unsigned int name)
+{
+    GLint v = -1;
+    glGetIntegerv(name, &v);
+    return v;
+}
+
 }  // namespace test
 }  // namespace lantern

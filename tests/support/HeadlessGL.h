@@ -28,6 +28,8 @@ public:
     HeadlessGLSurface* surface() const { return m_surface.get(); }
     /** The pixel at (x, y) of the framebuffer bound now, y counted from the bottom. */
     static Rgba pixel(int x, int y);
+    /** glGetIntegerv of one value. */
+    static int integer(unsigned int name);
 
 private:
     std::unique_ptr<HeadlessGLSurface> m_surface;

@@ -11,15 +11,10 @@ using lantern::test::RecordingScriptEngine;
 
 namespace {
 
+const auto integer = HeadlessGL::integer;
+
 // Each case changes GL behind the cache's back: a request the cache skips leaves that
 // change in place, a request that reaches GL undoes it.
-GLint integer(GLenum name)
-{
-    GLint v = -1;
-    glGetIntegerv(name, &v);
-    return v;
-}
-
 GLint boundTexture(GLuint unit)
 {
     const GLint active = integer(GL_ACTIVE_TEXTURE);

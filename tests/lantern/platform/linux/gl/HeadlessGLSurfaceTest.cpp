@@ -12,12 +12,7 @@ using lantern::test::Rgba;
 
 namespace {
 
-GLint integer(GLenum name)
-{
-    GLint v = -1;
-    glGetIntegerv(name, &v);
-    return v;
-}
+const auto integer = HeadlessGL::integer;
 
 TEST(HeadlessGLSurfaceTest, Es2ContextWithExactFramebufferFormat)
 {

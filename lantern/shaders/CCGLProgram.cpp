@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "CCDirector.h"
 #include "cocoa/CCString.h"
 #include "math/gl_matrix.h"
 #include "shaders/ccGLStateCache.h"
@@ -32,7 +33,8 @@ const char* const kUniformNames[kCCUniform_MAX] = {
 // Time counted in frames: the director's frame count times its animation interval.
 float frameTime()
 {
-    return 0.0f;
+    CCDirector* director = CCDirector::sharedDirector();
+    return static_cast<float>(director->getTotalFrames() * director->getAnimationInterval());
 }
 
 }  // namespace

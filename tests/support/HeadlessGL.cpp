@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
 
 namespace lantern {
@@ -32,6 +33,7 @@ HeadlessGL::~HeadlessGL()
 {
     if (m_surface) {
         m_surface->makeCurrent();
+        CCShaderCache::purgeSharedShaderCache();
     }
     ccGLInvalidateStateCache();
     m_surface.reset();

@@ -12,15 +12,14 @@ NS_CC_BEGIN
 
 namespace {
 
-// One EGL display serves every headless surface of the process; it is terminated when
-// the last surface goes.
+// One EGL display serves every headless surface of the process. It stays initialised
+// until the process ends: terminating it would unload the driver under any other user of
+// the display.
 EGLDisplay s_display = EGL_NO_DISPLAY;
-int s_displayUsers = 0;
 
 EGLDisplay acquireDisplay()
 {
-    if (s_displayUsers > 0) {
-        ++s_displayUsers;
+    if (s_display != EGL_NO_DISPLAY) {
         return s_display;
     }
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
@@ -37,17 +36,7 @@ EGLDisplay acquireDisplay()
         return EGL_NO_DISPLAY;
     }
     s_display = display;
-    s_displayUsers = 1;
     return display;
-}
-
-void releaseDisplay()
-{
-    if (s_displayUsers > 0 && --s_displayUsers == 0) {
-        eglTerminate(s_display);
-        eglReleaseThread();
-        s_display = EGL_NO_DISPLAY;
-    }
 }
 
 EGLint attrib(EGLDisplay display, EGLConfig config, EGLint name)
@@ -160,7 +149,6 @@ HeadlessGLSurface::~HeadlessGLSurface()
         }
         if (m_surface) eglDestroySurface(display, m_surface);
         if (m_context) eglDestroyContext(display, m_context);
-        releaseDisplay();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <uthash.h>
 
+#include "base_nodes/CCNode.h"
 #include "cocoa/CCSet.h"
 #include "support/data_support/ccCArray.h"
 
@@ -133,7 +134,7 @@ void CCActionManager::addAction(CCAction* pAction, CCNode* pTarget, bool paused)
     CCAssertOrReturn(pAction != nullptr, "pAction != __null");
     CCAssertOrReturn(pTarget != nullptr, "pTarget != __null");
 
-    CCObject* target = (CCObject*)pTarget;
+    CCObject* target = static_cast<CCObject*>(pTarget);
     _hashElement* pElement = nullptr;
     HASH_FIND_PTR(m_pTargets, &target, pElement);
     if (!pElement)
@@ -203,7 +204,7 @@ void CCActionManager::removeAction(CCAction* pAction)
         return;
     }
 
-    CCObject* pTarget = (CCObject*)pAction->getOriginalTarget();
+    CCObject* pTarget = static_cast<CCObject*>(pAction->getOriginalTarget());
     _hashElement* pElement = nullptr;
     HASH_FIND_PTR(m_pTargets, &pTarget, pElement);
     if (!pElement)
@@ -235,7 +236,7 @@ void CCActionManager::removeActionByTag(unsigned int tag, CCObject* pTarget)
     for (unsigned int i = 0; i < limit; ++i)
     {
         CCAction* pAction = (CCAction*)pElement->actions->arr[i];
-        if (pAction->getTag() == (int)tag && (CCObject*)pAction->getOriginalTarget() == pTarget)
+        if (pAction->getTag() == (int)tag && static_cast<CCObject*>(pAction->getOriginalTarget()) == pTarget)
         {
             removeActionAtIndex(i, pElement);
             break;

@@ -11,7 +11,8 @@
 #include "platform/CCFileUtils.h"
 #include "scripting/lua/lantern_support/CCLuaStackModules.h"
 #include "scripting/lua/lantern_support/LanternLuaLoader.h"
-#include "support/zip_support/ZipUtils.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "platform/CCZipFile.h"
 #include "support/xxtea/xxtea.h"
 
 NS_CC_BEGIN
@@ -44,6 +45,27 @@ const char* errorText(lua_State* L, int index)
     const char* text = lua_tostring(L, index);
     return text ? text : luaL_typename(L, index);
 }
+
+// An autorelease pool of its own for a scope: what is autoreleased inside is released when the
+// scope ends (also when a Lua error unwinds it). The frame counters are left as they were.
+class ScopedPool
+{
+public:
+    ScopedPool() : m_created(CCObject::s_createdInFrameCount), m_removed(CCObject::s_removedInFrameCount)
+    {
+        CCPoolManager::sharedPoolManager()->push();
+    }
+    ~ScopedPool()
+    {
+        CCPoolManager::sharedPoolManager()->pop();
+        CCObject::s_createdInFrameCount = m_created;
+        CCObject::s_removedInFrameCount = m_removed;
+    }
+
+private:
+    int m_created;
+    int m_removed;
+};
 
 // Removes up to n values from the top, never more than the stack holds.
 void popAtMost(lua_State* L, int n)
@@ -441,12 +463,12 @@ int CCLuaStack::lua_loadbuffer(lua_State* L, const char* chunk, int chunkSize, c
     int status;
     if (stack && chunkSize > 0 && stack->isSigned(chunk, static_cast<unsigned long>(chunkSize)))
     {
-        unsigned int plainLength = 0;
+        xxtea_long plainLength = 0;
         MallocBuffer plain(reinterpret_cast<char*>(xxtea_decrypt(
-            reinterpret_cast<unsigned char*>(const_cast<char*>(chunk)) + stack->m_xxteaSignLength,
-            static_cast<unsigned int>(chunkSize - stack->m_xxteaSignLength),
-            reinterpret_cast<unsigned char*>(stack->m_xxteaKey),
-            static_cast<unsigned int>(stack->m_xxteaKeyLength), &plainLength)));
+            reinterpret_cast<const unsigned char*>(chunk) + stack->m_xxteaSignLength,
+            static_cast<xxtea_long>(chunkSize - stack->m_xxteaSignLength),
+            reinterpret_cast<const unsigned char*>(stack->m_xxteaKey),
+            static_cast<xxtea_long>(stack->m_xxteaKeyLength), &plainLength)));
         if (!plain)
         {
             // A body that does not decrypt is refused, never compiled as an empty chunk.
@@ -556,17 +578,19 @@ int CCLuaStack::lua_loadChunksFromZIP(lua_State* L)
         stack && fileData && stack->isSigned(reinterpret_cast<const char*>(fileData.get()), size);
     if (isSigned)
     {
-        unsigned int plainLength = 0;
+        xxtea_long plainLength = 0;
         decrypted.reset(reinterpret_cast<char*>(xxtea_decrypt(
             fileData.get() + stack->m_xxteaSignLength,
-            static_cast<unsigned int>(size - stack->m_xxteaSignLength),
-            reinterpret_cast<unsigned char*>(stack->m_xxteaKey),
-            static_cast<unsigned int>(stack->m_xxteaKeyLength), &plainLength)));
+            static_cast<xxtea_long>(size - stack->m_xxteaSignLength),
+            reinterpret_cast<const unsigned char*>(stack->m_xxteaKey),
+            static_cast<xxtea_long>(stack->m_xxteaKeyLength), &plainLength)));
         fileData.reset();
         zipBytes = reinterpret_cast<const unsigned char*>(decrypted.get());
         zipSize = decrypted ? plainLength : 0;
     }
 
+    // Declared after the bytes: the archive is gone before they are freed.
+    ScopedPool pool;
     CCZipFile* zip = zipBytes && zipSize > 0 ? CCZipFile::createWithBuffer(zipBytes, zipSize) : nullptr;
     if (!zip)
     {
@@ -574,12 +598,6 @@ int CCLuaStack::lua_loadChunksFromZIP(lua_State* L)
         lua_pushboolean(L, 0);
         return 1;
     }
-    zip->retain();
-    struct ZipRelease
-    {
-        CCZipFile* zip;
-        ~ZipRelease() { zip->release(); }
-    } zipRelease = {zip};
 
     CCLog("lua_loadChunksFromZIP() - load zip file: %s%s", zipFilePath.c_str(), isSigned ? "*" : "");
     lua_getglobal(L, "package");

@@ -11,6 +11,7 @@
 #include "platform/CCFileUtils.h"
 #include "scripting/lua/lantern_support/CCLuaStackModules.h"
 #include "scripting/lua/lantern_support/LanternLuaLoader.h"
+#include "scripting/lua/lantern_support/luab_fix.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "platform/CCZipFile.h"
 #include "support/xxtea/xxtea.h"
@@ -23,7 +24,6 @@ cc_timeval CCLuaStack::m_lasttime = {0, 0};
 namespace {
 
 const char* const kTraceback = "__G__TRACKBACK__";
-const char* const kHandlerMapping = "luabfix_refid_function_mapping";
 
 struct FreeDeleter
 {
@@ -214,6 +214,26 @@ void CCLuaStack::addLuaLoader(lua_CFunction func)
     lua_settop(m_state, top);
 }
 
+void CCLuaStack::removeScriptObjectByCCObject(CCObject* pObj)
+{
+    if (pObj && m_state)
+        luabfix_remove_ccobject_by_refid(m_state, pObj->scriptId);
+}
+
+void CCLuaStack::removeScriptHandler(int nHandler)
+{
+    luabfix_remove_function_by_refid(m_state, nHandler);
+}
+
+int CCLuaStack::reallocateScriptHandler(int nHandler)
+{
+    if (!pushFunctionByHandler(nHandler))
+        return -1;
+    const int newHandler = luabfix_ref_function(m_state, -1, 0);
+    lua_pop(m_state, 1);
+    return newHandler;
+}
+
 int CCLuaStack::executeString(const char* codes)
 {
     if (!codes)
@@ -308,15 +328,20 @@ void CCLuaStack::pushNil()
     lua_pushnil(m_state);
 }
 
+void CCLuaStack::pushCCObject(CCObject* objectValue, const char* typeName)
+{
+    if (!objectValue)
+    {
+        lua_pushnil(m_state);
+        return;
+    }
+    luabfix_pushusertype_ccobject(m_state, static_cast<int>(objectValue->objectId), &objectValue->scriptId,
+                                  objectValue, typeName);
+}
+
 bool CCLuaStack::pushFunctionByHandler(int nHandler)
 {
-    lua_pushstring(m_state, kHandlerMapping);
-    lua_rawget(m_state, LUA_REGISTRYINDEX);
-    if (lua_istable(m_state, -1))
-    {
-        lua_rawgeti(m_state, -1, nHandler);
-        lua_remove(m_state, -2);
-    }
+    luabfix_get_function_by_refid(m_state, nHandler);
     if (!lua_isfunction(m_state, -1))
     {
         CCLog("[LUA ERROR] function refid '%d' does not reference a Lua function", nHandler);

@@ -33,6 +33,13 @@ public:
     /** Inserts a loader at index 2 of package.loaders, right after the preload searcher. */
     virtual void addLuaLoader(lua_CFunction func);
 
+    /** Detaches the object's Lua userdata. */
+    virtual void removeScriptObjectByCCObject(CCObject* pObj);
+    /** Releases a handler id. */
+    virtual void removeScriptHandler(int nHandler);
+    /** A second handler id for the function of nHandler; -1 when it names none. */
+    virtual int reallocateScriptHandler(int nHandler);
+
     virtual int executeString(const char* codes);
     virtual int executeScriptFile(const char* filename);
     /** Calls a global function with the numArgs values pushed before. */
@@ -47,6 +54,8 @@ public:
     virtual void pushString(const char* stringValue);
     virtual void pushString(const char* stringValue, int length);
     virtual void pushNil();
+    /** Pushes the object's one userdata (nil for null), typed by its most derived class. */
+    virtual void pushCCObject(CCObject* objectValue, const char* typeName);
 
     /** Pushes the function of a handler id; false (nothing pushed) when it names none. */
     virtual bool pushFunctionByHandler(int nHandler);

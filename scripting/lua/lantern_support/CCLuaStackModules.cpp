@@ -1,6 +1,7 @@
 #include "scripting/lua/lantern_support/CCLuaStackModules.h"
 
 #include "scripting/lua/lantern_support/CCLuaStack.h"
+#include "scripting/lua/lantern_support/luab_fix.h"
 #include "scripting/lua/lantern_support/snapshot.h"
 #include "scripting/lua/lua_extensions/lua_extensions.h"
 
@@ -25,7 +26,7 @@ void openSnapshot(lua_State* L)
 
 // Each binding module fills its own row (include its header, set the function).
 const CCLuaStackModule kModules[] = {
-    {"luabfix_open", nullptr},
+    {"luabfix_open", luabfix_open},
     {"luab_Lantern_open", nullptr},
     {"luab_extensions_ccb_open", nullptr},
     {"register_all_lantern_manual", nullptr},

@@ -8,6 +8,7 @@
 
 #include "../LuaStackFixture.h"
 #include "scripting/lua/lantern_support/LanternLuaLoader.h"
+#include "scripting/lua/lantern_support/luab_fix.h"
 #include "support/TestHelpers.h"
 #include "support/xxtea/xxtea.h"
 
@@ -140,6 +141,38 @@ TEST_F(CCLuaStackTest, GlobalFunctionsAndStackBalance)
     lua_tolstring(L, -1, &length);
     EXPECT_EQ(3u, length);
     m_stack->clean();
+}
+
+TEST_F(CCLuaStackTest, HandlerIdsCallReallocateAndRelease)
+{
+    m_stack->executeString("function scale(a, b) calls = (calls or 0) + 1 return a * b end");
+    lua_getglobal(L, "scale");
+    const int handler = luabfix_ref_function(L, -1, 0);
+    lua_pop(L, 1);
+    ASSERT_GT(handler, 0);
+
+    m_stack->pushInt(6);
+    m_stack->pushInt(7);
+    EXPECT_EQ(42, m_stack->executeFunctionByHandler(handler, 2));
+    EXPECT_EQ(0, lua_gettop(L));
+
+    const int second = m_stack->reallocateScriptHandler(handler);
+    EXPECT_GT(second, handler);
+    EXPECT_EQ(0, lua_gettop(L));
+    m_stack->removeScriptHandler(handler);
+    m_stack->pushInt(2);
+    m_stack->pushInt(3);
+    EXPECT_EQ(6, m_stack->executeFunctionByHandler(second, 2));
+
+    StdoutCapture capture;
+    m_stack->pushInt(1);
+    EXPECT_EQ(0, m_stack->executeFunctionByHandler(handler, 1));
+    EXPECT_EQ(-1, m_stack->reallocateScriptHandler(handler));
+    EXPECT_EQ(0, lua_gettop(L));
+    const std::string refid = "Lantern: [LUA ERROR] function refid '" + std::to_string(handler) +
+                              "' does not reference a Lua function\n";
+    EXPECT_EQ(refid + refid, capture.finish());
+    expectLua("assert(calls == 2) return 1");
 }
 
 TEST_F(CCLuaStackTest, LoaderAndSearchPathTemplates)

@@ -67,6 +67,24 @@ private:
     int m_removed;
 };
 
+// The text as the body of a single-quoted Lua string literal.
+std::string luaQuoted(const char* text)
+{
+    std::string out;
+    for (const char* p = text; *p; ++p)
+    {
+        switch (*p)
+        {
+        case '\\': out += "\\\\"; break;
+        case '\'': out += "\\'"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += *p; break;
+        }
+    }
+    return out;
+}
+
 // Removes up to n values from the top, never more than the stack holds.
 void popAtMost(lua_State* L, int n)
 {
@@ -162,13 +180,13 @@ void CCLuaStack::connectDebugger(int debuggerType, const char* host, int port, c
     lua_setglobal(m_state, "DEBUG_DISABLE_SORVA_LUA_LOADER");
 
     std::string code = "require('ldt_debugger')('";
-    code += host ? host : "127.0.0.1";
+    code += luaQuoted(host ? host : "127.0.0.1");
     code += "', ";
     code += std::to_string(port < 1 ? 10000 : port);
     code += ", '";
-    code += debugKey ? debugKey : "luaidekey";
+    code += luaQuoted(debugKey ? debugKey : "luaidekey");
     code += "', nil, nil, '";
-    code += workDir ? workDir : "";
+    code += luaQuoted(workDir ? workDir : "");
     code += "')";
     executeString(code.c_str());
 }

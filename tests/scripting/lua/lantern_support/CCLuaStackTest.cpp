@@ -263,18 +263,29 @@ TEST_F(CCLuaStackTest, SignedChunksDecryptWithTheRightKeyOnly)
         lua_pop(L, 1);
 }
 
-TEST_F(CCLuaStackTest, DebuggerTextIsBuiltSafely)
+TEST_F(CCLuaStackTest, DebuggerCallIsBuiltSafely)
 {
+    // without a debugger module the failure is an ordinary Lua error
     const std::string host(4000, 'h');
-    const std::string dir(4000, 'd');
-    int result = -1;
     StdoutCapture capture;
-    m_stack->connectDebugger(1, host.c_str(), 0, nullptr, dir.c_str());
+    m_stack->connectDebugger(1, host.c_str(), 0, nullptr, nullptr);
     const std::string log = capture.finish();
     EXPECT_NE(std::string::npos, log.find("[LUA ERROR]")) << log;
-    EXPECT_NE(std::string::npos, log.find("ldt_debugger"));
+    EXPECT_NE(std::string::npos, log.find("ldt_debugger")) << log;
     expectLua("assert(DEBUG_DISABLE_SORVA_LUA_LOADER == true) return 1");
-    (void)result;
+
+    // the arguments arrive as they were given, quotes and all
+    m_stack->executeString(R"lua(
+        package.preload.ldt_debugger = function()
+            return function(host, port, key, a, b, dir) got = {host, port, key, a, b, dir} end
+        end)lua");
+    m_stack->connectDebugger(1, "h'); injected = true; ('", 0, nullptr, "C:\\dir\n");
+    expectLua(R"lua(
+        assert(injected == nil)
+        assert(got[1] == "h'); injected = true; ('" and got[2] == 10000 and got[3] == "luaidekey")
+        assert(got[4] == nil and got[5] == nil and got[6] == "C:\\dir\n")
+        return 1)lua");
+    m_stack->connectDebugger(2, nullptr, 0, nullptr, nullptr);  // recorded only
 }
 
 }  // namespace

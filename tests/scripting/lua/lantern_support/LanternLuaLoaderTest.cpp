@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
 #include <zip.h>
 
 #include "../LuaStackFixture.h"
@@ -101,6 +102,23 @@ TEST_F(LanternLuaLoaderTest, TemplatesWithoutAMarkAndAnEmptyPath)
     int result = -1;
     logOf("return pcall(require, 'definitely_missing_module') and 1 or 0", &result);
     EXPECT_EQ(0, result);
+}
+
+TEST_F(LanternLuaLoaderTest, DebugFlagLoadsTheNameAsAFilePath)
+{
+    m_dir.write("mod.x", "return 'by file path'");
+    m_dir.write("mod/x.lua", "return 'by module path'");
+    char cwd[4096];
+    ASSERT_NE(nullptr, getcwd(cwd, sizeof(cwd)));
+    ASSERT_EQ(0, chdir(m_dir.path().c_str()));
+    expectLua(R"lua(
+        package.path = "./?.lua"
+        DEBUG_DISABLE_SORVA_LUA_LOADER = true
+        assert(require("mod.x") == "by file path")
+        DEBUG_DISABLE_SORVA_LUA_LOADER = nil
+        package.loaded["mod.x"] = nil
+        return 1)lua");
+    ASSERT_EQ(0, chdir(cwd));
 }
 
 TEST_F(LanternLuaLoaderTest, ScriptFilesRunAndTheirErrorsLeaveNothingBehind)

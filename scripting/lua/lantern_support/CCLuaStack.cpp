@@ -13,6 +13,7 @@
 #include "scripting/lua/lantern_support/LanternLuaLoader.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "external/extra/helper/SignedFileSettings.h"
 #include "platform/CCZipFile.h"
 #include "support/xxtea/xxtea.h"
 
@@ -420,10 +421,14 @@ void CCLuaStack::setXXTEAKeyAndSign(const char* key, int keyLen, const char* sig
     m_xxteaKeyLength = keyLen;
     m_xxteaSignLength = signLen;
     m_xxteaEnabled = true;
+    // Signed data files are read with the same key and sign.
+    SignedFileSettings::shared().set(std::string(key, keyLen), std::string(sign, signLen));
 }
 
 void CCLuaStack::cleanupXXTEAKeyAndSign()
 {
+    if (m_xxteaEnabled)
+        SignedFileSettings::shared().clear();
     std::free(m_xxteaKey);
     std::free(m_xxteaSign);
     m_xxteaKey = nullptr;

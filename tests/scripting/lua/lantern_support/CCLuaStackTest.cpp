@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../LuaStackFixture.h"
+#include "external/extra/helper/SignedFileSettings.h"
 #include "scripting/lua/lantern_support/LanternLuaLoader.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
 #include "support/TestHelpers.h"
@@ -237,6 +238,8 @@ TEST_F(CCLuaStackTest, SignedChunksDecryptWithTheRightKeyOnly)
     const std::string sign = "--SG";
     m_stack->setXXTEAKeyAndSign("secret", 6, sign.data(), static_cast<int>(sign.size()));
     const std::string chunk = sign + encrypt("return 42", "secret");
+    EXPECT_TRUE(SignedFileSettings::shared().snapshot().enabled);  // signed data files too
+    EXPECT_EQ("secret", SignedFileSettings::shared().snapshot().key);
 
     ASSERT_EQ(0, CCLuaStack::lua_loadbuffer(L, chunk.data(), static_cast<int>(chunk.size()), "signed"));
     EXPECT_EQ(42, m_stack->executeFunction(0));
@@ -256,6 +259,7 @@ TEST_F(CCLuaStackTest, SignedChunksDecryptWithTheRightKeyOnly)
     // without handling, the same bytes are not decrypted
     m_stack->cleanupXXTEAKeyAndSign();
     EXPECT_FALSE(m_stack->m_xxteaEnabled);
+    EXPECT_FALSE(SignedFileSettings::shared().snapshot().enabled);
     StdoutCapture quiet;
     if (CCLuaStack::lua_loadbuffer(L, chunk.data(), static_cast<int>(chunk.size()), "plain") == 0)
         EXPECT_NE(42, m_stack->executeFunction(0));

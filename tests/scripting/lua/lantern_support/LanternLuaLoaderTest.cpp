@@ -9,6 +9,7 @@
 #include <zip.h>
 
 #include "../LuaStackFixture.h"
+#include "platform/CCFileUtils.h"
 #include "support/TestHelpers.h"
 #include "support/xxtea/xxtea.h"
 
@@ -84,6 +85,20 @@ TEST_F(LanternLuaLoaderTest, RequireFollowsTheSearchPathsOfTheStartScript)
         local ok2, err2 = pcall(require, "no.such.module")
         assert(not ok2 and err2:find("module 'no.such.module' not found", 1, true), err2)
         return 1)lua");
+}
+
+TEST_F(LanternLuaLoaderTest, DefaultPathResolvesThroughTheFileUtilitiesSearchPaths)
+{
+    m_dir.write("res/scripts/config/game.lua", "return 'from resources'");
+    CCFileUtils* utils = CCFileUtils::sharedFileUtils();
+    const std::vector<std::string> saved = utils->getSearchPaths();
+    utils->addSearchPath((m_dir.file("res/scripts") + "/").c_str());
+    expectLua(R"lua(
+        assert(package.path:sub(1, 8) == "./?.lua;", package.path)
+        assert(require("config.game") == "from resources")
+        return 1)lua");
+    utils->setSearchPaths(saved);
+    utils->purgeCachedEntries();
 }
 
 TEST_F(LanternLuaLoaderTest, TemplatesWithoutAMarkAndAnEmptyPath)

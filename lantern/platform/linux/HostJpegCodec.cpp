@@ -178,6 +178,12 @@ bool HostJpegCodec::encode(const unsigned char* rgb, unsigned width, unsigned he
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (quality >= 100)
+    {
+        // Full colour resolution at the best quality.
+        cinfo.comp_info[0].h_samp_factor = 1;
+        cinfo.comp_info[0].v_samp_factor = 1;
+    }
     jpeg_start_compress(&cinfo, TRUE);
     size_t rowBytes = static_cast<size_t>(width) * 3;
     while (cinfo.next_scanline < cinfo.image_height)

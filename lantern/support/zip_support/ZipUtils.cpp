@@ -259,7 +259,8 @@ int ZipUtils::ccInflateCCZBuffer(const unsigned char* buffer, long len, unsigned
 
     unsigned int version = readBigEndian16(buffer + 6);
     unsigned int compression = readBigEndian16(buffer + 4);
-    unsigned int uncompressedLength;
+    const unsigned char* data = buffer;
+    unsigned char* deciphered = nullptr;
 
     if (memcmp(buffer, "CCZ!", 4) == 0)
     {
@@ -273,7 +274,6 @@ int ZipUtils::ccInflateCCZBuffer(const unsigned char* buffer, long len, unsigned
             CCLog("lantern: CCZ Unsupported compression method");
             return -1;
         }
-        uncompressedLength = readBigEndian32(buffer + 12);
     }
     else if (memcmp(buffer, "CCZp", 4) == 0)
     {
@@ -287,73 +287,26 @@ int ZipUtils::ccInflateCCZBuffer(const unsigned char* buffer, long len, unsigned
             CCLog("lantern: CCZ Unsupported compression method");
             return -1;
         }
-        // Decipher a copy: the words from offset 12, in machine order.
-        int words = static_cast<int>((len - 12) / 4);
-        unsigned int* plain = static_cast<unsigned int*>(malloc(static_cast<size_t>(words) * 4));
-        if (!plain)
+        // Decipher a copy: the words from offset 12, in machine order; trailing bytes stay.
+        deciphered = static_cast<unsigned char*>(malloc(static_cast<size_t>(len)));
+        if (!deciphered)
         {
             CCLog("lantern: CCZ: Failed to allocate memory for texture");
             return -1;
         }
-        memcpy(plain, buffer + 12, static_cast<size_t>(words) * 4);
-        if (!s_bEncryptionKeyIsValid &&
-            (s_uEncryptedPvrKeyParts[0] == 0 || s_uEncryptedPvrKeyParts[1] == 0 ||
-             s_uEncryptedPvrKeyParts[2] == 0 || s_uEncryptedPvrKeyParts[3] == 0))
+        memcpy(deciphered, buffer, static_cast<size_t>(len));
+        unsigned int* words = reinterpret_cast<unsigned int*>(deciphered + 12);
+        int count = static_cast<int>((len - 12) / 4);
+        bool keySet = s_uEncryptedPvrKeyParts[0] && s_uEncryptedPvrKeyParts[1] && s_uEncryptedPvrKeyParts[2] &&
+                      s_uEncryptedPvrKeyParts[3];
+        ccDecodeEncodedPvr(words, count);  // reports a missing key part and leaves the words
+        if (!keySet || ccChecksumPvr(words, count) != readBigEndian32(buffer + 8))
         {
-            ccDecodeEncodedPvr(plain, words);  // reports the missing key part
-            free(plain);
+            free(deciphered);
             CCLog("lantern: Can't decrypt image file. Is the decryption key valid?");
             return -1;
         }
-        ccDecodeEncodedPvr(plain, words);
-        unsigned int checksum = ccChecksumPvr(plain, words);
-        if (checksum != readBigEndian32(buffer + 8))
-        {
-            free(plain);
-            CCLog("lantern: Can't decrypt image file. Is the decryption key valid?");
-            return -1;
-        }
-        unsigned char* body = reinterpret_cast<unsigned char*>(plain);
-        uncompressedLength = readBigEndian32(body);
-        const size_t cap = ccGetDecodeLimits().maxInflatedBytes;
-        if (uncompressedLength > cap || uncompressedLength > 0x7FFFFFFF)
-        {
-            free(plain);
-            CCLog("lantern: CCZ: uncompressed length %u exceeds the limit", uncompressedLength);
-            return -1;
-        }
-        unsigned char* result = static_cast<unsigned char*>(malloc(uncompressedLength ? uncompressedLength : 1));
-        if (!result)
-        {
-            free(plain);
-            CCLog("lantern: CCZ: Failed to allocate memory for texture");
-            return -1;
-        }
-        // The deciphered words end before any trailing plain bytes; keep those as stored.
-        size_t bodyLen = static_cast<size_t>(len - kCCZHeaderSize);
-        unsigned char* joined = static_cast<unsigned char*>(malloc(bodyLen ? bodyLen : 1));
-        if (!joined)
-        {
-            free(plain);
-            free(result);
-            CCLog("lantern: CCZ: Failed to allocate memory for texture");
-            return -1;
-        }
-        size_t deciphered = static_cast<size_t>(words) * 4 - 4;
-        memcpy(joined, body + 4, deciphered);
-        memcpy(joined + deciphered, buffer + kCCZHeaderSize + deciphered, bodyLen - deciphered);
-        free(plain);
-        uLongf destLen = uncompressedLength;
-        int err = uncompress(result, &destLen, joined, static_cast<uLong>(bodyLen));
-        free(joined);
-        if (err != Z_OK || destLen != uncompressedLength)
-        {
-            CCLog("lantern: CCZ: Failed to uncompress data");
-            free(result);
-            return -1;
-        }
-        *out = result;
-        return static_cast<int>(uncompressedLength);
+        data = deciphered;
     }
     else
     {
@@ -361,24 +314,32 @@ int ZipUtils::ccInflateCCZBuffer(const unsigned char* buffer, long len, unsigned
         return -1;
     }
 
+    unsigned int uncompressedLength = readBigEndian32(data + 12);
     const size_t cap = ccGetDecodeLimits().maxInflatedBytes;
+    unsigned char* result = nullptr;
     if (uncompressedLength > cap || uncompressedLength > 0x7FFFFFFF)
     {
         CCLog("lantern: CCZ: uncompressed length %u exceeds the limit", uncompressedLength);
-        return -1;
     }
-    unsigned char* result = static_cast<unsigned char*>(malloc(uncompressedLength ? uncompressedLength : 1));
-    if (!result)
+    else if (!(result = static_cast<unsigned char*>(malloc(uncompressedLength ? uncompressedLength : 1))))
     {
         CCLog("lantern: CCZ: Failed to allocate memory for texture");
-        return -1;
     }
-    uLongf destLen = uncompressedLength;
-    int err = uncompress(result, &destLen, buffer + kCCZHeaderSize, static_cast<uLong>(len - kCCZHeaderSize));
-    if (err != Z_OK || destLen != uncompressedLength)
+    else
     {
-        CCLog("lantern: CCZ: Failed to uncompress data");
-        free(result);
+        uLongf destLen = uncompressedLength;
+        int err = uncompress(result, &destLen, data + kCCZHeaderSize, static_cast<uLong>(len - kCCZHeaderSize));
+        // A body that inflates to fewer bytes than the header says is damaged too.
+        if (err != Z_OK || destLen != uncompressedLength)
+        {
+            CCLog("lantern: CCZ: Failed to uncompress data");
+            free(result);
+            result = nullptr;
+        }
+    }
+    free(deciphered);
+    if (!result)
+    {
         return -1;
     }
     *out = result;

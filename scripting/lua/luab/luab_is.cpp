@@ -98,15 +98,19 @@ const char* luab_typename(lua_State* L, int lo)
 
 void luab_error(lua_State* L, const char* msg, luab_CheckError* err)
 {
+    // Raised like luaL_error: the calling script's position comes first when it is known.
     if (msg[0] != '#')
     {
+        luaL_where(L, 1);
         lua_pushstring(L, msg);
+        lua_concat(L, 2);
         lua_error(L);
         return;
     }
     if ((msg[1] != 'f' && msg[1] != 'v') || !err)
         return;
     const char* text = msg + 2;
+    luaL_where(L, 1);
     const char* found = luab_typename(L, err->argIndex);
     if (msg[1] == 'f')
     {
@@ -125,6 +129,8 @@ void luab_error(lua_State* L, const char* msg, luab_CheckError* err)
         else
             lua_pushfstring(L, "%s\n     value is '%s'; '%s' expected.\n", text, found, err->expected);
     }
+    lua_remove(L, -2);  // the type name
+    lua_concat(L, 2);
     lua_error(L);
 }
 

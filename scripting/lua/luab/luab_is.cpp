@@ -110,8 +110,8 @@ void luab_error(lua_State* L, const char* msg, luab_CheckError* err)
     if ((msg[1] != 'f' && msg[1] != 'v') || !err)
         return;
     const char* text = msg + 2;
+    const char* found = luab_typename(L, err->argIndex);  // before anything else is pushed
     luaL_where(L, 1);
-    const char* found = luab_typename(L, err->argIndex);
     if (msg[1] == 'f')
     {
         if (err->isArray)
@@ -129,7 +129,6 @@ void luab_error(lua_State* L, const char* msg, luab_CheckError* err)
         else
             lua_pushfstring(L, "%s\n     value is '%s'; '%s' expected.\n", text, found, err->expected);
     }
-    lua_remove(L, -2);  // the type name
     lua_concat(L, 2);
     lua_error(L);
 }

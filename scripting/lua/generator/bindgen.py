@@ -811,7 +811,8 @@ class Generator:
                 externs.append("int %s(lua_State* L);" % it.func)
                 reg.append("%sluab_function(L, %s, %s);" % (ind, cstr(it.name), it.func))
             elif it.what == "chunk":
-                var = "luab_chunk_%d" % len(self.out)
+                self.chunks = getattr(self, "chunks", 0) + 1
+                var = "luab_chunk_%d" % self.chunks
                 self.out.append("static const char %s[] = %s;" % (var, cstr(it.text).replace("\n", "\\n")))
                 self.out.append("")
                 reg.append("%s{" % ind)

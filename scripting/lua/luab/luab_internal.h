@@ -31,6 +31,8 @@ void constname(char* buf, const char* name);
 /** Pushes the pointer's userdata of the box table at index ubox (raw), or nil. */
 inline void rawgetptr(lua_State* L, int t, void* p)
 {
+    if (t < 0 && t > LUA_REGISTRYINDEX)
+        t = lua_gettop(L) + 1 + t;
     lua_pushlightuserdata(L, p);
     lua_rawget(L, t);
 }

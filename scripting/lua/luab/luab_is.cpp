@@ -98,16 +98,20 @@ const char* luab_typename(lua_State* L, int lo)
 
 void luab_error(lua_State* L, const char* msg, luab_CheckError* err)
 {
+    // Raised like luaL_error: the calling script's position comes first when it is known.
     if (msg[0] != '#')
     {
+        luaL_where(L, 1);
         lua_pushstring(L, msg);
+        lua_concat(L, 2);
         lua_error(L);
         return;
     }
     if ((msg[1] != 'f' && msg[1] != 'v') || !err)
         return;
     const char* text = msg + 2;
-    const char* found = luab_typename(L, err->argIndex);
+    const char* found = luab_typename(L, err->argIndex);  // before anything else is pushed
+    luaL_where(L, 1);
     if (msg[1] == 'f')
     {
         if (err->isArray)
@@ -125,6 +129,7 @@ void luab_error(lua_State* L, const char* msg, luab_CheckError* err)
         else
             lua_pushfstring(L, "%s\n     value is '%s'; '%s' expected.\n", text, found, err->expected);
     }
+    lua_concat(L, 2);
     lua_error(L);
 }
 

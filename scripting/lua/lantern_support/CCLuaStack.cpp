@@ -21,6 +21,7 @@ NS_CC_BEGIN
 
 std::map<lua_State*, CCLuaStack*> CCLuaStack::s_map;
 cc_timeval CCLuaStack::m_lasttime = {0, 0};
+thread_local int CCLuaStack::s_noThrowDepth = 0;
 
 namespace {
 
@@ -443,7 +444,7 @@ bool CCLuaStack::handleAssert(const char* msg)
     if (m_callDepth == 0 || !m_state)
         return false;
     // A Lua error is an exception: never raised off the Lua thread or while another unwinds.
-    if (std::this_thread::get_id() != m_mainThread || std::uncaught_exceptions() > 0)
+    if (std::this_thread::get_id() != m_mainThread || std::uncaught_exceptions() > 0 || s_noThrowDepth > 0)
         return false;
     lua_pushfstring(m_state, "ASSERT FAILED ON LUA EXECUTE: %s", msg ? msg : "unknown");
     lua_error(m_state);

@@ -72,6 +72,17 @@ public:
     /** Turns an engine assertion into a Lua error while an engine-initiated call runs. */
     virtual bool handleAssert(const char* msg);
 
+    /** While one lives, assertions on this thread are not turned into Lua errors: code that
+     *  must not unwind (destructors, collectors, no-throw functions) holds one. */
+    class NoThrowZone
+    {
+    public:
+        NoThrowZone() { ++s_noThrowDepth; }
+        ~NoThrowZone() { --s_noThrowDepth; }
+        NoThrowZone(const NoThrowZone&) = delete;
+        NoThrowZone& operator=(const NoThrowZone&) = delete;
+    };
+
     /** The replaced global print. */
     static int lua_print(lua_State* L);
     /** Compiles a chunk (decrypting a signed one); pushes the function or the error message. */
@@ -97,6 +108,7 @@ protected:
 
     static std::map<lua_State*, CCLuaStack*> s_map;
     static cc_timeval m_lasttime;
+    static thread_local int s_noThrowDepth;
 
 private:
     // Raises m_callDepth while an engine-initiated call runs.

@@ -208,6 +208,13 @@ int assertingFunction(lua_State* L)
     return 1;
 }
 
+int quietAssertingFunction(lua_State* L)
+{
+    CCLuaStack::NoThrowZone zone;
+    lua_pushboolean(L, CCLuaStack::stack(L)->handleAssert("in a destructor"));
+    return 1;
+}
+
 TEST_F(CCLuaStackTest, AssertionsBecomeLuaErrorsOnlyDuringACall)
 {
     EXPECT_FALSE(m_stack->handleAssert("outside"));
@@ -219,6 +226,10 @@ TEST_F(CCLuaStackTest, AssertionsBecomeLuaErrorsOnlyDuringACall)
     EXPECT_EQ("Lantern: [LUA ERROR] ASSERT FAILED ON LUA EXECUTE: broken", lines[0]);
     EXPECT_EQ(1, g_destroyed);
     EXPECT_EQ("Lantern: [LUA ERROR] ASSERT FAILED ON LUA EXECUTE: unknown\n", logOf("asserting(nil)"));
+
+    // code that must not unwind keeps the assertion native
+    lua_register(L, "quietAsserting", quietAssertingFunction);
+    expectLua("assert(quietAsserting() == false) return 1");
 }
 
 std::string encrypt(const std::string& plain, const std::string& key)

@@ -1,0 +1,918 @@
+#!/usr/bin/env python3
+"""Writes the C++ of a Lua binding module from its declaration table.
+
+    bindgen.py TABLE.bind OUTDIR
+
+writes OUTDIR/luab_<module>.cpp (every binding function, plain lua_CFunctions without
+upvalues, and the registration function) and OUTDIR/luab_<module>.h (the registration function
+and the module entry). Files whose text would not change are left alone.
+
+Declaration table, one statement per line; '#' starts a comment:
+
+  module NAME                 module name inside function names (luab_NAME_...)
+  open FUNC                   registration function (default luab_NAME_open)
+  entry FUNC                  optional module entry that calls the registration function
+  typesfn FUNC                type-registration function (default luab_reg_types)
+  include PATH                a header the generated source includes
+
+  type NAME KIND [CXXTYPE] [nomap]
+                              a usertype. KIND: object (derives from CCObject: tracked push),
+                              record (value record: copies owned by Lua), plain (engine-owned
+                              instance, plain push), none (a name only). With a C++ type the
+                              pair (class, NAME) enters the type mapping unless 'nomap'.
+
+  const NAME VALUE            a constant: global at top level, of the class inside a class
+  global LUANAME (ARGS) [-> RESULT] [= OP] [FLAGS]
+  hand LUANAME CFUNC          registers a hand-written lua_CFunction (defined elsewhere) here
+  class LUANAME [: BASE] [usertype=NAME] [collector]
+      rows...
+  end
+  submodule NAME ... end      classes and functions inside the nested module table NAME
+  chunk NAME                  an embedded Lua chunk run at this point under the chunk name
+      lua text...
+  endchunk
+
+Rows inside a class:
+
+  new (ARGS) [= EXPR]         constructor overload: registers 'new', 'new_local' and '.call'
+  delete                      destructor
+  method LUANAME (ARGS) [-> RESULT] [= OP] [FLAGS]
+  static LUANAME (ARGS) [-> RESULT] [= OP] [FLAGS]
+  var NAME KIND [= MEMBER] [readonly]
+  const NAME VALUE
+  hand LUANAME CFUNC
+
+Overloads of one Lua name are numbered 00, 01, ... in the order their rows appear, and are
+registered in that order, so the last row is the one Lua reaches and each falls back to the row
+above it; only 00 raises. Write them lowest first.
+
+ARGS: comma-separated '[role:] KIND [= DEFAULT]'. A DEFAULT (a C++ expression) makes the
+argument optional: used only when the argument is absent. KIND:
+  float double int uint uchar schar char short ushort   numbers, converted as that C type
+  int(T) uint(T)              a number converted as int/uint, then cast to the C++ type T
+  bool  cstr (const char*)  string (std::string, nil gives "")
+  TYPE                        a usertype: an object or plain class by pointer (nil gives null);
+                              a record by value (nil refused with 'value')
+  const TYPE                  the same, checked against the const form
+  TYPE?                       a record (or class) by address, nil gives null
+  TYPE&                       by reference, nil refused with 'value'
+  function                    a handler id (nil refused with 'value', else '[not function]')
+  table                       a table's stack index (nil refused with 'value')
+  table?                      a table's stack index, checked only as a table
+  userdata                    void*
+  inout NUMKIND|bool|string   a local handed on by address, returned after the result
+  inoutref NUMKIND|bool|string   the same, handed on by reference
+A trailing '!' on a kind refuses nil with the kind's own expected name.
+
+RESULT: none | a number kind | bool | cstr | string | TYPE (object: tracked push; record: a
+collected copy; plain: plain push) | ref TYPE | ref const TYPE (a view, no copy) | ptr TYPE (a
+pointer result, plain push) | lua (the operation pushes its own result; 1 is returned).
+
+OP: a name M (the call is self->M(args), CXXTYPE::M(args), M(args) or new CXXTYPE(args)) or an
+expression with '(' in which $1..$n stand for the converted arguments, $self for self and $L for
+the state. The null-self message names M (for an expression: the 'self=' flag, else the Lua
+name). FLAGS, in brackets: [const] checks self against the const form; [self=NAME].
+"""
+
+import os
+import re
+import sys
+
+NUMBER_KINDS = {
+    "float": ("float", "luab_num_float"),
+    "double": ("double", "luab_num_double"),
+    "int": ("int", "luab_num_int"),
+    "uint": ("unsigned int", "luab_num_uint"),
+    "uchar": ("unsigned char", "luab_num_uchar"),
+    "schar": ("signed char", "luab_num_schar"),
+    "char": ("char", "luab_num_char"),
+    "short": ("short", "luab_num_short"),
+    "ushort": ("unsigned short", "luab_num_ushort"),
+}
+UNSIGNED_KINDS = {"uint", "uchar", "ushort"}
+
+
+class BindError(Exception):
+    pass
+
+
+def split_top(text, sep=","):
+    """Splits at separators that are not inside brackets or quotes."""
+    parts, depth, cur, quote = [], 0, "", None
+    for ch in text:
+        if quote:
+            cur += ch
+            if ch == quote:
+                quote = None
+            continue
+        if ch in "\"'":
+            quote = ch
+        elif ch in "([{<":
+            depth += 1
+        elif ch in ")]}>":
+            depth -= 1
+        if ch == sep and depth == 0:
+            parts.append(cur.strip())
+            cur = ""
+        else:
+            cur += ch
+    if cur.strip():
+        parts.append(cur.strip())
+    return parts
+
+
+def ident(text):
+    return re.sub(r"[^A-Za-z0-9_]", "_", text)
+
+
+def cstr(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+class UserType:
+    def __init__(self, name, kind, cxx, mapped):
+        self.name, self.kind, self.cxx, self.mapped = name, kind, cxx, mapped
+
+
+class Arg:
+    def __init__(self, kind, default=None):
+        self.kind = kind
+        self.default = default
+
+
+class Row:
+    def __init__(self, **kw):
+        self.__dict__.update(kw)
+
+
+class Module:
+    def __init__(self):
+        self.name = None
+        self.open = None
+        self.entry = None
+        self.typesfn = "luab_reg_types"
+        self.includes = []
+        self.types = {}
+        self.type_order = []
+        self.items = []        # ordered registration items
+        self.scope_counts = {}
+
+
+def strip_comment(line):
+    out, quote = "", None
+    for ch in line:
+        if quote:
+            if ch == quote:
+                quote = None
+        elif ch in "\"'":
+            quote = ch
+        elif ch == "#":
+            break
+        out += ch
+    return out.rstrip()
+
+
+def parse_signature(rest, lineno):
+    """LUANAME (ARGS) [-> RESULT] [= OP] [[FLAGS]] -> (name, args, result, op, flags)."""
+    m = re.match(r"\s*([A-Za-z_.][\w.]*)\s*\(", rest)
+    if not m:
+        raise BindError("line %d: expected NAME (ARGS)" % lineno)
+    name = m.group(1)
+    i = m.end()
+    depth, j = 1, i
+    while j < len(rest) and depth:
+        if rest[j] == "(":
+            depth += 1
+        elif rest[j] == ")":
+            depth -= 1
+        j += 1
+    if depth:
+        raise BindError("line %d: unbalanced parentheses" % lineno)
+    args_text = rest[i:j - 1]
+    tail = rest[j:].strip()
+    flags = {}
+    fm = re.search(r"\[([^\]]*)\]\s*$", tail)
+    if fm:
+        for f in split_top(fm.group(1)):
+            if "=" in f:
+                k, v = f.split("=", 1)
+                flags[k.strip()] = v.strip()
+            elif f:
+                flags[f.strip()] = True
+        tail = tail[:fm.start()].strip()
+    result, op = "none", None
+    if tail.startswith("->"):
+        tail = tail[2:].strip()
+        if "=" in tail:
+            result, op = tail.split("=", 1)
+            result, op = result.strip(), op.strip()
+        else:
+            result = tail.strip()
+    elif tail.startswith("="):
+        op = tail[1:].strip()
+    elif tail:
+        raise BindError("line %d: unexpected '%s'" % (lineno, tail))
+    args = []
+    for a in split_top(args_text):
+        default = None
+        if "=" in a:
+            a, default = a.split("=", 1)
+            a, default = a.strip(), default.strip()
+        rm = re.match(r"(\w+)\s*:(?!:)\s*(.+)$", a)
+        if rm:
+            a = rm.group(2).strip()
+        args.append(Arg(a, default))
+    return name, args, result or "none", op, flags
+
+
+def parse(text):
+    mod = Module()
+    stack = []          # open class / submodule contexts
+    chunk = None
+    for lineno, raw in enumerate(text.splitlines(), 1):
+        if chunk is not None:
+            if raw.strip() == "endchunk":
+                target(mod, stack).append(chunk)
+                chunk = None
+            else:
+                chunk.text += raw + "\n"
+            continue
+        line = strip_comment(raw).strip()
+        if not line:
+            continue
+        word, _, rest = line.partition(" ")
+        rest = rest.strip()
+        cls = stack[-1] if stack and stack[-1].what == "class" else None
+        if word == "module":
+            mod.name = rest
+        elif word == "open":
+            mod.open = rest
+        elif word == "entry":
+            mod.entry = rest
+        elif word == "typesfn":
+            mod.typesfn = rest
+        elif word == "include":
+            mod.includes.append(rest)
+        elif word == "type":
+            parts = rest.split()
+            if len(parts) < 2 or parts[1] not in ("object", "record", "plain", "none"):
+                raise BindError("line %d: type NAME KIND [CXXTYPE] [nomap]" % lineno)
+            cxx = parts[2] if len(parts) > 2 and parts[2] != "nomap" else None
+            t = UserType(parts[0], parts[1], cxx, cxx is not None and "nomap" not in parts)
+            if t.name not in mod.types:
+                mod.type_order.append(t.name)
+            mod.types[t.name] = t
+        elif word == "const":
+            name, value = rest.split(None, 1)
+            target(mod, stack).append(Row(what="const", name=name, value=value))
+        elif word == "hand":
+            name, func = rest.split()
+            target(mod, stack).append(Row(what="hand", name=name, func=func))
+        elif word == "chunk":
+            chunk = Row(what="chunk", name=rest, text="")
+        elif word == "class":
+            m = re.match(r"(\S+)\s*(?::\s*(\S+))?(.*)$", rest)
+            lname, base, opts = m.group(1), m.group(2) or "", m.group(3).split()
+            utype = lname
+            collector = False
+            for o in opts:
+                if o.startswith("usertype="):
+                    utype = o.split("=", 1)[1]
+                elif o == "collector":
+                    collector = True
+                else:
+                    raise BindError("line %d: unknown class option %s" % (lineno, o))
+            if utype not in mod.types:
+                raise BindError("line %d: class %s needs a 'type %s' line" % (lineno, lname, utype))
+            c = Row(what="class", lname=lname, utype=utype, base=base, collector=collector,
+                    rows=[], sub=stack[-1].name if stack else None, lineno=lineno)
+            target(mod, stack).append(c)
+            stack.append(c)
+        elif word == "submodule":
+            s = Row(what="submodule", name=rest, rows=[])
+            target(mod, stack).append(s)
+            stack.append(s)
+        elif word == "end":
+            if not stack:
+                raise BindError("line %d: 'end' without class" % lineno)
+            stack.pop()
+        elif word in ("method", "static", "global", "new"):
+            if word == "new":
+                name, args, result, op, flags = parse_signature("new " + rest, lineno)
+            else:
+                name, args, result, op, flags = parse_signature(rest, lineno)
+            if word != "global" and not cls:
+                raise BindError("line %d: %s outside a class" % (lineno, word))
+            if word == "global" and cls:
+                raise BindError("line %d: global inside a class" % lineno)
+            scope = (cls.lname if cls else "") + "/" + (stack[-1].name if stack and not cls else "")
+            key = (scope, name)
+            n = mod.scope_counts.get(key, 0)
+            mod.scope_counts[key] = n + 1
+            target(mod, stack).append(Row(what=word, name=name, args=args, result=result, op=op,
+                                          flags=flags, number=n, cls=cls, lineno=lineno))
+        elif word == "delete":
+            if not cls:
+                raise BindError("line %d: delete outside a class" % lineno)
+            cls.rows.append(Row(what="delete", cls=cls, lineno=lineno))
+        elif word == "var":
+            if not cls:
+                raise BindError("line %d: var outside a class" % lineno)
+            m = re.match(r"(\w+)\s+(.+?)(?:\s*=\s*(\S+))?(\s+readonly)?$", rest)
+            if not m:
+                raise BindError("line %d: var NAME KIND [= MEMBER] [readonly]" % lineno)
+            cls.rows.append(Row(what="var", name=m.group(1), kind=m.group(2).strip(),
+                                member=m.group(3) or m.group(1), readonly=bool(m.group(4)),
+                                cls=cls, lineno=lineno))
+        else:
+            raise BindError("line %d: unknown statement '%s'" % (lineno, word))
+    if stack:
+        raise BindError("missing 'end'")
+    if not mod.name:
+        raise BindError("missing 'module'")
+    mod.open = mod.open or "luab_%s_open" % mod.name
+    return mod
+
+
+def target(mod, stack):
+    return stack[-1].rows if stack else mod.items
+
+
+class Generator:
+    def __init__(self, mod):
+        self.mod = mod
+        self.out = []
+        self.reg = []
+
+    # -- kinds -------------------------------------------------------------------------
+
+    def utype(self, name, lineno):
+        t = self.mod.types.get(name)
+        if not t:
+            raise BindError("line %d: unknown usertype '%s' (add a 'type' line)" % (lineno, name))
+        return t
+
+    def unbox(self, t, expr):
+        if t.kind == "object":
+            return "static_cast<%s*>(static_cast<lantern::CCObject*>(%s))" % (t.cxx, expr)
+        return "static_cast<%s*>(%s)" % (t.cxx, expr)
+
+    def boxptr(self, t, expr):
+        if t.kind == "object":
+            return "static_cast<lantern::CCObject*>(%s)" % expr
+        return "(void*)(%s)" % expr
+
+    def classify(self, kind, lineno):
+        """-> dict(cat, ...) describing an argument kind."""
+        nonnil = kind.endswith("!")
+        if nonnil:
+            kind = kind[:-1].strip()
+        d = {"nonnil": nonnil}
+        m = re.match(r"(inout|inoutref)\s+(.+)$", kind)
+        if m:
+            d.update(self.classify(m.group(2), lineno))
+            d["inout"] = m.group(1)
+            return d
+        m = re.match(r"(int|uint)\((.+)\)$", kind)
+        if m:
+            d.update(cat="number", ctype=m.group(2), conv=NUMBER_KINDS[m.group(1)][1],
+                     unsigned=m.group(1) == "uint")
+            return d
+        if kind in NUMBER_KINDS:
+            d.update(cat="number", ctype=NUMBER_KINDS[kind][0], conv=NUMBER_KINDS[kind][1],
+                     unsigned=kind in UNSIGNED_KINDS)
+            return d
+        if kind in ("bool", "cstr", "string", "function", "table", "table?", "userdata"):
+            d.update(cat=kind)
+            return d
+        const = kind.startswith("const ")
+        base = kind[6:].strip() if const else kind
+        suffix = ""
+        if base.endswith("?") or base.endswith("&") or base.endswith("*"):
+            suffix, base = base[-1], base[:-1].strip()
+        t = self.utype(base, lineno)
+        check = ("const " if const else "") + t.name
+        if suffix == "?" or suffix == "*":
+            d.update(cat="pointer", t=t, check=check)
+        elif suffix == "&" or t.kind == "record":
+            d.update(cat="value", t=t, check=check)
+        else:
+            d.update(cat="pointer", t=t, check=check)
+        return d
+
+    def check_expr(self, d, i, opt):
+        cat = d["cat"]
+        pre = []
+        if d["nonnil"]:
+            exp = {"number": "number", "bool": "boolean", "cstr": "string", "string": "string"}
+            pre.append("luab_isnotnil(L, %d, %s, &err)" % (i, cstr(exp.get(cat, d.get("check", cat)))))
+        if cat == "number":
+            c = "luab_isnumber(L, %d, %d, &err)" % (i, opt)
+        elif cat == "bool":
+            c = "luab_isboolean(L, %d, %d, &err)" % (i, opt)
+        elif cat in ("cstr", "string"):
+            c = "luab_isstring(L, %d, %d, &err)" % (i, opt)
+        elif cat == "pointer":
+            c = "luab_isusertype(L, %d, %s, %d, &err)" % (i, cstr(d["check"]), opt)
+        elif cat == "value":
+            c = "!luab_isvaluenil(L, %d, &err) && luab_isusertype(L, %d, %s, %d, &err)" % (
+                i, i, cstr(d["check"]), opt)
+        elif cat == "function":
+            c = "!luab_isvaluenil(L, %d, &err) && luabfix_isfunction(L, %d, \"LUA_FUNCTION\", 0, &err)" % (i, i)
+        elif cat == "table":
+            c = "!luab_isvaluenil(L, %d, &err) && luabfix_istable(L, %d, \"LUA_TABLE\", %d, &err)" % (i, i, opt)
+        elif cat == "table?":
+            c = "luabfix_istable(L, %d, \"LUA_TABLE\", %d, &err)" % (i, opt)
+        elif cat == "userdata":
+            c = "luab_isuserdata(L, %d, %d, &err)" % (i, opt)
+        else:
+            raise BindError("kind %s" % cat)
+        return pre + [c]
+
+    def convert(self, d, i, default, var, luaname, lines):
+        """Appends the conversion of argument i into var; returns the expression passed on."""
+        cat = d["cat"]
+        if cat == "number":
+            dv = "(double)(%s)" % default if default is not None else "0"
+            lines.append("%s %s = static_cast<%s>(%s(luab_tonumber(L, %d, %s)));" % (
+                d["ctype"], var, d["ctype"], d["conv"], i, dv))
+        elif cat == "bool":
+            dv = "(%s) ? 1 : 0" % default if default is not None else "0"
+            lines.append("bool %s = luab_toboolean(L, %d, %s) != 0;" % (var, i, dv))
+        elif cat == "cstr":
+            lines.append("const char* %s = luab_tostring(L, %d, %s);" % (var, i, default or "nullptr"))
+        elif cat == "string":
+            lines.append("std::string %s = luab_tocppstring(L, %d, %s);" % (var, i, default or "\"\""))
+        elif cat == "pointer":
+            t = d["t"]
+            cx = t.cxx or "void"
+            got = self.unbox(t, "luab_tousertype(L, %d, nullptr)" % i) if t.cxx else \
+                "luab_tousertype(L, %d, nullptr)" % i
+            if default is not None:
+                lines.append("%s* %s = luab_present(L, %d) ? %s : (%s);" % (cx, var, i, got, default))
+            else:
+                lines.append("%s* %s = %s;" % (cx, var, got))
+        elif cat == "value":
+            t = d["t"]
+            got = self.unbox(t, "luab_tousertype(L, %d, nullptr)" % i)
+            if default is not None:
+                lines.append("%s %s_def = (%s);" % (t.cxx, var, default))
+                lines.append("%s* %s = luab_present(L, %d) ? %s : &%s_def;" % (t.cxx, var, i, got, var))
+            else:
+                lines.append("%s* %s = %s;" % (t.cxx, var, got))
+            lines.append("if (!%s)" % var)
+            lines.append("{")
+            lines.append("    err.argIndex = %d;" % i)
+            lines.append("    err.isArray = 0;")
+            lines.append("    err.expected = \"value\";")
+            lines.append("    luab_error(L, %s, &err);" % cstr("#ferror in function '%s'." % luaname))
+            lines.append("}")
+            return "*" + var
+        elif cat == "function":
+            lines.append("int %s = luabfix_ref_function(L, %d, 0);" % (var, i))
+        elif cat in ("table", "table?"):
+            lines.append("int %s = luabfix_totable(L, %d, 0);" % (var, i))
+        elif cat == "userdata":
+            lines.append("void* %s = luab_touserdata(L, %d, %s);" % (var, i, default or "nullptr"))
+        if d.get("inout") == "inout":
+            return "&" + var
+        return var
+
+    def push(self, result, expr, lineno):
+        """-> (lines, count)."""
+        r = result.strip()
+        if r == "none":
+            return ["%s;" % expr], 0
+        if r == "lua":
+            return ["%s;" % expr], 1
+        if r in NUMBER_KINDS:
+            return ["luab_pushnumber(L, static_cast<double>(%s));" % expr], 1
+        if r == "bool":
+            return ["luab_pushboolean(L, (%s) ? 1 : 0);" % expr], 1
+        if r == "cstr":
+            return ["luab_pushstring(L, %s);" % expr], 1
+        if r == "string":
+            return ["luab_pushstring(L, (%s).c_str());" % expr], 1
+        m = re.match(r"(ref|ptr)\s+(const\s+)?(.+)$", r)
+        if m:
+            t = self.utype(m.group(3).strip(), lineno)
+            name = (m.group(2) and "const " or "") + t.name
+            if m.group(1) == "ref":
+                p = "&(%s)" % expr
+            else:
+                p = expr
+            if t.kind == "object":
+                return ["luab_pushusertype(L, static_cast<lantern::CCObject*>(const_cast<%s*>(%s)), %s);"
+                        % (t.cxx, p, cstr(name))], 1
+            return ["luab_pushusertype(L, const_cast<void*>(static_cast<const void*>(%s)), %s);"
+                    % (p, cstr(name))], 1
+        const = r.startswith("const ")
+        t = self.utype(r[6:].strip() if const else r, lineno)
+        name = ("const " if const else "") + t.name
+        if t.kind == "object":
+            return ["%s* r = %s;" % (t.cxx, expr),
+                    "luabfix_pushusertype_ccobject(L, r ? static_cast<int>(r->objectId) : -1, "
+                    "r ? &r->scriptId : nullptr, r, %s);" % cstr(name)], 1
+        if t.kind == "record":
+            return ["%s* r = new %s(%s);" % (t.cxx, t.cxx, expr),
+                    "luab_pushusertype(L, r, %s);" % cstr(name),
+                    "luab_register_gc(L, lua_gettop(L));"], 1
+        return ["luab_pushusertype(L, %s, %s);" % (self.boxptr(t, expr), cstr(name))], 1
+
+    # -- functions ---------------------------------------------------------------------
+
+    def fname(self, row, luaname=None):
+        cls = row.cls
+        sub = ""
+        luaname = luaname or row.name
+        if cls is not None and cls.sub:
+            sub = ident(cls.sub) + "_"
+        if cls is None:
+            return "luab_%s_%s%02d" % (self.mod.name, ident(luaname), row.number)
+        return "luab_%s_%s%s_%s%02d" % (self.mod.name, sub, ident(cls.lname), ident(luaname), row.number)
+
+    def emit_function(self, row, name, prev, local=False):
+        cls = row.cls
+        t = self.mod.types[cls.utype] if cls else None
+        form = row.what
+        lineno = row.lineno
+        first = 1 if form == "global" else 2
+        checks = []
+        if form == "method":
+            checks.append("luab_isusertype(L, 1, %s, 0, &err)" % cstr(
+                ("const " if row.flags.get("const") else "") + t.name))
+        elif form in ("static", "new"):
+            checks.append("luab_isusertable(L, 1, %s, 0, &err)" % cstr(t.name))
+        kinds = [self.classify(a.kind, lineno) for a in row.args]
+        for k, (a, d) in enumerate(zip(row.args, kinds)):
+            checks += self.check_expr(d, first + k, 1 if a.default is not None else 0)
+        checks.append("luab_isnoobj(L, %d, &err)" % (first + len(row.args)))
+        luaname = row.name
+        body = []
+        self_expr = None
+        if form == "method":
+            body.append("%s* self = %s;" % (t.cxx, self.unbox(t, "luab_tousertype(L, 1, nullptr)")))
+            self_expr = "self"
+        passed = []
+        for k, (a, d) in enumerate(zip(row.args, kinds)):
+            passed.append(self.convert(d, first + k, a.default, "a%d" % (first + k), luaname, body))
+        op = row.op
+        simple = op is None or "(" not in op
+        mname = row.flags.get("self") or (op if simple and op else row.name)
+        if form == "method":
+            body.append("if (!self)")
+            body.append("{")
+            for k, d in enumerate(kinds):
+                if d["cat"] == "function":
+                    body.append("    luabfix_remove_function_by_refid(L, a%d);" % (first + k))
+            body.append("    luab_error(L, %s, nullptr);" % cstr("invalid 'self' in function '%s'" % mname))
+            body.append("}")
+        if simple:
+            m = op or (row.name if form != "new" else None)
+            args = ", ".join(passed)
+            if form == "method":
+                call = "self->%s(%s)" % (m, args)
+            elif form == "static":
+                call = "%s::%s(%s)" % (t.cxx, m, args)
+            elif form == "global":
+                call = "%s(%s)" % (m, args)
+            else:
+                call = "new %s(%s)" % (t.cxx, args) if not op else "%s(%s)" % (op, args)
+        else:
+            call = op.replace("$self", self_expr or "nullptr").replace("$L", "L")
+            for k in range(len(passed), 0, -1):
+                call = call.replace("$%d" % k, passed[k - 1])
+        if form == "new":
+            body.append("%s* r = %s;" % (t.cxx, call))
+            if t.kind == "object":
+                body.append("luabfix_pushusertype_ccobject(L, static_cast<int>(r->objectId), &r->scriptId, "
+                            "r, %s);" % cstr(t.name))
+            else:
+                body.append("luab_pushusertype(L, %s, %s);" % (self.boxptr(t, "r"), cstr(t.name)))
+            if local:
+                body.append("luab_register_gc(L, lua_gettop(L));")
+            count = 1
+        else:
+            lines, count = self.push(row.result, call, lineno)
+            if len(lines) > 1:
+                body.append("{")
+                body += ["    " + x for x in lines]
+                body.append("}")
+            else:
+                body += lines
+        for k, d in enumerate(kinds):
+            if d.get("inout"):
+                v = "a%d" % (first + k)
+                if d["cat"] == "number":
+                    body.append("luab_pushnumber(L, static_cast<double>(%s));" % v)
+                elif d["cat"] == "bool":
+                    body.append("luab_pushboolean(L, %s ? 1 : 0);" % v)
+                elif d["cat"] == "string":
+                    body.append("luab_pushstring(L, %s.c_str());" % v)
+                count += 1
+        body.append("return %d;" % count)
+
+        o = self.out
+        o.append("static int %s(lua_State* L)" % name)
+        o.append("{")
+        o.append("    luab_CheckError err;")
+        o.append("    if (" + ("\n        && ".join(checks)) + ")")
+        o.append("    {")
+        o += ["        " + x for x in body]
+        o.append("    }")
+        if prev:
+            o.append("    return %s(L);" % prev)
+        else:
+            o.append("    luab_error(L, %s, &err);" % cstr("#ferror in function '%s'." % luaname))
+            o.append("    return 0;")
+        o.append("}")
+        o.append("")
+
+    def emit_delete(self, row):
+        cls = row.cls
+        t = self.mod.types[cls.utype]
+        name = "luab_%s_%s%s_delete00" % (self.mod.name, (ident(cls.sub) + "_") if cls.sub else "",
+                                          ident(cls.lname))
+        o = self.out
+        o.append("static int %s(lua_State* L)" % name)
+        o.append("{")
+        o.append("    luab_CheckError err;")
+        o.append("    if (luab_isusertype(L, 1, %s, 0, &err) && luab_isnoobj(L, 2, &err))" % cstr(t.name))
+        o.append("    {")
+        o.append("        %s* self = %s;" % (t.cxx, self.unbox(t, "luab_tousertype(L, 1, nullptr)")))
+        o.append("        if (!self)")
+        o.append("            luab_error(L, \"invalid 'self' in function 'delete'\", nullptr);")
+        if t.kind == "object":
+            # Destroying an object that something else still holds would leave it dangling.
+            o.append("        if (self->retainCount() != 1 || self->pendingAutoreleaseCount() != 0)")
+            o.append("            luab_error(L, \"object still in use in function 'delete'\", nullptr);")
+            o.append("        luabfix_remove_ccobject_by_refid(L, self->scriptId);")
+            o.append("        self->release();")
+        else:
+            o.append("        luab_detach(L, 1);")
+            o.append("        delete self;")
+        o.append("        return 0;")
+        o.append("    }")
+        o.append("    luab_error(L, \"#ferror in function 'delete'.\", &err);")
+        o.append("    return 0;")
+        o.append("}")
+        o.append("")
+        return name
+
+    def emit_collector(self, cls):
+        t = self.mod.types[cls.utype]
+        name = "luab_collect_%s" % ident(cls.lname)
+        o = self.out
+        o.append("static int %s(lua_State* L)" % name)
+        o.append("{")
+        o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, "luab_tousertype(L, 1, nullptr)")))
+        o.append("    if (self)")
+        if t.kind == "object":
+            o.append("        self->release();")
+        else:
+            o.append("        delete self;")
+        o.append("    return 0;")
+        o.append("}")
+        o.append("")
+        return name
+
+    def emit_var(self, row):
+        cls = row.cls
+        t = self.mod.types[cls.utype]
+        d = self.var_kind(row)
+        suffix = ("unsigned_" if d.get("unsigned") else "") + ident(row.name) + ("_ptr" if d["cat"] == "ptrfield" else "")
+        getter = "luab_get_%s_%s" % (ident(cls.lname), suffix)
+        setter = "luab_set_%s_%s" % (ident(cls.lname), suffix)
+        selfmsg = cstr("invalid 'self' in accessing variable '%s'" % row.name)
+        member = "self->%s" % row.member
+        o = self.out
+        o.append("static int %s(lua_State* L)" % getter)
+        o.append("{")
+        o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, "luab_tousertype(L, 1, nullptr)")))
+        o.append("    if (!self)")
+        o.append("        luab_error(L, %s, nullptr);" % selfmsg)
+        cat = d["cat"]
+        if cat == "number":
+            o.append("    luab_pushnumber(L, static_cast<double>(%s));" % member)
+        elif cat == "bool":
+            o.append("    luab_pushboolean(L, %s ? 1 : 0);" % member)
+        elif cat == "string":
+            o.append("    luab_pushstring(L, %s.c_str());" % member)
+        elif cat == "cstr":
+            o.append("    luab_pushstring(L, %s);" % member)
+        elif cat == "value":
+            o.append("    luab_pushusertype(L, (void*)&%s, %s);" % (member, cstr(d["t"].name)))
+            o.append("    luab_keepowner(L, -1, 1);")
+        elif cat == "ptrfield":
+            o.append("    luab_pushusertype(L, %s, %s);" % (self.boxptr(d["t"], member), cstr(d["t"].name)))
+        o.append("    return 1;")
+        o.append("}")
+        o.append("")
+        if row.readonly or cat == "cstr":
+            return getter, None
+        o.append("static int %s(lua_State* L)" % setter)
+        o.append("{")
+        o.append("    luab_CheckError err;")
+        o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, "luab_tousertype(L, 1, nullptr)")))
+        o.append("    if (!self)")
+        o.append("        luab_error(L, %s, nullptr);" % selfmsg)
+        if cat == "ptrfield":
+            chk = "luab_isusertype(L, 2, %s, 0, &err)" % cstr(d["t"].name)
+        else:
+            chk = " && ".join(self.check_expr(d, 2, 0))
+        o.append("    if (!(%s))" % chk)
+        o.append("        luab_error(L, \"#vinvalid type in variable assignment.\", &err);")
+        if cat == "number":
+            o.append("    %s = static_cast<%s>(%s(luab_tonumber(L, 2, 0)));" % (member, d["ctype"], d["conv"]))
+        elif cat == "bool":
+            o.append("    %s = luab_toboolean(L, 2, 0) != 0;" % member)
+        elif cat == "string":
+            o.append("    %s = luab_tocppstring(L, 2, \"\");" % member)
+        elif cat == "value":
+            o.append("    %s* v = %s;" % (d["t"].cxx, self.unbox(d["t"], "luab_tousertype(L, 2, nullptr)")))
+            o.append("    if (!v)")
+            o.append("    {")
+            o.append("        err.argIndex = 2;")
+            o.append("        err.isArray = 0;")
+            o.append("        err.expected = \"value\";")
+            o.append("        luab_error(L, \"#vinvalid type in variable assignment.\", &err);")
+            o.append("    }")
+            o.append("    %s = *v;" % member)
+        elif cat == "ptrfield":
+            o.append("    %s = %s;" % (member, self.unbox(d["t"], "luab_tousertype(L, 2, nullptr)")))
+        o.append("    return 0;")
+        o.append("}")
+        o.append("")
+        return getter, setter
+
+    def var_kind(self, row):
+        k = row.kind.strip()
+        if k.endswith("*"):
+            t = self.utype(k[:-1].strip(), row.lineno)
+            return {"cat": "ptrfield", "t": t, "nonnil": False}
+        if k == "string":
+            return {"cat": "string", "nonnil": False}
+        d = self.classify(k, row.lineno)
+        if d["cat"] == "pointer":
+            d["cat"] = "ptrfield"
+        return d
+
+    # -- module ------------------------------------------------------------------------
+
+    def generate(self):
+        mod = self.mod
+        self.reg.append("    luab_open(L);")
+        self.reg.append("    %s(L);" % mod.typesfn)
+        self.reg.append("    luab_module(L, nullptr, 0);")
+        self.reg.append("    luab_beginmodule(L, nullptr);")
+        externs = []
+        self.walk(mod.items, "    ", externs)
+        self.reg.append("    luab_endmodule(L);")
+
+        head = ["// Generated by scripting/lua/generator/bindgen.py from the %s declaration table." % mod.name,
+                "// Do not edit.", "",
+                "#include \"luab_%s.h\"" % mod.name, "",
+                "#include <string>", "#include <typeinfo>", ""]
+        head += ["#include \"%s\"" % i for i in mod.includes]
+        head += ["#include \"cocoa/CCObject.h\"",
+                 "#include \"scripting/lua/lantern_support/luab_fix.h\"",
+                 "#include \"scripting/lua/luab/luab_gen.h\"", "",
+                 "using namespace lantern;", ""]
+        head += externs
+        if externs:
+            head.append("")
+        types = ["static void %s(lua_State* L)" % mod.typesfn, "{"]
+        for n in mod.type_order:
+            t = mod.types[n]
+            types.append("    luab_usertype(L, %s);" % cstr(t.name))
+            if t.mapped and t.kind != "none":
+                types.append("    luabfix_add_type_mapping(typeid(%s), %s);" % (t.cxx, cstr(t.name)))
+        types += ["}", ""]
+        tail = ["int %s(lua_State* L)" % mod.open, "{"] + self.reg + ["    return 1;", "}", ""]
+        if mod.entry:
+            tail += ["int %s(lua_State* L)" % mod.entry, "{", "    return %s(L);" % mod.open, "}", ""]
+        cpp = "\n".join(head + self.out + types + tail)
+        guard = "LANTERN_GENERATED_LUAB_%s_H" % ident(mod.name).upper()
+        hdr = ["// Generated by scripting/lua/generator/bindgen.py. Do not edit.",
+               "#ifndef " + guard, "#define " + guard, "", "#include <lua.hpp>", "",
+               "/** Registers the %s binding module into the state; returns 1. */" % mod.name,
+               "int %s(lua_State* L);" % mod.open]
+        if mod.entry:
+            hdr.append("int %s(lua_State* L);" % mod.entry)
+        hdr += ["", "#endif", ""]
+        return cpp, "\n".join(hdr)
+
+    def walk(self, items, ind, externs):
+        reg = self.reg
+        for it in items:
+            if it.what == "const":
+                reg.append("%sluab_constant(L, %s, %s);" % (ind, cstr(it.name), it.value))
+            elif it.what == "hand":
+                externs.append("int %s(lua_State* L);" % it.func)
+                reg.append("%sluab_function(L, %s, %s);" % (ind, cstr(it.name), it.func))
+            elif it.what == "chunk":
+                self.chunks = getattr(self, "chunks", 0) + 1
+                var = "luab_chunk_%d" % self.chunks
+                self.out.append("static const char %s[] = %s;" % (var, cstr(it.text).replace("\n", "\\n")))
+                self.out.append("")
+                reg.append("%s{" % ind)
+                reg.append("%s    int top = lua_gettop(L);" % ind)
+                reg.append("%s    luab_dobuffer(L, %s, sizeof(%s) - 1, %s);" % (ind, var, var, cstr(it.name)))
+                reg.append("%s    lua_settop(L, top);" % ind)
+                reg.append("%s}" % ind)
+            elif it.what == "global":
+                self.emit_overload(it, it.name, ind)
+            elif it.what == "submodule":
+                reg.append("%sluab_module(L, %s, 0);" % (ind, cstr(it.name)))
+                reg.append("%sluab_beginmodule(L, %s);" % (ind, cstr(it.name)))
+                self.walk(it.rows, ind + "    ", externs)
+                reg.append("%sluab_endmodule(L);" % ind)
+            elif it.what == "class":
+                self.emit_class(it, ind, externs)
+
+    def emit_overload(self, row, luaname, ind):
+        name = self.fname(row)
+        prev = None
+        if row.number > 0:
+            prev = name[:-2] + "%02d" % (row.number - 1)
+        self.emit_function(row, name, prev)
+        self.reg.append("%sluab_function(L, %s, %s);" % (ind, cstr(luaname), name))
+
+    def emit_class(self, cls, ind, externs):
+        t = self.mod.types[cls.utype]
+        if cls.base:
+            self.utype(cls.base, cls.lineno)
+        col = self.emit_collector(cls) if cls.collector else "nullptr"
+        reg = self.reg
+        reg.append("%sluab_cclass(L, %s, %s, %s, %s);" % (ind, cstr(cls.lname), cstr(t.name), cstr(cls.base), col))
+        reg.append("%sluab_beginmodule(L, %s);" % (ind, cstr(cls.lname)))
+        inner = ind + "    "
+        ctors = []
+        for row in cls.rows:
+            if row.what == "new":
+                ctors.append(row)
+                continue
+            if ctors:
+                self.emit_ctors(ctors, inner)
+                ctors = []
+            if row.what in ("method", "static"):
+                self.emit_overload(row, row.name, inner)
+            elif row.what == "delete":
+                reg.append("%sluab_function(L, \"delete\", %s);" % (inner, self.emit_delete(row)))
+            elif row.what == "var":
+                g, s = self.emit_var(row)
+                reg.append("%sluab_variable(L, %s, %s, %s);" % (inner, cstr(row.name), g, s or "nullptr"))
+            elif row.what == "const":
+                reg.append("%sluab_constant(L, %s, %s);" % (inner, cstr(row.name), row.value))
+            elif row.what == "hand":
+                externs.append("int %s(lua_State* L);" % row.func)
+                reg.append("%sluab_function(L, %s, %s);" % (inner, cstr(row.name), row.func))
+        if ctors:
+            self.emit_ctors(ctors, inner)
+        reg.append("%sluab_endmodule(L);" % ind)
+
+    def emit_ctors(self, ctors, ind):
+        names = []
+        for row in ctors:
+            name = self.fname(row)
+            prev = name[:-2] + "%02d" % (row.number - 1) if row.number else None
+            self.emit_function(row, name, prev)
+            self.emit_function(row, name + "_local", prev + "_local" if prev else None, local=True)
+            names.append(name)
+        for n in names:
+            self.reg.append("%sluab_function(L, \"new\", %s);" % (ind, n))
+        for n in names:
+            self.reg.append("%sluab_function(L, \"new_local\", %s_local);" % (ind, n))
+        for n in names:
+            self.reg.append("%sluab_function(L, \".call\", %s_local);" % (ind, n))
+
+
+def write_if_changed(path, text):
+    if os.path.exists(path):
+        with open(path) as f:
+            if f.read() == text:
+                return
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def main(argv):
+    if len(argv) != 3:
+        sys.stderr.write("usage: bindgen.py TABLE.bind OUTDIR\n")
+        return 2
+    with open(argv[1]) as f:
+        text = f.read()
+    try:
+        mod = parse(text)
+        cpp, hdr = Generator(mod).generate()
+    except BindError as e:
+        sys.stderr.write("%s: %s\n" % (argv[1], e))
+        return 1
+    os.makedirs(argv[2], exist_ok=True)
+    write_if_changed(os.path.join(argv[2], "luab_%s.cpp" % mod.name), cpp)
+    write_if_changed(os.path.join(argv[2], "luab_%s.h" % mod.name), hdr)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

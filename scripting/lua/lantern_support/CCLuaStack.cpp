@@ -1,0 +1,681 @@
+#include "scripting/lua/lantern_support/CCLuaStack.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/CCCommon.h"
+#include "platform/CCFileUtils.h"
+#include "scripting/lua/lantern_support/CCLuaStackModules.h"
+#include "scripting/lua/lantern_support/LanternLuaLoader.h"
+#include "scripting/lua/lantern_support/luab_fix.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "external/extra/helper/SignedFileSettings.h"
+#include "platform/CCZipFile.h"
+#include "support/xxtea/xxtea.h"
+
+NS_CC_BEGIN
+
+std::map<lua_State*, CCLuaStack*> CCLuaStack::s_map;
+cc_timeval CCLuaStack::m_lasttime = {0, 0};
+thread_local int CCLuaStack::s_noThrowDepth = 0;
+
+namespace {
+
+const char* const kTraceback = "__G__TRACKBACK__";
+
+struct FreeDeleter
+{
+    void operator()(void* p) const { std::free(p); }
+};
+typedef std::unique_ptr<char, FreeDeleter> MallocBuffer;
+typedef std::unique_ptr<unsigned char[]> FileBuffer;
+
+// The global of that name, fetched raw so that a strict-globals metatable cannot raise here.
+void getRawGlobal(lua_State* L, const char* name)
+{
+    lua_pushstring(L, name);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+}
+
+// Text of an error value; non-string errors are named by their type.
+const char* errorText(lua_State* L, int index)
+{
+    const char* text = lua_tostring(L, index);
+    return text ? text : luaL_typename(L, index);
+}
+
+// An autorelease pool of its own for a scope: what is autoreleased inside is released when the
+// scope ends (also when a Lua error unwinds it). The frame counters are left as they were.
+class ScopedPool
+{
+public:
+    ScopedPool() : m_created(CCObject::s_createdInFrameCount), m_removed(CCObject::s_removedInFrameCount)
+    {
+        CCPoolManager::sharedPoolManager()->push();
+    }
+    ~ScopedPool()
+    {
+        CCPoolManager::sharedPoolManager()->pop();
+        CCObject::s_createdInFrameCount = m_created;
+        CCObject::s_removedInFrameCount = m_removed;
+    }
+
+private:
+    int m_created;
+    int m_removed;
+};
+
+// The text as the body of a single-quoted Lua string literal.
+std::string luaQuoted(const char* text)
+{
+    std::string out;
+    for (const char* p = text; *p; ++p)
+    {
+        switch (*p)
+        {
+        case '\\': out += "\\\\"; break;
+        case '\'': out += "\\'"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += *p; break;
+        }
+    }
+    return out;
+}
+
+// Removes up to n values from the top, never more than the stack holds.
+void popAtMost(lua_State* L, int n)
+{
+    lua_pop(L, std::min(std::max(n, 0), lua_gettop(L)));
+}
+
+}  // namespace
+
+class CCLuaStack::CallDepth
+{
+public:
+    explicit CallDepth(CCLuaStack* stack) : m_stack(stack)
+    {
+        if (m_stack)
+            ++m_stack->m_callDepth;
+    }
+    ~CallDepth()
+    {
+        if (m_stack)
+            --m_stack->m_callDepth;
+    }
+
+private:
+    CCLuaStack* m_stack;
+};
+
+CCLuaStack::CCLuaStack()
+    : m_xxteaEnabled(false),
+      m_xxteaKey(nullptr),
+      m_xxteaKeyLength(0),
+      m_xxteaSign(nullptr),
+      m_xxteaSignLength(0),
+      m_state(nullptr),
+      m_callDepth(0),
+      m_debuggerType(0)
+{
+}
+
+CCLuaStack* CCLuaStack::create()
+{
+    CCLuaStack* stack = new CCLuaStack();
+    stack->init();
+    stack->autorelease();
+    return stack;
+}
+
+CCLuaStack* CCLuaStack::stack(lua_State* L)
+{
+    std::map<lua_State*, CCLuaStack*>::iterator it = s_map.find(L);
+    return it == s_map.end() ? nullptr : it->second;
+}
+
+CCLuaStack::~CCLuaStack()
+{
+    if (m_state)
+    {
+        // Unregistered first: collectors that run while the state closes find no stack.
+        s_map.erase(m_state);
+        lua_close(m_state);
+        m_state = nullptr;
+    }
+    cleanupXXTEAKeyAndSign();
+}
+
+bool CCLuaStack::init()
+{
+    CCTime::gettimeofdayLantern(&m_lasttime, nullptr);
+    m_mainThread = std::this_thread::get_id();
+    m_state = luaL_newstate();
+    CCAssertOrReturn(m_state, "create Lua VM failed", true);
+    s_map[m_state] = this;
+
+    luaL_openlibs(m_state);
+    for (const CCLuaStackModule* module = ccLuaStackModules(); module->name; ++module)
+    {
+        if (!module->open)
+            continue;
+        const int top = lua_gettop(m_state);
+        module->open(m_state);
+        lua_settop(m_state, top);
+    }
+    addLuaLoader(lantern_lua_loader);
+    return true;
+}
+
+void CCLuaStack::connectDebugger(int debuggerType, const char* host, int port, const char* debugKey,
+                                 const char* workDir)
+{
+    m_debuggerType = debuggerType;
+    if (debuggerType != 1)
+        return;
+    lua_pushboolean(m_state, 1);
+    lua_setglobal(m_state, "DEBUG_DISABLE_SORVA_LUA_LOADER");
+
+    std::string code = "require('ldt_debugger')('";
+    code += luaQuoted(host ? host : "127.0.0.1");
+    code += "', ";
+    code += std::to_string(port < 1 ? 10000 : port);
+    code += ", '";
+    code += luaQuoted(debugKey ? debugKey : "luaidekey");
+    code += "', nil, nil, '";
+    code += luaQuoted(workDir ? workDir : "");
+    code += "')";
+    executeString(code.c_str());
+}
+
+void CCLuaStack::addSearchPath(const char* path)
+{
+    if (!path)
+        return;
+    const int top = lua_gettop(m_state);
+    lua_getglobal(m_state, "package");
+    if (lua_istable(m_state, -1))
+    {
+        lua_getfield(m_state, -1, "path");
+        const char* current = lua_tostring(m_state, -1);
+        lua_pushfstring(m_state, "%s;%s/?.lua", current ? current : "", path);
+        lua_setfield(m_state, -3, "path");
+    }
+    lua_settop(m_state, top);
+}
+
+void CCLuaStack::addLuaLoader(lua_CFunction func)
+{
+    if (!func)
+        return;
+    const int top = lua_gettop(m_state);
+    lua_getglobal(m_state, "package");
+    if (lua_istable(m_state, -1))
+    {
+        lua_getfield(m_state, -1, "loaders");
+        if (lua_istable(m_state, -1))
+        {
+            const int loaders = lua_gettop(m_state);
+            for (int i = static_cast<int>(lua_objlen(m_state, loaders)); i >= 2; --i)
+            {
+                lua_rawgeti(m_state, loaders, i);
+                lua_rawseti(m_state, loaders, i + 1);
+            }
+            lua_pushcfunction(m_state, func);
+            lua_rawseti(m_state, loaders, 2);
+            lua_setfield(m_state, loaders - 1, "loaders");
+        }
+    }
+    lua_settop(m_state, top);
+}
+
+void CCLuaStack::removeScriptObjectByCCObject(CCObject* pObj)
+{
+    if (pObj && m_state)
+        luabfix_remove_ccobject_by_refid(m_state, pObj->scriptId);
+}
+
+void CCLuaStack::removeScriptHandler(int nHandler)
+{
+    luabfix_remove_function_by_refid(m_state, nHandler);
+}
+
+int CCLuaStack::reallocateScriptHandler(int nHandler)
+{
+    if (!pushFunctionByHandler(nHandler))
+        return -1;
+    const int newHandler = luabfix_ref_function(m_state, -1, 0);
+    lua_pop(m_state, 1);
+    return newHandler;
+}
+
+int CCLuaStack::executeString(const char* codes)
+{
+    if (!codes)
+        return 0;
+    lua_loadbuffer(m_state, codes, static_cast<int>(std::strlen(codes)), "");
+    return executeFunction(0);
+}
+
+int CCLuaStack::executeScriptFile(const char* filename)
+{
+    CCAssertOrReturn(filename, "CCLuaStack::executeScriptFile() - invalid filename", 0);
+    CCFileUtils* utils = CCFileUtils::sharedFileUtils();
+    const std::string fullPath = utils->fullPathForFilename(filename);
+    unsigned long size = 0;
+    FileBuffer data(utils->getFileData(fullPath.c_str(), "rb", &size));
+    if (!data)
+        return 0;
+    if (lua_loadbuffer(m_state, reinterpret_cast<const char*>(data.get()), static_cast<int>(size),
+                       fullPath.c_str()) != 0)
+    {
+        lua_pop(m_state, 1);  // the message was logged by the loader
+        return 0;
+    }
+    data.reset();
+    return executeFunction(0);
+}
+
+int CCLuaStack::executeGlobalFunction(const char* functionName, int numArgs)
+{
+    if (!functionName)
+    {
+        popAtMost(m_state, numArgs);
+        return 0;
+    }
+    getRawGlobal(m_state, functionName);
+    if (!lua_isfunction(m_state, -1))
+    {
+        CCLog("[LUA ERROR] name '%s' does not represent a Lua function", functionName);
+        popAtMost(m_state, numArgs + 1);
+        return 0;
+    }
+    if (numArgs > 0)
+        lua_insert(m_state, -(numArgs + 1));
+    return executeFunction(numArgs);
+}
+
+void CCLuaStack::clean()
+{
+    lua_settop(m_state, 0);
+}
+
+void CCLuaStack::settop(int index)
+{
+    lua_settop(m_state, index);
+}
+
+void CCLuaStack::copyValue(int index)
+{
+    lua_pushvalue(m_state, index);
+}
+
+void CCLuaStack::pushInt(int intValue)
+{
+    lua_pushinteger(m_state, intValue);
+}
+
+void CCLuaStack::pushFloat(float floatValue)
+{
+    lua_pushnumber(m_state, floatValue);
+}
+
+void CCLuaStack::pushBoolean(bool boolValue)
+{
+    lua_pushboolean(m_state, boolValue ? 1 : 0);
+}
+
+void CCLuaStack::pushString(const char* stringValue)
+{
+    lua_pushstring(m_state, stringValue);
+}
+
+void CCLuaStack::pushString(const char* stringValue, int length)
+{
+    if (!stringValue || length < 0)
+        lua_pushnil(m_state);
+    else
+        lua_pushlstring(m_state, stringValue, static_cast<size_t>(length));
+}
+
+void CCLuaStack::pushNil()
+{
+    lua_pushnil(m_state);
+}
+
+void CCLuaStack::pushCCObject(CCObject* objectValue, const char* typeName)
+{
+    if (!objectValue)
+    {
+        lua_pushnil(m_state);
+        return;
+    }
+    luabfix_pushusertype_ccobject(m_state, static_cast<int>(objectValue->objectId), &objectValue->scriptId,
+                                  objectValue, typeName);
+}
+
+bool CCLuaStack::pushFunctionByHandler(int nHandler)
+{
+    luabfix_get_function_by_refid(m_state, nHandler);
+    if (!lua_isfunction(m_state, -1))
+    {
+        CCLog("[LUA ERROR] function refid '%d' does not reference a Lua function", nHandler);
+        lua_pop(m_state, 1);
+        return false;
+    }
+    return true;
+}
+
+int CCLuaStack::executeFunction(int numArgs)
+{
+    return lua_execute(m_state, numArgs);
+}
+
+int CCLuaStack::executeFunctionByHandler(int nHandler, int numArgs)
+{
+    if (!pushFunctionByHandler(nHandler))
+    {
+        popAtMost(m_state, numArgs);
+        return 0;
+    }
+    if (numArgs > 0)
+        lua_insert(m_state, -(numArgs + 1));
+    return executeFunction(numArgs);
+}
+
+bool CCLuaStack::loadChunksFromZIP(const char* zipFilePath)
+{
+    if (!zipFilePath)
+        return false;
+    // Run as a function of its own, so the values the caller has pushed stay.
+    const int top = lua_gettop(m_state);
+    lua_pushcfunction(m_state, lua_loadChunksFromZIP);
+    lua_pushstring(m_state, zipFilePath);
+    bool loaded = false;
+    if (lua_pcall(m_state, 1, 1, 0) == 0)
+        loaded = lua_toboolean(m_state, -1) != 0;
+    else
+        CCLog("[LUA ERROR] %s", errorText(m_state, -1));
+    lua_settop(m_state, top);
+    return loaded;
+}
+
+void CCLuaStack::setXXTEAKeyAndSign(const char* key, int keyLen, const char* sign, int signLen)
+{
+    cleanupXXTEAKeyAndSign();
+    if (!key || keyLen <= 0 || !sign || signLen <= 0)
+        return;
+    m_xxteaKey = static_cast<char*>(std::malloc(keyLen));
+    m_xxteaSign = static_cast<char*>(std::malloc(signLen));
+    if (!m_xxteaKey || !m_xxteaSign)
+    {
+        cleanupXXTEAKeyAndSign();
+        return;
+    }
+    std::memcpy(m_xxteaKey, key, keyLen);
+    std::memcpy(m_xxteaSign, sign, signLen);
+    m_xxteaKeyLength = keyLen;
+    m_xxteaSignLength = signLen;
+    m_xxteaEnabled = true;
+    // Signed data files are read with the same key and sign.
+    SignedFileSettings::shared().set(std::string(key, keyLen), std::string(sign, signLen));
+}
+
+void CCLuaStack::cleanupXXTEAKeyAndSign()
+{
+    if (m_xxteaEnabled)
+        SignedFileSettings::shared().clear();
+    std::free(m_xxteaKey);
+    std::free(m_xxteaSign);
+    m_xxteaKey = nullptr;
+    m_xxteaSign = nullptr;
+    m_xxteaKeyLength = 0;
+    m_xxteaSignLength = 0;
+    m_xxteaEnabled = false;
+}
+
+bool CCLuaStack::handleAssert(const char* msg)
+{
+    if (m_callDepth == 0 || !m_state)
+        return false;
+    // A Lua error is an exception: never raised off the Lua thread or while another unwinds.
+    if (std::this_thread::get_id() != m_mainThread || std::uncaught_exceptions() > 0 || s_noThrowDepth > 0)
+        return false;
+    lua_pushfstring(m_state, "ASSERT FAILED ON LUA EXECUTE: %s", msg ? msg : "unknown");
+    lua_error(m_state);
+    return true;
+}
+
+bool CCLuaStack::isSigned(const char* data, unsigned long size) const
+{
+    return m_xxteaEnabled && m_xxteaSign && data && size > static_cast<unsigned long>(m_xxteaSignLength) &&
+           std::memcmp(data, m_xxteaSign, m_xxteaSignLength) == 0;
+}
+
+int CCLuaStack::lua_print(lua_State* L)
+{
+    cc_timeval now;
+    float elapsed = 0.0f;
+    if (CCTime::gettimeofdayLantern(&now, nullptr) != 0)
+    {
+        CCLog("CCLuaStack:lua_print() - error in gettimeofday");
+    }
+    else if (m_lasttime.tv_sec != 0)
+    {
+        elapsed = static_cast<float>(now.tv_sec - m_lasttime.tv_sec) +
+                  static_cast<float>(now.tv_usec - m_lasttime.tv_usec) / 1000000.0f;
+    }
+    else
+    {
+        m_lasttime = now;
+    }
+
+    char prefix[64];
+    std::snprintf(prefix, sizeof(prefix), "[%.4f] ", elapsed);
+    std::string line = prefix;
+    const int n = lua_gettop(L);
+    for (int i = 1; i <= n; ++i)
+    {
+        if (i > 1)
+            line += "  ";
+        switch (lua_type(L, i))
+        {
+        case LUA_TTABLE: line += "table"; break;
+        case LUA_TNIL: line += "nil"; break;
+        case LUA_TBOOLEAN: line += lua_toboolean(L, i) ? "true" : "false"; break;
+        case LUA_TFUNCTION: line += "function"; break;
+        case LUA_TLIGHTUSERDATA: line += "lightuserdata"; break;
+        case LUA_TTHREAD: line += "thread"; break;
+        case LUA_TUSERDATA: line += "userdata"; break;
+        case LUA_TNUMBER:
+        case LUA_TSTRING: {
+            size_t length = 0;
+            const char* text = lua_tolstring(L, i, &length);
+            line.append(text, length);
+            break;
+        }
+        default: line += luaL_typename(L, i); break;
+        }
+    }
+    CCLuaLog(line.c_str());
+    return 0;
+}
+
+int CCLuaStack::lua_loadbuffer(lua_State* L, const char* chunk, int chunkSize, const char* chunkName)
+{
+    CCLuaStack* stack = CCLuaStack::stack(L);
+    int status;
+    if (stack && chunkSize > 0 && stack->isSigned(chunk, static_cast<unsigned long>(chunkSize)))
+    {
+        xxtea_long plainLength = 0;
+        MallocBuffer plain(reinterpret_cast<char*>(xxtea_decrypt(
+            reinterpret_cast<const unsigned char*>(chunk) + stack->m_xxteaSignLength,
+            static_cast<xxtea_long>(chunkSize - stack->m_xxteaSignLength),
+            reinterpret_cast<const unsigned char*>(stack->m_xxteaKey),
+            static_cast<xxtea_long>(stack->m_xxteaKeyLength), &plainLength)));
+        if (!plain)
+        {
+            // A body that does not decrypt is refused, never compiled as an empty chunk.
+            CCLog("[LUA ERROR] load \"%s\", error: signed chunk does not decrypt.", chunkName);
+            lua_pushfstring(L, "signed chunk '%s' does not decrypt", chunkName);
+            return LUA_ERRSYNTAX;
+        }
+        status = luaL_loadbuffer(L, plain.get(), plainLength, chunkName);
+    }
+    else
+    {
+        status = luaL_loadbuffer(L, chunk, chunkSize > 0 ? static_cast<size_t>(chunkSize) : 0, chunkName);
+    }
+
+    switch (status)
+    {
+    case 0: break;
+    case LUA_ERRSYNTAX:
+        CCLog("[LUA ERROR] load \"%s\", error: syntax error during pre-compilation.", chunkName);
+        break;
+    case LUA_ERRMEM: CCLog("[LUA ERROR] load \"%s\", error: memory allocation error.", chunkName); break;
+    case LUA_ERRFILE: CCLog("[LUA ERROR] load \"%s\", error: cannot open/read file.", chunkName); break;
+    default: CCLog("[LUA ERROR] load \"%s\", error: unknown.", chunkName); break;
+    }
+    return status;
+}
+
+int CCLuaStack::lua_execute(lua_State* L, int numArgs)
+{
+    CallDepth depth(CCLuaStack::stack(L));
+    if (numArgs < 0)
+        numArgs = 0;
+    const int functionIndex = -(numArgs + 1);
+    if (lua_gettop(L) < numArgs + 1 || !lua_isfunction(L, functionIndex))
+    {
+        CCLog("value at stack [%d] is not function", functionIndex);
+        popAtMost(L, numArgs + 1);
+        return 0;
+    }
+
+    int traceback = 0;
+    getRawGlobal(L, kTraceback);
+    if (lua_isfunction(L, -1))
+    {
+        lua_insert(L, functionIndex - 1);
+        traceback = lua_gettop(L) - numArgs - 1;
+    }
+    else
+    {
+        lua_pop(L, 1);
+    }
+
+    if (lua_pcall(L, numArgs, 1, traceback) != 0)
+    {
+        if (traceback == 0)
+        {
+            CCLog("[LUA ERROR] %s", errorText(L, -1));
+            lua_pop(L, 1);
+        }
+        else
+        {
+            lua_pop(L, 2);  // the handler's result and the handler
+        }
+        return 0;
+    }
+
+    int ret = 0;
+    if (lua_isnumber(L, -1))
+        ret = static_cast<int>(lua_tointeger(L, -1));
+    else if (lua_isboolean(L, -1))
+        ret = lua_toboolean(L, -1);
+    lua_pop(L, 1);
+    if (traceback)
+        lua_pop(L, 1);
+    return ret;
+}
+
+int CCLuaStack::lua_loadChunksFromZIP(lua_State* L)
+{
+    if (lua_gettop(L) < 1)
+    {
+        CCLog("lua_loadChunksFromZIP() - invalid arguments");
+        return 0;
+    }
+    const char* name = lua_tostring(L, -1);
+    if (!name)
+    {
+        CCLog("lua_loadChunksFromZIP() - invalid arguments");
+        lua_settop(L, 0);
+        lua_pushboolean(L, 0);
+        return 1;
+    }
+    const std::string zipFilename = name;
+    lua_settop(L, 0);
+
+    CCLuaStack* stack = CCLuaStack::stack(L);
+    CCFileUtils* utils = CCFileUtils::sharedFileUtils();
+    const std::string zipFilePath = utils->fullPathForFilename(zipFilename.c_str());
+    unsigned long size = 0;
+    FileBuffer fileData(utils->getFileData(zipFilePath.c_str(), "rb", &size));
+
+    // The archive reads these bytes in place: they outlive it on every path below.
+    MallocBuffer decrypted;
+    const unsigned char* zipBytes = fileData.get();
+    unsigned long zipSize = size;
+    const bool isSigned =
+        stack && fileData && stack->isSigned(reinterpret_cast<const char*>(fileData.get()), size);
+    if (isSigned)
+    {
+        xxtea_long plainLength = 0;
+        decrypted.reset(reinterpret_cast<char*>(xxtea_decrypt(
+            fileData.get() + stack->m_xxteaSignLength,
+            static_cast<xxtea_long>(size - stack->m_xxteaSignLength),
+            reinterpret_cast<const unsigned char*>(stack->m_xxteaKey),
+            static_cast<xxtea_long>(stack->m_xxteaKeyLength), &plainLength)));
+        fileData.reset();
+        zipBytes = reinterpret_cast<const unsigned char*>(decrypted.get());
+        zipSize = decrypted ? plainLength : 0;
+    }
+
+    // Declared after the bytes: the archive is gone before they are freed.
+    ScopedPool pool;
+    CCZipFile* zip = zipBytes && zipSize > 0 ? CCZipFile::createWithBuffer(zipBytes, zipSize) : nullptr;
+    if (!zip)
+    {
+        CCLog("lua_loadChunksFromZIP() - not found or invalid zip file: %s", zipFilePath.c_str());
+        lua_pushboolean(L, 0);
+        return 1;
+    }
+
+    CCLog("lua_loadChunksFromZIP() - load zip file: %s%s", zipFilePath.c_str(), isSigned ? "*" : "");
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "preload");
+    int count = 0;
+    if (lua_istable(L, -1))
+    {
+        for (std::string entry = zip->getFirstFilename(); !entry.empty(); entry = zip->getNextFilename())
+        {
+            unsigned long entrySize = 0;
+            FileBuffer bytes(zip->getFileData(entry.c_str(), &entrySize));
+            if (!bytes || entrySize == 0)
+                continue;
+            if (lua_loadbuffer(L, reinterpret_cast<const char*>(bytes.get()), static_cast<int>(entrySize),
+                               entry.c_str()) == 0)
+            {
+                lua_setfield(L, -2, entry.c_str());
+                ++count;
+            }
+            else
+            {
+                lua_pop(L, 1);
+            }
+        }
+    }
+    CCLog("lua_loadChunksFromZIP() - loaded chunks count: %d", count);
+    lua_pop(L, 2);
+    lua_pushboolean(L, 1);
+    return 1;
+}
+
+NS_CC_END

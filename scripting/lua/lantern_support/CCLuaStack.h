@@ -1,0 +1,124 @@
+#ifndef LANTERN_SCRIPTING_LUA_LANTERN_SUPPORT_CCLUASTACK_H
+#define LANTERN_SCRIPTING_LUA_LANTERN_SUPPORT_CCLUASTACK_H
+
+#include <map>
+#include <thread>
+
+#include "lua.hpp"
+
+#include "cocoa/CCObject.h"
+#include "platform/CCTime.h"
+
+NS_CC_BEGIN
+
+/** Owns the one Lua state of the script host and runs Lua code in protected mode. */
+class CCLuaStack : public CCObject
+{
+public:
+    static CCLuaStack* create();
+    /** The stack owning a main state; null for any other state (coroutines included). */
+    static CCLuaStack* stack(lua_State* L);
+
+    virtual ~CCLuaStack();
+
+    /** Creates the state and registers the standard libraries and every module. */
+    virtual bool init();
+
+    lua_State* getLuaState() { return m_state; }
+
+    virtual void connectDebugger(int debuggerType, const char* host, int port, const char* debugKey,
+                                 const char* workDir);
+    /** Appends "<path>/?.lua" to package.path. */
+    virtual void addSearchPath(const char* path);
+    /** Inserts a loader at index 2 of package.loaders, right after the preload searcher. */
+    virtual void addLuaLoader(lua_CFunction func);
+
+    /** Detaches the object's Lua userdata. */
+    virtual void removeScriptObjectByCCObject(CCObject* pObj);
+    /** Releases a handler id. */
+    virtual void removeScriptHandler(int nHandler);
+    /** A second handler id for the function of nHandler; -1 when it names none. */
+    virtual int reallocateScriptHandler(int nHandler);
+
+    virtual int executeString(const char* codes);
+    virtual int executeScriptFile(const char* filename);
+    /** Calls a global function with the numArgs values pushed before. */
+    virtual int executeGlobalFunction(const char* functionName, int numArgs = 0);
+
+    virtual void clean();
+    virtual void settop(int index);
+    virtual void copyValue(int index);
+    virtual void pushInt(int intValue);
+    virtual void pushFloat(float floatValue);
+    virtual void pushBoolean(bool boolValue);
+    virtual void pushString(const char* stringValue);
+    virtual void pushString(const char* stringValue, int length);
+    virtual void pushNil();
+    /** Pushes the object's one userdata (nil for null), typed by its most derived class. */
+    virtual void pushCCObject(CCObject* objectValue, const char* typeName);
+
+    /** Pushes the function of a handler id; false (nothing pushed) when it names none. */
+    virtual bool pushFunctionByHandler(int nHandler);
+    /** Calls the function below the numArgs pushed values; its first result as an integer. */
+    virtual int executeFunction(int numArgs);
+    virtual int executeFunctionByHandler(int nHandler, int numArgs);
+
+    /** Compiles every entry of a chunk archive into package.preload. */
+    virtual bool loadChunksFromZIP(const char* zipFilePath);
+
+    virtual void setXXTEAKeyAndSign(const char* key, int keyLen, const char* sign, int signLen);
+    virtual void cleanupXXTEAKeyAndSign();
+
+    /** Turns an engine assertion into a Lua error while an engine-initiated call runs. */
+    virtual bool handleAssert(const char* msg);
+
+    /** While one lives, assertions on this thread are not turned into Lua errors: code that
+     *  must not unwind (destructors, collectors, no-throw functions) holds one. */
+    class NoThrowZone
+    {
+    public:
+        NoThrowZone() { ++s_noThrowDepth; }
+        ~NoThrowZone() { --s_noThrowDepth; }
+        NoThrowZone(const NoThrowZone&) = delete;
+        NoThrowZone& operator=(const NoThrowZone&) = delete;
+    };
+
+    /** The replaced global print. */
+    static int lua_print(lua_State* L);
+    /** Compiles a chunk (decrypting a signed one); pushes the function or the error message. */
+    static int lua_loadbuffer(lua_State* L, const char* chunk, int chunkSize, const char* chunkName);
+    /** Protected call of the function below numArgs arguments; pops them all. */
+    static int lua_execute(lua_State* L, int numArgs);
+    /** The global CCLuaLoadChunksFromZIP. */
+    static int lua_loadChunksFromZIP(lua_State* L);
+
+    // Signed-script settings; the signed data file reader reads them too.
+    bool m_xxteaEnabled;
+    char* m_xxteaKey;
+    int m_xxteaKeyLength;
+    char* m_xxteaSign;
+    int m_xxteaSignLength;
+
+protected:
+    CCLuaStack();
+
+    lua_State* m_state;
+    int m_callDepth;
+    int m_debuggerType;
+
+    static std::map<lua_State*, CCLuaStack*> s_map;
+    static cc_timeval m_lasttime;
+    static thread_local int s_noThrowDepth;
+
+private:
+    // Raises m_callDepth while an engine-initiated call runs.
+    class CallDepth;
+
+    bool isSigned(const char* data, unsigned long size) const;
+
+    std::thread::id m_mainThread;
+};
+
+NS_CC_END
+
+#endif

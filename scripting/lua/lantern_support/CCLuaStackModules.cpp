@@ -1,0 +1,58 @@
+#include "scripting/lua/lantern_support/CCLuaStackModules.h"
+
+#include "scripting/lua/lantern_support/CCLuaStack.h"
+#include "scripting/lua/lantern_support/luab_fix.h"
+#include "scripting/lua/lantern_support/snapshot.h"
+#include "scripting/lua/lua_extensions/lua_extensions.h"
+
+NS_CC_BEGIN
+
+namespace {
+
+void openPrint(lua_State* L)
+{
+    lua_register(L, "print", CCLuaStack::lua_print);
+}
+
+void openLoadChunksFromZIP(lua_State* L)
+{
+    lua_register(L, "CCLuaLoadChunksFromZIP", CCLuaStack::lua_loadChunksFromZIP);
+}
+
+void openSnapshot(lua_State* L)
+{
+    luaopen_snapshot(L);
+}
+
+// Each binding module fills its own row (include its header, set the function).
+const CCLuaStackModule kModules[] = {
+    {"luabfix_open", luabfix_open},
+    {"luab_Lantern_open", nullptr},
+    {"luab_extensions_ccb_open", nullptr},
+    {"register_all_lantern_manual", nullptr},
+    {"luab_Studio_open", nullptr},
+    {"register_all_lantern_extension_manual", nullptr},
+    {"register_all_lantern_studio_manual", nullptr},
+    {"luaopen_ExtensionsFilters", nullptr},
+    {"luaopen_ExtensionsBoneKit", nullptr},
+    {"CCLuaObjcBridge::luaopen_luaoc", nullptr},
+    {"print", openPrint},
+    {"CCLuaLoadChunksFromZIP", openLoadChunksFromZIP},
+    {"luaopen_snapshot", openSnapshot},
+    {"luaopen_CCPhysicsWorld_luabinding", nullptr},
+    {"luaopen_lantern_extra_luabinding", nullptr},
+    {"luaopen_CZHelperFunc_luabinding", nullptr},
+    {"luaopen_ExtensionsAssetsManager", nullptr},
+    {"luaopen_lantern_httprequest_luabinding", nullptr},
+    {"luab_web_socket_open", nullptr},
+    {"luaopen_lua_extensions", luaopen_lua_extensions},
+    {nullptr, nullptr}};
+
+}  // namespace
+
+const CCLuaStackModule* ccLuaStackModules()
+{
+    return kModules;
+}
+
+NS_CC_END

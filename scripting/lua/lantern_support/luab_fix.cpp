@@ -1,0 +1,269 @@
+// Engine-object references and handler ids.
+
+#include "scripting/lua/lantern_support/luab_fix.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+#include "cocoa/CCObject.h"
+#include "platform/CCCommon.h"
+#include "platform/CCHash.h"
+
+namespace {
+
+struct TypeMapping
+{
+    std::unordered_map<std::type_index, std::string> names;
+    std::unordered_map<uint32_t, std::type_index> byHash;
+};
+
+TypeMapping& mapping()
+{
+    static TypeMapping m;
+    return m;
+}
+
+int s_function_refid = 0;
+
+void getregtable(lua_State* L, const char* key)
+{
+    lua_pushstring(L, key);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+}
+
+void newregtable(lua_State* L, const char* key)
+{
+    lua_pushstring(L, key);
+    lua_newtable(L);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+/** Pushes the box table of the type name's metatable (or the default box table). */
+void pushboxtableof(lua_State* L, const char* type)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, type);
+    if (lua_istable(L, -1))
+    {
+        lua_pushstring(L, LUAB_UBOX);
+        lua_rawget(L, -2);
+        lua_remove(L, -2);
+        if (lua_istable(L, -1))
+            return;
+    }
+    lua_pop(L, 1);
+    getregtable(L, LUAB_UBOX);
+}
+
+}  // namespace
+
+void luabfix_open(lua_State* L)
+{
+    newregtable(L, LUABFIX_REFID_PTR_MAPPING);
+    newregtable(L, LUABFIX_REFID_TYPE_MAPPING);
+    newregtable(L, LUABFIX_REFID_FUNCTION_MAPPING);
+}
+
+void luabfix_add_type_mapping(const std::type_info& type, const char* name)
+{
+    TypeMapping& m = mapping();
+    std::type_index key(type);
+    if (m.names.count(key))
+        return;
+    m.names.emplace(key, name ? name : "");
+    uint32_t hash = lantern::class_hash_code(type);
+    auto it = m.byHash.find(hash);
+    if (it == m.byHash.end())
+        m.byHash.emplace(hash, key);
+    else if (it->second != key)
+        lantern::CCLog("lantern: class hash 0x%08x of %s collides with %s; both keep their Lua types",
+                       hash, type.name(), it->second.name());
+}
+
+const char* luabfix_get_type_mapping(const std::type_info& type)
+{
+    TypeMapping& m = mapping();
+    auto it = m.names.find(std::type_index(type));
+    return it == m.names.end() ? nullptr : it->second.c_str();
+}
+
+int luabfix_pushusertype_ccobject(lua_State* L, int refid, int* p_refid, lantern::CCObject* ptr,
+                                  const char* type)
+{
+    if (!ptr || !p_refid)
+    {
+        lua_pushnil(L);
+        return -1;
+    }
+    const char* mapped = luabfix_get_type_mapping(typeid(*ptr));
+    if (mapped)
+        type = mapped;
+    if (*p_refid == 0)
+        *p_refid = refid;
+    // Recorded on the first push into this state (an id set by another state has no records here).
+    getregtable(L, LUABFIX_REFID_PTR_MAPPING);
+    lua_pushinteger(L, *p_refid);
+    lua_rawget(L, -2);
+    bool recorded = !lua_isnil(L, -1);
+    lua_pop(L, 2);
+    if (!recorded)
+    {
+        refid = *p_refid;
+        getregtable(L, LUABFIX_REFID_PTR_MAPPING);
+        lua_pushinteger(L, refid);
+        lua_pushlightuserdata(L, ptr);
+        lua_rawset(L, -3);
+        lua_pop(L, 1);
+        getregtable(L, LUABFIX_REFID_TYPE_MAPPING);
+        lua_pushinteger(L, refid);
+        lua_pushstring(L, type);
+        lua_rawset(L, -3);
+        lua_pop(L, 1);
+    }
+    luab_pushusertype_and_addtoroot(L, ptr, type);
+    return 0;
+}
+
+int luabfix_remove_ccobject_by_refid(lua_State* L, int refid)
+{
+    if (refid == 0)
+        return -1;
+    int top = lua_gettop(L);
+    getregtable(L, LUABFIX_REFID_PTR_MAPPING);
+    lua_pushinteger(L, refid);
+    lua_rawget(L, -2);
+    if (!lua_islightuserdata(L, -1))
+    {
+        lua_settop(L, top);
+        return -2;
+    }
+    void* ptr = lua_touserdata(L, -1);
+    lua_pop(L, 1);
+    lua_pushinteger(L, refid);
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_settop(L, top);
+
+    getregtable(L, LUABFIX_REFID_TYPE_MAPPING);
+    lua_pushinteger(L, refid);
+    lua_rawget(L, -2);
+    std::string type = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+    bool hasType = lua_isstring(L, -1) != 0;
+    lua_pop(L, 1);
+    if (hasType)
+    {
+        lua_pushinteger(L, refid);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+    lua_settop(L, top);
+
+    int result = 0;
+    // The userdata to detach: the type's box entry, else the one the value root holds.
+    if (hasType)
+    {
+        pushboxtableof(L, type.c_str());
+        lua_pushlightuserdata(L, ptr);
+        lua_rawget(L, -2);
+        lua_remove(L, -2);
+        if (lua_isnil(L, -1))
+        {
+            printf("[LUA ERROR] remove CCObject with NULL ubox, refid: %d, ptr: %x, type: %s\n", refid,
+                   static_cast<unsigned int>(reinterpret_cast<uintptr_t>(ptr)), type.c_str());
+            result = -3;
+        }
+        else if (lua_type(L, -1) != LUA_TUSERDATA)
+        {
+            printf("[LUA ERROR] remove CCObject with NULL userdata, refid: %d, ptr: %p, type: %s\n", refid,
+                   ptr, type.c_str());
+            result = -1;
+        }
+    }
+    else
+    {
+        printf("[LUA ERROR] remove CCObject with NULL type, refid: %d, ptr: %p\n", refid, ptr);
+        lua_pushnil(L);
+        result = -1;
+    }
+    if (lua_type(L, -1) != LUA_TUSERDATA)
+    {
+        lua_pop(L, 1);
+        getregtable(L, LUAB_VALUE_ROOT);
+        lua_pushlightuserdata(L, ptr);
+        lua_rawget(L, -2);
+        lua_remove(L, -2);
+    }
+    if (lua_type(L, -1) == LUA_TUSERDATA && *static_cast<void**>(lua_touserdata(L, -1)) == ptr)
+        luab_detach(L, -1);
+    luab_remove_value_from_root(L, ptr);
+    fflush(stdout);
+    lua_settop(L, top);
+    return result;
+}
+
+int luabfix_ref_function(lua_State* L, int lo, int def)
+{
+    if (!lua_isfunction(L, lo))
+        return 0;
+    int idx = lo > 0 || lo <= LUA_REGISTRYINDEX ? lo : lua_gettop(L) + 1 + lo;
+    ++s_function_refid;
+    getregtable(L, LUABFIX_REFID_FUNCTION_MAPPING);
+    lua_pushinteger(L, s_function_refid);
+    lua_pushvalue(L, idx);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    return s_function_refid;
+}
+
+void luabfix_get_function_by_refid(lua_State* L, int refid)
+{
+    getregtable(L, LUABFIX_REFID_FUNCTION_MAPPING);
+    if (!lua_istable(L, -1))
+    {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+        return;
+    }
+    lua_pushinteger(L, refid);
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
+}
+
+void luabfix_remove_function_by_refid(lua_State* L, int refid)
+{
+    getregtable(L, LUABFIX_REFID_FUNCTION_MAPPING);
+    if (lua_istable(L, -1))
+    {
+        lua_pushinteger(L, refid);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+}
+
+int luabfix_isfunction(lua_State* L, int lo, const char* type, int def, luab_CheckError* err)
+{
+    int top = lua_gettop(L);
+    bool present = lo > 0 ? lo <= top : -lo <= top;
+    if (present && lua_isfunction(L, lo))
+        return 1;
+    if (err)
+    {
+        err->argIndex = lo;
+        err->isArray = 0;
+        err->expected = "[not function]";
+    }
+    return 0;
+}
+
+int luabfix_istable(lua_State* L, int lo, const char* type, int def, luab_CheckError* err)
+{
+    return luab_istable(L, lo, def, err);
+}
+
+int luabfix_totable(lua_State* L, int lo, int def)
+{
+    return lo;
+}

@@ -1,0 +1,54 @@
+#include "scripting/lua/lua_extensions/lua_extensions.h"
+
+#include "scripting/lua/lua_extensions/LuaSocketScripts.h"
+#include "scripting/lua/lua_extensions/lpack.h"
+#include "scripting/lua/lua_extensions/lsqlite3.h"
+
+// Open functions of the packaged module archives.
+extern "C" {
+int luaopen_cjson_safe(lua_State* L);
+int luaopen_zlib(lua_State* L);
+int luaopen_socket_core(lua_State* L);
+int luaopen_mime_core(lua_State* L);
+int luaopen_lfs(lua_State* L);
+}
+
+static const luaL_Reg luax_exts[] = {
+    {"cjson", luaopen_cjson_safe},
+    {"zlib", luaopen_zlib},
+    {"pack", luaopen_pack},
+    {"socket.core", luaopen_socket_core},
+    {"mime.core", luaopen_mime_core},
+    {"lfs", luaopen_lfs},
+    {"lsqlite3", luaopen_lsqlite3},
+    {nullptr, nullptr}};
+
+void luaopen_lua_extensions(lua_State* L)
+{
+    const int top = lua_gettop(L);
+    lua_getglobal(L, "package");
+    if (!lua_istable(L, -1))
+    {
+        lua_settop(L, top);
+        return;
+    }
+    lua_getfield(L, -1, "preload");
+    if (!lua_istable(L, -1))
+    {
+        lua_settop(L, top);
+        return;
+    }
+    for (const luaL_Reg* lib = luax_exts; lib->func; ++lib)
+    {
+        lua_pushcfunction(L, lib->func);
+        lua_setfield(L, -2, lib->name);
+    }
+    for (const lantern::LuaSocketScript* script = lantern::kLuaSocketScripts; script->name; ++script)
+    {
+        if (luaL_loadbuffer(L, script->source, script->length, script->name) == 0)
+            lua_setfield(L, -2, script->name);
+        else
+            lua_pop(L, 1);  // an installed module that does not compile stays unavailable
+    }
+    lua_settop(L, top);
+}

@@ -1,0 +1,95 @@
+#ifndef LANTERN_SCRIPTING_LUA_LUAB_LUAB_H
+#define LANTERN_SCRIPTING_LUA_LUAB_LUAB_H
+
+// The binding runtime: the registry layout, type metatables, checks, conversions and pushes
+// through which every Lua binding publishes engine classes.
+
+#include <cstddef>
+
+#include <lua.hpp>
+
+/** Filled by a failing argument check and read by luab_error. */
+struct luab_CheckError
+{
+    int argIndex;
+    int isArray;
+    const char* expected;
+};
+
+// Registry keys.
+#define LUAB_OPENED "luab_opened"
+#define LUAB_VALUE_ROOT "luab_value_root"
+#define LUAB_UBOX "luab_ubox"
+#define LUAB_SUPER "luab_super"
+#define LUAB_GC "luab_gc"
+#define LUAB_GC_EVENT "luab_gc_event"
+#define LUAB_COMMONCLASS "luab_commonclass"
+
+// Registration (luab_map.cpp).
+void luab_open(lua_State* L);
+void luab_usertype(lua_State* L, const char* type);
+void luab_cclass(lua_State* L, const char* lname, const char* name, const char* base, lua_CFunction col);
+void luab_module(lua_State* L, const char* name, int hasvar);
+void luab_beginmodule(lua_State* L, const char* name);
+void luab_endmodule(lua_State* L);
+void luab_function(lua_State* L, const char* name, lua_CFunction func);
+void luab_constant(lua_State* L, const char* name, double value);
+void luab_variable(lua_State* L, const char* name, lua_CFunction get, lua_CFunction set);
+int luab_dobuffer(lua_State* L, const char* B, size_t size, const char* name);
+/** Answers 1 when a new metatable was made under the name. */
+int luab_newmetatable(lua_State* L, const char* name);
+
+// Metamethod events (luab_event.cpp).
+void luab_classevents(lua_State* L);
+void luab_moduleevents(lua_State* L);
+int luab_ismodulemetatable(lua_State* L);
+int luab_fast_isa(lua_State* L, int mt_indexa, int mt_indexb, int super_index);
+/** The collection event; installed as a closure over the "luab_super" table. */
+int class_gc_event(lua_State* L);
+
+// Type names and errors.
+const char* luab_typename(lua_State* L, int lo);
+void luab_error(lua_State* L, const char* msg, luab_CheckError* err);
+
+// Checks (luab_is.cpp): 1 passes, 0 fails and fills the record.
+int luab_isnoobj(lua_State* L, int lo, luab_CheckError* err);
+int luab_isvaluenil(lua_State* L, int lo, luab_CheckError* err);
+int luab_isboolean(lua_State* L, int lo, int def, luab_CheckError* err);
+int luab_isnumber(lua_State* L, int lo, int def, luab_CheckError* err);
+int luab_isstring(lua_State* L, int lo, int def, luab_CheckError* err);
+int luab_istable(lua_State* L, int lo, int def, luab_CheckError* err);
+int luab_isuserdata(lua_State* L, int lo, int def, luab_CheckError* err);
+int luab_isusertable(lua_State* L, int lo, const char* type, int def, luab_CheckError* err);
+int luab_isusertype(lua_State* L, int lo, const char* type, int def, luab_CheckError* err);
+
+// Conversions (luab_to.cpp): the default is returned for an index past the top.
+double luab_tonumber(lua_State* L, int narg, double def);
+const char* luab_tostring(lua_State* L, int narg, const char* def);
+const char* luab_tocppstring(lua_State* L, int narg, const char* def);
+int luab_toboolean(lua_State* L, int narg, int def);
+void* luab_touserdata(lua_State* L, int narg, void* def);
+void* luab_tousertype(lua_State* L, int narg, void* def);
+double luab_tofieldnumber(lua_State* L, int lo, int index, double def);
+
+// Pushing (luab_push.cpp).
+void luab_pushboolean(lua_State* L, int value);
+void luab_pushnumber(lua_State* L, double value);
+void luab_pushstring(lua_State* L, const char* value);
+void luab_pushuserdata(lua_State* L, void* value);
+void luab_pushusertype(lua_State* L, void* value, const char* type);
+void luab_pushusertype_and_addtoroot(lua_State* L, void* value, const char* type);
+void luab_add_value_to_root(lua_State* L, void* ptr);
+void luab_remove_value_from_root(lua_State* L, void* ptr);
+int luab_register_gc(lua_State* L, int lo);
+
+/**
+ * Detaches the object userdata at the index from its pointer: the pointer becomes null, the
+ * peer is dropped, and the box, collection and value-root entries of the pointer go. Used by
+ * `delete` and by the removal of dying engine objects.
+ */
+void luab_detach(lua_State* L, int lo);
+
+/** Opens the `luab` script table in the table on top of the stack (luab_map.cpp). */
+void luab_open_script_table(lua_State* L);
+
+#endif

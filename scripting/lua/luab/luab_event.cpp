@@ -1,0 +1,473 @@
+// Metamethod events of type metatables and module metatables.
+
+#include "scripting/lua/luab/luab_internal.h"
+
+using namespace luab_detail;
+
+namespace {
+
+bool isnumerickey(lua_State* L, int idx)
+{
+    return lua_isnumber(L, idx) != 0;
+}
+
+/** Does the object userdata at idx have a peer? Pushes it when it does. */
+bool pushpeer(lua_State* L, int idx)
+{
+    lua_getfenv(L, idx);
+    if (lua_istable(L, -1) && !lua_rawequal(L, -1, LUA_REGISTRYINDEX))
+        return true;
+    lua_pop(L, 1);
+    return false;
+}
+
+/** With a metatable on top: replaces it by its own metatable; false (and popped) at the chain end. */
+bool climb(lua_State* L)
+{
+    if (lua_getmetatable(L, -1))
+    {
+        lua_remove(L, -2);
+        return true;
+    }
+    lua_pop(L, 1);
+    return false;
+}
+
+/** With a level on top: pushes level[field][key] (raw reads) when it is a function. */
+bool getaccessor(lua_State* L, const char* field, int key)
+{
+    lua_pushstring(L, field);
+    lua_rawget(L, -2);
+    if (lua_istable(L, -1))
+    {
+        lua_pushvalue(L, key);
+        lua_rawget(L, -2);
+        if (lua_iscfunction(L, -1))
+        {
+            lua_remove(L, -2);
+            return true;
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return false;
+}
+
+/** With a level on top: pushes the raw function under field, when there is one. */
+bool getfunction(lua_State* L, const char* field)
+{
+    lua_pushstring(L, field);
+    lua_rawget(L, -2);
+    if (lua_isfunction(L, -1))
+        return true;
+    lua_pop(L, 1);
+    return false;
+}
+
+int class_table_get_index(lua_State* L)
+{
+    if (!lua_getmetatable(L, 1))
+    {
+        lua_pushnil(L);
+        return 1;
+    }
+    do
+    {
+        lua_pushvalue(L, 2);
+        lua_rawget(L, -2);
+        if (!lua_isnil(L, -1))
+            return 1;
+        lua_pop(L, 1);
+        if (getaccessor(L, ".get", 2))
+        {
+            lua_call(L, 0, 1);
+            return 1;
+        }
+    } while (climb(L));
+    lua_pushnil(L);
+    return 1;
+}
+
+int class_index_event(lua_State* L)
+{
+    int t = lua_type(L, 1);
+    if (t == LUA_TTABLE)
+        return class_table_get_index(L);
+    if (t != LUA_TUSERDATA)
+    {
+        lua_pushnil(L);
+        return 1;
+    }
+    if (pushpeer(L, 1))
+    {
+        lua_pushvalue(L, 2);
+        lua_gettable(L, -2);
+        if (!lua_isnil(L, -1))
+            return 1;
+        lua_pop(L, 2);
+    }
+    if (!lua_getmetatable(L, 1))
+    {
+        lua_pushnil(L);
+        return 1;
+    }
+    bool numeric = isnumerickey(L, 2);
+    do
+    {
+        if (numeric)
+        {
+            if (getfunction(L, ".geti"))
+            {
+                lua_pushvalue(L, 1);
+                lua_pushvalue(L, 2);
+                lua_call(L, 2, 1);
+                return 1;
+            }
+            continue;
+        }
+        lua_pushvalue(L, 2);
+        lua_rawget(L, -2);
+        if (!lua_isnil(L, -1))
+            return 1;
+        lua_pop(L, 1);
+        if (getaccessor(L, ".get", 2))
+        {
+            lua_pushvalue(L, 1);
+            lua_pushvalue(L, 2);
+            lua_call(L, 2, 1);
+            return 1;
+        }
+    } while (climb(L));
+    lua_pushnil(L);
+    return 1;
+}
+
+/** Stores the pair in the object's peer, making the peer first when it has none. */
+void storeatubox(lua_State* L, int obj)
+{
+    if (!pushpeer(L, obj))
+    {
+        lua_newtable(L);
+        lua_pushvalue(L, -1);
+        lua_setfenv(L, obj);
+    }
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, 3);
+    lua_settable(L, -3);
+    lua_pop(L, 1);
+}
+
+void class_backup_before_newindex(lua_State* L)
+{
+    // Stack: 1 table, 2 key, 3 value, 4 its metatable M.
+    lua_pushvalue(L, 4);                            // 5: level
+    for (;;)
+    {
+        lua_pushstring(L, ".backup");
+        lua_rawget(L, 5);                           // 6: the level's backup
+        if (lua_istable(L, 6))
+        {
+            lua_pushvalue(L, 2);
+            lua_rawget(L, 6);
+            if (!lua_isnil(L, -1))
+                break;
+            lua_pop(L, 1);
+        }
+        lua_pushvalue(L, 2);
+        lua_rawget(L, 5);                           // 7: the level's current value
+        if (!lua_isnil(L, 7))
+        {
+            if (!lua_istable(L, 6))
+            {
+                lua_newtable(L);
+                lua_replace(L, 6);
+                lua_pushstring(L, ".backup");
+                lua_pushvalue(L, 6);
+                lua_rawset(L, 5);
+            }
+            lua_pushvalue(L, 2);
+            lua_pushvalue(L, 7);
+            lua_rawset(L, 6);
+            break;
+        }
+        lua_settop(L, 5);
+        if (!lua_getmetatable(L, 5))
+            break;
+        lua_replace(L, 5);
+    }
+    lua_settop(L, 4);
+}
+
+int class_newindex_event(lua_State* L)
+{
+    int t = lua_type(L, 1);
+    if (t == LUA_TUSERDATA)
+    {
+        if (isnumerickey(L, 2))
+        {
+            if (lua_getmetatable(L, 1) && getfunction(L, ".seti"))
+            {
+                lua_pushvalue(L, 1);
+                lua_pushvalue(L, 2);
+                lua_pushvalue(L, 3);
+                lua_call(L, 3, 0);
+                return 0;
+            }
+            lua_settop(L, 3);
+            storeatubox(L, 1);
+            return 0;
+        }
+        if (lua_getmetatable(L, 1))
+        {
+            do
+            {
+                if (getaccessor(L, ".set", 2))
+                {
+                    lua_pushvalue(L, 1);
+                    lua_pushvalue(L, 3);
+                    lua_call(L, 2, 0);
+                    return 0;
+                }
+            } while (climb(L));
+        }
+        lua_settop(L, 3);
+        storeatubox(L, 1);
+        return 0;
+    }
+    if (t == LUA_TTABLE)
+    {
+        if (!lua_getmetatable(L, 1))
+            return 0;                               // 1 2 3 M
+        if (getaccessor(L, ".set", 2))
+        {
+            lua_pushvalue(L, 1);
+            lua_pushvalue(L, 3);
+            lua_call(L, 2, 0);
+            return 0;
+        }
+        class_backup_before_newindex(L);
+        lua_settop(L, 4);
+        lua_pushvalue(L, 2);
+        lua_pushvalue(L, 3);
+        lua_rawset(L, 4);
+    }
+    return 0;
+}
+
+int class_call_event(lua_State* L)
+{
+    if (lua_istable(L, 1) && lua_getmetatable(L, 1))
+    {
+        lua_pushstring(L, ".call");
+        lua_rawget(L, -2);
+        if (lua_isfunction(L, -1))
+        {
+            lua_insert(L, 1);                       // f t args... M
+            lua_replace(L, 2);                      // f M args...
+            lua_call(L, lua_gettop(L) - 1, 1);
+            return 1;
+        }
+    }
+    lua_pushstring(L, "Attempt to call a non-callable object.");
+    return lua_error(L);
+}
+
+int do_operator(lua_State* L, const char* op, bool isEq)
+{
+    if (lua_type(L, 1) == LUA_TUSERDATA && lua_getmetatable(L, 1))
+    {
+        do
+        {
+            if (getfunction(L, op))
+            {
+                lua_pushvalue(L, 1);
+                lua_pushvalue(L, 2);
+                lua_call(L, 2, 1);
+                return 1;
+            }
+        } while (climb(L));
+    }
+    if (isEq)
+    {
+        lua_pushboolean(L, 0);
+        return 1;
+    }
+    lua_pushstring(L, "Attempt to perform operation on an invalid operand");
+    return lua_error(L);
+}
+
+int class_add_event(lua_State* L) { return do_operator(L, ".add", false); }
+int class_sub_event(lua_State* L) { return do_operator(L, ".sub", false); }
+int class_mul_event(lua_State* L) { return do_operator(L, ".mul", false); }
+int class_div_event(lua_State* L) { return do_operator(L, ".div", false); }
+int class_lt_event(lua_State* L) { return do_operator(L, ".lt", false); }
+int class_le_event(lua_State* L) { return do_operator(L, ".le", false); }
+int class_eq_event(lua_State* L) { return do_operator(L, ".eq", true); }
+
+int module_index_event(lua_State* L)
+{
+    lua_pushstring(L, ".get");
+    lua_rawget(L, 1);
+    if (lua_istable(L, -1))
+    {
+        lua_pushvalue(L, 2);
+        lua_rawget(L, -2);
+        if (lua_iscfunction(L, -1))
+        {
+            lua_call(L, 0, 1);
+            return 1;
+        }
+    }
+    lua_pushnil(L);
+    return 1;
+}
+
+int module_newindex_event(lua_State* L)
+{
+    lua_pushstring(L, ".set");
+    lua_rawget(L, 1);
+    if (lua_istable(L, -1))
+    {
+        lua_pushvalue(L, 2);
+        lua_rawget(L, -2);
+        if (lua_iscfunction(L, -1))
+        {
+            lua_pushvalue(L, 1);
+            lua_pushvalue(L, 3);
+            lua_call(L, 2, 0);
+            return 0;
+        }
+    }
+    lua_settop(L, 3);
+    if (lua_getmetatable(L, 1) && lua_getmetatable(L, -1))
+    {
+        lua_getfield(L, -1, "__newindex");
+        if (lua_isfunction(L, -1))
+        {
+            lua_pushvalue(L, 1);
+            lua_pushvalue(L, 2);
+            lua_pushvalue(L, 3);
+            lua_call(L, 3, 0);
+        }
+    }
+    lua_settop(L, 3);
+    lua_rawset(L, 1);
+    return 0;
+}
+
+/** Looks for a function under ".collector" in the metatable at the top (raw); pushes it. */
+bool getcollector(lua_State* L)
+{
+    lua_pushstring(L, ".collector");
+    lua_rawget(L, -2);
+    if (lua_isfunction(L, -1))
+        return true;
+    lua_pop(L, 1);
+    return false;
+}
+
+}  // namespace
+
+int luab_fast_isa(lua_State* L, int mt_indexa, int mt_indexb, int super_index)
+{
+    int a = absindex(L, mt_indexa);
+    int b = absindex(L, mt_indexb);
+    if (lua_rawequal(L, a, b))
+        return 1;
+    if (super_index)
+        lua_pushvalue(L, absindex(L, super_index));
+    else
+        getregistry(L, LUAB_SUPER);
+    lua_pushvalue(L, a);
+    lua_rawget(L, -2);
+    int result = 0;
+    if (lua_istable(L, -1))
+    {
+        lua_pushvalue(L, b);
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        lua_rawget(L, -2);
+        result = lua_toboolean(L, -1);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 2);
+    return result;
+}
+
+int class_gc_event(lua_State* L)
+{
+    if (!isbox(L, 1))
+        return 0;
+    void* u = *static_cast<void**>(lua_touserdata(L, 1));
+    if (!u)
+        return 0;
+    lua_settop(L, 1);
+    getregistry(L, LUAB_GC);                        // 2: gc table
+    lua_pushlightuserdata(L, u);
+    lua_rawget(L, 2);                               // 3: R
+    if (!lua_istable(L, 3) || !lua_getmetatable(L, 1))
+        return 0;                                   // 4: own metatable
+    if (!luab_fast_isa(L, 4, 3, lua_upvalueindex(1)))
+        return 0;
+    // The collector of the metatable the pointer was registered under, else the own one's.
+    lua_pushvalue(L, 3);
+    bool found = getcollector(L);
+    if (!found)
+    {
+        lua_pushvalue(L, 4);
+        found = getcollector(L);
+    }
+    // Clear the registration first, so an error in the collector cannot collect twice.
+    lua_pushlightuserdata(L, u);
+    lua_pushnil(L);
+    lua_rawset(L, 2);
+    if (found)
+    {
+        lua_pushvalue(L, 1);
+        lua_call(L, 1, 0);
+    }
+    // Without a typed collector nothing is freed: the runtime cannot know how the memory was made.
+    return 0;
+}
+
+void luab_classevents(lua_State* L)
+{
+    static const luaL_Reg events[] = {
+        {"__index", class_index_event}, {"__newindex", class_newindex_event},
+        {"__add", class_add_event},     {"__sub", class_sub_event},
+        {"__mul", class_mul_event},     {"__div", class_div_event},
+        {"__lt", class_lt_event},       {"__le", class_le_event},
+        {"__eq", class_eq_event},       {"__call", class_call_event},
+    };
+    for (const luaL_Reg& e : events)
+    {
+        lua_pushstring(L, e.name);
+        lua_pushcfunction(L, e.func);
+        lua_rawset(L, -3);
+    }
+    lua_pushstring(L, "__gc");
+    getregistry(L, LUAB_GC_EVENT);
+    lua_rawset(L, -3);
+}
+
+void luab_moduleevents(lua_State* L)
+{
+    lua_pushstring(L, "__index");
+    lua_pushcfunction(L, module_index_event);
+    lua_rawset(L, -3);
+    lua_pushstring(L, "__newindex");
+    lua_pushcfunction(L, module_newindex_event);
+    lua_rawset(L, -3);
+}
+
+int luab_ismodulemetatable(lua_State* L)
+{
+    int r = 0;
+    if (lua_getmetatable(L, -1))
+    {
+        lua_pushstring(L, "__index");
+        lua_rawget(L, -2);
+        r = lua_tocfunction(L, -1) == module_index_event;
+        lua_pop(L, 2);
+    }
+    return r;
+}

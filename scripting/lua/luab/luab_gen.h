@@ -1,0 +1,102 @@
+#ifndef LANTERN_SCRIPTING_LUA_LUAB_LUAB_GEN_H
+#define LANTERN_SCRIPTING_LUA_LUAB_LUAB_GEN_H
+
+// Small helpers that generated binding functions use beside the runtime: number conversions
+// that are defined for every Lua number, and a few checks and reads.
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "scripting/lua/luab/luab.h"
+
+/** Truncated toward zero and saturated to 32 bits; NaN gives 0. */
+inline int luab_num_int(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= 2147483647.0)
+        return INT_MAX;
+    if (d <= -2147483648.0)
+        return INT_MIN;
+    return static_cast<int>(d);
+}
+
+/** Truncated toward zero; negatives and NaN give 0, saturated at the top. */
+inline unsigned int luab_num_uint(double d)
+{
+    if (!(d > 0))
+        return 0;
+    if (d >= 4294967295.0)
+        return UINT_MAX;
+    return static_cast<unsigned int>(d);
+}
+
+/** The low 8 bits of the truncated value: 300 gives 44, -1 gives 255. */
+inline unsigned char luab_num_uchar(double d)
+{
+    return static_cast<unsigned char>(static_cast<uint32_t>(luab_num_int(d)) & 0xFFu);
+}
+
+inline signed char luab_num_schar(double d)
+{
+    return static_cast<signed char>(static_cast<uint8_t>(static_cast<uint32_t>(luab_num_int(d))));
+}
+
+inline char luab_num_char(double d)
+{
+    return static_cast<char>(luab_num_schar(d));
+}
+
+inline short luab_num_short(double d)
+{
+    return static_cast<short>(static_cast<uint16_t>(static_cast<uint32_t>(luab_num_int(d))));
+}
+
+inline unsigned short luab_num_ushort(double d)
+{
+    return static_cast<unsigned short>(static_cast<uint32_t>(luab_num_int(d)) & 0xFFFFu);
+}
+
+/** The nearest float; values beyond the float range become infinities. */
+inline float luab_num_float(double d)
+{
+    if (d > FLT_MAX)
+        return INFINITY;
+    if (d < -FLT_MAX)
+        return -INFINITY;
+    return static_cast<float>(d);
+}
+
+inline double luab_num_double(double d)
+{
+    return d;
+}
+
+/** Fails (recording the expected name) when the argument is a present nil. */
+inline int luab_isnotnil(lua_State* L, int lo, const char* expected, luab_CheckError* err)
+{
+    if (lo <= lua_gettop(L) && lua_isnil(L, lo))
+    {
+        err->argIndex = lo;
+        err->isArray = 0;
+        err->expected = expected;
+        return 0;
+    }
+    return 1;
+}
+
+/** Is the argument present (not past the top)? */
+inline bool luab_present(lua_State* L, int lo)
+{
+    return lo <= lua_gettop(L);
+}
+
+/**
+ * Keeps the box at `owner` alive for as long as the field view at `view` lives, so that a view
+ * into a record never outlives the record.
+ */
+void luab_keepowner(lua_State* L, int view, int owner);
+
+#endif

@@ -1,0 +1,252 @@
+// Type names, errors and argument checks.
+
+#include <cstring>
+
+#include "scripting/lua/luab/luab_internal.h"
+
+using namespace luab_detail;
+
+namespace {
+
+int fail(luab_CheckError* err, int lo, const char* expected)
+{
+    if (err)
+    {
+        err->argIndex = lo;
+        err->isArray = 0;
+        err->expected = expected;
+    }
+    return 0;
+}
+
+/** Is the userdata at the absolute index of the type or of a type derived from it? */
+bool isusertype(lua_State* L, int idx, const char* type)
+{
+    if (!lua_getmetatable(L, idx))
+        return false;
+    lua_getfield(L, LUA_REGISTRYINDEX, type);
+    bool same = lua_rawequal(L, -1, -2);
+    lua_pop(L, 1);
+    if (same)
+    {
+        lua_pop(L, 1);
+        return true;
+    }
+    getregistry(L, LUAB_SUPER);
+    lua_insert(L, -2);
+    lua_rawget(L, -2);
+    bool kind = false;
+    if (lua_istable(L, -1))
+    {
+        lua_pushstring(L, type);
+        lua_rawget(L, -2);
+        kind = lua_toboolean(L, -1) != 0;
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 2);
+    return kind;
+}
+
+}  // namespace
+
+const char* luab_typename(lua_State* L, int lo)
+{
+    int idx = absindex(L, lo);
+    if (!idx)
+    {
+        lua_pushstring(L, "[no object]");
+        return lua_tostring(L, -1);
+    }
+    int t = lua_type(L, idx);
+    if (t == LUA_TUSERDATA)
+    {
+        if (!lua_getmetatable(L, idx))
+        {
+            lua_pushstring(L, "userdata");
+        }
+        else
+        {
+            lua_rawget(L, LUA_REGISTRYINDEX);
+            if (!lua_isstring(L, -1))
+            {
+                lua_pop(L, 1);
+                lua_pushstring(L, "[undefined]");
+            }
+        }
+    }
+    else if (t == LUA_TTABLE)
+    {
+        lua_pushvalue(L, idx);
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        if (lua_isstring(L, -1))
+        {
+            lua_pushfstring(L, "class %s", lua_tostring(L, -1));
+            lua_remove(L, -2);
+        }
+        else
+        {
+            lua_pop(L, 1);
+            lua_pushstring(L, "table");
+        }
+    }
+    else
+    {
+        lua_pushstring(L, lua_typename(L, t));
+    }
+    return lua_tostring(L, -1);
+}
+
+void luab_error(lua_State* L, const char* msg, luab_CheckError* err)
+{
+    // Raised like luaL_error: the calling script's position comes first when it is known.
+    if (msg[0] != '#')
+    {
+        luaL_where(L, 1);
+        lua_pushstring(L, msg);
+        lua_concat(L, 2);
+        lua_error(L);
+        return;
+    }
+    if ((msg[1] != 'f' && msg[1] != 'v') || !err)
+        return;
+    const char* text = msg + 2;
+    const char* found = luab_typename(L, err->argIndex);  // before anything else is pushed
+    luaL_where(L, 1);
+    if (msg[1] == 'f')
+    {
+        if (err->isArray)
+            lua_pushfstring(L, "%s\n     argument #%d is array of '%s'; array of '%s' expected.\n", text,
+                            err->argIndex, found, err->expected);
+        else
+            lua_pushfstring(L, "%s\n     argument #%d is '%s'; '%s' expected.\n", text, err->argIndex,
+                            found, err->expected);
+    }
+    else
+    {
+        if (err->isArray)
+            lua_pushfstring(L, "%s\n     value is array of '%s'; array of '%s' expected.\n", text, found,
+                            err->expected);
+        else
+            lua_pushfstring(L, "%s\n     value is '%s'; '%s' expected.\n", text, found, err->expected);
+    }
+    lua_concat(L, 2);
+    lua_error(L);
+}
+
+int luab_isnoobj(lua_State* L, int lo, luab_CheckError* err)
+{
+    if (!absindex(L, lo))
+        return 1;
+    return fail(err, lo, "[no object]");
+}
+
+int luab_isvaluenil(lua_State* L, int lo, luab_CheckError* err)
+{
+    int idx = absindex(L, lo);
+    if (idx && lua_isnil(L, idx))
+    {
+        fail(err, lo, "value");
+        return 1;
+    }
+    return 0;
+}
+
+int luab_isboolean(lua_State* L, int lo, int def, luab_CheckError* err)
+{
+    int idx = absindex(L, lo);
+    if (!idx)
+        return def ? 1 : fail(err, lo, "boolean");
+    if (lua_isnil(L, idx) || lua_isboolean(L, idx))
+        return 1;
+    return fail(err, lo, "boolean");
+}
+
+int luab_isnumber(lua_State* L, int lo, int def, luab_CheckError* err)
+{
+    int idx = absindex(L, lo);
+    if (!idx)
+        return def ? 1 : fail(err, lo, "number");
+    if (lua_isnumber(L, idx))
+        return 1;
+    return fail(err, lo, "number");
+}
+
+int luab_isstring(lua_State* L, int lo, int def, luab_CheckError* err)
+{
+    int idx = absindex(L, lo);
+    if (!idx)
+        return def ? 1 : fail(err, lo, "string");
+    if (lua_isnil(L, idx) || lua_isstring(L, idx))
+        return 1;
+    return fail(err, lo, "string");
+}
+
+int luab_istable(lua_State* L, int lo, int def, luab_CheckError* err)
+{
+    int idx = absindex(L, lo);
+    if (!idx)
+        return def ? 1 : fail(err, lo, "table");
+    if (lua_istable(L, idx))
+        return 1;
+    return fail(err, lo, "table");
+}
+
+int luab_isuserdata(lua_State* L, int lo, int def, luab_CheckError* err)
+{
+    int idx = absindex(L, lo);
+    if (!idx)
+        return def ? 1 : fail(err, lo, "userdata");
+    if (lua_isnil(L, idx) || lua_isuserdata(L, idx))
+        return 1;
+    return fail(err, lo, "userdata");
+}
+
+int luab_isusertable(lua_State* L, int lo, const char* type, int def, luab_CheckError* err)
+{
+    int idx = absindex(L, lo);
+    if (!idx)
+        return def ? 1 : fail(err, lo, type);
+    if (!lua_istable(L, idx))
+        return fail(err, lo, type);
+    lua_pushstring(L, ".isclass");
+    lua_rawget(L, idx);
+    bool isclass = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (isclass)
+    {
+        if (!lua_getmetatable(L, idx))
+            return fail(err, lo, type);
+    }
+    else
+    {
+        lua_pushvalue(L, idx);
+    }
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    bool pass = false;
+    if (lua_type(L, -1) == LUA_TSTRING)
+    {
+        const char* name = lua_tostring(L, -1);
+        pass = strcmp(name, type) == 0 ||
+               (strncmp(type, "const ", 6) == 0 && strcmp(type + 6, name) == 0);
+    }
+    lua_pop(L, 1);
+    return pass ? 1 : fail(err, lo, type);
+}
+
+int luab_isusertype(lua_State* L, int lo, const char* type, int def, luab_CheckError* err)
+{
+    int idx = absindex(L, lo);
+    if (!idx)
+        return def ? 1 : fail(err, lo, type);
+    int t = lua_type(L, idx);
+    if (t == LUA_TNIL)
+        return 1;
+    if (t == LUA_TTABLE)
+    {
+        resolveinstance(L, idx);
+        t = lua_type(L, idx);
+    }
+    if (t == LUA_TUSERDATA && isusertype(L, idx, type))
+        return 1;
+    return fail(err, lo, type);
+}

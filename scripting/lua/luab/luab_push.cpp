@@ -1,0 +1,269 @@
+// Pushing native values and objects, the value root and the collection registry.
+
+#include "scripting/lua/luab/luab_internal.h"
+
+using namespace luab_detail;
+
+namespace {
+
+const char* const kExtraBoxes = "luab_ubox_extra";
+
+/** Pushes the box table of the metatable at the absolute index (its own, else the default). */
+void pushboxtable(lua_State* L, int mt)
+{
+    lua_pushstring(L, LUAB_UBOX);
+    lua_rawget(L, mt);
+    if (!lua_istable(L, -1))
+    {
+        lua_pop(L, 1);
+        getregistry(L, LUAB_UBOX);
+    }
+}
+
+/**
+ * A live rooted object that gets a userdata in a second box table (a cast to an unrelated
+ * type) has that table recorded, so its death detaches every userdata of the pointer.
+ */
+void recordextrabox(lua_State* L, void* value, int boxtable)
+{
+    getregistry(L, LUAB_VALUE_ROOT);
+    rawgetptr(L, -1, value);
+    bool rooted = lua_type(L, -1) == LUA_TUSERDATA;
+    lua_pop(L, 2);
+    if (!rooted)
+        return;
+    getregistry(L, kExtraBoxes);
+    if (!lua_istable(L, -1))
+    {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushstring(L, kExtraBoxes);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    rawgetptr(L, -1, value);
+    if (!lua_istable(L, -1))
+    {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushlightuserdata(L, value);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, -4);
+    }
+    lua_pushvalue(L, boxtable);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 2);
+}
+
+void pushusertype_internal(lua_State* L, void* value, const char* type, bool addtoroot)
+{
+    if (!value)
+    {
+        lua_pushnil(L);
+        return;
+    }
+    lua_getfield(L, LUA_REGISTRYINDEX, type);
+    if (!lua_istable(L, -1))
+    {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+        return;
+    }
+    int mt = lua_gettop(L);
+    pushboxtable(L, mt);
+    int box = mt + 1;
+    rawgetptr(L, box, value);
+    if (lua_isnil(L, -1))
+    {
+        lua_pop(L, 1);
+        *static_cast<void**>(lua_newuserdata(L, sizeof(void*))) = value;
+        lua_pushlightuserdata(L, value);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, box);
+        lua_pushvalue(L, mt);
+        lua_setmetatable(L, -2);
+        lua_pushvalue(L, LUA_REGISTRYINDEX);
+        lua_setfenv(L, -2);
+        recordextrabox(L, value, box);
+    }
+    else if (lua_getmetatable(L, -1))
+    {
+        bool keep = lua_rawequal(L, -1, mt);
+        if (!keep)
+        {
+            getregistry(L, LUAB_SUPER);
+            lua_insert(L, -2);
+            lua_rawget(L, -2);
+            if (lua_istable(L, -1))
+            {
+                lua_pushstring(L, type);
+                lua_rawget(L, -2);
+                keep = lua_toboolean(L, -1) != 0;
+                lua_pop(L, 1);
+            }
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+        if (!keep)
+        {
+            lua_pushvalue(L, mt);
+            lua_setmetatable(L, -2);
+        }
+    }
+    if (addtoroot)
+    {
+        getregistry(L, LUAB_VALUE_ROOT);
+        lua_pushlightuserdata(L, value);
+        lua_pushvalue(L, -3);
+        lua_rawset(L, -3);
+        lua_pop(L, 1);
+    }
+    lua_replace(L, mt);
+    lua_settop(L, mt);
+}
+
+}  // namespace
+
+void luab_pushboolean(lua_State* L, int value)
+{
+    lua_pushboolean(L, value);
+}
+
+void luab_pushnumber(lua_State* L, double value)
+{
+    lua_pushnumber(L, value);
+}
+
+void luab_pushstring(lua_State* L, const char* value)
+{
+    if (value)
+        lua_pushstring(L, value);
+    else
+        lua_pushnil(L);
+}
+
+void luab_pushuserdata(lua_State* L, void* value)
+{
+    if (value)
+        lua_pushlightuserdata(L, value);
+    else
+        lua_pushnil(L);
+}
+
+void luab_pushusertype(lua_State* L, void* value, const char* type)
+{
+    pushusertype_internal(L, value, type, false);
+}
+
+void luab_pushusertype_and_addtoroot(lua_State* L, void* value, const char* type)
+{
+    pushusertype_internal(L, value, type, true);
+}
+
+void luab_add_value_to_root(lua_State* L, void* ptr)
+{
+    getregistry(L, LUAB_VALUE_ROOT);
+    lua_pushlightuserdata(L, ptr);
+    lua_pushvalue(L, -3);
+    lua_rawset(L, -3);
+    lua_pop(L, 2);
+}
+
+void luab_remove_value_from_root(lua_State* L, void* ptr)
+{
+    getregistry(L, LUAB_VALUE_ROOT);
+    lua_pushlightuserdata(L, ptr);
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+int luab_register_gc(lua_State* L, int lo)
+{
+    int idx = absindex(L, lo);
+    if (!idx || !isbox(L, idx))
+        return 0;
+    void* u = *static_cast<void**>(lua_touserdata(L, idx));
+    getregistry(L, LUAB_GC);
+    rawgetptr(L, -1, u);
+    int answer = 0;
+    if (lua_isnil(L, -1) && lua_getmetatable(L, idx))
+    {
+        lua_pushlightuserdata(L, u);
+        lua_insert(L, -2);
+        lua_rawset(L, -4);
+        answer = 1;
+    }
+    lua_pop(L, 2);
+    return answer;
+}
+
+namespace {
+
+/** Clears a userdata: null pointer, no peer. */
+void clearbox(lua_State* L, int idx)
+{
+    *static_cast<void**>(lua_touserdata(L, idx)) = nullptr;
+    lua_pushvalue(L, LUA_REGISTRYINDEX);
+    lua_setfenv(L, idx);
+}
+
+}  // namespace
+
+void luab_detach(lua_State* L, int lo)
+{
+    int idx = absindex(L, lo);
+    if (!idx || !isbox(L, idx))
+        return;
+    void* p = *static_cast<void**>(lua_touserdata(L, idx));
+    if (!p)
+        return;
+    int top = lua_gettop(L);
+    if (lua_getmetatable(L, idx))
+    {
+        pushboxtable(L, top + 1);
+        rawgetptr(L, -1, p);
+        if (lua_rawequal(L, -1, idx))
+        {
+            lua_pushlightuserdata(L, p);
+            lua_pushnil(L);
+            lua_rawset(L, -4);
+        }
+        lua_settop(L, top);
+    }
+    getregistry(L, kExtraBoxes);
+    if (lua_istable(L, -1))
+    {
+        int extras = lua_gettop(L);
+        rawgetptr(L, extras, p);
+        if (lua_istable(L, -1))
+        {
+            lua_pushnil(L);
+            while (lua_next(L, -2) != 0)
+            {
+                lua_pop(L, 1);                       // key: a box table
+                rawgetptr(L, -1, p);
+                if (lua_type(L, -1) == LUA_TUSERDATA && !lua_rawequal(L, -1, idx))
+                    clearbox(L, lua_gettop(L));
+                lua_pop(L, 1);
+                lua_pushvalue(L, -1);
+                lua_pushlightuserdata(L, p);
+                lua_pushnil(L);
+                lua_rawset(L, -3);
+                lua_pop(L, 1);
+            }
+            lua_pushlightuserdata(L, p);
+            lua_pushnil(L);
+            lua_rawset(L, extras);
+        }
+    }
+    lua_settop(L, top);
+    luab_remove_value_from_root(L, p);
+    getregistry(L, LUAB_GC);
+    lua_pushlightuserdata(L, p);
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    clearbox(L, idx);
+}

@@ -1,0 +1,63 @@
+// Conversions of Lua values to native values.
+
+#include "scripting/lua/luab/luab_internal.h"
+
+using namespace luab_detail;
+
+double luab_tonumber(lua_State* L, int narg, double def)
+{
+    int idx = absindex(L, narg);
+    return idx ? lua_tonumber(L, idx) : def;
+}
+
+const char* luab_tostring(lua_State* L, int narg, const char* def)
+{
+    int idx = absindex(L, narg);
+    return idx ? lua_tostring(L, idx) : def;
+}
+
+const char* luab_tocppstring(lua_State* L, int narg, const char* def)
+{
+    int idx = absindex(L, narg);
+    const char* s = idx ? lua_tostring(L, idx) : def;
+    return s ? s : "";
+}
+
+int luab_toboolean(lua_State* L, int narg, int def)
+{
+    int idx = absindex(L, narg);
+    return idx ? lua_toboolean(L, idx) : def;
+}
+
+void* luab_touserdata(lua_State* L, int narg, void* def)
+{
+    int idx = absindex(L, narg);
+    if (!idx)
+        return def;
+    if (lua_islightuserdata(L, idx))
+        return lua_touserdata(L, idx);
+    return luab_tousertype(L, idx, def);
+}
+
+void* luab_tousertype(lua_State* L, int narg, void* def)
+{
+    int idx = absindex(L, narg);
+    if (!idx)
+        return def;
+    resolveinstance(L, idx);
+    if (!isbox(L, idx))
+        return nullptr;
+    return *static_cast<void**>(lua_touserdata(L, idx));
+}
+
+double luab_tofieldnumber(lua_State* L, int lo, int index, double def)
+{
+    int idx = absindex(L, lo);
+    if (!idx)
+        return def;
+    lua_pushnumber(L, index);
+    lua_gettable(L, idx);
+    double v = lua_isnil(L, -1) ? def : lua_tonumber(L, -1);
+    lua_pop(L, 1);
+    return v;
+}

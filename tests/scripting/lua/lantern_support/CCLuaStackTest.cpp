@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "../LuaStackFixture.h"
+#include "external/extra/helper/SignedFileSettings.h"
+#include "scripting/lua/lantern_support/LanternLuaLoader.h"
+#include "scripting/lua/lantern_support/luab_fix.h"
+#include "support/TestHelpers.h"
+#include "support/xxtea/xxtea.h"
+
+using namespace lantern;
+using lantern::test::LuaStackFixture;
+using lantern::test::StdoutCapture;
+
+namespace {
+
+class CCLuaStackTest : public LuaStackFixture
+{
+};
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t begin = 0;
+    while (begin < text.size())
+    {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return lines;
+}
+
+TEST_F(CCLuaStackTest, PrintWritesTimePrefixAndArgumentsByType)
+{
+    const std::vector<std::string> lines = splitLines(logOf(R"lua(
+        print()
+        print(nil, false, 1.5, "x")
+        print({}, print, io.stdout, coroutine.create(function() end), 7)
+        print(setmetatable({}, {__tostring = function() return "custom" end})))lua"));
+    ASSERT_EQ(4u, lines.size());
+    const std::string prefix = R"lua(Lantern: \[\d+\.\d{4}\] )lua";
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(prefix))) << lines[0];
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex(prefix + "nil  false  1.5  x"))) << lines[1];
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex(prefix + "table  function  userdata  thread  7"))) << lines[2];
+    EXPECT_TRUE(std::regex_match(lines[3], std::regex(prefix + "table"))) << lines[3];
+    // seconds since the state was created
+    EXPECT_LT(std::atof(lines[0].c_str() + std::strlen("Lantern: [")), 60.0);
+}
+
+TEST_F(CCLuaStackTest, ExecuteStringConvertsTheFirstResult)
+{
+    const struct
+    {
+        const char* code;
+        int expected;
+    } cases[] = {
+        {"return true", 1}, {"return false", 0}, {"return 7.9", 7},  {"return '12.5'", 12},
+        {"return 'abc'", 0}, {"return {}", 0},   {"return nil", 0},  {"return 3, 4", 3},
+        {"local x = 1", 0},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.expected, m_stack->executeString(c.code)) << c.code;
+        EXPECT_EQ(0, lua_gettop(L)) << c.code;
+    }
+}
+
+TEST_F(CCLuaStackTest, RuntimeErrorIsOneLineOrGoesToTheTraceback)
+{
+    int result = -1;
+    std::vector<std::string> lines = splitLines(logOf("error('boom')", &result));
+    EXPECT_EQ(0, result);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ("Lantern: [LUA ERROR] [string \"\"]:1: boom", lines[0]);
+
+    // a non-string error value does not break the report
+    lines = splitLines(logOf("error({})", &result));
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ("Lantern: [LUA ERROR] table", lines[0]);
+
+    m_stack->executeString("function __G__TRACKBACK__(msg) handled = msg; return 'ignored' end");
+    EXPECT_EQ("", logOf("error('again', 0)", &result));
+    EXPECT_EQ(0, result);
+    expectLua("assert(handled == 'again') return 1");
+    // a successful call under the handler leaves the stack as it was
+    EXPECT_EQ(5, m_stack->executeString("return 5"));
+}
+
+TEST_F(CCLuaStackTest, SyntaxErrorIsReportedAsLoadError)
+{
+    int result = -1;
+    const std::vector<std::string> lines = splitLines(logOf("local = 1", &result));
+    EXPECT_EQ(0, result);
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ("Lantern: [LUA ERROR] load \"\", error: syntax error during pre-compilation.", lines[0]);
+    EXPECT_EQ("Lantern: value at stack [-1] is not function", lines[1]);
+}
+
+TEST_F(CCLuaStackTest, GlobalFunctionsAndStackBalance)
+{
+    m_stack->executeString("function add(a, b) return a + b end; notAFunction = {}");
+    m_stack->pushInt(2);
+    m_stack->pushFloat(3.5f);
+    EXPECT_EQ(5, m_stack->executeGlobalFunction("add", 2));
+    EXPECT_EQ(0, lua_gettop(L));
+
+    // failures take the pushed arguments away too
+    StdoutCapture capture;
+    m_stack->pushInt(1);
+    EXPECT_EQ(0, m_stack->executeGlobalFunction("notAFunction", 1));
+    EXPECT_EQ(0, lua_gettop(L));
+    m_stack->pushInt(1);
+    m_stack->pushString("x");
+    EXPECT_EQ(0, m_stack->executeFunctionByHandler(12345, 2));
+    EXPECT_EQ(0, lua_gettop(L));
+    m_stack->pushInt(1);
+    EXPECT_EQ(0, m_stack->executeFunction(0));  // not a function below no arguments
+    EXPECT_EQ(0, lua_gettop(L));
+    const std::vector<std::string> lines = splitLines(capture.finish());
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ("Lantern: [LUA ERROR] name 'notAFunction' does not represent a Lua function", lines[0]);
+    EXPECT_EQ("Lantern: [LUA ERROR] function refid '12345' does not reference a Lua function", lines[1]);
+    EXPECT_EQ("Lantern: value at stack [-1] is not function", lines[2]);
+
+    // values the caller pushed below a call stay where they are
+    m_stack->pushString("keep");
+    m_stack->executeString("function id(v) return v end");
+    m_stack->pushInt(9);
+    EXPECT_EQ(9, m_stack->executeGlobalFunction("id", 1));
+    ASSERT_EQ(1, lua_gettop(L));
+    EXPECT_STREQ("keep", lua_tostring(L, 1));
+    m_stack->pushString("a\0b", 3);
+    size_t length = 0;
+    lua_tolstring(L, -1, &length);
+    EXPECT_EQ(3u, length);
+    m_stack->clean();
+}
+
+TEST_F(CCLuaStackTest, HandlerIdsCallReallocateAndRelease)
+{
+    m_stack->executeString("function scale(a, b) calls = (calls or 0) + 1 return a * b end");
+    lua_getglobal(L, "scale");
+    const int handler = luabfix_ref_function(L, -1, 0);
+    lua_pop(L, 1);
+    ASSERT_GT(handler, 0);
+
+    m_stack->pushInt(6);
+    m_stack->pushInt(7);
+    EXPECT_EQ(42, m_stack->executeFunctionByHandler(handler, 2));
+    EXPECT_EQ(0, lua_gettop(L));
+
+    const int second = m_stack->reallocateScriptHandler(handler);
+    EXPECT_GT(second, handler);
+    EXPECT_EQ(0, lua_gettop(L));
+    m_stack->removeScriptHandler(handler);
+    m_stack->pushInt(2);
+    m_stack->pushInt(3);
+    EXPECT_EQ(6, m_stack->executeFunctionByHandler(second, 2));
+
+    StdoutCapture capture;
+    m_stack->pushInt(1);
+    EXPECT_EQ(0, m_stack->executeFunctionByHandler(handler, 1));
+    EXPECT_EQ(-1, m_stack->reallocateScriptHandler(handler));
+    EXPECT_EQ(0, lua_gettop(L));
+    const std::string refid = "Lantern: [LUA ERROR] function refid '" + std::to_string(handler) +
+                              "' does not reference a Lua function\n";
+    EXPECT_EQ(refid + refid, capture.finish());
+    expectLua("assert(calls == 2) return 1");
+}
+
+TEST_F(CCLuaStackTest, LoaderAndSearchPathTemplates)
+{
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "loaders");
+    lua_rawgeti(L, -1, 2);
+    EXPECT_EQ(lantern_lua_loader, lua_tocfunction(L, -1));
+    lua_pop(L, 1);
+    EXPECT_EQ(5u, lua_objlen(L, -1));  // preload, ours, and Lua's three
+    lua_pop(L, 2);
+
+    m_stack->executeString("package.path = 'base'");
+    m_stack->addSearchPath("/a");
+    m_stack->addSearchPath("/a");
+    expectLua("assert(package.path == 'base;/a/?.lua;/a/?.lua', package.path) return 1");
+}
+
+// Assertions turn into Lua errors only inside an engine-initiated call, and the native frames
+// between the assertion and the call are unwound with their destructors.
+int g_destroyed = 0;
+struct Witness
+{
+    ~Witness() { ++g_destroyed; }
+};
+
+int assertingFunction(lua_State* L)
+{
+    Witness witness;
+    CCLuaStack::stack(L)->handleAssert(lua_tostring(L, 1));
+    lua_pushstring(L, "went on");
+    return 1;
+}
+
+int quietAssertingFunction(lua_State* L)
+{
+    CCLuaStack::NoThrowZone zone;
+    lua_pushboolean(L, CCLuaStack::stack(L)->handleAssert("in a destructor"));
+    return 1;
+}
+
+TEST_F(CCLuaStackTest, AssertionsBecomeLuaErrorsOnlyDuringACall)
+{
+    EXPECT_FALSE(m_stack->handleAssert("outside"));
+    lua_register(L, "asserting", assertingFunction);
+    g_destroyed = 0;
+    const std::vector<std::string> lines =
+        splitLines(logOf("local r = asserting('broken') error('not reached: ' .. r)"));
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ("Lantern: [LUA ERROR] ASSERT FAILED ON LUA EXECUTE: broken", lines[0]);
+    EXPECT_EQ(1, g_destroyed);
+    EXPECT_EQ("Lantern: [LUA ERROR] ASSERT FAILED ON LUA EXECUTE: unknown\n", logOf("asserting(nil)"));
+
+    // code that must not unwind keeps the assertion native
+    lua_register(L, "quietAsserting", quietAssertingFunction);
+    expectLua("assert(quietAsserting() == false) return 1");
+}
+
+std::string encrypt(const std::string& plain, const std::string& key)
+{
+    xxtea_long length = 0;
+    unsigned char* data = xxtea_encrypt(reinterpret_cast<const unsigned char*>(plain.data()),
+                                        static_cast<xxtea_long>(plain.size()),
+                                        reinterpret_cast<const unsigned char*>(key.data()),
+                                        static_cast<xxtea_long>(key.size()), &length);
+    std::string out(reinterpret_cast<char*>(data), length);
+    std::free(data);
+    return out;
+}
+
+TEST_F(CCLuaStackTest, SignedChunksDecryptWithTheRightKeyOnly)
+{
+    const std::string sign = "--SG";
+    m_stack->setXXTEAKeyAndSign("secret", 6, sign.data(), static_cast<int>(sign.size()));
+    const std::string chunk = sign + encrypt("return 42", "secret");
+    EXPECT_TRUE(SignedFileSettings::shared().snapshot().enabled);  // signed data files too
+    EXPECT_EQ("secret", SignedFileSettings::shared().snapshot().key);
+
+    ASSERT_EQ(0, CCLuaStack::lua_loadbuffer(L, chunk.data(), static_cast<int>(chunk.size()), "signed"));
+    EXPECT_EQ(42, m_stack->executeFunction(0));
+
+    // a chunk no longer than the sign is compiled as it is
+    ASSERT_EQ(0, CCLuaStack::lua_loadbuffer(L, sign.data(), static_cast<int>(sign.size()), "sign"));
+    EXPECT_EQ(0, m_stack->executeFunction(0));
+
+    // the wrong key is a load error, never an empty chunk that runs
+    const std::string wrong = sign + encrypt("return 42", "other");
+    StdoutCapture capture;
+    EXPECT_NE(0, CCLuaStack::lua_loadbuffer(L, wrong.data(), static_cast<int>(wrong.size()), "wrong"));
+    EXPECT_TRUE(lua_isstring(L, -1));
+    lua_pop(L, 1);
+    EXPECT_EQ("Lantern: [LUA ERROR] load \"wrong\", error: signed chunk does not decrypt.\n", capture.finish());
+
+    // without handling, the same bytes are not decrypted
+    m_stack->cleanupXXTEAKeyAndSign();
+    EXPECT_FALSE(m_stack->m_xxteaEnabled);
+    EXPECT_FALSE(SignedFileSettings::shared().snapshot().enabled);
+    StdoutCapture quiet;
+    if (CCLuaStack::lua_loadbuffer(L, chunk.data(), static_cast<int>(chunk.size()), "plain") == 0)
+        EXPECT_NE(42, m_stack->executeFunction(0));
+    else
+        lua_pop(L, 1);
+}
+
+TEST_F(CCLuaStackTest, DebuggerCallIsBuiltSafely)
+{
+    // without a debugger module the failure is an ordinary Lua error
+    const std::string host(4000, 'h');
+    StdoutCapture capture;
+    m_stack->connectDebugger(1, host.c_str(), 0, nullptr, nullptr);
+    const std::string log = capture.finish();
+    EXPECT_NE(std::string::npos, log.find("[LUA ERROR]")) << log;
+    EXPECT_NE(std::string::npos, log.find("ldt_debugger")) << log;
+    expectLua("assert(DEBUG_DISABLE_SORVA_LUA_LOADER == true) return 1");
+
+    // the arguments arrive as they were given, quotes and all
+    m_stack->executeString(R"lua(
+        package.preload.ldt_debugger = function()
+            return function(host, port, key, a, b, dir) got = {host, port, key, a, b, dir} end
+        end)lua");
+    m_stack->connectDebugger(1, "h'); injected = true; ('", 0, nullptr, "C:\\dir\n");
+    expectLua(R"lua(
+        assert(injected == nil)
+        assert(got[1] == "h'); injected = true; ('" and got[2] == 10000 and got[3] == "luaidekey")
+        assert(got[4] == nil and got[5] == nil and got[6] == "C:\\dir\n")
+        return 1)lua");
+    m_stack->connectDebugger(2, nullptr, 0, nullptr, nullptr);  // recorded only
+}
+
+}  // namespace

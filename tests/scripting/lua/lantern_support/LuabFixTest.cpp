@@ -1,0 +1,139 @@
+// Engine-object references and handler ids.
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "cocoa/CCArray.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "scripting/lua/lantern_support/luab_fix.h"
+#include "support/LuaTestState.h"
+#include "support/TestHelpers.h"
+
+namespace {
+
+using lantern::CCArray;
+using lantern::CCObject;
+
+class Unmapped : public CCObject
+{
+};
+
+class LuabFixTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        lua_State* L = lua->L;
+        luab_usertype(L, "CCObject");
+        luab_usertype(L, "CCArray");
+        luabfix_add_type_mapping(typeid(CCArray), "CCArray");
+        luab_module(L, nullptr, 0);
+        luab_beginmodule(L, nullptr);
+        luab_cclass(L, "CCObject", "CCObject", "", nullptr);
+        luab_cclass(L, "CCArray", "CCArray", "CCObject", nullptr);
+        luab_endmodule(L);
+    }
+
+    void TearDown() override
+    {
+        lua.reset();
+        lantern::CCPoolManager::purgePoolManager();
+    }
+
+    /** Pushes the object as the global `name`, declared as CCObject. */
+    void push(CCObject* obj, const char* name)
+    {
+        ASSERT_EQ(0, luabfix_pushusertype_ccobject(lua->L, obj->objectId, &obj->scriptId, obj, "CCObject"));
+        lua_setglobal(lua->L, name);
+    }
+
+    std::unique_ptr<lantern::test::LuaTestState> lua{new lantern::test::LuaTestState};
+};
+
+TEST_F(LuabFixTest, PushesUseTheMappedDynamicTypeAndOneUserdata)
+{
+    CCArray* arr = CCArray::create();
+    Unmapped* plain = new Unmapped;
+    push(arr, "a");
+    EXPECT_EQ(static_cast<int>(arr->objectId), arr->scriptId);
+    push(arr, "b");
+    push(plain, "p");
+    EXPECT_EQ("CCArray,true,CCObject", lua->eval("luab.type(a), a == b, luab.type(p)"));
+    // Recorded once under the object id, and rooted.
+    EXPECT_EQ("true,CCArray,true", lua->eval(
+        "luab.getregval('luabfix_refid_ptr_mapping')[" + std::to_string(arr->objectId) + "] ~= nil, "
+        "luab.getregval('luabfix_refid_type_mapping')[" + std::to_string(arr->objectId) + "], "
+        "next(luab.getregval('luab_value_root')) ~= nil"));
+    EXPECT_EQ(-1, luabfix_pushusertype_ccobject(lua->L, 0, nullptr, nullptr, "CCObject"));
+    EXPECT_TRUE(lua_isnil(lua->L, -1));
+    lua_pop(lua->L, 1);
+    delete plain;  // no engine is installed, so its userdata stays; the state never uses it again
+}
+
+TEST_F(LuabFixTest, TheFirstMappingOfAClassStays)
+{
+    luabfix_add_type_mapping(typeid(CCArray), "Other");
+    EXPECT_STREQ("CCArray", luabfix_get_type_mapping(typeid(CCArray)));
+    EXPECT_EQ(nullptr, luabfix_get_type_mapping(typeid(Unmapped)));
+}
+
+TEST_F(LuabFixTest, RemovalDetachesTheUserdata)
+{
+    CCArray* arr = new CCArray;
+    arr->init();
+    push(arr, "a");
+    ASSERT_EQ("", lua->run("a.score = 1; keep = a"));
+    int id = arr->scriptId;
+    EXPECT_EQ(0, luabfix_remove_ccobject_by_refid(lua->L, id));
+    EXPECT_EQ("true,nil,nil", lua->eval("luab.isnull(keep), keep.score, next(luab.getregval('luab_value_root'))"));
+    // A second removal, an id never pushed and the id 0 change nothing and log nothing.
+    lantern::test::StdoutCapture out;
+    EXPECT_EQ(-2, luabfix_remove_ccobject_by_refid(lua->L, id));
+    EXPECT_EQ(-1, luabfix_remove_ccobject_by_refid(lua->L, 0));
+    EXPECT_EQ("", out.finish());
+    // A new push of the same object makes a new userdata.
+    arr->scriptId = 0;
+    push(arr, "b");
+    EXPECT_EQ("false,false", lua->eval("b == keep, luab.isnull(b)"));
+    arr->release();
+}
+
+TEST_F(LuabFixTest, RemovalWithoutTypeRecordLogsAndStillDetaches)
+{
+    CCArray* arr = CCArray::create();
+    push(arr, "a");
+    ASSERT_EQ("", lua->run("luab.getregval('luabfix_refid_type_mapping')[" + std::to_string(arr->scriptId) +
+                           "] = nil"));
+    lantern::test::StdoutCapture out;
+    EXPECT_EQ(-1, luabfix_remove_ccobject_by_refid(lua->L, arr->scriptId));
+    EXPECT_NE(std::string::npos, out.finish().find("[LUA ERROR] remove CCObject with NULL type, refid: "));
+    EXPECT_EQ("true", lua->eval("luab.isnull(a)"));
+}
+
+TEST_F(LuabFixTest, HandlerIdsCountUpAndAreNeverReused)
+{
+    lua_State* L = lua->L;
+    ASSERT_EQ("", lua->run("f = function() return 'f' end"));
+    lua_getglobal(L, "f");
+    int first = luabfix_ref_function(L, -1, 0);
+    lua_pushnumber(L, 1);
+    EXPECT_EQ(0, luabfix_ref_function(L, -1, 0));
+    int second = luabfix_ref_function(L, -2, 0);
+    lua_settop(L, 0);
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(first + 1, second);
+    luabfix_get_function_by_refid(L, second);
+    EXPECT_TRUE(lua_isfunction(L, -1));
+    luabfix_remove_function_by_refid(L, second);
+    luabfix_get_function_by_refid(L, second);
+    EXPECT_TRUE(lua_isnil(L, -1));
+    lua_settop(L, 0);
+
+    luab_CheckError err{0, 0, ""};
+    EXPECT_EQ(0, luabfix_isfunction(L, 1, "LUA_FUNCTION", 1, &err));  // absent fails even when optional
+    EXPECT_STREQ("[not function]", err.expected);
+}
+
+}  // namespace

@@ -1,0 +1,383 @@
+// The binding runtime driven from Lua, over a small hierarchy registered by hand:
+// Base <- Mid <- Leaf, and an unrelated root Other. Base has a collector, the others none.
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "scripting/lua/luab/luab.h"
+#include "support/LuaTestState.h"
+
+namespace {
+
+struct Thing
+{
+    int id;
+};
+
+std::set<Thing*> g_live;
+int g_collected = 0;
+int g_staticValue = 0;
+
+int collect_thing(lua_State* L)
+{
+    Thing* t = static_cast<Thing*>(luab_tousertype(L, 1, nullptr));
+    if (t)
+    {
+        ++g_collected;
+        g_live.erase(t);
+        delete t;
+    }
+    return 0;
+}
+
+int thing_getid(lua_State* L)
+{
+    Thing* t = static_cast<Thing*>(luab_tousertype(L, 1, nullptr));
+    lua_pushnumber(L, t ? t->id : -1);
+    return 1;
+}
+
+int get_id(lua_State* L)
+{
+    lua_pushnumber(L, static_cast<Thing*>(luab_tousertype(L, 1, nullptr))->id);
+    return 1;
+}
+
+int set_id(lua_State* L)
+{
+    static_cast<Thing*>(luab_tousertype(L, 1, nullptr))->id = static_cast<int>(lua_tonumber(L, 2));
+    return 0;
+}
+
+int get_static(lua_State* L)
+{
+    lua_pushnumber(L, g_staticValue);
+    return 1;
+}
+
+int set_static(lua_State* L)
+{
+    g_staticValue = static_cast<int>(lua_tonumber(L, 2));
+    return 0;
+}
+
+int base_hello(lua_State* L)
+{
+    lua_pushstring(L, "hello");
+    return 1;
+}
+
+int base_call(lua_State* L)
+{
+    lua_pushfstring(L, "called with %s and %d args", luab_typename(L, 1), lua_gettop(L) - 1);
+    return 1;
+}
+
+int new_thing(lua_State* L)
+{
+    Thing* t = new Thing{static_cast<int>(lua_tonumber(L, 1))};
+    g_live.insert(t);
+    lua_pushlightuserdata(L, t);
+    return 1;
+}
+
+int check(lua_State* L)
+{
+    // check(kind, index-from-top, ...) runs one check on the value below and returns pass, expected.
+    std::string kind = lua_tostring(L, 1);
+    int opt = lua_toboolean(L, 2);
+    lua_remove(L, 1);
+    lua_remove(L, 1);
+    luab_CheckError err{0, 0, "-"};
+    int r = 0;
+    if (kind == "number")
+        r = luab_isnumber(L, 1, opt, &err);
+    else if (kind == "boolean")
+        r = luab_isboolean(L, 1, opt, &err);
+    else if (kind == "string")
+        r = luab_isstring(L, 1, opt, &err);
+    else if (kind == "table")
+        r = luab_istable(L, 1, opt, &err);
+    else if (kind == "userdata")
+        r = luab_isuserdata(L, 1, opt, &err);
+    else if (kind == "Mid")
+        r = luab_isusertype(L, 1, "Mid", opt, &err);
+    else if (kind == "Mid-1")
+        r = luab_isusertype(L, -1, "Mid", opt, &err);
+    else if (kind == "class Mid")
+        r = luab_isusertable(L, 1, "Mid", opt, &err);
+    lua_settop(L, 0);
+    lua_pushboolean(L, r);
+    lua_pushstring(L, r ? "" : err.expected);
+    return 2;
+}
+
+int raise(lua_State* L)
+{
+    // raise(message, index, expected, isArray, ...values)
+    luab_CheckError err{static_cast<int>(lua_tonumber(L, 2)), lua_toboolean(L, 4), lua_tostring(L, 3)};
+    std::string msg = lua_tostring(L, 1);
+    luab_error(L, msg.c_str(), &err);
+    lua_pushstring(L, "not raised");
+    return 1;
+}
+
+class LuabRuntimeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_collected = 0;
+        lua_State* L = lua.L;
+        for (const char* t : {"Base", "Mid", "Leaf", "Other"})
+            luab_usertype(L, t);
+        luab_module(L, nullptr, 0);
+        luab_beginmodule(L, nullptr);
+        luab_cclass(L, "Base", "Base", "", collect_thing);
+        luab_beginmodule(L, "Base");
+        luab_function(L, "getId", thing_getid);
+        luab_function(L, "hello", base_hello);
+        luab_function(L, ".call", base_call);
+        luab_variable(L, "id", get_id, set_id);
+        luab_variable(L, "shared", get_static, set_static);
+        luab_constant(L, "KIND", 7);
+        luab_endmodule(L);
+        luab_cclass(L, "Mid", "Mid", "Base", nullptr);
+        luab_cclass(L, "Leaf", "Leaf", "Mid", nullptr);
+        luab_cclass(L, "Other", "Other", "", nullptr);
+        luab_function(L, "newthing", new_thing);
+        luab_function(L, "check", check);
+        luab_function(L, "raise", raise);
+        luab_endmodule(L);
+        ASSERT_EQ(0, lua_gettop(L));
+    }
+
+    void TearDown() override
+    {
+        state.reset();
+        for (Thing* t : g_live)
+            delete t;
+        g_live.clear();
+    }
+
+    std::unique_ptr<lantern::test::LuaTestState> state{new lantern::test::LuaTestState};
+    lantern::test::LuaTestState& lua{*state};
+};
+
+// Errors raised like luaL_error carry the position of the calling chunk line.
+const std::string kAt = "[string \"test\"]:1: ";
+
+TEST_F(LuabRuntimeTest, OpeningAndRegisteringTwiceKeepTheFirstEntries)
+{
+    EXPECT_EQ("", lua.run("R = luab.getregval('luab_super'); M = luab.getregval('Base')"));
+    luab_open(lua.L);
+    luab_usertype(lua.L, "Base");
+    EXPECT_EQ("true,true", lua.eval("R == luab.getregval('luab_super'), M == luab.getregval('Base')"));
+    EXPECT_EQ(0, lua_gettop(lua.L));
+}
+
+TEST_F(LuabRuntimeTest, TypesFollowTheHierarchy)
+{
+    struct Case
+    {
+        const char* expr;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"luab.type(leaf)", "Leaf"},
+        {"luab.iskindof(leaf, 'Base'), luab.iskindof(leaf, 'Mid'), luab.iskindof(leaf, 'const Base')", "true,true,true"},
+        {"luab.iskindof(leaf, 'Other'), luab.iskindof(Leaf, 'Leaf')", "false,false"},
+        {"luab.type(getmetatable(leaf)), luab.type(Leaf), luab.type(p)", "class Leaf,table,userdata"},
+        {"luab.type(1, 'x'), luab.type()", "string,[no object]"},
+        // One userdata per pointer in a hierarchy; a base push keeps the refined type.
+        {"luab.cast(p, 'Base') == leaf, luab.type(luab.cast(p, 'Base'))", "true,Leaf"},
+        // A cast to an unrelated root makes a userdata of that type; the hierarchy's stays.
+        {"luab.type(luab.cast(p, 'Other')), luab.cast(p, 'Other') ~= leaf, luab.type(leaf)", "Other,true,Leaf"},
+        {"luab.cast(p, 'Unknown'), luab.cast(nil, 'Base')", "nil,nil"},
+        {"luab.isnull(leaf), luab.isnull(p), luab.isnull(1)", "false,false,true"},
+    };
+    ASSERT_EQ("", lua.run("p = newthing(5); leaf = luab.cast(p, 'Leaf')"));
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, lua.eval(c.expr)) << c.expr;
+
+    // Pushing under the base first and casting down re-types the same userdata.
+    ASSERT_EQ("", lua.run("q = newthing(6); b = luab.cast(q, 'Base'); l = luab.cast(q, 'Mid')"));
+    EXPECT_EQ("true,Mid", lua.eval("b == l, luab.type(b)"));
+}
+
+TEST_F(LuabRuntimeTest, MembersResolveAlongTheChain)
+{
+    ASSERT_EQ("", lua.run("p = newthing(5); leaf = luab.cast(p, 'Leaf'); base = luab.cast(newthing(9), 'Base')"));
+    EXPECT_EQ("5,hello,7,7", lua.eval("leaf:getId(), Leaf.hello(), Leaf.KIND, leaf.KIND"));
+    EXPECT_EQ("nil,nil", lua.eval("leaf.missing, Leaf.missing"));
+    // Fields through .get/.set, on objects and as a static field of the class table.
+    EXPECT_EQ("", lua.run("leaf.id = 12; Base.shared = 3"));
+    EXPECT_EQ("12,12,3", lua.eval("leaf.id, leaf:getId(), Leaf.shared"));
+    // The class table's call runs .call with the class metatable first.
+    EXPECT_EQ("called with class Base and 2 args", lua.eval("Base(1, 2)"));
+    EXPECT_EQ("Attempt to call a non-callable object.", lua.run("leaf()"));
+    EXPECT_EQ("Attempt to call a non-callable object.", lua.run("Other()"));
+    EXPECT_EQ("Attempt to perform operation on an invalid operand", lua.run("local x = leaf + leaf"));
+    EXPECT_EQ("Attempt to perform operation on an invalid operand", lua.run("local x = 1 + leaf"));
+    EXPECT_EQ("Attempt to perform operation on an invalid operand", lua.run("local x = leaf <= leaf"));
+    EXPECT_EQ("false,true", lua.eval("leaf == base, leaf == leaf"));
+}
+
+TEST_F(LuabRuntimeTest, PeersHoldScriptFields)
+{
+    ASSERT_EQ("", lua.run("leaf = luab.cast(newthing(5), 'Leaf'); other = luab.cast(newthing(6), 'Leaf')"));
+    EXPECT_EQ("nil", lua.eval("luab.getpeer(leaf)"));
+    EXPECT_EQ("", lua.run("leaf.score = 3; leaf[1] = 'one'"));
+    EXPECT_EQ("3,one,nil,3", lua.eval("leaf.score, leaf[1], leaf.never, luab.getpeer(leaf).score"));
+    // A function stored under a bound name serves that object only.
+    EXPECT_EQ("", lua.run("leaf.getId = function() return 'mine' end"));
+    EXPECT_EQ("mine,6", lua.eval("leaf:getId(), other:getId()"));
+    // A peer with its own metatable gives Lua-side inheritance.
+    EXPECT_EQ("", lua.run("luab.setpeer(other, setmetatable({}, {__index = {extra = 'x'}}))"));
+    EXPECT_EQ("x", lua.eval("other.extra"));
+    EXPECT_EQ("", lua.run("luab.setpeer(leaf, nil)"));
+    EXPECT_EQ("nil,5", lua.eval("leaf.score, leaf:getId()"));
+    EXPECT_EQ(kAt + "Invalid argument #1 to setpeer: userdata expected.", lua.run("luab.setpeer({}, {})"));
+}
+
+TEST_F(LuabRuntimeTest, ReplacedClassMembersAreBackedUpWhereTheyWereDefined)
+{
+    ASSERT_EQ("", lua.run("leaf = luab.cast(newthing(5), 'Leaf'); base = luab.cast(newthing(9), 'Base')"));
+    EXPECT_EQ("", lua.run("native = Base.getId; Leaf.getId = function() return 'lua' end"));
+    EXPECT_EQ("lua,9", lua.eval("leaf:getId(), base:getId()"));
+    EXPECT_EQ("true,true,true", lua.eval("luab.getcfunction(Leaf, 'getId') == native, "
+                                         "luab.getcfunction(leaf, 'getId') == native, "
+                                         "rawget(luab.getregval('Base')['.backup'], 'getId') == native"));
+    EXPECT_EQ("", lua.eval("luab.getcfunction(Leaf, 'hello')"));
+    // A second replacement saves the first in the derived class's own backup.
+    EXPECT_EQ("", lua.run("first = Leaf.getId; Leaf.getId = function() return 'again' end"));
+    EXPECT_EQ("true", lua.eval("luab.getcfunction(Leaf, 'getId') == first"));
+    EXPECT_EQ(kAt + "Invalid argument #2 to getcfunction: string expected.", lua.run("luab.getcfunction(Leaf, {})"));
+    EXPECT_EQ(kAt + "Invalid argument #1 to getcfunction: class or object expected.", lua.run("luab.getcfunction(1, 'x')"));
+}
+
+TEST_F(LuabRuntimeTest, CollectorsRunOnceForRegisteredPointersOnly)
+{
+    // Never registered: collecting the userdata leaves the native object alone.
+    ASSERT_EQ("", lua.run("luab.cast(newthing(1), 'Base'); collectgarbage()"));
+    EXPECT_EQ(0, g_collected);
+    ASSERT_EQ("", lua.run("u = luab.cast(newthing(2), 'Base')"));
+    EXPECT_EQ("true,false", lua.eval("luab.takeownership(u), luab.takeownership(u)"));
+    ASSERT_EQ("", lua.run("u = nil; collectgarbage(); collectgarbage()"));
+    EXPECT_EQ(1, g_collected);
+    ASSERT_EQ("", lua.run("collectgarbage()"));
+    EXPECT_EQ(1, g_collected);
+}
+
+TEST_F(LuabRuntimeTest, ARetypedObjectIsCollectedByTheCollectorItWasRegisteredUnder)
+{
+    // Registered under Base (with collector), then refined to Leaf (declared without one).
+    ASSERT_EQ("", lua.run("local p = newthing(3); luab.takeownership(luab.cast(p, 'Base')); "
+                          "luab.cast(p, 'Leaf'); collectgarbage()"));
+    EXPECT_EQ(1, g_collected);
+}
+
+TEST_F(LuabRuntimeTest, ReleasingOwnershipNeedsTheOwnMetatable)
+{
+    ASSERT_EQ("", lua.run("p = newthing(4); u = luab.cast(p, 'Base'); luab.takeownership(u); luab.cast(p, 'Leaf')"));
+    EXPECT_EQ("false", lua.eval("luab.releaseownership(u)"));
+    ASSERT_EQ("", lua.run("q = newthing(5); v = luab.cast(q, 'Base'); luab.takeownership(v)"));
+    EXPECT_EQ("true,false", lua.eval("luab.releaseownership(v), luab.releaseownership(v)"));
+    ASSERT_EQ("", lua.run("v = nil; collectgarbage()"));
+    EXPECT_EQ(0, g_collected);
+}
+
+TEST_F(LuabRuntimeTest, ChecksAcceptTheirValues)
+{
+    struct Case
+    {
+        const char* call;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"check('number', false, 3)", "true,"},
+        {"check('number', false, '7')", "true,"},
+        {"check('number', false, nil)", "false,number"},
+        {"check('number', false)", "false,number"},
+        {"check('number', true)", "true,"},
+        {"check('boolean', false, nil)", "true,"},
+        {"check('boolean', false, 0)", "false,boolean"},
+        {"check('string', false, nil)", "true,"},
+        {"check('string', false, 5)", "true,"},
+        {"check('string', false, {})", "false,string"},
+        {"check('table', false, nil)", "false,table"},
+        {"check('userdata', false, nil)", "true,"},
+        {"check('userdata', false, newthing(0))", "true,"},
+        {"check('Mid', false, nil)", "true,"},
+        {"check('Mid', false, leaf)", "true,"},
+        {"check('Mid', false, base)", "false,Mid"},
+        {"check('Mid', false, inst)", "true,"},
+        {"check('Mid-1', false, inst)", "true,"},
+        {"check('Mid', false, {})", "false,Mid"},
+        {"check('Mid', false, 1)", "false,Mid"},
+        {"check('class Mid', false, Mid)", "true,"},
+        {"check('class Mid', false, luab.getregval('Mid'))", "true,"},
+        {"check('class Mid', false, Leaf)", "false,Mid"},
+        {"check('class Mid', false, leaf)", "false,Mid"},
+    };
+    ASSERT_EQ("", lua.run("leaf = luab.cast(newthing(1), 'Leaf'); base = luab.cast(newthing(2), 'Base'); "
+                          "inst = {}; luab.inherit(inst, leaf)"));
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, lua.eval(c.call)) << c.call;
+    EXPECT_EQ("true", lua.eval("rawget(inst, '.c_instance') == leaf"));
+}
+
+TEST_F(LuabRuntimeTest, ErrorTextsAreExpandedFromTheRecord)
+{
+    struct Case
+    {
+        const char* call;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"raise('#ferror in function \\'f\\'.', 5, 'number', false, 'x')",
+         "error in function 'f'.\n     argument #5 is 'string'; 'number' expected.\n"},
+        {"raise('#ferror in function \\'f\\'.', 7, '[no object]', false)",
+         "error in function 'f'.\n     argument #7 is '[no object]'; '[no object]' expected.\n"},
+        {"raise('#ferror in function \\'f\\'.', 5, 'Base', true, leaf)",
+         "error in function 'f'.\n     argument #5 is array of 'Leaf'; array of 'Base' expected.\n"},
+        {"raise('#vinvalid type in variable assignment.', 5, 'number', false, Leaf)",
+         "invalid type in variable assignment.\n     value is 'table'; 'number' expected.\n"},
+        {"raise('#vbad.', 5, 'number', true, luab.getregval('Leaf'))",
+         "bad.\n     value is array of 'class Leaf'; array of 'number' expected.\n"},
+        {"raise('plain text', 1, '', false)", "plain text"},
+    };
+    ASSERT_EQ("", lua.run("leaf = luab.cast(newthing(1), 'Leaf')"));
+    for (const Case& c : cases)
+        EXPECT_EQ(kAt + c.expected, lua.run(std::string("local r = ") + c.call)) << c.call;
+    EXPECT_EQ("not raised", lua.eval("raise('#xquiet', 1, '', false)"));
+}
+
+TEST_F(LuabRuntimeTest, ScriptTableRefusesBadArguments)
+{
+    struct Case
+    {
+        const char* code;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"luab.getregval()", "Wrong number of arguments to getregval(): 1 expected."},
+        {"luab.setregval(1)", "Wrong number of arguments to setregval(): 2 expected."},
+        {"luab.setubox('Base')", "Wrong number of arguments to setubox(): 2 expected."},
+        {"luab.setubox('Base', 1)", "Invalid argument #2 to setubox(): table expected."},
+        {"luab.iskindof(1)", "Miss arguments to iskindof."},
+        {"luab.iskindof(1, 'Base')", "Invalid argument #1 to iskindof: class or object expected."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kAt + c.expected, lua.run(c.code)) << c.code;
+    EXPECT_NE(std::string::npos, lua.run("luab.iskindof(Base, {})").find("bad argument #2"));
+    EXPECT_EQ("true,true,nil", lua.eval("luab.getubox('Base') == luab.getubox('Leaf'), "
+                                        "luab.getubox('Base') ~= luab.getubox('Other'), luab.getubox('Nope')"));
+    EXPECT_EQ("", lua.run("luab.setregval('k', 5)"));
+    EXPECT_EQ("5", lua.eval("luab.getregval('k')"));
+}
+
+}  // namespace

@@ -68,8 +68,8 @@ RESULT: none | a number kind | bool | cstr | string | TYPE (object: tracked push
 collected copy; plain: plain push) | ref TYPE | ref const TYPE (a view, no copy) | ptr TYPE (a
 pointer result, plain push) | lua (the operation pushes its own result; 1 is returned).
 
-OP: a name M (the call is self->M(args), CXXTYPE::M(args), M(args) or new CXXTYPE(args)) or an
-expression with '(' in which $1..$n stand for the converted arguments, $self for self and $L for
+OP: a name M (the call is self->M(args), CXXTYPE::M(args), M(args) or new CXXTYPE(args)) or any
+other C++ expression, in which $1..$n stand for the converted arguments, $self for self and $L for
 the state. The null-self message names M (for an expression: the 'self=' flag, else the Lua
 name). FLAGS, in brackets: [const] checks self against the const form; [self=NAME].
 """
@@ -502,8 +502,8 @@ class Generator:
             else:
                 p = expr
             if t.kind == "object":
-                return ["luab_pushusertype(L, static_cast<lantern::CCObject*>(const_cast<%s*>(%s)), %s);"
-                        % (t.cxx, p, cstr(name))], 1
+                return ["luab_pushusertype(L, const_cast<lantern::CCObject*>("
+                        "static_cast<const lantern::CCObject*>(%s)), %s);" % (p, cstr(name))], 1
             return ["luab_pushusertype(L, const_cast<void*>(static_cast<const void*>(%s)), %s);"
                     % (p, cstr(name))], 1
         const = r.startswith("const ")
@@ -557,7 +557,8 @@ class Generator:
         for k, (a, d) in enumerate(zip(row.args, kinds)):
             passed.append(self.convert(d, first + k, a.default, "a%d" % (first + k), luaname, body))
         op = row.op
-        simple = op is None or "(" not in op
+        simple = op is None or (re.match(r"^[A-Za-z_][\w:]*$", op) is not None
+                                and op not in ("nullptr", "true", "false"))
         mname = row.flags.get("self") or (op if simple and op else row.name)
         if form == "method":
             body.append("if (!self)")

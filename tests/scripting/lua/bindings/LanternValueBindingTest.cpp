@@ -73,6 +73,22 @@ TEST_F(LanternValueBindingTest, RecordsAndTheirFields)
               run("p.y = nil"));
 }
 
+TEST_F(LanternValueBindingTest, RecordFieldsAreViewsThatKeepTheirOwnerAlive)
+{
+    ASSERT_EQ("", run("r = CCRect(1, 2, 3, 4); o = r.origin; o.x = 10; r.size.width = 7"));
+    EXPECT_EQ("10,7,17,true", eval("r:getMinX(), r.size.width, r:getMaxX(), r:containsPoint(ccp(12, 3))"));
+    // Assigning a record field copies the value in.
+    ASSERT_EQ("", run("r.origin = ccp(-1, -2); o2 = ccp(5, 5); r.size = CCSize(1, 1); o2.x = 0"));
+    EXPECT_EQ("-1,1,true", eval("o.x, r.size.height, r:equals(CCRectMake(-1, -2, 1, 1))"));
+    EXPECT_EQ("invalid type in variable assignment.\n     value is 'nil'; 'value' expected.\n",
+              run("r.origin = nil"));
+    EXPECT_EQ("invalid type in variable assignment.\n     value is 'CCSize'; 'CCPoint' expected.\n",
+              run("r.origin = CCSize(1, 1)"));
+    // The only reference left is the view; the rectangle must outlive it.
+    ASSERT_EQ("", run("v = CCRect(3, 4, 5, 6).size; collectgarbage(); collectgarbage()"));
+    EXPECT_EQ("5,6", eval("v.width, v.height"));
+}
+
 TEST_F(LanternValueBindingTest, OverloadsFallBackAndOnlyTheLowestRaises)
 {
     struct Case

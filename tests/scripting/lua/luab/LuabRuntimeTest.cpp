@@ -290,6 +290,26 @@ TEST_F(LuabRuntimeTest, ReleasingOwnershipNeedsTheOwnMetatable)
     EXPECT_EQ(0, g_collected);
 }
 
+TEST_F(LuabRuntimeTest, ModuleVariablesGoThroughTheirAccessors)
+{
+    lua_State* L = lua.L;
+    luab_module(L, nullptr, 0);
+    luab_beginmodule(L, nullptr);
+    luab_module(L, "mod", 1);
+    luab_beginmodule(L, "mod");
+    luab_variable(L, "value", get_static, set_static);
+    luab_variable(L, "fixed", get_static, nullptr);
+    luab_endmodule(L);
+    luab_module(L, "mod", 1);  // declaring again keeps the one module metatable
+    luab_endmodule(L);
+    ASSERT_EQ(0, lua_gettop(L));
+    ASSERT_EQ("", lua.run("mod.value = 42; mod.other = 'x'"));
+    EXPECT_EQ("42,42,x,nil", lua.eval("mod.value, mod.fixed, rawget(mod, 'other'), mod.missing"));
+    EXPECT_EQ("", lua.run("mod.fixed = 1"));
+    EXPECT_EQ("42,1", lua.eval("mod.value, rawget(mod, 'fixed')"));
+    EXPECT_EQ("true", lua.eval("getmetatable(getmetatable(mod)) == nil"));
+}
+
 TEST_F(LuabRuntimeTest, ChecksAcceptTheirValues)
 {
     struct Case

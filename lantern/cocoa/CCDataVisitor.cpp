@@ -1,24 +1,23 @@
 #include "cocoa/CCDataVisitor.h"
 
 #include "cocoa/CCArray.h"
+#include "cocoa/CCBool.h"
+#include "cocoa/CCDictionary.h"
+#include "cocoa/CCDouble.h"
+#include "cocoa/CCFloat.h"
+#include "cocoa/CCInteger.h"
 #include "cocoa/CCSet.h"
+#include "cocoa/CCString.h"
 
 NS_CC_BEGIN
 
-// Value classes derive from CCObject alone, so their object part starts at their address.
-template <typename T>
-static const CCObject* asObject(const T* p)
-{
-    return reinterpret_cast<const CCObject*>(p);
-}
-
-void CCDataVisitor::visit(const CCBool* value) { visitObject(asObject(value)); }
-void CCDataVisitor::visit(const CCInteger* value) { visitObject(asObject(value)); }
-void CCDataVisitor::visit(const CCFloat* value) { visitObject(asObject(value)); }
-void CCDataVisitor::visit(const CCDouble* value) { visitObject(asObject(value)); }
-void CCDataVisitor::visit(const CCString* value) { visitObject(asObject(value)); }
-void CCDataVisitor::visit(const CCArray* value) { visitObject(value); }
-void CCDataVisitor::visit(const CCDictionary* value) { visitObject(asObject(value)); }
-void CCDataVisitor::visit(const CCSet* value) { visitObject(value); }
+void CCDataVisitor::visit(const CCBool* value) { visitObject(static_cast<const CCObject*>(value)); }
+void CCDataVisitor::visit(const CCInteger* value) { visitObject(static_cast<const CCObject*>(value)); }
+void CCDataVisitor::visit(const CCFloat* value) { visitObject(static_cast<const CCObject*>(value)); }
+void CCDataVisitor::visit(const CCDouble* value) { visitObject(static_cast<const CCObject*>(value)); }
+void CCDataVisitor::visit(const CCString* value) { visitObject(static_cast<const CCObject*>(value)); }
+void CCDataVisitor::visit(const CCArray* value) { visitObject(static_cast<const CCObject*>(value)); }
+void CCDataVisitor::visit(const CCDictionary* value) { visitObject(static_cast<const CCObject*>(value)); }
+void CCDataVisitor::visit(const CCSet* value) { visitObject(static_cast<const CCObject*>(value)); }
 
 NS_CC_END

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "support/CCNotificationCenter.h"
+
 namespace lantern {
 namespace test {
 
@@ -187,7 +189,9 @@ int RecordingScriptEngine::executeNotificationEvent(CCNotificationCenter* pNotif
     c.object = reinterpret_cast<CCObject*>(pNotificationCenter);
     c.argument = obj;
     c.str = pszName ? pszName : "";
-    c.text = c.name + "(" + c.str + "," + idOf(obj) + ")";
+    // The handler the center names for this delivery, as a script host would look it up.
+    c.handler = pNotificationCenter ? pNotificationCenter->getObserverHandlerByName(pszName) : 0;
+    c.text = c.name + "(" + c.str + "," + idOf(obj) + ",handler=" + std::to_string(c.handler) + ")";
     return record(c);
 }
 

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "cocoa/CCAutoreleasePool.h"
+#include "support/CCNotificationCenter.h"
+#include "support/RecordingScriptEngine.h"
+
+using namespace lantern;
+
+class NotificationCenterTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine = test::RecordingScriptEngine::install();
+        center = CCNotificationCenter::sharedNotificationCenter();
+        for (auto& t : targets) t = new CCObject();
+    }
+    void TearDown() override
+    {
+        CCNotificationCenter::purgeNotificationCenter();
+        for (auto* t : targets) t->release();
+        test::RecordingScriptEngine::uninstall();
+        CCPoolManager::purgePoolManager();
+    }
+
+    // Handlers the engine was asked to call, in order.
+    std::vector<int> delivered() const
+    {
+        std::vector<int> out;
+        for (const auto& c : engine->callsNamed("executeNotificationEvent")) out.push_back(c.handler);
+        return out;
+    }
+
+    test::RecordingScriptEngine* engine = nullptr;
+    CCNotificationCenter* center = nullptr;
+    CCObject* targets[3] = {};
+};
+
+TEST_F(NotificationCenterTest, EachScriptObserverReachesItsOwnHandler)
+{
+    center->registerScriptObserver(targets[0], 11, "go");
+    center->registerScriptObserver(targets[0], 99, "go");  // same target and name: first stays
+    center->registerScriptObserver(targets[1], 12, "go");
+    center->registerScriptObserver(targets[2], 13, "other");
+    EXPECT_EQ(center->getObserverHandlerByName("go"), 11);
+    EXPECT_EQ(center->getObserverHandlerByName(""), -1);
+    EXPECT_EQ(center->getObserverHandlerByName(nullptr), -1);
+    EXPECT_EQ(center->getObserverHandlerByName("none"), -1);
+
+    CCObject* posted = (new CCObject())->autorelease();
+    center->postNotification("go", posted);
+    EXPECT_EQ(delivered(), (std::vector<int>{11, 12}));
+    EXPECT_EQ(engine->calls[0].argument, posted);
+    EXPECT_EQ(engine->calls[0].str, "go");
+    // Outside a delivery the lookup names the first observer again.
+    EXPECT_EQ(center->getObserverHandlerByName("go"), 11);
+}
+
+TEST_F(NotificationCenterTest, NestedPostsKeepTheirOwnHandler)
+{
+    center->registerScriptObserver(targets[0], 1, "outer");
+    center->registerScriptObserver(targets[1], 2, "inner");
+    center->registerScriptObserver(targets[2], 3, "outer");
+    bool nested = false;
+    engine->onCall = [&](const test::RecordingScriptEngine::Call& c) {
+        if (c.handler == 1 && !nested)
+        {
+            nested = true;
+            center->postNotification("inner");
+            EXPECT_EQ(center->getObserverHandlerByName("outer"), 1);
+        }
+    };
+    center->postNotification("outer");
+    EXPECT_EQ(delivered(), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(NotificationCenterTest, RemovalDuringAPostTakesEffectNextPost)
+{
+    center->registerScriptObserver(targets[0], 1, "n");
+    center->registerScriptObserver(targets[1], 2, "n");
+    engine->onCall = [&](const test::RecordingScriptEngine::Call& c) {
+        if (c.handler == 1)
+        {
+            center->unregisterScriptObserver(targets[1], "n");
+            center->registerScriptObserver(targets[2], 3, "n");
+        }
+    };
+    center->postNotification("n");
+    EXPECT_EQ(delivered(), (std::vector<int>{1, 2}));  // removed later observer still heard this one
+    engine->clear();
+    engine->onCall = nullptr;
+    center->postNotification("n");
+    EXPECT_EQ(delivered(), (std::vector<int>{1, 3}));
+}
+
+TEST_F(NotificationCenterTest, RemovalForms)
+{
+    center->registerScriptObserver(targets[0], 1, "a");
+    center->registerScriptObserver(targets[0], 2, "b");
+    center->registerScriptObserver(targets[0], 3, "c");
+    center->registerScriptObserver(targets[1], 4, "a");
+    center->removeObserver(targets[1], "a");
+    center->removeObserver(targets[1], "a");  // not registered: nothing
+    EXPECT_EQ(center->removeAllObservers(targets[0]), 3);
+    EXPECT_EQ(center->removeAllObservers(targets[2]), 0);
+    center->postNotification("a");
+    EXPECT_TRUE(delivered().empty());
+}
+
+TEST_F(NotificationCenterTest, ObserversWithoutHandlerOrEngine)
+{
+    // A handler of 0 means a native observer; with no selector it is skipped, not called.
+    center->registerScriptObserver(targets[0], 0, "quiet");
+    center->postNotification("quiet");
+    EXPECT_TRUE(delivered().empty());
+
+    test::RecordingScriptEngine::uninstall();
+    center->registerScriptObserver(targets[1], 5, "loud");
+    center->postNotification("loud");  // no engine installed: nothing happens
+    engine = test::RecordingScriptEngine::install();
+}
+
+TEST_F(NotificationCenterTest, PurgeGivesAnEmptyCenter)
+{
+    center->registerScriptObserver(targets[0], 1, "x");
+    CCNotificationCenter::purgeNotificationCenter();
+    center = CCNotificationCenter::sharedNotificationCenter();
+    EXPECT_EQ(center->getObserverHandlerByName("x"), -1);
+}
+
+namespace {
+class Receiver : public CCObject
+{
+public:
+    void onEvent(CCObject* sender) { received.push_back(sender); }
+    std::vector<CCObject*> received;
+};
+}  // namespace
+
+TEST(NotificationObserverTest, PerformSelectorUsesSenderOrOwnObject)
+{
+    Receiver* r = new Receiver();
+    CCObject* own = new CCObject();
+    CCObject* sender = new CCObject();
+    CCNotificationObserver* o =
+        new CCNotificationObserver(r, callfuncO_selector(Receiver::onEvent), "n", own);
+    o->performSelector(sender);
+    o->performSelector(nullptr);
+    EXPECT_EQ(r->received, (std::vector<CCObject*>{sender, own}));
+    EXPECT_STREQ(o->getName(), "n");
+    EXPECT_EQ(o->getHandler(), 0);
+
+    CCNotificationObserver* empty = new CCNotificationObserver(r, nullptr, "n", nullptr);
+    empty->performSelector(sender);  // no selector: nothing
+    EXPECT_EQ(r->received.size(), 2u);
+
+    empty->release();
+    o->release();
+    sender->release();
+    own->release();
+    r->release();
+}

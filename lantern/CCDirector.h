@@ -1,6 +1,7 @@
 #ifndef LANTERN_CCDIRECTOR_H
 #define LANTERN_CCDIRECTOR_H
 
+#include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 #include "platform/TypeInfo.h"
 
@@ -33,6 +34,9 @@ public:
     virtual void setActionManager(CCActionManager* pActionManager);
     virtual float getDeltaTime() { return m_fDeltaTime; }
 
+    /** The window size in points (the GL view's design resolution; zero without a view). */
+    const CCSize& getWinSize() const { return m_obWinSizeInPoints; }
+
     double getAnimationInterval() const { return m_dAnimationInterval; }
     bool isPaused() const { return m_bPaused; }
     unsigned int getTotalFrames() const { return m_uTotalFrames; }
@@ -50,6 +54,7 @@ protected:
     double m_dOldAnimationInterval;
     bool m_bPaused;
     unsigned int m_uTotalFrames;
+    CCSize m_obWinSizeInPoints;
 
     static CCDirector* s_SharedDirector;
 };

@@ -36,7 +36,8 @@ CCArray* CCDictionary::keysOf(CCObject* object, bool all)
     }
     CCArray* pArray = CCArray::createWithCapacity(all ? n : 1);
     CCDictElement* pElement = nullptr;
-    CCDICT_FOREACH(this, pElement)
+    CCDictElement* pNext = nullptr;
+    HASH_ITER(hh, elementTable, pElement, pNext)
     {
         if (!all && pElement->value != object)
         {
@@ -229,7 +230,8 @@ CCObject* CCDictionary::copyWithZone(CCZone* pZone)
     CCAssertOrReturn(pZone == nullptr, "CCDictionary should not be inherited.", nullptr);
     CCDictionary* pNewDict = new CCDictionary();
     CCDictElement* pElement = nullptr;
-    CCDICT_FOREACH(this, pElement)
+    CCDictElement* pNext = nullptr;
+    HASH_ITER(hh, elementTable, pElement, pNext)
     {
         CCObject* pTmpObj = pElement->value->copy();
         if (!pTmpObj)

@@ -1,0 +1,64 @@
+#ifndef LANTERN_CCDIRECTOR_H
+#define LANTERN_CCDIRECTOR_H
+
+#include "cocoa/CCGeometry.h"
+#include "cocoa/CCObject.h"
+#include "platform/TypeInfo.h"
+
+NS_CC_BEGIN
+
+class CCScheduler;
+class CCActionManager;
+
+/** The engine's conductor: owns the per-frame services and runs the frame. */
+class CCDirector : public CCObject, public TypeInfo
+{
+public:
+    /** The one director, created (as the display-link director) and initialised on first call. */
+    static CCDirector* sharedDirector();
+
+    CCDirector();
+    virtual ~CCDirector();
+
+    virtual bool init();
+    virtual uint32_t getClassTypeInfo() override;
+
+    virtual void setAnimationInterval(double dValue) = 0;
+    virtual void stopAnimation() = 0;
+    virtual void startAnimation() = 0;
+    virtual void mainLoop() = 0;
+
+    virtual CCScheduler* getScheduler() { return m_pScheduler; }
+    virtual void setScheduler(CCScheduler* pScheduler);
+    virtual CCActionManager* getActionManager() { return m_pActionManager; }
+    virtual void setActionManager(CCActionManager* pActionManager);
+    virtual float getDeltaTime() { return m_fDeltaTime; }
+
+    /** The window size in points (the GL view's design resolution; zero without a view). */
+    const CCSize& getWinSize() const { return m_obWinSizeInPoints; }
+
+    double getAnimationInterval() const { return m_dAnimationInterval; }
+    bool isPaused() const { return m_bPaused; }
+    unsigned int getTotalFrames() const { return m_uTotalFrames; }
+
+    /** The next main-loop pass purges the director. */
+    void end() { m_bPurgeRequested = true; }
+    void purgeDirector();
+
+protected:
+    CCScheduler* m_pScheduler;
+    CCActionManager* m_pActionManager;
+    float m_fDeltaTime;
+    bool m_bPurgeRequested;
+    double m_dAnimationInterval;
+    double m_dOldAnimationInterval;
+    bool m_bPaused;
+    unsigned int m_uTotalFrames;
+    CCSize m_obWinSizeInPoints;
+
+    static CCDirector* s_SharedDirector;
+};
+
+NS_CC_END
+
+#endif

@@ -1,0 +1,561 @@
+#include "CCScheduler.h"
+
+#include <uthash.h>
+#include <utlist.h>
+
+#include "cocoa/CCArray.h"
+#include "script_support/CCScriptSupport.h"
+#include "support/data_support/ccCArray.h"
+
+NS_CC_BEGIN
+
+// One per-frame update, linked into one of the three priority lists.
+struct _listEntry
+{
+    struct _listEntry* prev;
+    struct _listEntry* next;
+    CCObject* target;
+    int priority;
+    bool paused;
+    bool markedForDeletion;
+};
+
+// The update of one target: which list holds it and its list entry.
+struct _hashUpdateEntry
+{
+    _listEntry** list;
+    _listEntry* entry;
+    CCObject* target;
+    UT_hash_handle hh;
+};
+
+// The timers of one target.
+struct _hashSelectorEntry
+{
+    ccArray* timers;
+    CCObject* target;
+    unsigned int timerIndex;
+    CCTimer* currentTimer;
+    bool currentTimerSalvaged;
+    bool paused;
+    UT_hash_handle hh;
+};
+
+CCScheduler::CCScheduler()
+    : m_fTimeScale(1.0f)
+    , m_pUpdatesNegList(nullptr)
+    , m_pUpdates0List(nullptr)
+    , m_pUpdatesPosList(nullptr)
+    , m_pHashForUpdates(nullptr)
+    , m_pHashForTimers(nullptr)
+    , m_pCurrentTarget(nullptr)
+    , m_bCurrentTargetSalvaged(false)
+    , m_bUpdateHashLocked(false)
+    , m_pScriptHandlerEntries(nullptr)
+{
+}
+
+CCScheduler::~CCScheduler()
+{
+    unscheduleAll();
+    CC_SAFE_RELEASE(m_pScriptHandlerEntries);
+}
+
+void CCScheduler::removeHashElement(_hashSelectorEntry* pElement)
+{
+    CCObject* target = pElement->target;
+    ccArrayFree(pElement->timers);
+    HASH_DEL(m_pHashForTimers, pElement);
+    free(pElement);
+    // Last: a target that dies here and unschedules itself finds no entry.
+    target->release();
+}
+
+void CCScheduler::scheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget, float fInterval, bool bPaused)
+{
+    scheduleSelector(pfnSelector, pTarget, fInterval, kCCRepeatForever, 0.0f, bPaused);
+}
+
+void CCScheduler::scheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget, float fInterval,
+                                   unsigned int repeat, float delay, bool bPaused)
+{
+    CCAssertOrReturn(pfnSelector, "Argument selector must be non-NULL");
+    CCAssertOrReturn(pTarget, "Argument target must be non-NULL");
+
+    _hashSelectorEntry* pElement = nullptr;
+    HASH_FIND_PTR(m_pHashForTimers, &pTarget, pElement);
+    if (!pElement)
+    {
+        pElement = (_hashSelectorEntry*)calloc(1, sizeof(*pElement));
+        pElement->target = pTarget;
+        pTarget->retain();
+        HASH_ADD_PTR(m_pHashForTimers, target, pElement);
+        pElement->paused = bPaused;
+    }
+    else
+    {
+        CCAssertOrReturn(pElement->paused == bPaused, "");
+    }
+
+    if (pElement->timers == nullptr)
+    {
+        pElement->timers = ccArrayNew(10);
+    }
+    else
+    {
+        for (unsigned int i = 0; i < pElement->timers->num; ++i)
+        {
+            CCTimer* timer = (CCTimer*)pElement->timers->arr[i];
+            if (pfnSelector == timer->getSelector())
+            {
+                CCLOG("CCScheduler#scheduleSelector. Selector already scheduled. Updating interval from: %.4f to %.4f",
+                      timer->getInterval(), fInterval);
+                timer->setInterval(fInterval);
+                return;
+            }
+        }
+        ccArrayEnsureExtraCapacity(pElement->timers, 1);
+    }
+
+    CCTimer* pTimer = new CCTimer();
+    pTimer->initWithTarget(pTarget, pfnSelector, fInterval, repeat, delay);
+    pTimer->setScheduler(this);
+    ccArrayAppendObject(pElement->timers, pTimer);
+    pTimer->release();
+}
+
+void CCScheduler::unscheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget)
+{
+    if (pTarget == nullptr || pfnSelector == nullptr)
+    {
+        return;
+    }
+
+    _hashSelectorEntry* pElement = nullptr;
+    HASH_FIND_PTR(m_pHashForTimers, &pTarget, pElement);
+    if (!pElement || !pElement->timers)
+    {
+        return;
+    }
+
+    for (unsigned int i = 0; i < pElement->timers->num; ++i)
+    {
+        CCTimer* pTimer = (CCTimer*)pElement->timers->arr[i];
+        if (pfnSelector != pTimer->getSelector())
+        {
+            continue;
+        }
+        if (pTimer == pElement->currentTimer && !pElement->currentTimerSalvaged)
+        {
+            pElement->currentTimer->retain();
+            pElement->currentTimerSalvaged = true;
+        }
+
+        ccArrayRemoveObjectAtIndex(pElement->timers, i, true);
+
+        // Unsigned: may wrap below zero; the pass's increment brings it back.
+        if (pElement->timerIndex >= i)
+        {
+            pElement->timerIndex--;
+        }
+
+        if (pElement->timers->num == 0)
+        {
+            if (m_pCurrentTarget == pElement)
+            {
+                m_bCurrentTargetSalvaged = true;
+            }
+            else
+            {
+                removeHashElement(pElement);
+            }
+        }
+        return;
+    }
+}
+
+void CCScheduler::addUpdateHashEntry(_listEntry** ppList, _listEntry* entry, CCObject* pTarget)
+{
+    _hashUpdateEntry* pHashElement = (_hashUpdateEntry*)calloc(1, sizeof(*pHashElement));
+    pHashElement->target = pTarget;
+    pTarget->retain();
+    pHashElement->list = ppList;
+    pHashElement->entry = entry;
+    HASH_ADD_PTR(m_pHashForUpdates, target, pHashElement);
+}
+
+void CCScheduler::priorityIn(_listEntry** ppList, CCObject* pTarget, int nPriority, bool bPaused)
+{
+    _listEntry* pListElement = (_listEntry*)calloc(1, sizeof(*pListElement));
+    pListElement->target = pTarget;
+    pListElement->priority = nPriority;
+    pListElement->paused = bPaused;
+    pListElement->markedForDeletion = false;
+
+    _listEntry* pElement = *ppList;
+    while (pElement && nPriority >= pElement->priority)
+    {
+        pElement = pElement->next;
+    }
+    if (pElement)
+    {
+        DL_PREPEND_ELEM(*ppList, pElement, pListElement);
+    }
+    else
+    {
+        DL_APPEND(*ppList, pListElement);
+    }
+
+    addUpdateHashEntry(ppList, pListElement, pTarget);
+}
+
+void CCScheduler::appendIn(_listEntry** ppList, CCObject* pTarget, bool bPaused)
+{
+    _listEntry* pListElement = (_listEntry*)calloc(1, sizeof(*pListElement));
+    pListElement->target = pTarget;
+    pListElement->paused = bPaused;
+    pListElement->markedForDeletion = false;
+    DL_APPEND(*ppList, pListElement);
+
+    addUpdateHashEntry(ppList, pListElement, pTarget);
+}
+
+void CCScheduler::scheduleUpdateForTarget(CCObject* pTarget, int nPriority, bool bPaused)
+{
+    CCAssertOrReturn(pTarget, "Argument target must be non-NULL");
+
+    _hashUpdateEntry* pHashElement = nullptr;
+    HASH_FIND_PTR(m_pHashForUpdates, &pTarget, pHashElement);
+    if (pHashElement)
+    {
+        CCAssertOrReturn(pHashElement->entry->markedForDeletion, "");
+        // Revived: keeps its priority and list.
+        pHashElement->entry->paused = bPaused;
+        pHashElement->entry->markedForDeletion = false;
+        return;
+    }
+
+    if (nPriority == 0)
+    {
+        appendIn(&m_pUpdates0List, pTarget, bPaused);
+    }
+    else if (nPriority < 0)
+    {
+        priorityIn(&m_pUpdatesNegList, pTarget, nPriority, bPaused);
+    }
+    else
+    {
+        priorityIn(&m_pUpdatesPosList, pTarget, nPriority, bPaused);
+    }
+}
+
+void CCScheduler::removeUpdateFromHash(_listEntry* entry)
+{
+    _hashUpdateEntry* element = nullptr;
+    HASH_FIND_PTR(m_pHashForUpdates, &entry->target, element);
+    if (!element)
+    {
+        return;
+    }
+    DL_DELETE(*element->list, element->entry);
+    free(element->entry);
+
+    CCObject* target = element->target;
+    HASH_DEL(m_pHashForUpdates, element);
+    free(element);
+    target->release();
+}
+
+void CCScheduler::unscheduleUpdateForTarget(const CCObject* pTarget)
+{
+    if (pTarget == nullptr)
+    {
+        return;
+    }
+    _hashUpdateEntry* pElement = nullptr;
+    HASH_FIND_PTR(m_pHashForUpdates, &pTarget, pElement);
+    if (!pElement)
+    {
+        return;
+    }
+    if (m_bUpdateHashLocked)
+    {
+        pElement->entry->markedForDeletion = true;
+    }
+    else
+    {
+        removeUpdateFromHash(pElement->entry);
+    }
+}
+
+void CCScheduler::unscheduleAllForTarget(CCObject* pTarget)
+{
+    if (pTarget == nullptr)
+    {
+        return;
+    }
+
+    _hashSelectorEntry* pElement = nullptr;
+    HASH_FIND_PTR(m_pHashForTimers, &pTarget, pElement);
+    if (pElement)
+    {
+        if (pElement->timers && pElement->currentTimer
+            && ccArrayContainsObject(pElement->timers, pElement->currentTimer)
+            && !pElement->currentTimerSalvaged)
+        {
+            pElement->currentTimer->retain();
+            pElement->currentTimerSalvaged = true;
+        }
+        if (pElement->timers)
+        {
+            ccArrayRemoveAllObjects(pElement->timers);
+        }
+
+        if (m_pCurrentTarget == pElement)
+        {
+            m_bCurrentTargetSalvaged = true;
+        }
+        else
+        {
+            removeHashElement(pElement);
+        }
+    }
+
+    unscheduleUpdateForTarget(pTarget);
+}
+
+void CCScheduler::unscheduleAll()
+{
+    unscheduleAllWithMinPriority(kCCPrioritySystem);
+}
+
+void CCScheduler::unscheduleAllWithMinPriority(int nMinPriority)
+{
+    _hashSelectorEntry* pElement = nullptr;
+    _hashSelectorEntry* pNextElement = nullptr;
+    for (pElement = m_pHashForTimers; pElement != nullptr;)
+    {
+        pNextElement = (_hashSelectorEntry*)pElement->hh.next;
+        unscheduleAllForTarget(pElement->target);
+        pElement = pNextElement;
+    }
+
+    _listEntry* pEntry = nullptr;
+    _listEntry* pTmp = nullptr;
+    if (nMinPriority < 0)
+    {
+        DL_FOREACH_SAFE(m_pUpdatesNegList, pEntry, pTmp)
+        {
+            if (pEntry->priority >= nMinPriority)
+            {
+                unscheduleUpdateForTarget(pEntry->target);
+            }
+        }
+    }
+    if (nMinPriority <= 0)
+    {
+        DL_FOREACH_SAFE(m_pUpdates0List, pEntry, pTmp)
+        {
+            unscheduleUpdateForTarget(pEntry->target);
+        }
+    }
+    DL_FOREACH_SAFE(m_pUpdatesPosList, pEntry, pTmp)
+    {
+        if (pEntry->priority >= nMinPriority)
+        {
+            unscheduleUpdateForTarget(pEntry->target);
+        }
+    }
+
+    if (m_pScriptHandlerEntries)
+    {
+        m_pScriptHandlerEntries->removeAllObjects();
+    }
+}
+
+unsigned int CCScheduler::scheduleScriptFunc(unsigned int nHandler, float fInterval, bool bPaused)
+{
+    CCSchedulerScriptHandle* pEntry = CCSchedulerScriptHandle::create((int)nHandler, fInterval, bPaused);
+    if (!m_pScriptHandlerEntries)
+    {
+        m_pScriptHandlerEntries = CCArray::createWithCapacity(20);
+        m_pScriptHandlerEntries->retain();
+    }
+    m_pScriptHandlerEntries->addObject(pEntry);
+    return (unsigned int)pEntry->getHandle();
+}
+
+void CCScheduler::unscheduleScriptEntry(unsigned int uScheduleScriptEntryID)
+{
+    if (!m_pScriptHandlerEntries)
+    {
+        return;
+    }
+    for (int i = (int)m_pScriptHandlerEntries->count() - 1; i >= 0; i--)
+    {
+        CCSchedulerScriptHandle* pEntry =
+            static_cast<CCSchedulerScriptHandle*>(m_pScriptHandlerEntries->objectAtIndex((unsigned int)i));
+        if ((unsigned int)pEntry->getHandle() == uScheduleScriptEntryID)
+        {
+            pEntry->markedForDeletion();
+            break;
+        }
+    }
+}
+
+void CCScheduler::setTargetPaused(CCObject* pTarget, bool bPaused)
+{
+    CCAssertOrReturn(pTarget != nullptr, "");
+
+    _hashSelectorEntry* pElement = nullptr;
+    HASH_FIND_PTR(m_pHashForTimers, &pTarget, pElement);
+    if (pElement)
+    {
+        pElement->paused = bPaused;
+    }
+    _hashUpdateEntry* pElementUpdate = nullptr;
+    HASH_FIND_PTR(m_pHashForUpdates, &pTarget, pElementUpdate);
+    if (pElementUpdate)
+    {
+        pElementUpdate->entry->paused = bPaused;
+    }
+}
+
+void CCScheduler::pauseTarget(CCObject* pTarget)
+{
+    setTargetPaused(pTarget, true);
+}
+
+void CCScheduler::resumeTarget(CCObject* pTarget)
+{
+    setTargetPaused(pTarget, false);
+}
+
+bool CCScheduler::isTargetPaused(CCObject* pTarget)
+{
+    CCAssertOrReturn(pTarget != nullptr, "target must be non nil", false);
+
+    _hashSelectorEntry* pElement = nullptr;
+    HASH_FIND_PTR(m_pHashForTimers, &pTarget, pElement);
+    if (pElement)
+    {
+        return pElement->paused;
+    }
+    _hashUpdateEntry* pElementUpdate = nullptr;
+    HASH_FIND_PTR(m_pHashForUpdates, &pTarget, pElementUpdate);
+    if (pElementUpdate)
+    {
+        return pElementUpdate->entry->paused;
+    }
+    return false;
+}
+
+static void runUpdates(_listEntry* list, float dt)
+{
+    _listEntry* pEntry = nullptr;
+    _listEntry* pTmp = nullptr;
+    DL_FOREACH_SAFE(list, pEntry, pTmp)
+    {
+        if (!pEntry->paused && !pEntry->markedForDeletion)
+        {
+            pEntry->target->update(dt);
+        }
+    }
+}
+
+void CCScheduler::purgeMarkedUpdates(_listEntry* list)
+{
+    _listEntry* pEntry = nullptr;
+    _listEntry* pTmp = nullptr;
+    DL_FOREACH_SAFE(list, pEntry, pTmp)
+    {
+        if (pEntry->markedForDeletion)
+        {
+            removeUpdateFromHash(pEntry);
+        }
+    }
+}
+
+void CCScheduler::update(float dt)
+{
+    m_bUpdateHashLocked = true;
+
+    if (m_fTimeScale != 1.0f)
+    {
+        dt *= m_fTimeScale;
+    }
+
+    // The list heads are read anew: callbacks may have prepended entries.
+    runUpdates(m_pUpdatesNegList, dt);
+    runUpdates(m_pUpdates0List, dt);
+    runUpdates(m_pUpdatesPosList, dt);
+
+    for (_hashSelectorEntry* elt = m_pHashForTimers; elt != nullptr;)
+    {
+        m_pCurrentTarget = elt;
+        m_bCurrentTargetSalvaged = false;
+
+        if (!m_pCurrentTarget->paused)
+        {
+            // The count is read on every step: timers added meanwhile run in this pass.
+            for (elt->timerIndex = 0; elt->timerIndex < elt->timers->num; ++(elt->timerIndex))
+            {
+                elt->currentTimer = (CCTimer*)(elt->timers->arr[elt->timerIndex]);
+                elt->currentTimerSalvaged = false;
+
+                elt->currentTimer->update(dt);
+
+                if (elt->currentTimerSalvaged)
+                {
+                    elt->currentTimer->release();
+                }
+                elt->currentTimer = nullptr;
+            }
+        }
+
+        _hashSelectorEntry* next = (_hashSelectorEntry*)elt->hh.next;
+
+        if (m_bCurrentTargetSalvaged && elt->timers->num == 0)
+        {
+            m_pCurrentTarget = nullptr;
+            removeHashElement(elt);
+        }
+        elt = next;
+    }
+    m_pCurrentTarget = nullptr;
+
+    if (m_pScriptHandlerEntries)
+    {
+        // A callback may remove every entry at once. The array then holds only entries added
+        // since, which wait for the next pass: the pass ends when its index is past the end.
+        // The entry is held while its timer runs.
+        for (int i = (int)m_pScriptHandlerEntries->count() - 1; i >= 0; i--)
+        {
+            if (i >= (int)m_pScriptHandlerEntries->count())
+            {
+                break;
+            }
+            CCSchedulerScriptHandle* pEntry =
+                static_cast<CCSchedulerScriptHandle*>(m_pScriptHandlerEntries->objectAtIndex((unsigned int)i));
+            if (pEntry->isMarkedForDeletion())
+            {
+                m_pScriptHandlerEntries->removeObjectAtIndex((unsigned int)i);
+            }
+            else if (!pEntry->isPaused())
+            {
+                pEntry->retain();
+                pEntry->getTimer()->update(dt);
+                pEntry->release();
+            }
+        }
+    }
+
+    purgeMarkedUpdates(m_pUpdatesNegList);
+    purgeMarkedUpdates(m_pUpdates0List);
+    purgeMarkedUpdates(m_pUpdatesPosList);
+
+    m_bUpdateHashLocked = false;
+    m_pCurrentTarget = nullptr;
+}
+
+NS_CC_END

@@ -1,0 +1,79 @@
+#ifndef LANTERN_CCSCHEDULER_H
+#define LANTERN_CCSCHEDULER_H
+
+#include <climits>
+
+#include "CCTimer.h"
+#include "cocoa/CCObject.h"
+
+NS_CC_BEGIN
+
+class CCArray;
+
+/** Priority of the system updates (the action manager): they run before every other. */
+static const int kCCPrioritySystem = INT_MIN;
+/** The lowest priority other targets should use. */
+static const int kCCPriorityNonSystemMin = kCCPrioritySystem + 1;
+
+struct _listEntry;
+struct _hashSelectorEntry;
+struct _hashUpdateEntry;
+
+/** Runs per-frame updates, timers and script timers once per frame. Main thread only. */
+class CCScheduler : public CCObject
+{
+public:
+    CCScheduler();
+    virtual ~CCScheduler();
+
+    float getTimeScale() const { return m_fTimeScale; }
+    void setTimeScale(float fTimeScale) { m_fTimeScale = fTimeScale; }
+
+    /** One pass: updates (negative, zero, positive priorities), timers, script timers. */
+    virtual void update(float dt) override;
+
+    void scheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget, float fInterval,
+                          unsigned int repeat, float delay, bool bPaused);
+    void scheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget, float fInterval, bool bPaused);
+    void unscheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget);
+
+    void scheduleUpdateForTarget(CCObject* pTarget, int nPriority, bool bPaused);
+    void unscheduleUpdateForTarget(const CCObject* pTarget);
+
+    void unscheduleAllForTarget(CCObject* pTarget);
+    void unscheduleAll();
+    void unscheduleAllWithMinPriority(int nMinPriority);
+
+    /** Returns the entry id that unscheduleScriptEntry takes. */
+    unsigned int scheduleScriptFunc(unsigned int nHandler, float fInterval, bool bPaused);
+    void unscheduleScriptEntry(unsigned int uScheduleScriptEntryID);
+
+    void pauseTarget(CCObject* pTarget);
+    void resumeTarget(CCObject* pTarget);
+    bool isTargetPaused(CCObject* pTarget);
+
+private:
+    void removeHashElement(_hashSelectorEntry* pElement);
+    void removeUpdateFromHash(_listEntry* entry);
+    void priorityIn(_listEntry** ppList, CCObject* pTarget, int nPriority, bool bPaused);
+    void appendIn(_listEntry** ppList, CCObject* pTarget, bool bPaused);
+    void addUpdateHashEntry(_listEntry** ppList, _listEntry* entry, CCObject* pTarget);
+    void purgeMarkedUpdates(_listEntry* list);
+    void setTargetPaused(CCObject* pTarget, bool bPaused);
+
+protected:
+    float m_fTimeScale;
+    _listEntry* m_pUpdatesNegList;
+    _listEntry* m_pUpdates0List;
+    _listEntry* m_pUpdatesPosList;
+    _hashUpdateEntry* m_pHashForUpdates;
+    _hashSelectorEntry* m_pHashForTimers;
+    _hashSelectorEntry* m_pCurrentTarget;
+    bool m_bCurrentTargetSalvaged;
+    bool m_bUpdateHashLocked;
+    CCArray* m_pScriptHandlerEntries;
+};
+
+NS_CC_END
+
+#endif

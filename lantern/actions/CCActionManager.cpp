@@ -1,0 +1,334 @@
+#include "actions/CCActionManager.h"
+
+#include <uthash.h>
+
+#include "base_nodes/CCNode.h"
+#include "cocoa/CCSet.h"
+#include "support/data_support/ccCArray.h"
+
+NS_CC_BEGIN
+
+struct _hashElement
+{
+    ccArray* actions;
+    CCObject* target;
+    unsigned int actionIndex;
+    CCAction* currentAction;
+    bool currentActionSalvaged;
+    bool paused;
+    UT_hash_handle hh;
+};
+
+CCActionManager::CCActionManager()
+    : m_pTargets(nullptr)
+    , m_pCurrentTarget(nullptr)
+    , m_bCurrentTargetSalvaged(false)
+{
+}
+
+CCActionManager::~CCActionManager()
+{
+    removeAllActions();
+}
+
+void CCActionManager::deleteHashElement(_hashElement* pElement)
+{
+    ccArrayFree(pElement->actions);
+    HASH_DEL(m_pTargets, pElement);
+    CCObject* target = pElement->target;
+    free(pElement);
+    target->release();
+}
+
+void CCActionManager::actionAllocWithHashElement(_hashElement* pElement)
+{
+    if (pElement->actions == nullptr)
+    {
+        pElement->actions = ccArrayNew(4);
+    }
+    else if (pElement->actions->num == pElement->actions->max)
+    {
+        ccArrayDoubleCapacity(pElement->actions);
+    }
+}
+
+void CCActionManager::removeActionAtIndex(unsigned int uIndex, _hashElement* pElement)
+{
+    CCAction* pAction = (CCAction*)pElement->actions->arr[uIndex];
+    if (pAction == pElement->currentAction && !pElement->currentActionSalvaged)
+    {
+        pElement->currentAction->retain();
+        pElement->currentActionSalvaged = true;
+    }
+
+    ccArrayRemoveObjectAtIndex(pElement->actions, uIndex, true);
+
+    // Unsigned: may wrap below zero; the tick's increment brings it back.
+    if (pElement->actionIndex >= uIndex)
+    {
+        pElement->actionIndex--;
+    }
+
+    if (pElement->actions->num == 0)
+    {
+        if (m_pCurrentTarget == pElement)
+        {
+            m_bCurrentTargetSalvaged = true;
+        }
+        else
+        {
+            deleteHashElement(pElement);
+        }
+    }
+}
+
+void CCActionManager::pauseTarget(CCObject* pTarget)
+{
+    _hashElement* pElement = nullptr;
+    HASH_FIND_PTR(m_pTargets, &pTarget, pElement);
+    if (pElement)
+    {
+        pElement->paused = true;
+    }
+}
+
+void CCActionManager::resumeTarget(CCObject* pTarget)
+{
+    _hashElement* pElement = nullptr;
+    HASH_FIND_PTR(m_pTargets, &pTarget, pElement);
+    if (pElement)
+    {
+        pElement->paused = false;
+    }
+}
+
+CCSet* CCActionManager::pauseAllRunningActions()
+{
+    CCSet* idsWithActions = new CCSet();
+    idsWithActions->autorelease();
+    for (_hashElement* element = m_pTargets; element != nullptr; element = (_hashElement*)element->hh.next)
+    {
+        if (!element->paused)
+        {
+            element->paused = true;
+            idsWithActions->addObject(element->target);
+        }
+    }
+    return idsWithActions;
+}
+
+void CCActionManager::resumeTargets(CCSet* targetsToResume)
+{
+    if (!targetsToResume)
+    {
+        return;
+    }
+    for (CCSetIterator it = targetsToResume->begin(); it != targetsToResume->end(); ++it)
+    {
+        resumeTarget(*it);
+    }
+}
+
+void CCActionManager::addAction(CCAction* pAction, CCNode* pTarget, bool paused)
+{
+    CCAssertOrReturn(pAction != nullptr, "pAction != __null");
+    CCAssertOrReturn(pTarget != nullptr, "pTarget != __null");
+
+    CCObject* target = static_cast<CCObject*>(pTarget);
+    _hashElement* pElement = nullptr;
+    HASH_FIND_PTR(m_pTargets, &target, pElement);
+    if (!pElement)
+    {
+        pElement = (_hashElement*)calloc(1, sizeof(*pElement));
+        pElement->paused = paused;
+        target->retain();
+        pElement->target = target;
+        HASH_ADD_PTR(m_pTargets, target, pElement);
+    }
+
+    actionAllocWithHashElement(pElement);
+
+    CCAssertOrReturn(!ccArrayContainsObject(pElement->actions, pAction),
+                     "! ccArrayContainsObject(pElement->actions, pAction)");
+    ccArrayAppendObject(pElement->actions, pAction);
+
+    pAction->startWithTarget(pTarget);
+}
+
+void CCActionManager::removeAllActions()
+{
+    for (_hashElement* pElement = m_pTargets; pElement != nullptr;)
+    {
+        CCObject* pTarget = pElement->target;
+        pElement = (_hashElement*)pElement->hh.next;
+        removeAllActionsFromTarget(pTarget);
+    }
+}
+
+void CCActionManager::removeAllActionsFromTarget(CCObject* pTarget)
+{
+    if (pTarget == nullptr)
+    {
+        return;
+    }
+
+    _hashElement* pElement = nullptr;
+    HASH_FIND_PTR(m_pTargets, &pTarget, pElement);
+    if (!pElement)
+    {
+        return;
+    }
+
+    if (pElement->currentAction && ccArrayContainsObject(pElement->actions, pElement->currentAction)
+        && !pElement->currentActionSalvaged)
+    {
+        pElement->currentAction->retain();
+        pElement->currentActionSalvaged = true;
+    }
+
+    ccArrayRemoveAllObjects(pElement->actions);
+    if (m_pCurrentTarget == pElement)
+    {
+        m_bCurrentTargetSalvaged = true;
+    }
+    else
+    {
+        deleteHashElement(pElement);
+    }
+}
+
+void CCActionManager::removeAction(CCAction* pAction)
+{
+    if (pAction == nullptr)
+    {
+        return;
+    }
+
+    CCObject* pTarget = static_cast<CCObject*>(pAction->getOriginalTarget());
+    _hashElement* pElement = nullptr;
+    HASH_FIND_PTR(m_pTargets, &pTarget, pElement);
+    if (!pElement)
+    {
+        CCLOG("lantern: removeAction: Target not found");
+        return;
+    }
+
+    unsigned int i = ccArrayGetIndexOfObject(pElement->actions, pAction);
+    if (i != kCCIndexNotFound)
+    {
+        removeActionAtIndex(i, pElement);
+    }
+}
+
+void CCActionManager::removeActionByTag(unsigned int tag, CCObject* pTarget)
+{
+    CCAssertOrReturn((int)tag != kCCActionTagInvalid, "(int)tag != kCCActionTagInvalid");
+    CCAssertOrReturn(pTarget != nullptr, "pTarget != __null");
+
+    _hashElement* pElement = nullptr;
+    HASH_FIND_PTR(m_pTargets, &pTarget, pElement);
+    if (!pElement)
+    {
+        return;
+    }
+
+    unsigned int limit = pElement->actions->num;
+    for (unsigned int i = 0; i < limit; ++i)
+    {
+        CCAction* pAction = (CCAction*)pElement->actions->arr[i];
+        if (pAction->getTag() == (int)tag && static_cast<CCObject*>(pAction->getOriginalTarget()) == pTarget)
+        {
+            removeActionAtIndex(i, pElement);
+            break;
+        }
+    }
+}
+
+CCAction* CCActionManager::getActionByTag(unsigned int tag, CCObject* pTarget)
+{
+    CCAssertOrReturn((int)tag != kCCActionTagInvalid, "(int)tag != kCCActionTagInvalid", nullptr);
+
+    _hashElement* pElement = nullptr;
+    HASH_FIND_PTR(m_pTargets, &pTarget, pElement);
+    if (!pElement)
+    {
+        return nullptr;
+    }
+
+    if (pElement->actions != nullptr)
+    {
+        unsigned int limit = pElement->actions->num;
+        for (unsigned int i = 0; i < limit; ++i)
+        {
+            CCAction* pAction = (CCAction*)pElement->actions->arr[i];
+            if (pAction->getTag() == (int)tag)
+            {
+                return pAction;
+            }
+        }
+    }
+    CCLOG("lantern : getActionByTag(tag = %d): Action not found", (int)tag);
+    return nullptr;
+}
+
+unsigned int CCActionManager::numberOfRunningActionsInTarget(CCObject* pTarget)
+{
+    _hashElement* pElement = nullptr;
+    HASH_FIND_PTR(m_pTargets, &pTarget, pElement);
+    if (pElement)
+    {
+        return pElement->actions ? pElement->actions->num : 0;
+    }
+    return 0;
+}
+
+void CCActionManager::update(float dt)
+{
+    for (_hashElement* elt = m_pTargets; elt != nullptr;)
+    {
+        m_pCurrentTarget = elt;
+        m_bCurrentTargetSalvaged = false;
+
+        if (!m_pCurrentTarget->paused)
+        {
+            // The count is read on every step: actions added meanwhile are stepped in this tick.
+            for (elt->actionIndex = 0; elt->actionIndex < elt->actions->num; ++(elt->actionIndex))
+            {
+                elt->currentAction = (CCAction*)elt->actions->arr[elt->actionIndex];
+                if (elt->currentAction == nullptr)
+                {
+                    continue;
+                }
+
+                elt->currentActionSalvaged = false;
+                elt->currentAction->step(dt);
+
+                if (elt->currentActionSalvaged)
+                {
+                    // Removed during its own step: drop the extra reference; not stopped.
+                    elt->currentAction->release();
+                }
+                else if (elt->currentAction->isDone())
+                {
+                    elt->currentAction->stop();
+                    CCAction* pAction = elt->currentAction;
+                    elt->currentAction = nullptr;
+                    removeAction(pAction);
+                }
+                elt->currentAction = nullptr;
+            }
+        }
+
+        _hashElement* next = (_hashElement*)elt->hh.next;
+
+        if (m_bCurrentTargetSalvaged && elt->actions->num == 0)
+        {
+            m_pCurrentTarget = nullptr;
+            deleteHashElement(elt);
+        }
+        elt = next;
+    }
+    m_pCurrentTarget = nullptr;
+}
+
+NS_CC_END

@@ -1,0 +1,49 @@
+#ifndef LANTERN_ACTIONS_CCACTIONMANAGER_H
+#define LANTERN_ACTIONS_CCACTIONMANAGER_H
+
+#include "actions/CCAction.h"
+#include "cocoa/CCObject.h"
+
+NS_CC_BEGIN
+
+class CCSet;
+struct _hashElement;
+
+/** Holds the running actions of every target and steps them once per frame. Main thread only. */
+class CCActionManager : public CCObject
+{
+public:
+    CCActionManager();
+    virtual ~CCActionManager();
+
+    /** Starts the action on the target at once; paused applies only to a new target entry. */
+    void addAction(CCAction* pAction, CCNode* pTarget, bool paused);
+    void removeAllActions();
+    /** The removed actions are not stopped. */
+    void removeAllActionsFromTarget(CCObject* pTarget);
+    void removeAction(CCAction* pAction);
+    void removeActionByTag(unsigned int tag, CCObject* pTarget);
+    CCAction* getActionByTag(unsigned int tag, CCObject* pTarget);
+    unsigned int numberOfRunningActionsInTarget(CCObject* pTarget);
+
+    void pauseTarget(CCObject* pTarget);
+    void resumeTarget(CCObject* pTarget);
+    /** Pauses every running target; returns those it paused (autoreleased). */
+    CCSet* pauseAllRunningActions();
+    void resumeTargets(CCSet* targetsToResume);
+
+    virtual void update(float dt) override;
+
+protected:
+    void removeActionAtIndex(unsigned int uIndex, _hashElement* pElement);
+    void deleteHashElement(_hashElement* pElement);
+    void actionAllocWithHashElement(_hashElement* pElement);
+
+    _hashElement* m_pTargets;
+    _hashElement* m_pCurrentTarget;
+    bool m_bCurrentTargetSalvaged;
+};
+
+NS_CC_END
+
+#endif

@@ -1,0 +1,283 @@
+#include "platform/CCImage.h"
+
+#include <webp/decode.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/CCCommon.h"
+#include "platform/linux/HostJpegCodec.h"
+#include "platform/linux/HostPngCodec.h"
+#include "platform/linux/HostTiffCodec.h"
+#include "support/ccDecodeLimits.h"
+
+NS_CC_BEGIN
+
+using host::HostImageBuffer;
+
+// Decodes by content whatever the platform reads: PNG, JPEG, TIFF.
+static bool _initWithData(const unsigned char* data, size_t length, HostImageBuffer* out)
+{
+    if (host::HostPngCodec::isPng(data, length))
+    {
+        return host::HostPngCodec::decode(data, length, out);
+    }
+    if (host::HostJpegCodec::isJpeg(data, length))
+    {
+        return host::HostJpegCodec::decode(data, length, out);
+    }
+    if (host::HostTiffCodec::isTiff(data, length))
+    {
+        return host::HostTiffCodec::decode(data, length, out);
+    }
+    return false;
+}
+
+// Writes the whole buffer to a temporary file beside the path, then renames it over the path.
+static bool writeFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    std::string temp = path + ".tmp-XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0)
+    {
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size())
+    {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n <= 0)
+        {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    bool ok = done == bytes.size();
+    if (::close(fd) != 0)
+    {
+        ok = false;
+    }
+    if (ok && rename(name.data(), path.c_str()) != 0)
+    {
+        ok = false;
+    }
+    if (!ok)
+    {
+        unlink(name.data());
+    }
+    return ok;
+}
+
+CCImage::CCImage()
+    : m_nWidth(0)
+    , m_nHeight(0)
+    , m_nBitsPerComponent(0)
+    , m_pData(nullptr)
+    , m_bHasAlpha(false)
+    , m_bPreMulti(false)
+{
+}
+
+CCImage::~CCImage()
+{
+    CC_SAFE_DELETE_ARRAY(m_pData);
+}
+
+void CCImage::reset()
+{
+    CC_SAFE_DELETE_ARRAY(m_pData);
+    m_nWidth = 0;
+    m_nHeight = 0;
+    m_nBitsPerComponent = 0;
+    m_bHasAlpha = false;
+    m_bPreMulti = false;
+}
+
+bool CCImage::initWithImageData(void* pData, int nDataLen, EImageFormat eFmt, int nWidth, int nHeight,
+                                int nBitsPerComponent)
+{
+    reset();
+    if (!pData || nDataLen <= 0)
+    {
+        return false;
+    }
+    if (eFmt == kFmtRawData)
+    {
+        return _initWithRawData(pData, nDataLen, nWidth, nHeight, nBitsPerComponent, false);
+    }
+    if (eFmt == kFmtWebp)
+    {
+        return _initWithWebpData(pData, nDataLen);
+    }
+
+    HostImageBuffer decoded;
+    if (!_initWithData(static_cast<const unsigned char*>(pData), static_cast<size_t>(nDataLen), &decoded) ||
+        !ccDecodeImageSizeAllowed(decoded.width, decoded.height))
+    {
+        return false;
+    }
+    m_nWidth = static_cast<unsigned short>(decoded.width);
+    m_nHeight = static_cast<unsigned short>(decoded.height);
+    m_nBitsPerComponent = 8;
+    m_bHasAlpha = true;
+    m_bPreMulti = decoded.sourceHasAlpha;
+    m_pData = decoded.release();
+    return true;
+}
+
+bool CCImage::_initWithRawData(void* pData, int nDatalen, int nWidth, int nHeight, int nBitsPerComponent,
+                               bool bPreMulti)
+{
+    CC_UNUSED_PARAM(bPreMulti);
+    if (nWidth <= 0 || nHeight <= 0 || !ccDecodeImageSizeAllowed(nWidth, nHeight))
+    {
+        return false;
+    }
+    size_t size = static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight) * 4;
+    if (nDatalen < 0 || static_cast<size_t>(nDatalen) < size)
+    {
+        return false;
+    }
+    m_pData = new (std::nothrow) unsigned char[size];
+    if (!m_pData)
+    {
+        return false;
+    }
+    memcpy(m_pData, pData, size);
+    m_nBitsPerComponent = nBitsPerComponent;
+    m_nHeight = static_cast<unsigned short>(nHeight);
+    m_nWidth = static_cast<unsigned short>(nWidth);
+    m_bHasAlpha = true;
+    return true;
+}
+
+bool CCImage::_initWithWebpData(void* pData, int nDataLen)
+{
+    WebPDecoderConfig config;
+    if (WebPInitDecoderConfig(&config) == 0)
+    {
+        return false;
+    }
+    const uint8_t* bytes = static_cast<const uint8_t*>(pData);
+    if (WebPGetFeatures(bytes, static_cast<size_t>(nDataLen), &config.input) != VP8_STATUS_OK)
+    {
+        return false;
+    }
+    int width = config.input.width;
+    int height = config.input.height;
+    if (width <= 0 || height <= 0 || !ccDecodeImageSizeAllowed(width, height))
+    {
+        return false;
+    }
+    size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    unsigned char* pixels = new (std::nothrow) unsigned char[size];
+    if (!pixels)
+    {
+        return false;
+    }
+    config.output.colorspace = MODE_RGBA;
+    config.output.u.RGBA.rgba = pixels;
+    config.output.u.RGBA.stride = width * 4;
+    config.output.u.RGBA.size = size;
+    config.output.is_external_memory = 1;
+    if (WebPDecode(bytes, static_cast<size_t>(nDataLen), &config) != VP8_STATUS_OK)
+    {
+        WebPFreeDecBuffer(&config.output);
+        delete[] pixels;
+        return false;
+    }
+    WebPFreeDecBuffer(&config.output);
+    m_nBitsPerComponent = 8;
+    m_nWidth = static_cast<unsigned short>(width);
+    m_nHeight = static_cast<unsigned short>(height);
+    m_bHasAlpha = true;
+    m_pData = pixels;
+    return true;
+}
+
+bool CCImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHeight, ETextAlign eAlignMask,
+                                         const char* pFontName, int nSize, float textTintR, float textTintG,
+                                         float textTintB, bool shadow, float shadowOffsetX, float shadowOffsetY,
+                                         float shadowOpacity, float shadowBlur, bool stroke, float strokeR,
+                                         float strokeG, float strokeB, float strokeSize)
+{
+    reset();
+    return false;
+}
+
+bool CCImage::saveToFile(const char* pszFilePath, bool bIsToRGB)
+{
+    if (!pszFilePath || !m_pData || m_nWidth == 0 || m_nHeight == 0)
+    {
+        return false;
+    }
+    std::string path(pszFilePath);
+    bool png = path.find(".png") != std::string::npos;
+    std::vector<unsigned char> encoded;
+    bool ok;
+    if (png && m_bHasAlpha && !bIsToRGB)
+    {
+        ok = host::HostPngCodec::encode(m_pData, m_nWidth, m_nHeight, true, &encoded);
+    }
+    else
+    {
+        size_t count = static_cast<size_t>(m_nWidth) * m_nHeight;
+        std::vector<unsigned char> rgb(count * 3);
+        for (size_t i = 0; i < count; i++)
+        {
+            rgb[i * 3] = m_pData[i * 4];
+            rgb[i * 3 + 1] = m_pData[i * 4 + 1];
+            rgb[i * 3 + 2] = m_pData[i * 4 + 2];
+        }
+        ok = png ? host::HostPngCodec::encode(rgb.data(), m_nWidth, m_nHeight, false, &encoded)
+                 : host::HostJpegCodec::encode(rgb.data(), m_nWidth, m_nHeight, 100, &encoded);
+    }
+    if (!ok || encoded.empty())
+    {
+        CCLog("lantern: CCImage: cannot encode %s", pszFilePath);
+        return false;
+    }
+    if (!writeFileAtomically(path, encoded))
+    {
+        CCLog("lantern: CCImage: cannot write %s", pszFilePath);
+        return false;
+    }
+    return true;
+}
+
+ccColor4B CCImage::getColor4B(float x, float y)
+{
+    ccColor4B color = {0, 0, 0, 0};
+    unsigned int width = getWidth();
+    // Compared as floats first: NaN and huge values never reach the integer conversion.
+    if (!m_pData || !(x >= 1.0f && x < width + 1.0f && y >= 1.0f && y < m_nHeight + 1.0f))
+    {
+        return color;
+    }
+    unsigned int column = static_cast<unsigned int>(x) - 1;
+    unsigned int row = static_cast<unsigned int>(y) - 1;
+    const unsigned char* p = m_pData + (static_cast<size_t>(row) * width + column) * 4;
+    color.r = p[0];
+    color.g = p[1];
+    color.b = p[2];
+    color.a = p[3];
+    return color;
+}
+
+ccColor4F CCImage::getColor4F(float x, float y)
+{
+    return ccc4FFromccc4B(getColor4B(x, y));
+}
+
+NS_CC_END

@@ -1,0 +1,68 @@
+#include "platform/CCSAXParser.h"
+
+#include <tinyxml2.h>
+
+#include "platform/CCCommon.h"
+#include "platform/XmlSaxHander.h"
+
+NS_CC_BEGIN
+
+CCSAXParser::CCSAXParser()
+    : m_pDelegator(nullptr)
+{
+}
+
+CCSAXParser::~CCSAXParser()
+{
+}
+
+bool CCSAXParser::init(const char* pszEncoding)
+{
+    CC_UNUSED_PARAM(pszEncoding);
+    return true;
+}
+
+bool CCSAXParser::parse(const char* pXMLData, unsigned int uDataLength)
+{
+    if (!pXMLData)
+    {
+        return false;
+    }
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (document.Parse(pXMLData, uDataLength) != tinyxml2::XML_SUCCESS)
+    {
+        CCLog("lantern: CCSAXParser: XML error: %s", document.ErrorStr());
+        return false;
+    }
+    XmlSaxHander handler;
+    handler.setCCSAXParserImp(this);
+    return document.Accept(&handler);
+}
+
+void CCSAXParser::startElement(void* ctx, const CC_XML_CHAR* name, const CC_XML_CHAR** atts)
+{
+    CCSAXParser* parser = static_cast<CCSAXParser*>(ctx);
+    CCAssertOrReturn(parser->m_pDelegator, "CCSAXParser: no delegator set");
+    parser->m_pDelegator->startElement(ctx, reinterpret_cast<const char*>(name), reinterpret_cast<const char**>(atts));
+}
+
+void CCSAXParser::endElement(void* ctx, const CC_XML_CHAR* name)
+{
+    CCSAXParser* parser = static_cast<CCSAXParser*>(ctx);
+    CCAssertOrReturn(parser->m_pDelegator, "CCSAXParser: no delegator set");
+    parser->m_pDelegator->endElement(ctx, reinterpret_cast<const char*>(name));
+}
+
+void CCSAXParser::textHandler(void* ctx, const CC_XML_CHAR* name, int len)
+{
+    CCSAXParser* parser = static_cast<CCSAXParser*>(ctx);
+    CCAssertOrReturn(parser->m_pDelegator, "CCSAXParser: no delegator set");
+    parser->m_pDelegator->textHandler(ctx, reinterpret_cast<const char*>(name), len);
+}
+
+void CCSAXParser::setDelegator(CCSAXDelegator* pDelegator)
+{
+    m_pDelegator = pDelegator;
+}
+
+NS_CC_END

@@ -1,0 +1,208 @@
+#include "platform/linux/gl/HeadlessGLSurface.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <vector>
+
+#include "platform/CCCommon.h"
+#include "platform/linux/gl/GLExtensions.h"
+
+NS_CC_BEGIN
+
+namespace {
+
+// One EGL display serves every headless surface of the process. It stays initialised
+// until the process ends: terminating it would unload the driver under any other user of
+// the display.
+EGLDisplay s_display = EGL_NO_DISPLAY;
+
+EGLDisplay acquireDisplay()
+{
+    if (s_display != EGL_NO_DISPLAY) {
+        return s_display;
+    }
+    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay) {
+        CCLog("GL: eglGetPlatformDisplayEXT is not available");
+        return EGL_NO_DISPLAY;
+    }
+    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0;
+    EGLint minor = 0;
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+        CCLog("GL: cannot initialise the surfaceless EGL display (0x%04X)", eglGetError());
+        return EGL_NO_DISPLAY;
+    }
+    s_display = display;
+    return display;
+}
+
+EGLint attrib(EGLDisplay display, EGLConfig config, EGLint name)
+{
+    EGLint value = -1;
+    eglGetConfigAttrib(display, config, name, &value);
+    return value;
+}
+
+// The first config that is exactly RGBA 8-8-8-8 with depth 24 and stencil 8 (EGL sorts
+// deeper colour formats first).
+EGLConfig chooseConfig(EGLDisplay display)
+{
+    const EGLint wanted[] = {
+        EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+        EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+        EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+        EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8,
+        EGL_NONE,
+    };
+    EGLint count = 0;
+    if (!eglChooseConfig(display, wanted, nullptr, 0, &count) || count <= 0) {
+        return nullptr;
+    }
+    std::vector<EGLConfig> configs(static_cast<size_t>(count));
+    eglChooseConfig(display, wanted, configs.data(), count, &count);
+    for (EGLint i = 0; i < count; ++i) {
+        EGLConfig c = configs[static_cast<size_t>(i)];
+        if (attrib(display, c, EGL_RED_SIZE) == 8 && attrib(display, c, EGL_GREEN_SIZE) == 8
+            && attrib(display, c, EGL_BLUE_SIZE) == 8 && attrib(display, c, EGL_ALPHA_SIZE) == 8
+            && attrib(display, c, EGL_DEPTH_SIZE) == 24 && attrib(display, c, EGL_STENCIL_SIZE) == 8) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+EGLSurface createPbuffer(EGLDisplay display, EGLConfig config, int width, int height)
+{
+    const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    return eglCreatePbufferSurface(display, config, size);
+}
+
+void* lookUpProc(const char* name)
+{
+    return reinterpret_cast<void*>(eglGetProcAddress(name));
+}
+
+}  // namespace
+
+HeadlessGLSurface* HeadlessGLSurface::create(int width, int height)
+{
+    auto* surface = new HeadlessGLSurface();
+    if (!surface->init(width, height)) {
+        delete surface;
+        return nullptr;
+    }
+    return surface;
+}
+
+bool HeadlessGLSurface::init(int width, int height)
+{
+    if (width <= 0 || height <= 0) {
+        CCLog("GL: invalid surface size %dx%d", width, height);
+        return false;
+    }
+    EGLDisplay display = acquireDisplay();
+    if (display == EGL_NO_DISPLAY) {
+        return false;
+    }
+    m_display = display;
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+        CCLog("GL: EGL cannot bind the GL ES API");
+        return false;
+    }
+    EGLConfig config = chooseConfig(display);
+    if (!config) {
+        CCLog("GL: no EGL config with RGBA8888, depth 24 and stencil 8");
+        return false;
+    }
+    m_config = config;
+    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+    if (context == EGL_NO_CONTEXT) {
+        CCLog("GL: cannot create a GL ES 2.0 context (0x%04X)", eglGetError());
+        return false;
+    }
+    m_context = context;
+    EGLSurface pbuffer = createPbuffer(display, config, width, height);
+    if (pbuffer == EGL_NO_SURFACE) {
+        CCLog("GL: cannot create a %dx%d pbuffer (0x%04X)", width, height, eglGetError());
+        return false;
+    }
+    m_surface = pbuffer;
+    m_width = width;
+    m_height = height;
+    if (!makeCurrent()) {
+        return false;
+    }
+    loadGLExtensions(lookUpProc);
+    return true;
+}
+
+HeadlessGLSurface::~HeadlessGLSurface()
+{
+    if (m_display) {
+        EGLDisplay display = m_display;
+        if (eglGetCurrentContext() == m_context) {
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        }
+        if (m_surface) eglDestroySurface(display, m_surface);
+        if (m_context) eglDestroyContext(display, m_context);
+    }
+}
+
+bool HeadlessGLSurface::makeCurrent()
+{
+    if (!eglMakeCurrent(m_display, m_surface, m_surface, m_context)) {
+        CCLog("GL: eglMakeCurrent failed (0x%04X)", eglGetError());
+        return false;
+    }
+    setCurrent(this);
+    return true;
+}
+
+void HeadlessGLSurface::releaseCurrent()
+{
+    eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (current() == this) {
+        setCurrent(nullptr);
+    }
+}
+
+void HeadlessGLSurface::swapBuffers()
+{
+    // A pbuffer has a single buffer: the frame stays readable where it was drawn.
+}
+
+void HeadlessGLSurface::setSwapInterval(int /*interval*/)
+{
+}
+
+bool HeadlessGLSurface::resize(int width, int height)
+{
+    if (width <= 0 || height <= 0) {
+        CCLog("GL: invalid surface size %dx%d", width, height);
+        return false;
+    }
+    if (width == m_width && height == m_height) {
+        return true;
+    }
+    EGLSurface pbuffer = createPbuffer(m_display, m_config, width, height);
+    if (pbuffer == EGL_NO_SURFACE) {
+        CCLog("GL: cannot create a %dx%d pbuffer (0x%04X)", width, height, eglGetError());
+        return false;
+    }
+    EGLSurface old = m_surface;
+    m_surface = pbuffer;
+    m_width = width;
+    m_height = height;
+    const bool wasCurrent = eglGetCurrentContext() == m_context;
+    if (wasCurrent) {
+        makeCurrent();
+    }
+    eglDestroySurface(m_display, old);
+    return true;
+}
+
+NS_CC_END

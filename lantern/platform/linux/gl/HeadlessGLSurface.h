@@ -1,0 +1,41 @@
+#ifndef LANTERN_PLATFORM_LINUX_GL_HEADLESSGLSURFACE_H
+#define LANTERN_PLATFORM_LINUX_GL_HEADLESSGLSURFACE_H
+
+#include "platform/linux/gl/GLSurface.h"
+
+NS_CC_BEGIN
+
+/** A GL surface without any display: EGL on Mesa's surfaceless platform, with a pbuffer
+ *  as the default framebuffer. Needs neither an X server nor a GPU. */
+class HeadlessGLSurface : public GLSurface
+{
+public:
+    /** Creates the context and a width x height pbuffer and makes them current; null, with a
+     *  log line, when EGL cannot provide them. */
+    static HeadlessGLSurface* create(int width, int height);
+    ~HeadlessGLSurface() override;
+
+    bool makeCurrent() override;
+    void releaseCurrent() override;
+    void swapBuffers() override;
+    void setSwapInterval(int interval) override;
+    bool resize(int width, int height) override;
+    int getWidth() const override { return m_width; }
+    int getHeight() const override { return m_height; }
+    bool isHeadless() const override { return true; }
+
+private:
+    HeadlessGLSurface() = default;
+    bool init(int width, int height);
+
+    void* m_display = nullptr;
+    void* m_config = nullptr;
+    void* m_context = nullptr;
+    void* m_surface = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+NS_CC_END
+
+#endif

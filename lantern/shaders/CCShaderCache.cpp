@@ -1,0 +1,131 @@
+#include "shaders/CCShaderCache.h"
+
+#include "cocoa/CCDictionary.h"
+#include "shaders/CCGLProgram.h"
+#include "shaders/ccShaders.h"
+
+NS_CC_BEGIN
+
+namespace {
+
+CCShaderCache* s_pSharedShaderCache = nullptr;
+
+struct DefaultShader
+{
+    const char* key;
+    const GLchar* const* vert;
+    const GLchar* const* frag;
+    // Attribute locations bound before linking, in this order; -1 ends the list.
+    int attributes[3];
+};
+
+const DefaultShader kDefaultShaders[] = {
+    {kCCShader_PositionTextureColor, &ccPositionTextureColor_vert, &ccPositionTextureColor_frag,
+     {kCCVertexAttrib_Position, kCCVertexAttrib_Color, kCCVertexAttrib_TexCoords}},
+    {kCCShader_PositionTextureGray, &ccPositionTextureColor_vert, &ccPositionTextureGray_frag,
+     {kCCVertexAttrib_Position, kCCVertexAttrib_Color, kCCVertexAttrib_TexCoords}},
+    {kCCShader_PositionTextureColorAlphaTest, &ccPositionTextureColor_vert,
+     &ccPositionTextureColorAlphaTest_frag,
+     {kCCVertexAttrib_Position, kCCVertexAttrib_Color, kCCVertexAttrib_TexCoords}},
+    {kCCShader_PositionColor, &ccPositionColor_vert, &ccPositionColor_frag,
+     {kCCVertexAttrib_Position, kCCVertexAttrib_Color, -1}},
+    {kCCShader_PositionTexture, &ccPositionTexture_vert, &ccPositionTexture_frag,
+     {kCCVertexAttrib_Position, kCCVertexAttrib_TexCoords, -1}},
+    {kCCShader_PositionTexture_uColor, &ccPositionTexture_uColor_vert, &ccPositionTexture_uColor_frag,
+     {kCCVertexAttrib_Position, kCCVertexAttrib_TexCoords, -1}},
+    {kCCShader_PositionTextureA8Color, &ccPositionTextureA8Color_vert, &ccPositionTextureA8Color_frag,
+     {kCCVertexAttrib_Position, kCCVertexAttrib_Color, kCCVertexAttrib_TexCoords}},
+    {kCCShader_Position_uColor, &ccPosition_uColor_vert, &ccPosition_uColor_frag,
+     {kCCVertexAttrib_Position, -1, -1}},
+    {kCCShader_PositionLengthTexureColor, &ccPositionColorLengthTexture_vert,
+     &ccPositionColorLengthTexture_frag,
+     {kCCVertexAttrib_Position, kCCVertexAttrib_TexCoords, kCCVertexAttrib_Color}},
+    {kCCShader_ControlSwitch, &ccPositionTextureColor_vert, &ccExSwitchMask_frag,
+     {kCCVertexAttrib_Position, kCCVertexAttrib_Color, kCCVertexAttrib_TexCoords}},
+};
+
+const int kDefaultShaderCount = static_cast<int>(sizeof(kDefaultShaders) / sizeof(kDefaultShaders[0]));
+
+const char* attributeName(int location)
+{
+    switch (location) {
+    case kCCVertexAttrib_Position: return kCCAttributeNamePosition;
+    case kCCVertexAttrib_Color: return kCCAttributeNameColor;
+    default: return kCCAttributeNameTexCoord;
+    }
+}
+
+}  // namespace
+
+CCShaderCache* CCShaderCache::sharedShaderCache()
+{
+    if (!s_pSharedShaderCache) {
+        s_pSharedShaderCache = new CCShaderCache();
+        if (!s_pSharedShaderCache->init()) {
+            CC_SAFE_DELETE(s_pSharedShaderCache);
+        }
+    }
+    return s_pSharedShaderCache;
+}
+
+void CCShaderCache::purgeSharedShaderCache()
+{
+    CC_SAFE_RELEASE(s_pSharedShaderCache);
+    s_pSharedShaderCache = nullptr;
+}
+
+CCShaderCache::CCShaderCache() : m_pPrograms(nullptr)
+{
+}
+
+CCShaderCache::~CCShaderCache()
+{
+    CC_SAFE_RELEASE(m_pPrograms);
+}
+
+bool CCShaderCache::init()
+{
+    m_pPrograms = new CCDictionary();
+    loadDefaultShaders();
+    return true;
+}
+
+void CCShaderCache::loadDefaultShaders()
+{
+    for (int type = 0; type < kDefaultShaderCount; ++type) {
+        CCGLProgram* program = new CCGLProgram();
+        loadDefaultShader(program, type);
+        m_pPrograms->setObject(program, kDefaultShaders[type].key);
+        program->release();
+    }
+}
+
+void CCShaderCache::loadDefaultShader(CCGLProgram* program, int type)
+{
+    if (type < 0 || type >= kDefaultShaderCount) {
+        CCLog("lantern: %s:%d, error shader type", "loadDefaultShader", __LINE__);
+        return;
+    }
+    const DefaultShader& shader = kDefaultShaders[type];
+    program->initWithVertexShaderByteArray(*shader.vert, *shader.frag);
+    for (int location : shader.attributes) {
+        if (location >= 0) {
+            program->addAttribute(attributeName(location), static_cast<GLuint>(location));
+        }
+    }
+    program->link();
+    program->updateUniforms();
+    CHECK_GL_ERROR_DEBUG();
+}
+
+CCGLProgram* CCShaderCache::programForKey(const char* key)
+{
+    return static_cast<CCGLProgram*>(m_pPrograms->objectForKey(key));
+}
+
+void CCShaderCache::addProgram(CCGLProgram* program, const char* key)
+{
+    m_pPrograms->setObject(program, key);
+}
+
+NS_CC_END

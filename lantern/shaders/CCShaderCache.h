@@ -1,0 +1,49 @@
+#ifndef LANTERN_SHADERS_CCSHADERCACHE_H
+#define LANTERN_SHADERS_CCSHADERCACHE_H
+
+#include "cocoa/CCObject.h"
+
+NS_CC_BEGIN
+
+class CCDictionary;
+class CCGLProgram;
+
+// Keys of the built-in programs.
+#define kCCShader_PositionTextureColor "ShaderPositionTextureColor"
+#define kCCShader_PositionTextureGray "ShaderPositionTextureGray"
+#define kCCShader_PositionTextureColorAlphaTest "ShaderPositionTextureColorAlphaTest"
+#define kCCShader_PositionColor "ShaderPositionColor"
+#define kCCShader_PositionTexture "ShaderPositionTexture"
+#define kCCShader_PositionTexture_uColor "ShaderPositionTexture_uColor"
+#define kCCShader_PositionTextureA8Color "ShaderPositionTextureA8Color"
+#define kCCShader_Position_uColor "ShaderPosition_uColor"
+#define kCCShader_PositionLengthTexureColor "ShaderPositionLengthTextureColor"
+#define kCCShader_ControlSwitch "Shader_ControlSwitch"
+
+/** The process-wide table of GL programs by key, holding the built-in programs from its
+ *  first use. */
+class CCShaderCache : public CCObject
+{
+public:
+    CCShaderCache();
+    virtual ~CCShaderCache();
+
+    static CCShaderCache* sharedShaderCache();
+    static void purgeSharedShaderCache();
+
+    bool init();
+    void loadDefaultShaders();
+    /** The program under the key, or null. */
+    CCGLProgram* programForKey(const char* key);
+    /** Stores the program (retained), replacing one under the same key. */
+    void addProgram(CCGLProgram* program, const char* key);
+
+private:
+    void loadDefaultShader(CCGLProgram* program, int type);
+
+    CCDictionary* m_pPrograms;
+};
+
+NS_CC_END
+
+#endif

@@ -1,0 +1,460 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "CCDirector.h"
+#include "CCScheduler.h"
+#include "base_nodes/CCNode.h"
+#include "cocoa/CCArray.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "math/gl_matrix.h"
+#include "support/RecordingScriptEngine.h"
+#include "support/TestHelpers.h"
+#include "support/component/CCComponent.h"
+
+using namespace lantern;
+using lantern::test::RecordingScriptEngine;
+
+namespace {
+
+std::vector<std::string> g_drawn;
+
+// A node that logs its draw and its per-frame update.
+class Probe : public CCNode
+{
+public:
+    static Probe* make(const std::string& name)
+    {
+        Probe* p = new Probe();
+        p->name = name;
+        p->autorelease();
+        return p;
+    }
+    void draw() override { g_drawn.push_back(name); }
+    std::string name;
+};
+
+class NodeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_drawn.clear();
+        CCPoolManager::sharedPoolManager()->push();
+    }
+    void TearDown() override
+    {
+        CCPoolManager::sharedPoolManager()->pop();
+        RecordingScriptEngine::uninstall();
+    }
+};
+
+void expectTransform(const CCAffineTransform& t, float a, float b, float c, float d, float tx, float ty)
+{
+    EXPECT_NEAR(t.a, a, 1e-5f);
+    EXPECT_NEAR(t.b, b, 1e-5f);
+    EXPECT_NEAR(t.c, c, 1e-5f);
+    EXPECT_NEAR(t.d, d, 1e-5f);
+    EXPECT_NEAR(t.tx, tx, 1e-4f);
+    EXPECT_NEAR(t.ty, ty, 1e-4f);
+}
+
+TEST_F(NodeTest, NodeToParentTransformTable)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(CCNode*)> setup;
+        float a, b, c, d, tx, ty;
+    };
+    auto base = [](CCNode* n) {
+        n->setPosition(100, 50);
+        n->setContentSize(CCSize(40, 20));
+        n->setAnchorPoint(ccp(0.5f, 0.5f));
+    };
+    const std::vector<Case> cases = {
+        {"anchor centre, scale 2", [&](CCNode* n) { base(n); n->setScale(2); }, 2, 0, 0, 2, 60, 30},
+        {"anchor ignored for position, scale 2",
+         [&](CCNode* n) { base(n); n->setScale(2); n->ignoreAnchorPointForPosition(true); }, 2, 0, 0, 2, 80, 40},
+        {"anchor ignored, scale 1: origin at the position",
+         [&](CCNode* n) { base(n); n->ignoreAnchorPointForPosition(true); }, 1, 0, 0, 1, 100, 50},
+        {"rotation 90 turns clockwise", [](CCNode* n) { n->setRotation(90); }, 0, -1, 1, 0, 0, 0},
+        {"rotation X only turns the Y axis",
+         [](CCNode* n) { n->setRotationX(30); }, 1, 0, 0.5f, std::cos(30 * 0.01745329238f), 0, 0},
+        {"rotation Y only turns the X axis",
+         [](CCNode* n) { n->setRotationY(30); }, std::cos(30 * 0.01745329238f), -0.5f, 0, 1, 0, 0},
+        {"skew with an anchor translates the skewed transform",
+         [](CCNode* n) {
+             n->setContentSize(CCSize(10, 10));
+             n->setAnchorPoint(ccp(0.5f, 0.5f));
+             n->setSkewX(45);
+         },
+         1, 0, 1, 1, -10, -5},
+        {"additional transform folded in last",
+         [](CCNode* n) {
+             n->setPosition(5, 0);
+             n->setAdditionalTransform(CCAffineTransformMake(1, 0, 0, 1, 10, 20));
+         },
+         1, 0, 0, 1, 15, 20},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CCNode* n = CCNode::create();
+        c.setup(n);
+        expectTransform(n->nodeToParentTransform(), c.a, c.b, c.c, c.d, c.tx, c.ty);
+        // The inverse undoes it.
+        CCPoint p = __CCPointApplyAffineTransform(ccp(3, 4), n->nodeToParentTransform());
+        CCPoint back = __CCPointApplyAffineTransform(p, n->parentToNodeTransform());
+        EXPECT_NEAR(back.x, 3, 1e-3f);
+        EXPECT_NEAR(back.y, 4, 1e-3f);
+    }
+
+    // The additional transform takes part only in the first recomputation after it is set.
+    CCNode* n = CCNode::create();
+    n->setAdditionalTransform(CCAffineTransformMake(1, 0, 0, 1, 10, 0));
+    n->nodeToParentTransform();
+    n->setPosition(5, 0);
+    expectTransform(n->nodeToParentTransform(), 1, 0, 0, 1, 5, 0);
+}
+
+TEST_F(NodeTest, WorldTransformsAndConversions)
+{
+    CCNode* parent = CCNode::create();
+    CCNode* child = CCNode::create();
+    parent->setPosition(100, 0);
+    parent->setScale(2);
+    child->setPosition(10, 10);
+    parent->addChild(child);
+    expectTransform(child->nodeToWorldTransform(), 2, 0, 0, 2, 120, 20);
+    CCPoint w = child->convertToWorldSpace(ccp(1, 1));
+    EXPECT_NEAR(w.x, 122, 1e-4f);
+    EXPECT_NEAR(w.y, 22, 1e-4f);
+    CCPoint local = child->convertToNodeSpace(ccp(122, 22));
+    EXPECT_NEAR(local.x, 1, 1e-4f);
+    EXPECT_NEAR(local.y, 1, 1e-4f);
+    child->setContentSize(CCSize(4, 2));
+    child->setAnchorPoint(ccp(0.5f, 0.5f));  // now positioned by its centre
+    CCPoint ar = child->convertToNodeSpaceAR(child->convertToWorldSpaceAR(ccp(0, 0)));
+    EXPECT_NEAR(ar.x, 0, 1e-4f);
+    EXPECT_NEAR(ar.y, 0, 1e-4f);
+
+    // boundingBox is in the parent's space; the cascade box is the world union.
+    CCRect box = child->boundingBox();
+    EXPECT_NEAR(box.origin.x, 8, 1e-4f);
+    EXPECT_NEAR(box.size.width, 4, 1e-4f);
+    CCNode* holder = CCNode::create();
+    CCNode* a = CCNode::create();
+    CCNode* b = CCNode::create();
+    CCNode* hidden = CCNode::create();
+    a->setContentSize(CCSize(10, 10));
+    b->setContentSize(CCSize(10, 10));
+    b->setPosition(20, 5);
+    hidden->setContentSize(CCSize(100, 100));
+    hidden->setVisible(false);
+    holder->addChild(a);
+    holder->addChild(b);
+    holder->addChild(hidden);
+    CCRect cbb = holder->getCascadeBoundingBox();
+    EXPECT_TRUE(cbb.equals(CCRectMake(0, 0, 30, 15)));
+    holder->setCascadeBoundingBox(CCRectMake(1, 2, 3, 4));
+    EXPECT_TRUE(holder->getCascadeBoundingBox().equals(CCRectMake(1, 2, 3, 4)));
+    holder->resetCascadeBoundingBox();
+    EXPECT_TRUE(holder->getCascadeBoundingBox().equals(cbb));
+}
+
+TEST_F(NodeTest, VisitDrawsByZOrderThenArrival)
+{
+    Probe* root = Probe::make("root");
+    Probe* z0a = Probe::make("z0a");
+    Probe* zm1 = Probe::make("z-1");
+    Probe* z0b = Probe::make("z0b");
+    root->addChild(z0a, 0);
+    root->addChild(zm1, -1);
+    root->addChild(z0b, 0);
+    root->visit();
+    EXPECT_EQ(g_drawn, (std::vector<std::string>{"z-1", "root", "z0a", "z0b"}));
+
+    // A late z 0 child draws after its drawn siblings; a reordered child after those too.
+    g_drawn.clear();
+    Probe* late = Probe::make("late");
+    root->addChild(late, 0);
+    root->reorderChild(zm1, 0);
+    root->visit();
+    EXPECT_EQ(g_drawn, (std::vector<std::string>{"root", "z0a", "z0b", "late", "z-1"}));
+
+    // setZOrder goes through the parent.
+    g_drawn.clear();
+    z0b->setZOrder(-3);
+    root->visit();
+    EXPECT_EQ(g_drawn, (std::vector<std::string>{"z0b", "root", "z0a", "late", "z-1"}));
+
+    // An invisible node takes a stamp but draws nothing, children included.
+    g_drawn.clear();
+    CCNode::g_drawOrder = 0;
+    z0a->setVisible(false);
+    z0a->addChild(Probe::make("under"));
+    root->visit();
+    EXPECT_EQ(g_drawn, (std::vector<std::string>{"z0b", "root", "late", "z-1"}));
+    EXPECT_EQ(z0b->getDrawOrder(), 2);
+    EXPECT_EQ(root->getDrawOrder(), 1);
+    EXPECT_EQ(z0a->getDrawOrder(), 3);
+    EXPECT_EQ(z0a->getOrderOfArrival(), static_cast<CCNode*>(z0a)->getOrderOfArrival());
+}
+
+TEST_F(NodeTest, ChildrenAddRemoveAndTags)
+{
+    CCNode* root = CCNode::create();
+    CCNode* a = CCNode::create();
+    EXPECT_EQ(root->getChildren(), nullptr);
+    EXPECT_EQ(root->getChildrenCount(), 0u);
+    lantern::test::StdoutCapture out;
+    root->addChild(nullptr);
+    root->addChild(a, 2, 5);
+    root->addChild(a);  // already has a parent
+    root->removeChildByTag(9);
+    std::string text = out.finish();
+    EXPECT_NE(text.find("Assert failed: Argument must be non-nil"), std::string::npos);
+    EXPECT_NE(text.find("Assert failed: child already added. It can't be added again"), std::string::npos);
+    EXPECT_NE(text.find("lantern: removeChildByTag(tag = 9): child not found!"), std::string::npos);
+    EXPECT_EQ(root->getChildrenCount(), 1u);
+    EXPECT_EQ(root->getChildByTag(5), a);
+    EXPECT_EQ(a->getZOrder(), 2);
+    EXPECT_EQ(a->getParent(), root);
+
+    CCNode* notChild = CCNode::create();
+    root->removeChild(notChild);
+    root->removeChildByTag(5);
+    EXPECT_EQ(root->getChildrenCount(), 0u);
+    EXPECT_EQ(a->getParent(), nullptr);
+    EXPECT_NE(root->getChildren(), nullptr);
+}
+
+class LifecycleTest : public NodeTest
+{
+protected:
+    std::vector<std::string> events()
+    {
+        static const char* names[] = {"enter", "exit", "enterTransitionFinish", "exitTransitionStart", "cleanup"};
+        std::vector<std::string> out;
+        for (const auto& c : engine->callsNamed("executeNodeEvent"))
+        {
+            out.push_back(static_cast<Probe*>(reinterpret_cast<CCNode*>(c.object))->name + "." + names[c.event]);
+        }
+        engine->clear();
+        return out;
+    }
+    RecordingScriptEngine* engine = nullptr;
+};
+
+TEST_F(LifecycleTest, NodeEventsInTreeOrder)
+{
+    engine = RecordingScriptEngine::install();
+    Probe* parent = Probe::make("p");
+    Probe* child = Probe::make("c");
+    Probe* silent = Probe::make("s");  // no listeners: never reaches the engine
+    parent->addChild(child);
+    parent->addChild(silent);
+    parent->addScriptEventListener(NODE_EVENT, 1);
+    child->addScriptEventListener(NODE_EVENT, 2);
+
+    parent->onEnter();
+    EXPECT_EQ(events(), (std::vector<std::string>{"p.enter", "c.enter"}));
+    EXPECT_TRUE(child->isRunning());
+    parent->onEnterTransitionDidFinish();
+    EXPECT_EQ(events(), (std::vector<std::string>{"c.enterTransitionFinish", "p.enterTransitionFinish"}));
+
+    // Adding to a running parent enters the child; removing with cleanup takes it out.
+    Probe* late = Probe::make("l");
+    late->addScriptEventListener(NODE_EVENT, 3);
+    parent->addChild(late);
+    EXPECT_EQ(events(), (std::vector<std::string>{"l.enter", "l.enterTransitionFinish"}));
+    late->retain();
+    parent->removeChild(late, true);
+    EXPECT_EQ(events(), (std::vector<std::string>{"l.exitTransitionStart", "l.exit", "l.cleanup"}));
+    EXPECT_FALSE(late->isRunning());
+    late->release();
+
+    // A running child is not entered again.
+    child->removeAllScriptEventListeners();  // the list exists: events still go out
+    engine->clear();
+    parent->onEnter();
+    EXPECT_EQ(events(), (std::vector<std::string>{"p.enter"}));
+
+    parent->onExitTransitionDidStart();
+    EXPECT_EQ(events(), (std::vector<std::string>{"p.exitTransitionStart", "c.exitTransitionStart"}));
+    parent->onExit();
+    EXPECT_EQ(events(), (std::vector<std::string>{"c.exit", "p.exit"}));
+    parent->cleanup();
+    EXPECT_EQ(events(), (std::vector<std::string>{"c.cleanup", "p.cleanup"}));
+
+    // Without cleanup: exit events but no cleanup; the array stays, empty.
+    parent->onEnter();
+    engine->clear();
+    parent->removeAllChildrenWithCleanup(false);
+    EXPECT_EQ(events(), (std::vector<std::string>{"c.exitTransitionStart", "c.exit"}));
+    EXPECT_NE(parent->getChildren(), nullptr);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    parent->onExit();
+}
+
+TEST_F(LifecycleTest, NoEngineInstalledIsSafe)
+{
+    Probe* parent = Probe::make("p");
+    parent->addScriptEventListener(NODE_EVENT, 1);
+    parent->addChild(Probe::make("c"));
+    parent->onEnter();
+    parent->update(0.1f);
+    EXPECT_TRUE(parent->ccTouchBegan(nullptr, nullptr));
+    parent->onExit();
+    parent->cleanup();
+}
+
+TEST_F(LifecycleTest, SchedulingFollowsTheRunningState)
+{
+    engine = RecordingScriptEngine::install();
+    CCScheduler* sched = new CCScheduler();
+    Probe* n = Probe::make("n");
+    n->setScheduler(sched);
+    n->addScriptEventListener(NODE_ENTER_FRAME_EVENT, 4);
+    n->scheduleUpdate();  // not running: paused
+    EXPECT_TRUE(sched->isTargetPaused(n));
+    sched->update(0.1f);
+    EXPECT_EQ(engine->count("executeNodeEnterFrameEvent"), 0);
+    n->onEnter();
+    engine->clear();
+    sched->update(0.25f);
+    auto frames = engine->callsNamed("executeNodeEnterFrameEvent");
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_FLOAT_EQ(frames[0].dt, 0.25f);
+    n->onExit();
+    EXPECT_TRUE(sched->isTargetPaused(n));
+    n->cleanup();
+    n->setScheduler(CCDirector::sharedDirector()->getScheduler());
+    sched->release();
+
+    lantern::test::StdoutCapture out;
+    n->schedule(nullptr);
+    n->schedule(schedule_selector(CCNode::update), -1.0f);
+    std::string text = out.finish();
+    EXPECT_NE(text.find("Assert failed: Argument must be non-nil"), std::string::npos);
+    EXPECT_NE(text.find("Assert failed: Argument must be positive"), std::string::npos);
+}
+
+// Destroying a node whose scheduler it alone holds: components go first, while the
+// scheduler is still there to unschedule the node's update.
+TEST_F(LifecycleTest, DestructionRemovesComponentsBeforeReleasingServices)
+{
+    class Watcher : public CCComponent
+    {
+    public:
+        void onExit() override { ++exits; }
+        int exits = 0;
+    };
+    Watcher* w = new Watcher();
+    w->setName("w");
+    {
+        CCNode* n = new CCNode();
+        CCScheduler* own = new CCScheduler();
+        n->setScheduler(own);
+        own->release();  // the node holds the only reference now
+        EXPECT_TRUE(n->addComponent(w));
+        n->release();
+    }
+    EXPECT_EQ(w->exits, 1);
+    EXPECT_EQ(w->getOwner(), nullptr);
+    w->release();
+}
+
+TEST_F(NodeTest, ColourAndOpacityCascade)
+{
+    CCNode* parent = CCNode::create();
+    CCNode* child = CCNode::create();
+    CCNode* grandchild = CCNode::create();
+    parent->addChild(child);
+    child->addChild(grandchild);
+
+    parent->setCascadeOpacityEnabled(true);
+    child->setCascadeOpacityEnabled(true);
+    parent->setOpacity(128);
+    child->setOpacity(128);
+    EXPECT_EQ(child->getDisplayedOpacity(), 64);  // 128 * 128 / 255 = 64.25
+    EXPECT_EQ(child->getOpacity(), 128);
+    parent->setOpacity(255);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+
+    parent->setCascadeColorEnabled(true);
+    child->setCascadeColorEnabled(true);
+    parent->setColor(ccc3(128, 128, 128));
+    child->setColor(ccc3(255, 128, 0));
+    EXPECT_EQ(child->getDisplayedColor().r, 128);
+    EXPECT_EQ(child->getDisplayedColor().g, 64);
+    EXPECT_EQ(child->getDisplayedColor().b, 0);
+    EXPECT_EQ(child->getColor().g, 128);
+
+    // Cascade off at the parent: the child uses 255 as the parent opacity; set on a parent
+    // without cascade leaves the children alone.
+    parent->setCascadeOpacityEnabled(false);
+    parent->setOpacity(10);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+    child->setOpacity(200);
+    EXPECT_EQ(child->getDisplayedOpacity(), 200);
+
+    parent->setOpacityModifyRGB(true);
+    EXPECT_TRUE(grandchild->isOpacityModifyRGB());
+}
+
+TEST_F(NodeTest, TouchRegistrationFollowsTheScene)
+{
+    CCScene* scene = CCScene::create();
+    CCNode* layer = CCNode::create();
+    CCNode* button = CCNode::create();
+    scene->addChild(layer);
+    layer->addChild(button);
+    EXPECT_EQ(button->getScene(), nullptr);  // not running
+
+    button->setTouchEnabled(true);  // not running: nothing registered
+    EXPECT_EQ(scene->getTouchableNodes()->count(), 0u);
+    scene->onEnter();
+    EXPECT_EQ(button->getScene(), scene);
+    EXPECT_EQ(scene->getTouchableNodes()->count(), 1u);
+    EXPECT_TRUE(scene->isTouchDispatchingEnabled());
+
+    button->setTouchMode(kCCTouchesAllAtOnce);  // registered again under the new mode
+    EXPECT_EQ(scene->getTouchableNodes()->count(), 1u);
+
+    button->retain();
+    layer->removeChild(button, true);  // exit unregisters; a null parent switches touch off
+    EXPECT_EQ(scene->getTouchableNodes()->count(), 0u);
+    EXPECT_FALSE(button->isTouchEnabled());
+    EXPECT_FALSE(scene->isTouchDispatchingEnabled());
+    button->release();
+    scene->onExit();
+}
+
+TEST_F(NodeTest, TouchHandlersReachTheEngineOnlyWithListeners)
+{
+    RecordingScriptEngine* engine = RecordingScriptEngine::install();
+    CCNode* n = CCNode::create();
+    EXPECT_TRUE(n->ccTouchCaptureBegan(nullptr, n));
+    n->ccTouchMoved(nullptr, nullptr);
+    EXPECT_TRUE(engine->calls.empty());
+
+    n->addScriptEventListener(NODE_TOUCH_EVENT, 5);
+    engine->results["executeNodeTouchEvent"] = 0;
+    EXPECT_FALSE(n->ccTouchCaptureBegan(nullptr, n));
+    EXPECT_TRUE(n->ccTouchBegan(nullptr, nullptr));  // the target phase always claims
+    n->ccTouchesAdded(nullptr, nullptr);
+    auto touches = engine->callsNamed("executeNodeTouchEvent");
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0].phase, 0);
+    EXPECT_EQ(touches[1].phase, 1);
+    auto sets = engine->callsNamed("executeNodeTouchesEvent");
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].event, 4);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cocoa/CCDataVisitor.h"
+#include "platform/CCFileUtils.h"
 
 NS_CC_BEGIN
 
@@ -314,6 +315,21 @@ CCObject* CCArray::copyWithZone(CCZone* pZone)
 void CCArray::acceptVisitor(CCDataVisitor& visitor)
 {
     visitor.visit(this);
+}
+
+CCArray* CCArray::createWithContentsOfFileThreadSafe(const char* pFileName)
+{
+    return CCFileUtils::sharedFileUtils()->createCCArrayWithContentsOfFile(pFileName ? pFileName : "");
+}
+
+CCArray* CCArray::createWithContentsOfFile(const char* pFileName)
+{
+    CCArray* pRet = createWithContentsOfFileThreadSafe(pFileName);
+    if (pRet)
+    {
+        pRet->autorelease();
+    }
+    return pRet;
 }
 
 NS_CC_END

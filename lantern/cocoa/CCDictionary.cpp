@@ -4,6 +4,7 @@
 
 #include "cocoa/CCDataVisitor.h"
 #include "cocoa/CCInteger.h"
+#include "platform/CCFileUtils.h"
 
 NS_CC_BEGIN
 
@@ -297,6 +298,26 @@ CCDictionary* CCDictionary::createWithDictionary(CCDictionary* srcDict)
 void CCDictionary::acceptVisitor(CCDataVisitor& visitor)
 {
     visitor.visit(this);
+}
+
+CCDictionary* CCDictionary::createWithContentsOfFileThreadSafe(const char* pFileName)
+{
+    return CCFileUtils::sharedFileUtils()->createCCDictionaryWithContentsOfFile(pFileName ? pFileName : "");
+}
+
+CCDictionary* CCDictionary::createWithContentsOfFile(const char* pFileName)
+{
+    CCDictionary* pRet = createWithContentsOfFileThreadSafe(pFileName);
+    if (pRet)
+    {
+        pRet->autorelease();
+    }
+    return pRet;
+}
+
+bool CCDictionary::writeToFile(const char* fullPath)
+{
+    return CCFileUtils::sharedFileUtils()->writeToFile(this, fullPath ? fullPath : "");
 }
 
 NS_CC_END

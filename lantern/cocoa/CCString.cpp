@@ -9,6 +9,7 @@
 #include <locale.h>
 
 #include "cocoa/CCDataVisitor.h"
+#include "platform/CCFileUtils.h"
 
 NS_CC_BEGIN
 
@@ -185,6 +186,19 @@ CCString* CCString::createWithFormat(const char* format, ...)
     va_start(ap, format);
     pRet->initWithFormatAndValist(format, ap);
     va_end(ap);
+    return pRet;
+}
+
+CCString* CCString::createWithContentsOfFile(const char* pszFileName)
+{
+    unsigned long size = 0;
+    unsigned char* pData = CCFileUtils::sharedFileUtils()->getFileData(pszFileName, "rb", &size);
+    if (!pData)
+    {
+        return nullptr;
+    }
+    CCString* pRet = CCString::createWithData(pData, size);
+    delete[] pData;
     return pRet;
 }
 

@@ -1,0 +1,294 @@
+#include "platform/linux/PlistValue.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "platform/linux/PlistBinaryReader.h"
+#include "platform/linux/PlistXmlReader.h"
+
+namespace lantern {
+namespace host {
+
+PlistValue PlistValue::makeString(const std::string& text)
+{
+    PlistValue v;
+    v.m_kind = Kind::String;
+    v.m_text = text;
+    return v;
+}
+
+PlistValue PlistValue::makeInteger(int64_t value)
+{
+    PlistValue v;
+    v.m_kind = Kind::Integer;
+    v.m_integer = value;
+    return v;
+}
+
+PlistValue PlistValue::makeReal(double value)
+{
+    PlistValue v;
+    v.m_kind = Kind::Real;
+    v.m_number = value;
+    return v;
+}
+
+PlistValue PlistValue::makeBoolean(bool value)
+{
+    PlistValue v;
+    v.m_kind = Kind::Boolean;
+    v.m_integer = value ? 1 : 0;
+    return v;
+}
+
+PlistValue PlistValue::makeDate(double secondsSince1970)
+{
+    PlistValue v;
+    v.m_kind = Kind::Date;
+    v.m_number = secondsSince1970;
+    return v;
+}
+
+PlistValue PlistValue::makeData(const std::string& bytes)
+{
+    PlistValue v;
+    v.m_kind = Kind::Data;
+    v.m_text = bytes;
+    return v;
+}
+
+PlistValue PlistValue::makeArray()
+{
+    PlistValue v;
+    v.m_kind = Kind::Array;
+    return v;
+}
+
+PlistValue PlistValue::makeDictionary()
+{
+    PlistValue v;
+    v.m_kind = Kind::Dictionary;
+    return v;
+}
+
+bool PlistValue::parse(const char* bytes, size_t size, PlistValue& out, std::string* error)
+{
+    std::string reason;
+    bool ok;
+    if (PlistBinaryReader::isBinary(bytes, size))
+    {
+        ok = PlistBinaryReader::read(reinterpret_cast<const unsigned char*>(bytes), size, out, reason);
+    }
+    else
+    {
+        ok = PlistXmlReader::read(bytes, size, out, reason);
+    }
+    if (!ok && error)
+    {
+        *error = reason;
+    }
+    return ok;
+}
+
+int64_t PlistValue::integerValue() const
+{
+    switch (m_kind)
+    {
+        case Kind::Integer:
+        case Kind::Boolean:
+            return m_integer;
+        case Kind::Real:
+            if (std::isnan(m_number))
+            {
+                return 0;
+            }
+            if (m_number >= 9.2233720368547758e18)
+            {
+                return INT64_MAX;
+            }
+            if (m_number <= -9.2233720368547758e18)
+            {
+                return INT64_MIN;
+            }
+            return static_cast<int64_t>(m_number);
+        case Kind::String:
+            return std::strtoll(m_text.c_str(), nullptr, 10);
+        default:
+            return 0;
+    }
+}
+
+double PlistValue::realValue() const
+{
+    switch (m_kind)
+    {
+        case Kind::Integer:
+        case Kind::Boolean:
+            return static_cast<double>(m_integer);
+        case Kind::Real:
+        case Kind::Date:
+            return m_number;
+        case Kind::String:
+            return std::strtod(m_text.c_str(), nullptr);
+        default:
+            return 0;
+    }
+}
+
+bool PlistValue::boolValue() const
+{
+    switch (m_kind)
+    {
+        case Kind::Integer:
+        case Kind::Boolean:
+            return m_integer != 0;
+        case Kind::Real:
+            return m_number != 0;
+        case Kind::String:
+        {
+            const char* s = m_text.c_str();
+            while (*s == ' ' || *s == '\t')
+            {
+                s++;
+            }
+            if (strncasecmp(s, "yes", 3) == 0 || strncasecmp(s, "true", 4) == 0)
+            {
+                return true;
+            }
+            return std::strtol(s, nullptr, 10) != 0;
+        }
+        default:
+            return false;
+    }
+}
+
+std::string PlistValue::formatReal(double value)
+{
+    char buf[40];
+    for (int precision = 1; precision <= 17; precision++)
+    {
+        std::snprintf(buf, sizeof(buf), "%.*g", precision, value);
+        if (std::strtod(buf, nullptr) == value)
+        {
+            return buf;
+        }
+    }
+    return buf;
+}
+
+std::string PlistValue::formatFloat(float value)
+{
+    char buf[40];
+    for (int precision = 1; precision <= 9; precision++)
+    {
+        std::snprintf(buf, sizeof(buf), "%.*g", precision, static_cast<double>(value));
+        if (std::strtof(buf, nullptr) == value)
+        {
+            return buf;
+        }
+    }
+    return buf;
+}
+
+std::string PlistValue::numberText() const
+{
+    switch (m_kind)
+    {
+        case Kind::Integer:
+            return std::to_string(m_integer);
+        case Kind::Boolean:
+            return m_integer ? "1" : "0";
+        case Kind::Real:
+            return formatReal(m_number);
+        default:
+            return m_text;
+    }
+}
+
+void PlistValue::append(PlistValue value)
+{
+    m_values.push_back(std::move(value));
+}
+
+void PlistValue::appendEntry(std::string key, PlistValue value)
+{
+    m_keys.push_back(std::move(key));
+    m_values.push_back(std::move(value));
+}
+
+void PlistValue::replaceValueAt(size_t i, PlistValue value)
+{
+    m_values[i] = std::move(value);
+}
+
+void PlistValue::set(const std::string& key, const PlistValue& value)
+{
+    for (size_t i = 0; i < m_keys.size(); i++)
+    {
+        if (m_keys[i] == key)
+        {
+            m_values[i] = value;
+            return;
+        }
+    }
+    m_keys.push_back(key);
+    m_values.push_back(value);
+}
+
+bool PlistValue::remove(const std::string& key)
+{
+    for (size_t i = 0; i < m_keys.size(); i++)
+    {
+        if (m_keys[i] == key)
+        {
+            m_keys.erase(m_keys.begin() + static_cast<std::ptrdiff_t>(i));
+            m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+const PlistValue* PlistValue::find(const std::string& key) const
+{
+    for (size_t i = 0; i < m_keys.size(); i++)
+    {
+        if (m_keys[i] == key)
+        {
+            return &m_values[i];
+        }
+    }
+    return nullptr;
+}
+
+bool PlistValue::operator==(const PlistValue& other) const
+{
+    if (m_kind != other.m_kind)
+    {
+        return false;
+    }
+    switch (m_kind)
+    {
+        case Kind::Null:
+            return true;
+        case Kind::String:
+        case Kind::Data:
+            return m_text == other.m_text;
+        case Kind::Integer:
+        case Kind::Boolean:
+            return m_integer == other.m_integer;
+        case Kind::Real:
+        case Kind::Date:
+            return m_number == other.m_number || (std::isnan(m_number) && std::isnan(other.m_number));
+        case Kind::Array:
+        case Kind::Dictionary:
+            return m_keys == other.m_keys && m_values == other.m_values;
+    }
+    return false;
+}
+
+}  // namespace host
+}  // namespace lantern

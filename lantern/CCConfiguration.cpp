@@ -166,8 +166,7 @@ void CCConfiguration::setObject(const char* key, CCObject* value)
 
 void CCConfiguration::loadConfigFile(const char* filename)
 {
-    // Property-list reading comes with the file utilities; until then no file is readable.
-    CCDictionary* dict = nullptr;
+    CCDictionary* dict = CCDictionary::createWithContentsOfFile(filename);
     CCAssertOrReturn(dict != nullptr, "cannot create dictionary");
 
     bool validMetadata = false;

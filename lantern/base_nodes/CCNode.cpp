@@ -535,7 +535,7 @@ void CCNode::reorderChild(CCNode* child, int zOrder)
 
 void CCNode::sortAllChildren()
 {
-    if (!m_bReorderChildDirty)
+    if (!m_bReorderChildDirty || !m_pChildren)
     {
         return;
     }

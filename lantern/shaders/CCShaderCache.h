@@ -37,9 +37,10 @@ public:
     CCGLProgram* programForKey(const char* key);
     /** Stores the program (retained), replacing one under the same key. */
     void addProgram(CCGLProgram* program, const char* key);
+    /** Initialises, links and sets up a constructed program as built-in type 0 to 9. */
+    void loadDefaultShader(CCGLProgram* program, int type);
 
 private:
-    void loadDefaultShader(CCGLProgram* program, int type);
 
     CCDictionary* m_pPrograms;
 };

@@ -133,4 +133,44 @@ TEST_F(ConfigurationTest, UnreadableConfigFileChangesNothing)
     EXPECT_EQ(config->getNumber("lantern.x.fps", 60), 24);
 }
 
+TEST_F(ConfigurationTest, ConfigFileAddsKeysAndNeverReplacesOne)
+{
+    config->setObject("gl.max_texture_size", CCInteger::create(4096));  // as a probe leaves it
+    const std::string path = lantern::test::fixturePath("configuration/valid.plist");
+    StdoutCapture out;
+    config->loadConfigFile(path.c_str());
+    std::string log = out.finish();
+    EXPECT_NE(log.find("Key already present. Ignoring 'gl.max_texture_size'"), std::string::npos) << log;
+    EXPECT_EQ(config->getNumber("gl.max_texture_size"), 4096);
+    EXPECT_EQ(config->getNumber("lantern.x.fps", 60), 30);
+    EXPECT_STREQ(config->getCString("game.title"), "Moths");
+
+    StdoutCapture again;
+    config->loadConfigFile(path.c_str());
+    log = again.finish();
+    EXPECT_NE(log.find("Key already present. Ignoring 'lantern.x.fps'"), std::string::npos) << log;
+    EXPECT_EQ(config->getNumber("lantern.x.fps", 60), 30);
+    EXPECT_TRUE(engine->asserts.empty());
+}
+
+TEST_F(ConfigurationTest, ConfigFileWithBadLayoutIsIgnored)
+{
+    struct Case
+    {
+        const char* file;
+        const char* logPrefix;
+    } cases[] = {
+        {"configuration/format2.plist", "Invalid config format for file: "},
+        {"configuration/nodata.plist", "Expected 'data' dict, but not found. Config file: "},
+    };
+    for (const Case& c : cases) {
+        const std::string path = lantern::test::fixturePath(c.file);
+        StdoutCapture out;
+        config->loadConfigFile(path.c_str());
+        EXPECT_EQ(out.finish(), std::string("Lantern: ") + c.logPrefix + path + "\n") << c.file;
+        EXPECT_EQ(config->getObject("lantern.x.fps"), nullptr) << c.file;
+    }
+    EXPECT_TRUE(engine->asserts.empty());
+}
+
 }  // namespace

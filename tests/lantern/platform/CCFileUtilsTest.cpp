@@ -13,6 +13,7 @@
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "platform/linux/HostPaths.h"
 #include "platform/linux/HostSettings.h"
+#include "support/HostDirectories.h"
 #include "support/RecordingScriptEngine.h"
 #include "support/TestHelpers.h"
 
@@ -51,22 +52,15 @@ std::string lookupPlist(int version)
 class FileUtilsTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        HostSettings::shared().set(HostPaths::kResourceRootKey, m_bundle.path());
-        HostSettings::shared().set(HostPaths::kDataDirKey, m_dirs.file("data"));
-        HostSettings::shared().set(HostPaths::kCacheDirKey, m_dirs.file("cache"));
-    }
     void TearDown() override
     {
-        HostSettings::shared().reset();
-        CCFileUtils::purgeFileUtils();
         test::RecordingScriptEngine::uninstall();
         CCPoolManager::purgePoolManager();
     }
 
-    test::TempDir m_bundle;
-    test::TempDir m_dirs;
+    test::HostDirectories m_host;
+    const test::TempDir& m_bundle = m_host.bundle();
+    const test::TempDir& m_dirs = m_host.dirs();
 };
 
 TEST_F(FileUtilsTest, ResolutionFollowsSearchPathsThenResolutionOrders)

@@ -10,6 +10,7 @@
 #include "shaders/ccGLStateCache.h"
 #include "support/HeadlessGL.h"
 #include "support/RecordingScriptEngine.h"
+#include "support/TestHelpers.h"
 
 using namespace lantern;
 using lantern::test::HeadlessGL;
@@ -105,6 +106,13 @@ TEST_F(ShaderCacheTest, AddProgramReplacesAndPurgeRebuilds)
     EXPECT_NE(fresh->programForKey("ShaderPositionColor"), mine);
     old->release();
     oldTexture->release();
+
+    auto* unknown = new CCGLProgram();
+    lantern::test::StdoutCapture out;
+    fresh->loadDefaultShader(unknown, 10);
+    EXPECT_EQ(out.finish().rfind("Lantern: lantern: loadDefaultShader:", 0), 0u);
+    EXPECT_EQ(unknown->getProgram(), 0u);
+    unknown->release();
 }
 
 // One full-viewport quad per case, drawn with blending off and read back in the middle

@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionManager.h"
+#include "actions/CCFollow.h"
+#include "actions/CCSpeed.h"
+#include "base_nodes/CCNode.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCSet.h"
+#include "support/TestHelpers.h"
+
+using namespace lantern;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+// An action that logs its steps and stops and runs a hook once from its step.
+class Scripted : public CCAction
+{
+public:
+    static Scripted* make(const std::string& name, int stepsUntilDone = 1000)
+    {
+        Scripted* a = new Scripted();
+        a->name = name;
+        a->left = stepsUntilDone;
+        a->autorelease();
+        return a;
+    }
+    void startWithTarget(CCNode* t) override
+    {
+        CCAction::startWithTarget(t);
+        g_log.push_back(name + ".start");
+    }
+    void step(float) override
+    {
+        g_log.push_back(name + ".step");
+        --left;
+        if (hook)
+        {
+            auto h = hook;
+            hook = nullptr;
+            h();
+        }
+    }
+    bool isDone() override { return left <= 0; }
+    void stop() override
+    {
+        g_log.push_back(name + ".stop");
+        CCAction::stop();
+    }
+    std::string name;
+    int left = 0;
+    std::function<void()> hook;
+};
+
+class ActionManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_log.clear();
+        CCPoolManager::sharedPoolManager()->push();
+        mgr = new CCActionManager();
+        a = CCNode::create();
+        b = CCNode::create();
+    }
+    void TearDown() override
+    {
+        mgr->release();
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+public:
+    std::vector<std::string> tick()
+    {
+        g_log.clear();
+        mgr->update(0.1f);
+        return g_log;
+    }
+    CCActionManager* mgr = nullptr;
+    CCNode* a = nullptr;
+    CCNode* b = nullptr;
+};
+
+TEST_F(ActionManagerTest, ReentrancyTable)
+{
+    using V = std::vector<std::string>;
+    struct Case
+    {
+        const char* what;
+        // Hook run from x's step; x, y, z are on node a, w on node b.
+        std::function<void(ActionManagerTest*, Scripted*, Scripted*, Scripted*, Scripted*)> hook;
+        V tick1, tick2;
+    };
+    const std::vector<Case> cases = {
+        {"x stops itself: released after its step, not stopped, y still stepped",
+         [](ActionManagerTest* t, Scripted* x, Scripted*, Scripted*, Scripted*) { t->mgr->removeAction(x); },
+         V{"x.step", "y.step", "z.step", "w.step"}, V{"y.step", "z.step", "w.step"}},
+        {"x removes z behind it: z is not stepped",
+         [](ActionManagerTest* t, Scripted*, Scripted*, Scripted* z, Scripted*) { t->mgr->removeAction(z); },
+         V{"x.step", "y.step", "w.step"}, V{"x.step", "y.step", "w.step"}},
+        {"y removes x in front of it: z is not skipped",
+         nullptr, V{"x.step", "y.step", "z.step", "w.step"}, V{"y.step", "z.step", "w.step"}},
+        {"x stops all of its node's actions: the visit ends after x",
+         [](ActionManagerTest* t, Scripted*, Scripted*, Scripted*, Scripted*) { t->mgr->removeAllActionsFromTarget(t->a); },
+         V{"x.step", "w.step"}, V{"w.step"}},
+        {"x adds to its own node: stepped in the same tick",
+         [](ActionManagerTest* t, Scripted*, Scripted*, Scripted*, Scripted*) {
+             t->mgr->addAction(Scripted::make("n"), t->a, false);
+         },
+         V{"x.step", "n.start", "y.step", "z.step", "n.step", "w.step"}, V{"x.step", "y.step", "z.step", "n.step", "w.step"}},
+        {"x removes node b's actions: its record goes at once, the tick goes on safely",
+         [](ActionManagerTest* t, Scripted*, Scripted*, Scripted*, Scripted*) { t->mgr->removeAllActionsFromTarget(t->b); },
+         V{"x.step", "y.step", "z.step"}, V{"x.step", "y.step", "z.step"}},
+        {"x adds to a new target: its record is appended and stepped in this tick",
+         [](ActionManagerTest* t, Scripted*, Scripted*, Scripted*, Scripted*) {
+             CCNode* c = CCNode::create();
+             t->mgr->addAction(Scripted::make("c"), c, false);
+         },
+         V{"x.step", "c.start", "y.step", "z.step", "w.step", "c.step"}, V{"x.step", "y.step", "z.step", "w.step", "c.step"}},
+        {"x stops all of its node's actions and adds one: the record stays",
+         [](ActionManagerTest* t, Scripted*, Scripted*, Scripted*, Scripted*) {
+             t->mgr->removeAllActionsFromTarget(t->a);
+             t->mgr->addAction(Scripted::make("n"), t->a, false);
+         },
+         V{"x.step", "n.start", "w.step"}, V{"n.step", "w.step"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mgr->removeAllActions();
+        Scripted* x = Scripted::make("x");
+        Scripted* y = Scripted::make("y");
+        Scripted* z = Scripted::make("z");
+        Scripted* w = Scripted::make("w");
+        mgr->addAction(x, a, false);
+        mgr->addAction(y, a, false);
+        mgr->addAction(z, a, false);
+        mgr->addAction(w, b, false);
+        if (c.hook)
+        {
+            auto fn = c.hook;
+            x->hook = [=] { fn(this, x, y, z, w); };
+        }
+        else
+        {
+            y->hook = [=] { mgr->removeAction(x); };
+        }
+        EXPECT_EQ(tick(), c.tick1);
+        EXPECT_EQ(tick(), c.tick2);
+    }
+    mgr->removeAllActions();
+}
+
+TEST_F(ActionManagerTest, DoneActionsAreStoppedAndRemoved)
+{
+    Scripted* once = Scripted::make("once", 1);
+    Scripted* twice = Scripted::make("twice", 2);
+    mgr->addAction(once, a, false);
+    mgr->addAction(twice, a, false);
+    EXPECT_EQ(tick(), (std::vector<std::string>{"once.step", "once.stop", "twice.step"}));
+    EXPECT_EQ(once->getTarget(), nullptr);
+    EXPECT_EQ(once->getOriginalTarget(), a);
+    EXPECT_EQ(tick(), (std::vector<std::string>{"twice.step", "twice.stop"}));
+    EXPECT_EQ(mgr->numberOfRunningActionsInTarget(a), 0u);
+    EXPECT_EQ(a->retainCount(), 1u);  // the manager let go
+}
+
+TEST_F(ActionManagerTest, PausedTargets)
+{
+    Scripted* x = Scripted::make("x");
+    mgr->addAction(x, a, true);  // started at once, not stepped
+    EXPECT_EQ(g_log, (std::vector<std::string>{"x.start"}));
+    EXPECT_TRUE(tick().empty());
+    mgr->addAction(Scripted::make("y"), a, false);  // the existing record stays paused
+    EXPECT_TRUE(tick().empty());
+    mgr->resumeTarget(a);
+    EXPECT_EQ(tick(), (std::vector<std::string>{"x.step", "y.step"}));
+
+    mgr->addAction(Scripted::make("w"), b, false);
+    mgr->pauseTarget(a);
+    CCSet* paused = mgr->pauseAllRunningActions();  // only b: a was paused already
+    EXPECT_EQ(paused->count(), 1);
+    EXPECT_TRUE(paused->containsObject(b));
+    mgr->resumeTargets(paused);
+    EXPECT_EQ(tick(), (std::vector<std::string>{"w.step"}));
+    mgr->pauseTarget(CCNode::create());  // no record: ignored
+    mgr->removeAllActions();
+}
+
+TEST_F(ActionManagerTest, TagsAndMessages)
+{
+    Scripted* x = Scripted::make("x");
+    Scripted* y = Scripted::make("y");
+    x->setTag(7);
+    y->setTag(7);
+    mgr->addAction(x, a, false);
+    mgr->addAction(y, a, false);
+    EXPECT_EQ(mgr->getActionByTag(7, a), x);
+    mgr->removeActionByTag(7, a);  // the first match only
+    EXPECT_EQ(mgr->getActionByTag(7, a), y);
+
+    lantern::test::StdoutCapture out;
+    EXPECT_EQ(mgr->getActionByTag(8, b), nullptr);  // no record: no log
+    EXPECT_EQ(mgr->getActionByTag(8, a), nullptr);
+    mgr->addAction(y, a, false);  // listed twice
+    mgr->addAction(nullptr, a, false);
+    Scripted* orphan = Scripted::make("orphan");
+    orphan->startWithTarget(b);
+    mgr->removeAction(orphan);
+    std::string text = out.finish();
+    EXPECT_EQ(text.find("getActionByTag(tag = 8): Action not found"),
+              text.rfind("getActionByTag(tag = 8): Action not found"));
+    EXPECT_NE(text.find("lantern : getActionByTag(tag = 8): Action not found"), std::string::npos);
+    EXPECT_NE(text.find("Assert failed: ! ccArrayContainsObject(pElement->actions, pAction)"), std::string::npos);
+    EXPECT_NE(text.find("Assert failed: pAction != __null"), std::string::npos);
+    EXPECT_NE(text.find("lantern: removeAction: Target not found"), std::string::npos);
+    EXPECT_EQ(mgr->numberOfRunningActionsInTarget(a), 1u);
+    mgr->removeAllActions();
+}
+
+// A one-second interval action that records its last time fraction.
+class Fraction : public CCActionInterval
+{
+public:
+    static Fraction* make(float d)
+    {
+        Fraction* f = new Fraction();
+        f->initWithDuration(d);
+        f->autorelease();
+        return f;
+    }
+    void update(float t) override { last = t; }
+    CCActionInterval* reverse() override { return make(m_fDuration); }
+    float last = -1;
+};
+
+TEST_F(ActionManagerTest, SpeedScalesTheInnerAction)
+{
+    Fraction* inner = Fraction::make(1.0f);
+    CCSpeed* speed = CCSpeed::create(inner, 2.0f);
+    speed->setTag(3);
+    mgr->addAction(speed, a, false);
+    int steps = 0;
+    while (mgr->numberOfRunningActionsInTarget(a) > 0 && steps < 100)
+    {
+        mgr->update(0.1f);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 6);  // the first step only starts the clock, then 5 x 0.2 s
+    EXPECT_FLOAT_EQ(inner->last, 1.0f);
+
+    CCSpeed* copy = static_cast<CCSpeed*>(speed->copy());
+    EXPECT_EQ(copy->getTag(), 3);
+    EXPECT_EQ(copy->getTarget(), nullptr);
+    EXPECT_FLOAT_EQ(copy->getSpeed(), 2.0f);
+    EXPECT_NE(copy->getInnerAction(), inner);
+    copy->release();
+
+    CCSpeed* rev = speed->reverse();
+    ASSERT_NE(rev, nullptr);
+    EXPECT_FLOAT_EQ(rev->getSpeed(), 2.0f);
+
+    // An inner action without a reverse gives no speed action.
+    lantern::test::StdoutCapture out;
+    CCSpeed* plain = CCSpeed::create(CCActionInterval::create(1), 1);
+    EXPECT_EQ(plain->reverse(), nullptr);
+    EXPECT_EQ(CCSpeed::create(nullptr, 1), nullptr);
+}
+
+TEST_F(ActionManagerTest, FollowBoundaries)
+{
+    // No GL view here: the window size is zero, so the half screen is (0, 0).
+    CCNode* hero = CCNode::create();
+    hero->setPosition(100, 50);
+    struct Case
+    {
+        CCRect world;
+        float l, r, t, bt;
+        bool covered;
+        CCPoint expected;
+    };
+    const std::vector<Case> cases = {
+        {CCRectZero, 0, 0, 0, 0, false, ccp(-100, -50)},
+        {CCRectMake(0, 0, 1000, 320), -1000, 0, 0, -320, false, ccp(-100, -50)},
+        {CCRectMake(50, 0, 10, 10), -60, -50, 0, -10, false, ccp(-60, -10)},
+        {CCRectMake(50, 0, -20, 10), -40, -40, 0, -10, false, ccp(-40, -10)},  // x bounds meet
+        {CCRectMake(20, 30, 0, 0), -20, -20, -30, -30, true, ccp(7, 7)},
+    };
+    for (const Case& c : cases)
+    {
+        CCFollow* f = CCFollow::create(hero, c.world);
+        EXPECT_EQ(f->isBoundarySet(), !c.world.equals(CCRectZero));
+        EXPECT_FLOAT_EQ(f->leftBoundary, c.l);
+        EXPECT_FLOAT_EQ(f->rightBoundary, c.r);
+        EXPECT_FLOAT_EQ(f->topBoundary, c.t);
+        EXPECT_FLOAT_EQ(f->bottomBoundary, c.bt);
+        b->setPosition(7, 7);
+        f->startWithTarget(b);
+        f->step(0.1f);
+        EXPECT_FLOAT_EQ(b->getPosition().x, c.expected.x);
+        EXPECT_FLOAT_EQ(b->getPosition().y, c.expected.y);
+        EXPECT_TRUE(f->isDone());  // the followed node is not running
+        CCFollow* copy = static_cast<CCFollow*>(f->copy());
+        EXPECT_FLOAT_EQ(copy->leftBoundary, c.l);
+        copy->release();
+    }
+}
+
+}  // namespace

@@ -6,7 +6,9 @@
 
 #include "CCDirector.h"
 #include "CCScheduler.h"
+#include "CCCamera.h"
 #include "base_nodes/CCNode.h"
+#include "effects/CCGridBase.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
@@ -231,6 +233,43 @@ TEST_F(NodeTest, ChildrenAddRemoveAndTags)
     EXPECT_EQ(root->getChildrenCount(), 0u);
     EXPECT_EQ(a->getParent(), nullptr);
     EXPECT_NE(root->getChildren(), nullptr);
+}
+
+// transform() multiplies the model-view matrix by the node transform, z from vertexZ, and
+// applies the camera only while no grid is active.
+TEST_F(NodeTest, TransformAppliesVertexZAndCameraUnlessGridActive)
+{
+    auto modelviewAfterTransform = [](CCNode* n) {
+        kmGLMatrixMode(MATRIX_MODE_MODELVIEW);
+        kmGLPushMatrix();
+        kmGLLoadIdentity();
+        n->transform();
+        kmMat4 m;
+        kmGLGetMatrix(MATRIX_MODE_MODELVIEW, &m);
+        kmGLPopMatrix();
+        return m;
+    };
+    CCNode* n = CCNode::create();
+    n->setPosition(30, 40);
+    n->setVertexZ(-7);
+    kmMat4 plain = modelviewAfterTransform(n);
+    EXPECT_FLOAT_EQ(plain.mat[12], 30);
+    EXPECT_FLOAT_EQ(plain.mat[13], 40);
+    EXPECT_FLOAT_EQ(plain.mat[14], -7);
+
+    n->setContentSize(CCSize(10, 10));
+    n->setAnchorPoint(ccp(0.5f, 0.5f));
+    plain = modelviewAfterTransform(n);
+    n->getCamera()->setEyeXYZ(0, 0, 5);
+    kmMat4 withCamera = modelviewAfterTransform(n);
+    EXPECT_NE(withCamera.mat[14], plain.mat[14]);
+
+    CCGridBase* grid = new CCGridBase();
+    grid->setActive(true);
+    n->setGrid(grid);
+    grid->release();
+    kmMat4 withGrid = modelviewAfterTransform(n);
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(withGrid.mat[i], plain.mat[i]);
 }
 
 class LifecycleTest : public NodeTest

@@ -106,6 +106,35 @@ void CCImage::reset()
     m_bPreMulti = false;
 }
 
+bool CCImage::initWithImageFile(const char* strPath, EImageFormat imageType)
+{
+    reset();
+    if (!strPath)
+    {
+        return false;
+    }
+    std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(strPath);
+    return initWithImageFileThreadSafe(fullPath.c_str(), imageType);
+}
+
+bool CCImage::initWithImageFileThreadSafe(const char* fullpath, EImageFormat imageType)
+{
+    reset();
+    if (!fullpath)
+    {
+        return false;
+    }
+    unsigned long size = 0;
+    unsigned char* data = CZHelperFunc::getFileData(fullpath, "rb", &size);
+    bool ok = false;
+    if (data && size > 0 && size <= 0x7FFFFFFF)
+    {
+        ok = initWithImageData(data, static_cast<int>(size), imageType, 0, 0, 8);
+    }
+    delete[] data;
+    return ok;
+}
+
 bool CCImage::initWithImageData(void* pData, int nDataLen, EImageFormat eFmt, int nWidth, int nHeight,
                                 int nBitsPerComponent)
 {

@@ -52,12 +52,6 @@ public:
     bool initWithImageData(void* pData, int nDataLen, EImageFormat eFmt = kFmtUnKnown, int nWidth = 0,
                            int nHeight = 0, int nBitsPerComponent = 8);
 
-    /** Resolves the name through the file utilities, reads and decodes the file. */
-    bool initWithImageFile(const char* strPath, EImageFormat imageType = kFmtPng);
-    /** As initWithImageFile with the path used unchanged; safe on a loader thread (an
-     *  absolute path touches no shared engine state; a relative one is refused). */
-    bool initWithImageFileThreadSafe(const char* fullpath, EImageFormat imageType = kFmtPng);
-
     /** Renders text into the bitmap; not available yet (false). */
     bool initWithStringShadowStroke(const char* pText, int nWidth = 0, int nHeight = 0,
                                     ETextAlign eAlignMask = kAlignCenter, const char* pFontName = nullptr,
@@ -86,7 +80,6 @@ protected:
     bool _initWithRawData(void* pData, int nDatalen, int nWidth, int nHeight, int nBitsPerComponent,
                           bool bPreMulti);
     bool _initWithWebpData(void* pData, int nDataLen);
-    bool initWithFileBytes(const char* path, EImageFormat imageType);
 
     /** Drops the buffer and zeroes the fields. */
     void reset();

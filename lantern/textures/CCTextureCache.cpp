@@ -101,7 +101,9 @@ void loadImageData(_AsyncStruct* pAsyncStruct)
     const std::string& filename = pAsyncStruct->filename;
     EImageFormat imageType = asyncImageFormat(filename);
     _ImageInfo* info = new _ImageInfo{pAsyncStruct, nullptr, imageType};
-    if (imageType != kFmtUnKnown)
+    // A name the main thread could not resolve stays relative; resolving it here would race
+    // with the file utilities' lookup cache, so it fails like a missing file.
+    if (imageType != kFmtUnKnown && !filename.empty() && filename[0] == '/')
     {
         CCImage* image = new CCImage();
         if (image->initWithImageFileThreadSafe(filename.c_str(), imageType))

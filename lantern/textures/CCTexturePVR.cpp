@@ -407,10 +407,7 @@ bool CCTexturePVR::initWithContentsOfFile(const char* path)
     }
     else if (lowerCase.find(".ccz") != std::string::npos)
     {
-        unsigned long size = 0;
-        unsigned char* compressed = CZHelperFunc::getFileData(path, "rb", &size);
-        pvrlen = compressed ? ZipUtils::ccInflateCCZBuffer(compressed, static_cast<long>(size), &pvrdata) : -1;
-        delete[] compressed;
+        pvrlen = ZipUtils::ccInflateCCZFile(path, &pvrdata);
         fromMalloc = true;
     }
     else if (lowerCase.find(".gz") != std::string::npos)

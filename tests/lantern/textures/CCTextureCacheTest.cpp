@@ -128,8 +128,19 @@ TEST_F(TextureCacheTest, UnusedTexturesGoAndHeldOnesStay)
     held->release();
 }
 
-TEST_F(TextureCacheTest, PvrFilesAndCorruptOnesGoThroughTheCache)
+TEST_F(TextureCacheTest, OversizedImagesAndCorruptPvrFilesAreNotCached)
 {
+    int maxSide = CCConfiguration::sharedConfiguration()->getMaxTextureSize();
+    std::string edge = writeImage(dir, "edge.png", solid(maxSide, 1, 5, 5, 5, 255), maxSide, 1, true);
+    std::string wide = writeImage(dir, "wide.png", solid(maxSide + 1, 1, 5, 5, 5, 255), maxSide + 1, 1, true);
+    EXPECT_NE(nullptr, cache()->addImage(edge.c_str()));
+    {
+        StdoutCapture out;
+        EXPECT_EQ(nullptr, cache()->addImage(wide.c_str()));
+        std::string text = out.finish();
+        EXPECT_NE(std::string::npos, text.find("is bigger than the supported")) << text;
+        EXPECT_NE(std::string::npos, text.find("Couldn't create texture for file:" + wide)) << text;
+    }
     std::string bad = dir.write("x.pvr.ccz", "CCZ!garbage-garbage");
     StdoutCapture out;
     EXPECT_EQ(nullptr, cache()->addImage(bad.c_str()));
@@ -174,8 +185,11 @@ TEST_F(TextureCacheTest, FailedAsyncLoadsCompleteWithoutCallbacks)
     std::string good = writeImage(dir, "good.png", solid(2, 2, 5, 5, 5, 255), 2, 2, true);
     std::string upper = writeImage(dir, "shout.JPG", solid(2, 2, 5, 5, 5, 255), 2, 2, false);
     std::string corrupt = dir.write("corrupt.png", "not a png at all");
+    int maxSide = CCConfiguration::sharedConfiguration()->getMaxTextureSize();
+    std::string wide = writeImage(dir, "wide.png", solid(maxSide + 1, 1, 5, 5, 5, 255), maxSide + 1, 1, true);
     Receiver* receiver = new Receiver();
     StdoutCapture out;
+    cache()->addImageAsync(wide.c_str(), receiver, callfuncO_selector(Receiver::loaded));
     cache()->addImageAsync(dir.file("missing.png").c_str(), receiver, callfuncO_selector(Receiver::loaded));
     cache()->addImageAsync(upper.c_str(), receiver, callfuncO_selector(Receiver::loaded));
     cache()->addImageAsync(corrupt.c_str(), receiver, callfuncO_selector(Receiver::loaded));
@@ -187,6 +201,8 @@ TEST_F(TextureCacheTest, FailedAsyncLoadsCompleteWithoutCallbacks)
     EXPECT_NE(std::string::npos, text.find("can not load " + dir.file("missing.png")));
     EXPECT_NE(std::string::npos, text.find("unsupported format " + upper));
     EXPECT_NE(std::string::npos, text.find("can not load " + corrupt));
+    EXPECT_NE(std::string::npos, text.find("Couldn't create texture for file:" + wide + " in CCTextureCache"));
+    EXPECT_EQ(nullptr, cache()->textureForKey(wide.c_str()));
     ASSERT_EQ(1, engine->count("executeEvent"));
     RecordingScriptEngine::Call call = engine->callsNamed("executeEvent")[0];
     EXPECT_EQ(7, call.handler);

@@ -13,5 +13,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export MESA_GLES_VERSION_OVERRIDE=2.0
 export ALSOFT_DRIVERS=null
 export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
+# Compiled shaders are cached inside the build tree: every GL test compiles the same programs.
+export MESA_SHADER_CACHE_DISABLE=false
+export MESA_SHADER_CACHE_DIR="$build/mesa-shader-cache"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"

@@ -15,6 +15,7 @@
 #include "platform/CCFileUtils.h"
 #include "platform/linux/HostJpegCodec.h"
 #include "platform/linux/HostPngCodec.h"
+#include "platform/linux/HostTextRenderer.h"
 #include "platform/linux/HostTiffCodec.h"
 #include "support/ccDecodeLimits.h"
 
@@ -244,7 +245,33 @@ bool CCImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHei
                                          float strokeG, float strokeB, float strokeSize)
 {
     reset();
-    return false;
+    host::HostTextStyle style;
+    style.tintR = textTintR;
+    style.tintG = textTintG;
+    style.tintB = textTintB;
+    style.shadow = shadow;
+    style.shadowOffsetX = shadowOffsetX;
+    style.shadowOffsetY = shadowOffsetY;
+    style.shadowBlur = shadowBlur;
+    style.stroke = stroke;
+    style.strokeR = strokeR;
+    style.strokeG = strokeG;
+    style.strokeB = strokeB;
+    style.strokeSize = strokeSize;
+    (void)shadowOpacity;  // the shadow colour is fixed
+    HostImageBuffer buffer;
+    if (!host::HostTextRenderer::shared().render(pText, nWidth, nHeight, eAlignMask, pFontName, nSize, style,
+                                                 &buffer))
+    {
+        return false;
+    }
+    m_nWidth = static_cast<unsigned short>(buffer.width);
+    m_nHeight = static_cast<unsigned short>(buffer.height);
+    m_nBitsPerComponent = 8;
+    m_bHasAlpha = true;
+    m_bPreMulti = true;
+    m_pData = buffer.release();
+    return true;
 }
 
 bool CCImage::saveToFile(const char* pszFilePath, bool bIsToRGB)

@@ -83,6 +83,7 @@ protected:
     bool _initWithRawData(void* pData, int nDatalen, int nWidth, int nHeight, int nBitsPerComponent,
                           bool bPreMulti);
     bool _initWithWebpData(void* pData, int nDataLen);
+    bool initWithFileBytes(const char* path, EImageFormat imageType);
 
     /** Drops the buffer and zeroes the fields. */
     void reset();

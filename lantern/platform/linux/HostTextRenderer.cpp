@@ -213,6 +213,21 @@ FT_Face HostTextRenderer::faceFor(const std::string& path, int index)
 
 bool HostTextRenderer::fontconfigMatch(const std::string& family, bool exact, std::string* path, int* index)
 {
+    std::string key = (exact ? "=" : "~") + family;
+    auto known = m_matches.find(key);
+    if (known != m_matches.end())
+    {
+        *path = known->second.first;
+        *index = known->second.second;
+        return !path->empty();
+    }
+    bool ok = matchUncached(family, exact, path, index);
+    m_matches[key] = ok ? std::make_pair(*path, *index) : std::make_pair(std::string(), 0);
+    return ok;
+}
+
+bool HostTextRenderer::matchUncached(const std::string& family, bool exact, std::string* path, int* index)
+{
     if (!FcInit())
     {
         return false;

@@ -65,7 +65,9 @@ private:
     HostTextRenderer& operator=(const HostTextRenderer&) = delete;
 
     FT_Face faceFor(const std::string& path, int index);
+    /** Family to font file and face index; answers are kept (fonts are not installed while running). */
     bool fontconfigMatch(const std::string& family, bool exact, std::string* path, int* index);
+    bool matchUncached(const std::string& family, bool exact, std::string* path, int* index);
     bool facesFor(const char* fontName, int size, FT_Face* primary, FT_Face* fallback);
     FT_Face faceForCodePoint(unsigned long cp, FT_Face primary, FT_Face fallback, unsigned* glyph);
     int advanceOf(unsigned long cp, FT_Face primary, FT_Face fallback);
@@ -74,6 +76,7 @@ private:
 
     FT_Library m_library;
     std::map<std::string, FT_Face> m_faces;
+    std::map<std::string, std::pair<std::string, int>> m_matches;
     std::set<std::string> m_reportedMissing;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/CCFileUtils.h"
 #include "platform/linux/HostJpegCodec.h"
 #include "platform/linux/HostPngCodec.h"
+#include "platform/linux/HostTextRenderer.h"
 #include "platform/linux/HostTiffCodec.h"
 #include "support/ccDecodeLimits.h"
 
@@ -106,35 +107,6 @@ void CCImage::reset()
     m_bPreMulti = false;
 }
 
-bool CCImage::initWithImageFile(const char* strPath, EImageFormat imageType)
-{
-    reset();
-    if (!strPath)
-    {
-        return false;
-    }
-    std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(strPath);
-    return initWithImageFileThreadSafe(fullPath.c_str(), imageType);
-}
-
-bool CCImage::initWithImageFileThreadSafe(const char* fullpath, EImageFormat imageType)
-{
-    reset();
-    if (!fullpath)
-    {
-        return false;
-    }
-    unsigned long size = 0;
-    unsigned char* data = CZHelperFunc::getFileData(fullpath, "rb", &size);
-    bool ok = false;
-    if (data && size > 0 && size <= 0x7FFFFFFF)
-    {
-        ok = initWithImageData(data, static_cast<int>(size), imageType, 0, 0, 8);
-    }
-    delete[] data;
-    return ok;
-}
-
 bool CCImage::initWithImageData(void* pData, int nDataLen, EImageFormat eFmt, int nWidth, int nHeight,
                                 int nBitsPerComponent)
 {
@@ -165,6 +137,37 @@ bool CCImage::initWithImageData(void* pData, int nDataLen, EImageFormat eFmt, in
     m_bPreMulti = decoded.sourceHasAlpha;
     m_pData = decoded.release();
     return true;
+}
+
+bool CCImage::initWithImageFile(const char* strPath, EImageFormat imageType)
+{
+    reset();
+    if (!strPath)
+    {
+        return false;
+    }
+    std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(strPath);
+    return initWithFileBytes(fullPath.c_str(), imageType);
+}
+
+bool CCImage::initWithImageFileThreadSafe(const char* fullpath, EImageFormat imageType)
+{
+    reset();
+    // A relative path would make the file utilities consult their lookup caches.
+    if (!fullpath || fullpath[0] != '/')
+    {
+        return false;
+    }
+    return initWithFileBytes(fullpath, imageType);
+}
+
+bool CCImage::initWithFileBytes(const char* path, EImageFormat imageType)
+{
+    unsigned long size = 0;
+    unsigned char* buffer = CZHelperFunc::getFileData(path, "rb", &size);
+    bool ok = buffer && size <= 0x7FFFFFFFul && initWithImageData(buffer, static_cast<int>(size), imageType);
+    delete[] buffer;
+    return ok;
 }
 
 bool CCImage::_initWithRawData(void* pData, int nDatalen, int nWidth, int nHeight, int nBitsPerComponent,
@@ -244,7 +247,33 @@ bool CCImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHei
                                          float strokeG, float strokeB, float strokeSize)
 {
     reset();
-    return false;
+    host::HostTextStyle style;
+    style.tintR = textTintR;
+    style.tintG = textTintG;
+    style.tintB = textTintB;
+    style.shadow = shadow;
+    style.shadowOffsetX = shadowOffsetX;
+    style.shadowOffsetY = shadowOffsetY;
+    style.shadowBlur = shadowBlur;
+    style.stroke = stroke;
+    style.strokeR = strokeR;
+    style.strokeG = strokeG;
+    style.strokeB = strokeB;
+    style.strokeSize = strokeSize;
+    (void)shadowOpacity;  // the shadow colour is fixed
+    HostImageBuffer buffer;
+    if (!host::HostTextRenderer::shared().render(pText, nWidth, nHeight, eAlignMask, pFontName, nSize, style,
+                                                 &buffer))
+    {
+        return false;
+    }
+    m_nWidth = static_cast<unsigned short>(buffer.width);
+    m_nHeight = static_cast<unsigned short>(buffer.height);
+    m_nBitsPerComponent = 8;
+    m_bHasAlpha = true;
+    m_bPreMulti = true;
+    m_pData = buffer.release();
+    return true;
 }
 
 bool CCImage::saveToFile(const char* pszFilePath, bool bIsToRGB)

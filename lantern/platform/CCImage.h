@@ -52,7 +52,10 @@ public:
     bool initWithImageData(void* pData, int nDataLen, EImageFormat eFmt = kFmtUnKnown, int nWidth = 0,
                            int nHeight = 0, int nBitsPerComponent = 8);
 
-    /** Renders text into the bitmap; not available yet (false). */
+    /** Renders UTF-8 text into a premultiplied bitmap: box 0 = unconstrained side, the font
+     *  by name or file (unknown names fall back to the default font), wrapping at the box
+     *  width, fill tint, optional stroke and shadow. False for null text or font name, no
+     *  usable font, or a bitmap over 65,535 in either direction. */
     bool initWithStringShadowStroke(const char* pText, int nWidth = 0, int nHeight = 0,
                                     ETextAlign eAlignMask = kAlignCenter, const char* pFontName = nullptr,
                                     int nSize = 0, float textTintR = 1, float textTintG = 1, float textTintB = 1,
@@ -80,6 +83,7 @@ protected:
     bool _initWithRawData(void* pData, int nDatalen, int nWidth, int nHeight, int nBitsPerComponent,
                           bool bPreMulti);
     bool _initWithWebpData(void* pData, int nDataLen);
+    bool initWithFileBytes(const char* path, EImageFormat imageType);
 
     /** Drops the buffer and zeroes the fields. */
     void reset();

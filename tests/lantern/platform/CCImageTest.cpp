@@ -362,7 +362,6 @@ TEST_F(CCImageTest, CorruptTruncatedAndOversizedInputFailAndLeaveTheImageEmpty)
     CCImage image;
     EXPECT_FALSE(image.initWithImageData(nullptr, 10));
     EXPECT_FALSE(image.initWithImageData(raw.data(), 0));
-    EXPECT_FALSE(image.initWithStringShadowStroke("text", 0, 0, CCImage::kAlignCenter, "Arial", 12));
 }
 
 TEST_F(CCImageTest, ImagesOverALoweredPixelBudgetAreRefusedByEveryDecoder)

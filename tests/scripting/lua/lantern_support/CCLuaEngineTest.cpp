@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "CCScheduler.h"
 #include "base_nodes/CCNode.h"
 #include "bindings/luab_Lantern.h"
 #include "cocoa/CCArray.h"
@@ -224,6 +225,18 @@ TEST_F(CCLuaEngineTest, HandlerEventsScheduleNamedAndArguments)
     EXPECT_EQ(0, engine->executeSchedule(h, 1));
     EXPECT_NE(std::string::npos, capture.finish().find("function refid '" + std::to_string(h) + "' does not reference"));
     EXPECT_EQ(0, lua_gettop(L));
+}
+
+TEST_F(CCLuaEngineTest, ScheduledScriptFunctionsGetTheElapsedTime)
+{
+    CCScheduler* scheduler = new CCScheduler();
+    scheduler->scheduleScriptFunc(ref("function(dt) events[#events + 1] = dt end"), 0, false);
+    scheduler->update(0.25f);  // starts the timer
+    scheduler->update(0.5f);
+    scheduler->update(0.125f);
+    EXPECT_EQ(0, lua_gettop(L));
+    EXPECT_EQ("0.5,0.125", eval("table.concat(events, ',')"));
+    scheduler->release();
 }
 
 TEST_F(CCLuaEngineTest, EachScriptObserverOfOneNameGetsItsOwnHandler)

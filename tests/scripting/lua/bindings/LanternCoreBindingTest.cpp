@@ -12,8 +12,11 @@
 
 #include "bindings/luab_Lantern.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "script_support/CCScriptHandlePair.h"
 #include "platform/CCFileUtils.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
+#include "scripting/lua/lantern_support/luab_fix.h"
 #include "support/CCNotificationCenter.h"
 #include "support/HostDirectories.h"
 #include "support/LuaTestState.h"
@@ -49,6 +52,17 @@ std::vector<std::string> splitResults(const std::string& s)
             return ::testing::AssertionFailure() << "expected " << expected << ", got " << actual;
     }
     return ::testing::AssertionSuccess();
+}
+
+unsigned liveListeners(lantern::CCScriptEventDispatcher* d)
+{
+    unsigned n = 0;
+    lantern::CCObject* o = nullptr;
+    CCARRAY_FOREACH(d->getAllScriptEventListeners(), o)
+    {
+        n += static_cast<lantern::CCScriptHandlePair*>(o)->removed ? 0 : 1;
+    }
+    return n;
 }
 
 struct Case
@@ -346,6 +360,38 @@ TEST_F(LanternCoreBindingTest, NotificationObserversComponentsAndDispatchers)
     expectCases(std::begin(cases), std::end(cases));
 }
 
+TEST_F(LanternCoreBindingTest, NodesArriveAsTheirOwnClassAndTakeEventListeners)
+{
+    lantern::CCLayer* layer = lantern::CCLayer::create();
+    layer->retain();
+    luabfix_pushusertype_ccobject(lua->L, static_cast<int>(layer->objectId), &layer->scriptId, layer, "CCNode");
+    lua_setglobal(lua->L, "layer");
+    const Case cases[] = {
+        {"luab.type(layer), luab.iskindof(layer, 'CCScriptEventDispatcher'), luab.iskindof(layer, 'CCObject')",
+         "CCLayer,true,true"},
+        {"luab.iskindof(layer, 'CCNode'), luab.iskindof(layer, 'CCScene')", "true,false"},
+    };
+    expectCases(std::begin(cases), std::end(cases));
+    ASSERT_EQ("", run("f = function() end; h1 = layer:addNodeEventListener(NODE_EVENT, f); "
+                      "h2 = layer:addNodeEventListener(NODE_EVENT, f, 3)"));
+    EXPECT_EQ("true,true", eval("h1 >= 1, h2 ~= h1"));
+    EXPECT_EQ(2u, liveListeners(layer));
+    ASSERT_EQ("", run("layer:removeNodeEventListener(h1)"));
+    EXPECT_EQ(1u, liveListeners(layer));
+    EXPECT_EQ("[string \"test\"]:1: error in function 'addNodeEventListener'.\n     argument #3 is 'table'; "
+              "'[not function]' expected.\n",
+              run("layer:addNodeEventListener(NODE_EVENT, {})"));
+    EXPECT_EQ("[string \"test\"]:1: invalid 'self' in function 'addScriptEventListener'",
+              run("CCScriptEventDispatcher.addNodeEventListener(nil, NODE_EVENT, f)"));
+    ASSERT_EQ("", run("layer:removeNodeEventListenersByTag(3); layer:removeAllNodeEventListeners()"));
+    EXPECT_EQ(0u, liveListeners(layer));
+
+    ASSERT_EQ("", run("c = CCComponent:create(); c:retain(); c:setOwner(layer)"));
+    EXPECT_EQ("true,CCLayer", eval("c:getOwner() == layer, luab.type(c:getOwner())"));
+    ASSERT_EQ("", run("c:setOwner(nil); c:release()"));
+    layer->release();
+}
+
 TEST_F(LanternCoreBindingTest, ClassesKnowTheirBases)
 {
     const Case cases[] = {
@@ -357,8 +403,11 @@ TEST_F(LanternCoreBindingTest, ClassesKnowTheirBases)
          "true,nil"},
         {"type(CCDevice), type(CCTouchDispatcher.removeAllDelegates), type(CCKeypadDispatcher.dispatchKeypadMSG)",
          "table,function,function"},
+        {"type(CCAction), type(CCActionInterval), type(CCLayerGradient), type(CCScene), type(CCDirector)",
+         "table,table,table,table,table"},
     };
     expectCases(std::begin(cases), std::end(cases));
+    EXPECT_EQ("Attempt to call a non-callable object.", run("local n = CCNode()"));
 }
 
 TEST_F(LanternCoreBindingTest, EveryGlobalConstantHasItsValue)

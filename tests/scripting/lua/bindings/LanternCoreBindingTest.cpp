@@ -12,6 +12,7 @@
 
 #include "bindings/luab_Lantern.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "script_support/CCScriptHandlePair.h"
 #include "platform/CCFileUtils.h"
@@ -22,6 +23,7 @@
 #include "support/LuaTestState.h"
 #include "support/TestHelpers.h"
 #include "support/user_default/CCUserDefault.h"
+#include "touch_dispatcher/CCTouchDispatcher.h"
 
 namespace {
 
@@ -390,6 +392,52 @@ TEST_F(LanternCoreBindingTest, NodesArriveAsTheirOwnClassAndTakeEventListeners)
     EXPECT_EQ("true,CCLayer", eval("c:getOwner() == layer, luab.type(c:getOwner())"));
     ASSERT_EQ("", run("c:setOwner(nil); c:release()"));
     layer->release();
+}
+
+TEST_F(LanternCoreBindingTest, NilPathsAndOddNumbersReachNoUndefinedBehaviour)
+{
+    lantern::test::HostDirectories dirs;
+    lantern::test::StdoutCapture capture;
+    const char* calls[] = {
+        "CCString:createWithContentsOfFile(nil)",
+        "CCArray:createWithContentsOfFile(nil)",
+        "CCDictionary:createWithContentsOfFile(nil)",
+        "CCDictionary:create():writeToFile(nil)",
+        "CCFileUtils:sharedFileUtils():fullPathForFilename(nil)",
+        "CCFileUtils:sharedFileUtils():loadFilenameLookupDictionaryFromFile(nil)",
+        "CCFileUtils:sharedFileUtils():fullPathFromRelativeFile(nil, nil)",
+        "CCFileUtils:sharedFileUtils():addSearchResolutionsOrder(nil)",
+        "CCFileUtils:sharedFileUtils():addSearchPath(nil)",
+        "CCFileUtils:sharedFileUtils():getFileData(nil)",
+        "CCImage():saveToFile(nil)",
+        "CCDictionary:create():setObject(CCInteger:create(1), nil)",
+        "CCDictionary:create():objectForKey(nil)",
+        "CCArray:create():objectAtIndex(0/0)",
+        "CCArray:createWithCapacity(-1):count()",
+        "CCPointArray:create(1):get(1e300)",
+        "CCNotificationCenter:sharedNotificationCenter():removeObserver(nil, nil)",
+        "CCNotificationCenter:sharedNotificationCenter():unregisterScriptObserver(nil, nil)",
+    };
+    for (const char* call : calls)
+        EXPECT_EQ("", run(std::string("local r = ") + call)) << call;
+    capture.finish();
+    ASSERT_EQ("", run("CCNotificationCenter:purgeNotificationCenter()"));
+
+    lantern::CCKeypadDispatcher* keypad = new lantern::CCKeypadDispatcher();
+    lantern::CCTouchDispatcher* touch = new lantern::CCTouchDispatcher();
+    touch->init();
+    luabfix_pushusertype_ccobject(lua->L, static_cast<int>(keypad->objectId), &keypad->scriptId, keypad,
+                                  "CCKeypadDispatcher");
+    lua_setglobal(lua->L, "keypad");
+    luabfix_pushusertype_ccobject(lua->L, static_cast<int>(touch->objectId), &touch->scriptId, touch,
+                                  "CCTouchDispatcher");
+    lua_setglobal(lua->L, "touch");
+    EXPECT_EQ("true,true,false,false", eval("keypad:dispatchKeypadMSG(kTypeBackClicked), "
+                                            "keypad:dispatchKeypadMSG(kTypeMenuClicked), keypad:dispatchKeypadMSG(99), "
+                                            "keypad:dispatchKeypadMSG(0/0)"));
+    EXPECT_EQ("", run("touch:removeAllDelegates()"));
+    keypad->release();
+    touch->release();
 }
 
 TEST_F(LanternCoreBindingTest, ClassesKnowTheirBases)

@@ -3,7 +3,7 @@
 
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
-#include "platform/TypeInfo.h"
+#include "platform/CCTypeInfo.h"
 
 NS_CC_BEGIN
 

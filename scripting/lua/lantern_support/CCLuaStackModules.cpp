@@ -1,5 +1,7 @@
 #include "scripting/lua/lantern_support/CCLuaStackModules.h"
 
+#include "bindings/luab_Lantern.h"
+
 #include "scripting/lua/lantern_support/CCLuaStack.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
 #include "scripting/lua/lantern_support/snapshot.h"
@@ -19,6 +21,11 @@ void openLoadChunksFromZIP(lua_State* L)
     lua_register(L, "CCLuaLoadChunksFromZIP", CCLuaStack::lua_loadChunksFromZIP);
 }
 
+void openLantern(lua_State* L)
+{
+    luab_Lantern_open(L);
+}
+
 void openSnapshot(lua_State* L)
 {
     luaopen_snapshot(L);
@@ -27,7 +34,7 @@ void openSnapshot(lua_State* L)
 // Each binding module fills its own row (include its header, set the function).
 const CCLuaStackModule kModules[] = {
     {"luabfix_open", luabfix_open},
-    {"luab_Lantern_open", nullptr},
+    {"luab_Lantern_open", openLantern},
     {"luab_extensions_ccb_open", nullptr},
     {"register_all_lantern_manual", nullptr},
     {"luab_Studio_open", nullptr},

@@ -1,0 +1,126 @@
+#include "scripting/lua/lantern_support/luab_Lantern_manual.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "cocoa/CCPointArray.h"
+#include "platform/CCFileUtils.h"
+#include "platform/CCImage.h"
+#include "scripting/lua/luab/luab.h"
+#include "scripting/lua/luab/luab_gen.h"
+
+using lantern::CCFileUtils;
+
+namespace {
+
+struct FreeBuffer
+{
+    void operator()(unsigned char* p) const { delete[] p; }
+};
+
+// Pushes the buffer as a string of exactly size bytes, or nil when there is none or it is empty.
+void pushBytes(lua_State* L, unsigned char* data, unsigned long size)
+{
+    std::unique_ptr<unsigned char[], FreeBuffer> owned(data);
+    if (data && size != 0)
+        lua_pushlstring(L, reinterpret_cast<const char*>(data), size);
+    else
+        lua_pushnil(L);
+}
+
+}  // namespace
+
+int luab_Lantern_CCFileUtils_getFileData00(lua_State* L)
+{
+    luab_CheckError err;
+    if (luab_isusertype(L, 1, "CCFileUtils", 0, &err) && luab_isstring(L, 2, 0, &err) && luab_isnoobj(L, 3, &err))
+    {
+        CCFileUtils* self = static_cast<CCFileUtils*>(luab_tousertype(L, 1, nullptr));
+        const char* name = luab_tostring(L, 2, nullptr);
+        if (!self)
+            luab_error(L, "invalid 'self' in function 'getFileData'", nullptr);
+        unsigned long size = 0;
+        unsigned char* data = self->getFileData(name, "rb", &size);
+        pushBytes(L, data, size);
+        return 1;
+    }
+    luab_error(L, "#ferror in function 'getFileData'.", &err);
+    return 0;
+}
+
+int luab_Lantern_CCFileUtils_getFileDataFromZip00(lua_State* L)
+{
+    luab_CheckError err;
+    if (luab_isusertype(L, 1, "CCFileUtils", 0, &err) && luab_isstring(L, 2, 0, &err) &&
+        luab_isstring(L, 3, 0, &err) && luab_isnoobj(L, 4, &err))
+    {
+        CCFileUtils* self = static_cast<CCFileUtils*>(luab_tousertype(L, 1, nullptr));
+        const char* archive = luab_tostring(L, 2, nullptr);
+        const char* entry = luab_tostring(L, 3, nullptr);
+        if (!self)
+            luab_error(L, "invalid 'self' in function 'getFileDataFromZip'", nullptr);
+        unsigned long size = 0;
+        unsigned char* data = self->getFileDataFromZip(archive, entry, &size);
+        pushBytes(L, data, size);
+        return 1;
+    }
+    luab_error(L, "#ferror in function 'getFileDataFromZip'.", &err);
+    return 0;
+}
+
+int luab_Lantern_CCPointArray_fetchPoints00(lua_State* L)
+{
+    luab_CheckError err;
+    if (luab_isusertype(L, 1, "CCPointArray", 0, &err) && luab_isnoobj(L, 2, &err))
+    {
+        lantern::CCPointArray* self = static_cast<lantern::CCPointArray*>(
+            static_cast<lantern::CCObject*>(luab_tousertype(L, 1, nullptr)));
+        if (!self)
+            luab_error(L, "invalid 'self' in function 'fetchPoints'", nullptr);
+        // Only the first point is reachable from Lua: hand out a copy of it and free the list.
+        std::unique_ptr<lantern::CCPoint[]> points(self->fetchPoints());
+        if (!points)
+        {
+            lua_pushnil(L);
+            return 1;
+        }
+        lantern::CCPoint* first = new lantern::CCPoint(points[0]);
+        luab_pushusertype(L, first, "CCPoint");
+        luab_register_gc(L, lua_gettop(L));
+        return 1;
+    }
+    luab_error(L, "#ferror in function 'fetchPoints'.", &err);
+    return 0;
+}
+
+int luab_Lantern_CCImage_initWithImageData00(lua_State* L)
+{
+    luab_CheckError err;
+    // The data must be a Lua string: a bare pointer with a script-given length could read any memory.
+    if (luab_isusertype(L, 1, "CCImage", 0, &err) && !luab_isvaluenil(L, 2, &err) &&
+        luab_isstring(L, 2, 0, &err) && luab_isnumber(L, 3, 0, &err) && luab_isnumber(L, 4, 1, &err) &&
+        luab_isnumber(L, 5, 1, &err) && luab_isnumber(L, 6, 1, &err) && luab_isnumber(L, 7, 1, &err) &&
+        luab_isnoobj(L, 8, &err))
+    {
+        lantern::CCImage* self =
+            static_cast<lantern::CCImage*>(static_cast<lantern::CCObject*>(luab_tousertype(L, 1, nullptr)));
+        size_t available = 0;
+        const char* bytes = lua_tolstring(L, 2, &available);
+        int length = luab_num_int(luab_tonumber(L, 3, 0));
+        int format = luab_num_int(luab_tonumber(L, 4, lantern::kFmtUnKnown));
+        int width = luab_num_int(luab_tonumber(L, 5, 0));
+        int height = luab_num_int(luab_tonumber(L, 6, 0));
+        int bits = luab_num_int(luab_tonumber(L, 7, 8));
+        if (!self)
+            luab_error(L, "invalid 'self' in function 'initWithImageData'", nullptr);
+        if (format < lantern::kFmtJpg || format > lantern::kFmtUnKnown)
+            format = lantern::kFmtUnKnown;
+        length = static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(length, 0)), available));
+        bool ok = self->initWithImageData(const_cast<char*>(bytes), length,
+                                          static_cast<lantern::EImageFormat>(format), width, height, bits);
+        luab_pushboolean(L, ok ? 1 : 0);
+        return 1;
+    }
+    luab_error(L, "#ferror in function 'initWithImageData'.", &err);
+    return 0;
+}

@@ -41,8 +41,8 @@ public:
 class AccelerometerSimulation
 {
 public:
-    static const int kPort = 10552;
-    static const size_t kMaxText = 1023;
+    static constexpr int kPort = 10552;
+    static constexpr size_t kMaxText = 1023;
 
     static AccelerometerSimulation* getAccelerometer();
     static bool exists();

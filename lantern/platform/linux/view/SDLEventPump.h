@@ -17,7 +17,7 @@ class EAGLView;
 class SDLEventPump
 {
 public:
-    static const long long kMouseTouchId = 0x4D4F5553;
+    static constexpr long long kMouseTouchId = 0x4D4F5553;
 
     struct Lifecycle
     {

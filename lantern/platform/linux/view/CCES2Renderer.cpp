@@ -54,6 +54,12 @@ bool CCES2Renderer::resizeFromLayer(int width, int height)
             CCLog("failed to call context");
         }
     }
+    // Fresh storage holds whatever was there: start it black, as a deterministic first frame.
+    GLfloat clear[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
     m_backingWidth = m_context->getWidth();
     m_backingHeight = m_context->getHeight();
     CCLog("lantern: surface size: %dx%d", m_backingWidth, m_backingHeight);

@@ -9,6 +9,12 @@ NS_CC_BEGIN
 
 class CCScheduler;
 class CCActionManager;
+class CCTouchDispatcher;
+class CCKeypadDispatcher;
+class CCAccelerometer;
+
+/** Draw calls of the current frame; every drawing class adds one per call. */
+extern unsigned int g_uNumberOfDraws;
 
 /** The engine's conductor: owns the per-frame services and runs the frame. */
 class CCDirector : public CCObject, public TypeInfo
@@ -32,7 +38,17 @@ public:
     virtual void setScheduler(CCScheduler* pScheduler);
     virtual CCActionManager* getActionManager() { return m_pActionManager; }
     virtual void setActionManager(CCActionManager* pActionManager);
+    virtual CCTouchDispatcher* getTouchDispatcher() { return m_pTouchDispatcher; }
+    virtual void setTouchDispatcher(CCTouchDispatcher* pTouchDispatcher);
+    virtual CCKeypadDispatcher* getKeypadDispatcher() { return m_pKeypadDispatcher; }
+    virtual void setKeypadDispatcher(CCKeypadDispatcher* pKeypadDispatcher);
+    virtual CCAccelerometer* getAccelerometer() { return m_pAccelerometer; }
+    virtual void setAccelerometer(CCAccelerometer* pAccelerometer);
     virtual float getDeltaTime() { return m_fDeltaTime; }
+
+    /** A view point (origin top-left) in GL coordinates, through the current projection and
+     *  model-view matrices over the window size. */
+    CCPoint convertToGL(const CCPoint& uiPoint);
 
     /** The window size in points (the GL view's design resolution; zero without a view). */
     const CCSize& getWinSize() const { return m_obWinSizeInPoints; }
@@ -48,6 +64,9 @@ public:
 protected:
     CCScheduler* m_pScheduler;
     CCActionManager* m_pActionManager;
+    CCTouchDispatcher* m_pTouchDispatcher;
+    CCKeypadDispatcher* m_pKeypadDispatcher;
+    CCAccelerometer* m_pAccelerometer;
     float m_fDeltaTime;
     bool m_bPurgeRequested;
     double m_dAnimationInterval;

@@ -1,0 +1,121 @@
+#include "keypad_dispatcher/CCKeypadDispatcher.h"
+
+#include "cocoa/CCArray.h"
+#include "keypad_dispatcher/CCKeypadHandler.h"
+#include "support/data_support/ccCArray.h"
+
+NS_CC_BEGIN
+
+CCKeypadDispatcher::CCKeypadDispatcher()
+    : m_pDelegates(new CCArray())
+    , m_bLocked(false)
+    , m_bToAdd(false)
+    , m_bToRemove(false)
+    , m_pHandlersToAdd(ccCArrayNew(8))
+    , m_pHandlersToRemove(ccCArrayNew(8))
+{
+    m_pDelegates->init();
+}
+
+CCKeypadDispatcher::~CCKeypadDispatcher()
+{
+    CC_SAFE_RELEASE(m_pDelegates);
+    ccCArrayFree(m_pHandlersToAdd);
+    ccCArrayFree(m_pHandlersToRemove);
+}
+
+void CCKeypadDispatcher::addDelegate(CCKeypadDelegate* pDelegate)
+{
+    if (!pDelegate)
+    {
+        return;
+    }
+    if (!m_bLocked)
+    {
+        forceAddDelegate(pDelegate);
+        return;
+    }
+    ccCArrayAppendValueWithResize(m_pHandlersToAdd, pDelegate);
+    m_bToAdd = true;
+}
+
+void CCKeypadDispatcher::removeDelegate(CCKeypadDelegate* pDelegate)
+{
+    if (!pDelegate)
+    {
+        return;
+    }
+    if (!m_bLocked)
+    {
+        forceRemoveDelegate(pDelegate);
+        return;
+    }
+    ccCArrayAppendValueWithResize(m_pHandlersToRemove, pDelegate);
+    m_bToRemove = true;
+}
+
+void CCKeypadDispatcher::forceAddDelegate(CCKeypadDelegate* pDelegate)
+{
+    if (CCKeypadHandler* pHandler = CCKeypadHandler::handlerWithDelegate(pDelegate))
+    {
+        m_pDelegates->addObject(pHandler);
+    }
+}
+
+void CCKeypadDispatcher::forceRemoveDelegate(CCKeypadDelegate* pDelegate)
+{
+    CCObject* pObj = nullptr;
+    CCARRAY_FOREACH(m_pDelegates, pObj)
+    {
+        CCKeypadHandler* pHandler = static_cast<CCKeypadHandler*>(pObj);
+        if (pHandler->getDelegate() == pDelegate)
+        {
+            m_pDelegates->removeObject(pHandler);
+            break;
+        }
+    }
+}
+
+bool CCKeypadDispatcher::dispatchKeypadMSG(ccKeypadMSGType nMsgType)
+{
+    m_bLocked = true;
+    CCObject* pObj = nullptr;
+    CCARRAY_FOREACH(m_pDelegates, pObj)
+    {
+        CCKeypadDelegate* pDelegate = static_cast<CCKeypadHandler*>(pObj)->getDelegate();
+        switch (nMsgType)
+        {
+        case kTypeBackClicked:
+            pDelegate->keyBackClicked();
+            break;
+        case kTypeMenuClicked:
+            pDelegate->keyMenuClicked();
+            break;
+        default:
+            break;
+        }
+    }
+    m_bLocked = false;
+
+    if (m_bToRemove)
+    {
+        m_bToRemove = false;
+        for (unsigned int i = 0; i < m_pHandlersToRemove->num; ++i)
+        {
+            forceRemoveDelegate(static_cast<CCKeypadDelegate*>(m_pHandlersToRemove->arr[i]));
+        }
+        ccCArrayRemoveAllValues(m_pHandlersToRemove);
+    }
+    if (m_bToAdd)
+    {
+        m_bToAdd = false;
+        for (unsigned int i = 0; i < m_pHandlersToAdd->num; ++i)
+        {
+            forceAddDelegate(static_cast<CCKeypadDelegate*>(m_pHandlersToAdd->arr[i]));
+        }
+        ccCArrayRemoveAllValues(m_pHandlersToAdd);
+    }
+    return true;
+}
+
+NS_CC_END

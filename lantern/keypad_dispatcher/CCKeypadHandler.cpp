@@ -1,0 +1,41 @@
+#include "keypad_dispatcher/CCKeypadHandler.h"
+
+#include "platform/CCCommon.h"
+
+NS_CC_BEGIN
+
+CCKeypadHandler* CCKeypadHandler::handlerWithDelegate(CCKeypadDelegate* pDelegate)
+{
+    CCKeypadHandler* pHandler = new CCKeypadHandler();
+    if (pHandler->initWithDelegate(pDelegate))
+    {
+        pHandler->autorelease();
+        return pHandler;
+    }
+    pHandler->release();
+    return nullptr;
+}
+
+bool CCKeypadHandler::initWithDelegate(CCKeypadDelegate* pDelegate)
+{
+    CCAssertOrReturn(pDelegate != nullptr, "It's a wrong delegate!", false);
+    m_pDelegate = pDelegate;
+    if (CCObject* owner = dynamic_cast<CCObject*>(pDelegate))
+    {
+        owner->retain();
+    }
+    return true;
+}
+
+CCKeypadHandler::~CCKeypadHandler()
+{
+    if (m_pDelegate)
+    {
+        if (CCObject* owner = dynamic_cast<CCObject*>(m_pDelegate))
+        {
+            owner->release();
+        }
+    }
+}
+
+NS_CC_END

@@ -1,0 +1,17 @@
+#include "touch_dispatcher/CCStandardTouchHandler.h"
+
+NS_CC_BEGIN
+
+CCStandardTouchHandler* CCStandardTouchHandler::handlerWithDelegate(CCTouchDelegate* pDelegate, int nPriority)
+{
+    CCStandardTouchHandler* pHandler = new CCStandardTouchHandler();
+    if (pHandler->initWithDelegate(pDelegate, nPriority))
+    {
+        pHandler->autorelease();
+        return pHandler;
+    }
+    pHandler->release();
+    return nullptr;
+}
+
+NS_CC_END

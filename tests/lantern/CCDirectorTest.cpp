@@ -9,6 +9,18 @@
 #include "actions/CCActionManager.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "CCStatsLabelFactory.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "math/gl_matrix.h"
+#include "platform/CCGL.h"
+#include "platform/CCImage.h"
+#include "platform/linux/ManualFrameClock.h"
+#include "platform/linux/view/CCEGLView.h"
+#include "support/HeadlessGL.h"
+#include "support/TestHelpers.h"
+
+#include <map>
+#include <cstdio>
 
 using namespace lantern;
 
@@ -59,6 +71,157 @@ TEST(DirectorTest, OwnsSchedulerAndActionManagerThatRunsFirst)
     sched->unscheduleUpdateForTarget(early);
     early->release();
     CCPoolManager::sharedPoolManager()->pop();
+}
+
+/** Labels that are plain nodes; the texts set on them are kept for the test. */
+class RecordingLabels : public CCStatsLabelFactory
+{
+public:
+    bool prepare(CCImage* digits) override
+    {
+        imageSizes.push_back(std::to_string(digits->getWidth()) + "x" + std::to_string(digits->getHeight()));
+        return true;
+    }
+    CCNode* createLabel(const char* text) override
+    {
+        CCNode* node = new CCNode();
+        node->init();
+        texts[node] = text;
+        order.push_back(node);
+        return node;
+    }
+    void setLabelString(CCNode* label, const char* text) override { texts[label] = text; }
+    void discard() override { ++discards; }
+
+    std::vector<std::string> imageSizes;
+    std::map<CCNode*, std::string> texts;
+    std::vector<CCNode*> order;
+    int discards = 0;
+};
+
+/** A director with a GL view over a headless surface. */
+class ViewedDirectorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(gl.ok());
+        director = CCDirector::sharedDirector();
+        director->setFrameClock(&clock);
+        view = new CCEGLView();
+        view->setSurface(gl.surface());
+    }
+    void TearDown() override
+    {
+        director->end();
+        director->mainLoop();
+        delete view;
+        CCPoolManager::purgePoolManager();
+    }
+
+    lantern::test::HeadlessGL gl{64, 64};
+    CCDirector* director = nullptr;
+    CCEGLView* view = nullptr;
+    ManualFrameClock clock{10.0};
+};
+
+TEST_F(ViewedDirectorTest, HeadlessFrameClearsToTheDefaultColourAndSwaps)
+{
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(lantern::test::HeadlessGL::pixel(5, 5).near({255, 0, 0, 255}));
+
+    director->setOpenGLView(view);
+    EXPECT_EQ(director->getWinSize().width, 64);
+    EXPECT_EQ(director->getOpenGLView(), view);
+    director->runWithScene(CCScene::create());
+    clock.advance(1 / 60.0);
+    director->mainLoop();
+    EXPECT_EQ(director->getTotalFrames(), 1u);
+    EXPECT_TRUE(lantern::test::HeadlessGL::pixel(5, 5).near({0, 0, 0, 255}));
+    EXPECT_TRUE(lantern::test::HeadlessGL::pixel(63, 63).near({0, 0, 0, 255}));
+}
+
+TEST_F(ViewedDirectorTest, ProjectionsAndConversions)
+{
+    view->setFrameSize(960, 640);
+    director->setOpenGLView(view);
+    EXPECT_NEAR(director->getZEye(), 640 / 1.1566f, 1e-3);
+
+    director->setProjection(kCCDirectorProjection2D);
+    CCPoint gl2 = director->convertToGL(CCPoint(100, 40));
+    EXPECT_NEAR(gl2.x, 100, 1e-3);
+    EXPECT_NEAR(gl2.y, 600, 1e-3);
+    CCPoint ui = director->convertToUI(CCPoint(100, 600));
+    EXPECT_NEAR(ui.x, 100, 1e-3);
+    EXPECT_NEAR(ui.y, 40, 1e-3);
+
+    // The 3-D projection looks at the window's middle.
+    director->setProjection(kCCDirectorProjection3D);
+    ui = director->convertToUI(CCPoint(480, 320));
+    EXPECT_NEAR(ui.x, 480, 1e-2);
+    EXPECT_NEAR(ui.y, 320, 1e-2);
+
+    kmMat4 before, after;
+    kmGLGetMatrix(MATRIX_MODE_PROJECTION, &before);
+    lantern::test::StdoutCapture capture;
+    director->setProjection((ccDirectorProjection)7);
+    EXPECT_NE(capture.finish().find("CCDirector: unrecognized projection"), std::string::npos);
+    kmGLGetMatrix(MATRIX_MODE_PROJECTION, &after);
+    EXPECT_EQ(0, memcmp(&before, &after, sizeof(before)));
+    EXPECT_EQ(director->getProjection(), 7);
+}
+
+TEST_F(ViewedDirectorTest, StatisticsLabelsAreBuiltOnceAndRefreshTwiceASecond)
+{
+    RecordingLabels labels;
+    director->setStatsLabelFactory(&labels);
+    EXPECT_TRUE(labels.order.empty());  // no view yet
+
+    director->setOpenGLView(view);
+    ASSERT_EQ(labels.order.size(), 3u);
+    EXPECT_EQ(labels.imageSizes, (std::vector<std::string>{"256x32"}));
+    CCNode* fps = labels.order[0];
+    CCNode* spf = labels.order[1];
+    CCNode* draws = labels.order[2];
+    EXPECT_EQ(labels.texts[fps], "00.0");
+    EXPECT_EQ(labels.texts[spf], "0.000");
+    EXPECT_EQ(labels.texts[draws], "000");
+    EXPECT_EQ(draws->getPosition().y, 34);
+    EXPECT_EQ(spf->getPosition().y, 17);
+    EXPECT_EQ(fps->getPosition().y, 0);
+
+    director->setOpenGLView(view);  // same view: nothing rebuilt
+    director->setContentScaleFactor(1.0f);
+    EXPECT_EQ(labels.order.size(), 3u);
+
+    director->setDisplayStats(true);
+    director->runWithScene(CCScene::create());
+    for (int i = 0; i < 29; ++i)
+    {
+        clock.advance(1 / 60.0);
+        director->mainLoop();
+    }
+    EXPECT_EQ(labels.texts[fps], "00.0");  // 0.5 s not passed yet
+    for (int i = 0; i < 2; ++i)
+    {
+        g_uNumberOfDraws = 7;
+        clock.advance(1 / 60.0);
+        director->mainLoop();
+    }
+    char expected[32];
+    std::snprintf(expected, sizeof(expected), "60.0 %05d", CCObject::s_livingCount.load());
+    EXPECT_EQ(labels.texts[fps].substr(0, 5), "60.0 ");
+    EXPECT_EQ(labels.texts[fps].size(), strlen(expected));
+    EXPECT_EQ(labels.texts[draws], "   7");
+    EXPECT_EQ(labels.texts[spf], "0.000");
+    EXPECT_EQ(g_uNumberOfDraws, 0u);
+
+    director->setContentScaleFactor(2.0f);
+    EXPECT_EQ(labels.order.size(), 6u);
+    EXPECT_EQ(labels.discards, 1);
+    director->setStatsLabelFactory(nullptr);
+    EXPECT_EQ(labels.discards, 2);
 }
 
 }  // namespace

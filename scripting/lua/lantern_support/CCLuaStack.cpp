@@ -12,7 +12,11 @@
 #include "scripting/lua/lantern_support/CCLuaStackModules.h"
 #include "scripting/lua/lantern_support/LanternLuaLoader.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
+#include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCBool.h"
+#include "cocoa/CCDouble.h"
+#include "cocoa/CCString.h"
 #include "external/extra/helper/SignedFileSettings.h"
 #include "platform/CCZipFile.h"
 #include "support/xxtea/xxtea.h"
@@ -144,9 +148,10 @@ CCLuaStack::~CCLuaStack()
     if (m_state)
     {
         // Unregistered first: collectors that run while the state closes find no stack.
-        s_map.erase(m_state);
-        lua_close(m_state);
+        lua_State* L = m_state;
         m_state = nullptr;
+        s_map.erase(L);
+        lua_close(L);
     }
     cleanupXXTEAKeyAndSign();
 }
@@ -242,7 +247,8 @@ void CCLuaStack::removeScriptObjectByCCObject(CCObject* pObj)
 
 void CCLuaStack::removeScriptHandler(int nHandler)
 {
-    luabfix_remove_function_by_refid(m_state, nHandler);
+    if (m_state)
+        luabfix_remove_function_by_refid(m_state, nHandler);
 }
 
 int CCLuaStack::reallocateScriptHandler(int nHandler)
@@ -359,6 +365,77 @@ void CCLuaStack::pushCCObject(CCObject* objectValue, const char* typeName)
                                   objectValue, typeName);
 }
 
+void CCLuaStack::pushCCLuaValue(const CCLuaValue& value)
+{
+    switch (value.getType())
+    {
+    case CCLuaValueTypeInt:
+        pushInt(value.intValue());
+        break;
+    case CCLuaValueTypeFloat:
+        pushFloat(value.floatValue());
+        break;
+    case CCLuaValueTypeBoolean:
+        pushBoolean(value.booleanValue());
+        break;
+    case CCLuaValueTypeString:
+        pushString(value.stringValue().c_str());
+        break;
+    case CCLuaValueTypeDict:
+        pushCCLuaValueDict(value.dictValue());
+        break;
+    case CCLuaValueTypeArray:
+        pushCCLuaValueArray(value.arrayValue());
+        break;
+    case CCLuaValueTypeCCObject:
+        pushCCObject(value.ccobjectValue(), value.getCCObjectTypename().c_str());
+        break;
+    default:
+        pushNil();
+        break;
+    }
+}
+
+void CCLuaStack::pushCCLuaValueDict(const CCLuaValueDict& dict)
+{
+    // A table, a key and a value per level.
+    if (!lua_checkstack(m_state, 3))
+    {
+        CCLog("[LUA ERROR] no stack space to push a value table");
+        return;
+    }
+    lua_newtable(m_state);
+    for (CCLuaValueDictIterator it = dict.begin(); it != dict.end(); ++it)
+    {
+        lua_pushlstring(m_state, it->first.data(), it->first.size());
+        const int top = lua_gettop(m_state);
+        pushCCLuaValue(it->second);
+        if (lua_gettop(m_state) == top)
+            lua_pushnil(m_state);
+        lua_rawset(m_state, -3);
+    }
+}
+
+void CCLuaStack::pushCCLuaValueArray(const CCLuaValueArray& array)
+{
+    if (!lua_checkstack(m_state, 3))
+    {
+        CCLog("[LUA ERROR] no stack space to push a value table");
+        return;
+    }
+    lua_newtable(m_state);
+    int index = 1;
+    for (CCLuaValueArrayIterator it = array.begin(); it != array.end(); ++it)
+    {
+        lua_pushinteger(m_state, index++);
+        const int top = lua_gettop(m_state);
+        pushCCLuaValue(*it);
+        if (lua_gettop(m_state) == top)
+            lua_pushnil(m_state);
+        lua_rawset(m_state, -3);
+    }
+}
+
 bool CCLuaStack::pushFunctionByHandler(int nHandler)
 {
     luabfix_get_function_by_refid(m_state, nHandler);
@@ -386,6 +463,93 @@ int CCLuaStack::executeFunctionByHandler(int nHandler, int numArgs)
     if (numArgs > 0)
         lua_insert(m_state, -(numArgs + 1));
     return executeFunction(numArgs);
+}
+
+int CCLuaStack::executeFunctionReturnArray(int nHandler, int numArgs, int numResults, CCArray* resultArray)
+{
+    if (!resultArray)
+        return 0;
+    if (numArgs < 0)
+        numArgs = 0;
+    if (!pushFunctionByHandler(nHandler))
+    {
+        lua_settop(m_state, 0);
+        return 1;
+    }
+    if (numArgs > 0)
+        lua_insert(m_state, -(numArgs + 1));
+
+    int traceback = 0;
+    getRawGlobal(m_state, kTraceback);
+    if (lua_isfunction(m_state, -1))
+    {
+        lua_insert(m_state, -(numArgs + 2));
+        traceback = lua_gettop(m_state) - numArgs - 1;
+    }
+    else
+    {
+        lua_pop(m_state, 1);
+    }
+
+    int error;
+    {
+        CallDepth depth(this);
+        error = lua_pcall(m_state, numArgs, numResults, traceback);
+    }
+    if (error)
+    {
+        if (traceback == 0)
+        {
+            CCLog("[LUA ERROR] %s", errorText(m_state, -1));
+            lua_pop(m_state, 1);
+        }
+        else
+        {
+            lua_pop(m_state, 2);
+        }
+        return 0;
+    }
+    if (numResults < 1)
+        return 0;
+
+    for (int i = 0; i < numResults; ++i)
+    {
+        switch (lua_type(m_state, -1))
+        {
+        case LUA_TBOOLEAN:
+            resultArray->addObject(CCBool::create(lua_toboolean(m_state, -1) != 0));
+            break;
+        case LUA_TNUMBER:
+            resultArray->addObject(CCDouble::create(lua_tonumber(m_state, -1)));
+            break;
+        case LUA_TSTRING:
+        {
+            size_t length = 0;
+            const char* text = lua_tolstring(m_state, -1, &length);
+            resultArray->addObject(CCString::create(std::string(text, length)));
+            break;
+        }
+        case LUA_TUSERDATA:
+        {
+            // Only engine objects: value boxes (sizes, points) are not CCObjects.
+            luab_CheckError err;
+            if (luab_isusertype(m_state, -1, "CCObject", 0, &err))
+            {
+                CCObject* object = static_cast<CCObject*>(luab_tousertype(m_state, -1, nullptr));
+                if (object)
+                    resultArray->addObject(object);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        lua_pop(m_state, 1);
+    }
+    if (traceback)
+        lua_pop(m_state, 1);
+    lua_settop(m_state, 0);
+    return 1;
 }
 
 bool CCLuaStack::loadChunksFromZIP(const char* zipFilePath)

@@ -7,9 +7,12 @@
 #include "lua.hpp"
 
 #include "cocoa/CCObject.h"
+#include "scripting/lua/lantern_support/CCLuaValue.h"
 #include "platform/CCTime.h"
 
 NS_CC_BEGIN
+
+class CCArray;
 
 /** Owns the one Lua state of the script host and runs Lua code in protected mode. */
 class CCLuaStack : public CCObject
@@ -56,12 +59,21 @@ public:
     virtual void pushNil();
     /** Pushes the object's one userdata (nil for null), typed by its most derived class. */
     virtual void pushCCObject(CCObject* objectValue, const char* typeName);
+    /** Pushes one value, or a new table for a dictionary or an array (nil when the Lua stack
+     *  has no room left for a deeper level). */
+    virtual void pushCCLuaValue(const CCLuaValue& value);
+    virtual void pushCCLuaValueDict(const CCLuaValueDict& dict);
+    virtual void pushCCLuaValueArray(const CCLuaValueArray& array);
 
     /** Pushes the function of a handler id; false (nothing pushed) when it names none. */
     virtual bool pushFunctionByHandler(int nHandler);
     /** Calls the function below the numArgs pushed values; its first result as an integer. */
     virtual int executeFunction(int numArgs);
     virtual int executeFunctionByHandler(int nHandler, int numArgs);
+    /** Calls the function of a handler id and appends its results to resultArray, last result
+     *  first, as CCBool, CCDouble, CCString or engine objects (other values are skipped). 1 when
+     *  results were taken or the id names no function (the stack is then emptied), else 0. */
+    virtual int executeFunctionReturnArray(int nHandler, int numArgs, int numResults, CCArray* resultArray);
 
     /** Compiles every entry of a chunk archive into package.preload. */
     virtual bool loadChunksFromZIP(const char* zipFilePath);

@@ -165,8 +165,15 @@ int luabfix_remove_ccobject_by_refid(lua_State* L, int refid)
     if (hasType)
     {
         pushboxtableof(L, type.c_str());
-        lua_pushlightuserdata(L, ptr);
-        lua_rawget(L, -2);
+        if (lua_istable(L, -1))
+        {
+            lua_pushlightuserdata(L, ptr);
+            lua_rawget(L, -2);
+        }
+        else
+        {
+            lua_pushnil(L);
+        }
         lua_remove(L, -2);
         if (lua_isnil(L, -1))
         {
@@ -191,13 +198,24 @@ int luabfix_remove_ccobject_by_refid(lua_State* L, int refid)
     {
         lua_pop(L, 1);
         getregtable(L, LUAB_VALUE_ROOT);
-        lua_pushlightuserdata(L, ptr);
-        lua_rawget(L, -2);
+        if (lua_istable(L, -1))
+        {
+            lua_pushlightuserdata(L, ptr);
+            lua_rawget(L, -2);
+        }
+        else
+        {
+            lua_pushnil(L);
+        }
         lua_remove(L, -2);
     }
     if (lua_type(L, -1) == LUA_TUSERDATA && *static_cast<void**>(lua_touserdata(L, -1)) == ptr)
         luab_detach(L, -1);
-    luab_remove_value_from_root(L, ptr);
+    getregtable(L, LUAB_VALUE_ROOT);
+    const bool hasRoot = lua_istable(L, -1);
+    lua_pop(L, 1);
+    if (hasRoot)
+        luab_remove_value_from_root(L, ptr);
     fflush(stdout);
     lua_settop(L, top);
     return result;

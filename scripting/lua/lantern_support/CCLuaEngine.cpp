@@ -1,0 +1,396 @@
+#include "scripting/lua/lantern_support/CCLuaEngine.h"
+
+#include <cstdio>
+
+#include "CCDirector.h"
+#include "cocoa/CCArray.h"
+#include "cocoa/CCBool.h"
+#include "cocoa/CCDouble.h"
+#include "cocoa/CCFloat.h"
+#include "cocoa/CCInteger.h"
+#include "cocoa/CCSet.h"
+#include "cocoa/CCString.h"
+#include "keypad_dispatcher/CCKeypadDispatcher.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "platform/CCAccelerometerDelegate.h"
+#include "platform/CCCommon.h"
+#include "script_support/CCScriptEventDispatcher.h"
+#include "script_support/CCScriptHandlePair.h"
+#include "support/CCNotificationCenter.h"
+#include "touch_dispatcher/CCTouch.h"
+
+NS_CC_BEGIN
+
+CCLuaEngine* CCLuaEngine::m_defaultEngine = nullptr;
+
+namespace {
+
+const char* const kTouchNames[] = {"began", "moved", "ended", "cancelled", "added", "removed"};
+
+const char* phaseName(int phase)
+{
+    return phase == 0 ? "capturing" : phase == 1 ? "targeting" : "unknown";
+}
+
+CCPoint toGL(const CCPoint& inView)
+{
+    return CCDirector::sharedDirector()->convertToGL(inView);
+}
+
+void putTouchPoints(CCLuaValueDict& table, CCTouch* touch)
+{
+    const CCPoint location = toGL(touch->getLocationInView());
+    const CCPoint previous = toGL(touch->getPreviousLocationInView());
+    table["x"] = CCLuaValue::floatValue(location.x);
+    table["y"] = CCLuaValue::floatValue(location.y);
+    table["prevX"] = CCLuaValue::floatValue(previous.x);
+    table["prevY"] = CCLuaValue::floatValue(previous.y);
+}
+
+/** Visits the live listeners of one kind, newest first. The count is taken once: listeners
+ *  added during the visit wait for the next event. */
+template <typename Visit>
+void forEachListener(CCScriptEventDispatcher* target, int kind, Visit visit)
+{
+    CCArray* listeners = target ? target->getAllScriptEventListeners() : nullptr;
+    if (!listeners)
+        return;
+    // Kept alive while listeners run: one of them may release the target.
+    listeners->retain();
+    for (int i = static_cast<int>(listeners->count()) - 1; i >= 0; --i)
+    {
+        if (i >= static_cast<int>(listeners->count()))
+            continue;
+        CCScriptHandlePair* p = static_cast<CCScriptHandlePair*>(listeners->objectAtIndex(i));
+        if (p->event == kind && !p->removed)
+            visit(p);
+    }
+    listeners->release();
+}
+
+}  // namespace
+
+CCLuaEngine* CCLuaEngine::defaultEngine()
+{
+    if (!m_defaultEngine)
+    {
+        m_defaultEngine = new CCLuaEngine();
+        m_defaultEngine->init();
+    }
+    return m_defaultEngine;
+}
+
+bool CCLuaEngine::init()
+{
+    m_stack = CCLuaStack::create();
+    m_stack->retain();
+    return true;
+}
+
+CCLuaEngine::~CCLuaEngine()
+{
+    CCLuaStack::NoThrowZone zone;
+    if (m_defaultEngine == this)
+        m_defaultEngine = nullptr;
+    // The manager unhooks an engine before deleting it, so objects collected while the state
+    // closes find no engine.
+    CC_SAFE_RELEASE_NULL(m_stack);
+}
+
+void CCLuaEngine::removeScriptObjectByCCObject(CCObject* pObj)
+{
+    CCLuaStack::NoThrowZone zone;
+    if (m_stack)
+        m_stack->removeScriptObjectByCCObject(pObj);
+}
+
+void CCLuaEngine::removeScriptHandler(int nHandler)
+{
+    CCLuaStack::NoThrowZone zone;
+    if (m_stack)
+        m_stack->removeScriptHandler(nHandler);
+}
+
+int CCLuaEngine::reallocateScriptHandler(int nHandler)
+{
+    const int newHandler = m_stack->reallocateScriptHandler(nHandler);
+    m_stack->clean();
+    return newHandler;
+}
+
+int CCLuaEngine::executeString(const char* codes)
+{
+    const int ret = m_stack->executeString(codes);
+    m_stack->clean();
+    return ret;
+}
+
+int CCLuaEngine::executeScriptFile(const char* filename)
+{
+    const int ret = m_stack->executeScriptFile(filename);
+    m_stack->clean();
+    return ret;
+}
+
+int CCLuaEngine::executeGlobalFunction(const char* functionName, int numArgs)
+{
+    const int ret = m_stack->executeGlobalFunction(functionName, numArgs);
+    m_stack->clean();
+    return ret;
+}
+
+void CCLuaEngine::dispatchTableEvent(CCScriptEventDispatcher* target, int kind, const CCLuaValueDict& event)
+{
+    m_stack->clean();
+    m_stack->pushCCLuaValueDict(event);
+    forEachListener(target, kind, [this](CCScriptHandlePair* p) {
+        m_stack->copyValue(1);
+        m_stack->executeFunctionByHandler(p->listener, 1);
+        m_stack->settop(1);
+    });
+    m_stack->clean();
+}
+
+int CCLuaEngine::executeNodeEvent(CCNode* pNode, int nAction)
+{
+    static const char* const names[] = {"enter", "exit", "enterTransitionFinish", "exitTransitionStart",
+                                        "cleanup"};
+    if (nAction < 0 || nAction > 4)
+        return 0;
+    CCLuaValueDict event;
+    event["name"] = CCLuaValue::stringValue(names[nAction]);
+    dispatchTableEvent(pNode, NODE_EVENT, event);
+    return 0;
+}
+
+int CCLuaEngine::executeNodeEnterFrameEvent(CCNode* pNode, float dt)
+{
+    forEachListener(pNode, NODE_ENTER_FRAME_EVENT, [this, dt](CCScriptHandlePair* p) {
+        m_stack->pushFloat(dt);
+        m_stack->executeFunctionByHandler(p->listener, 1);
+        m_stack->clean();
+    });
+    return 0;
+}
+
+int CCLuaEngine::executeMenuItemEvent(CCMenuItem* pMenuItem)
+{
+    // Menu items come with the menu nodes; until then there is nothing to deliver.
+    CC_UNUSED_PARAM(pMenuItem);
+    return 0;
+}
+
+int CCLuaEngine::executeNotificationEvent(CCNotificationCenter* pNotificationCenter, const char* pszName,
+                                          CCObject* obj)
+{
+    if (!pNotificationCenter)
+        return 0;
+    const int nHandler = pNotificationCenter->getObserverHandlerByName(pszName);
+    if (!nHandler)
+        return 0;
+    m_stack->pushString(pszName);
+    if (obj)
+        m_stack->pushCCObject(obj, "CCObject");
+    else
+        m_stack->pushNil();
+    const int ret = m_stack->executeFunctionByHandler(nHandler, 2);
+    m_stack->clean();
+    return ret;
+}
+
+int CCLuaEngine::executeCallFuncActionEvent(CCCallFunc* pAction, CCObject* pTarget)
+{
+    // Call-function actions come with the instant actions; until then there is nothing to call.
+    CC_UNUSED_PARAM(pAction);
+    CC_UNUSED_PARAM(pTarget);
+    return 0;
+}
+
+int CCLuaEngine::executeSchedule(int nHandler, float dt, CCNode* pNode)
+{
+    CC_UNUSED_PARAM(pNode);
+    if (!nHandler)
+        return 0;
+    m_stack->pushFloat(dt);
+    const int ret = m_stack->executeFunctionByHandler(nHandler, 1);
+    m_stack->clean();
+    return ret;
+}
+
+int CCLuaEngine::executeNodeTouchesEvent(CCNode* pNode, int eventType, CCSet* pTouches, int phase)
+{
+    m_stack->clean();
+    if (eventType < 0 || eventType > 5)
+        return 0;
+    CCLuaValueDict event;
+    event["name"] = CCLuaValue::stringValue(kTouchNames[eventType]);
+    event["mode"] = CCLuaValue::intValue(kCCTouchesAllAtOnce);
+    event["phase"] = CCLuaValue::stringValue(phaseName(phase));
+    CCLuaValueDict points;
+    if (pTouches)
+    {
+        char id[16];
+        for (CCSetIterator it = pTouches->begin(); it != pTouches->end(); ++it)
+        {
+            CCTouch* touch = static_cast<CCTouch*>(*it);
+            snprintf(id, sizeof(id), "%d", touch->getID());
+            CCLuaValueDict point;
+            point["id"] = CCLuaValue::stringValue(id);
+            putTouchPoints(point, touch);
+            points[id] = CCLuaValue::dictValue(point);
+        }
+    }
+    event["points"] = CCLuaValue::dictValue(points);
+    dispatchTableEvent(pNode, phase == 0 ? NODE_TOUCH_CAPTURE_EVENT : NODE_TOUCH_EVENT, event);
+    return 1;
+}
+
+int CCLuaEngine::executeNodeTouchEvent(CCNode* pNode, int eventType, CCTouch* pTouch, int phase)
+{
+    m_stack->clean();
+    CCAssertOrReturn(eventType >= 0 && eventType <= 3, "INVALID touch event", 0);
+    CCAssertOrReturn(pTouch, "INVALID touch event", 0);
+    CCLuaValueDict event;
+    event["name"] = CCLuaValue::stringValue(kTouchNames[eventType]);
+    event["mode"] = CCLuaValue::intValue(kCCTouchesOneByOne);
+    event["phase"] = CCLuaValue::stringValue(phaseName(phase));
+    putTouchPoints(event, pTouch);
+    m_stack->pushCCLuaValueDict(event);
+
+    const int kind = phase == 0 ? NODE_TOUCH_CAPTURE_EVENT : NODE_TOUCH_EVENT;
+    int ret = 1;
+    forEachListener(pNode, kind, [&](CCScriptHandlePair* p) {
+        if (eventType == 0)
+            p->enabled = true;
+        if (p->enabled)
+        {
+            m_stack->copyValue(1);
+            if (m_stack->executeFunctionByHandler(p->listener, 1) == 0)
+            {
+                // A refusal: the capture phase keeps the touch from the target, a target
+                // listener that refuses "began" hears nothing more of the touch.
+                if (phase == 0 && (eventType == 0 || eventType == 1))
+                {
+                    ret = 0;
+                }
+                else if (phase == 1 && eventType == 0)
+                {
+                    p->enabled = false;
+                    ret = 0;
+                }
+            }
+        }
+        m_stack->settop(1);
+    });
+    m_stack->clean();
+    return ret;
+}
+
+int CCLuaEngine::executeLayerKeypadEvent(CCLayer* pLayer, int eventType)
+{
+    m_stack->clean();
+    const char* key = eventType == kTypeBackClicked ? "back" : eventType == kTypeMenuClicked ? "menu" : nullptr;
+    if (!key)
+        return 0;
+    CCLuaValueDict event;
+    event["name"] = CCLuaValue::stringValue("clicked");
+    event["key"] = CCLuaValue::stringValue(key);
+    dispatchTableEvent(pLayer, KEYPAD_EVENT, event);
+    return 0;
+}
+
+int CCLuaEngine::executeAccelerometerEvent(CCLayer* pLayer, CCAcceleration* pAccelerationValue)
+{
+    m_stack->clean();
+    if (!pAccelerationValue)
+        return 0;
+    CCLuaValueDict event;
+    event["name"] = CCLuaValue::stringValue("changed");
+    event["x"] = CCLuaValue::floatValue(static_cast<float>(pAccelerationValue->x));
+    event["y"] = CCLuaValue::floatValue(static_cast<float>(pAccelerationValue->y));
+    event["z"] = CCLuaValue::floatValue(static_cast<float>(pAccelerationValue->z));
+    event["timestamp"] = CCLuaValue::floatValue(static_cast<float>(pAccelerationValue->timestamp));
+    dispatchTableEvent(pLayer, ACCELERATE_EVENT, event);
+    return 0;
+}
+
+int CCLuaEngine::executeEvent(int nHandler, const char* pEventName, CCObject* pEventSource,
+                              const char* pEventSourceClassName)
+{
+    m_stack->pushString(pEventName);
+    if (pEventSource)
+        m_stack->pushCCObject(pEventSource, pEventSourceClassName ? pEventSourceClassName : "CCObject");
+    const int ret = m_stack->executeFunctionByHandler(nHandler, pEventSource ? 2 : 1);
+    m_stack->clean();
+    return ret;
+}
+
+int CCLuaEngine::executeEventWithArgs(int nHandler, CCArray* pArgs)
+{
+    if (!pArgs)
+        return 0;
+    lua_State* L = m_stack->getLuaState();
+    const int top = lua_gettop(L);
+    if (!lua_checkstack(L, static_cast<int>(pArgs->count()) + 2))
+        return 0;
+    int numArgs = 0;
+    for (unsigned int i = 0; i < pArgs->count(); ++i)
+    {
+        CCObject* arg = pArgs->objectAtIndex(i);
+        if (!arg)
+            continue;
+        if (CCInteger* v = dynamic_cast<CCInteger*>(arg))
+            m_stack->pushInt(v->getValue());
+        else if (CCString* s = dynamic_cast<CCString*>(arg))
+            m_stack->pushString(s->getCString());
+        else if (CCDouble* d = dynamic_cast<CCDouble*>(arg))
+            m_stack->pushFloat(static_cast<float>(d->getValue()));
+        else if (CCFloat* f = dynamic_cast<CCFloat*>(arg))
+            m_stack->pushFloat(f->getValue());
+        else if (CCBool* b = dynamic_cast<CCBool*>(arg))
+            m_stack->pushBoolean(b->getValue());
+        else
+            m_stack->pushCCObject(arg, "CCObject");
+        ++numArgs;
+    }
+    const int ret = m_stack->executeFunctionByHandler(nHandler, numArgs);
+    // Whatever a failed call left behind goes; the caller's values stay.
+    lua_settop(L, top);
+    return ret;
+}
+
+bool CCLuaEngine::handleAssert(const char* msg)
+{
+    // Raises a Lua error (and does not return) while an engine-initiated call runs.
+    return m_stack ? m_stack->handleAssert(msg) : false;
+}
+
+bool CCLuaEngine::parseConfig(ConfigType type, const std::string& str)
+{
+    lua_State* L = m_stack->getLuaState();
+    const int top = lua_gettop(L);
+    lua_getglobal(L, "__onParseConfig");
+    if (!lua_isfunction(L, -1))
+    {
+        CCLog("[LUA ERROR] name '%s' does not represent a Lua function", "__onParseConfig");
+        lua_settop(L, top);
+        return false;
+    }
+    m_stack->pushInt(static_cast<int>(type));
+    m_stack->pushString(str.c_str(), static_cast<int>(str.size()));
+    const bool ret = m_stack->executeFunction(2) != 0;
+    lua_settop(L, top);
+    return ret;
+}
+
+void CCLuaEngine::addSearchPath(const char* path)
+{
+    m_stack->addSearchPath(path);
+}
+
+void CCLuaEngine::addLuaLoader(lua_CFunction func)
+{
+    m_stack->addLuaLoader(func);
+}
+
+NS_CC_END

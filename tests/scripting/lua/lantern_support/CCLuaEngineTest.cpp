@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base_nodes/CCNode.h"
+#include "bindings/luab_Lantern.h"
+#include "cocoa/CCArray.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCInteger.h"
+#include "cocoa/CCSet.h"
+#include "cocoa/CCString.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "platform/CCAccelerometerDelegate.h"
+#include "platform/CCCommon.h"
+#include "script_support/CCScriptEventDispatcher.h"
+#include "scripting/lua/lantern_support/CCLuaEngine.h"
+#include "scripting/lua/lantern_support/CCLuaStartup.h"
+#include "scripting/lua/lantern_support/luab_fix.h"
+#include "support/CCNotificationCenter.h"
+#include "support/TestHelpers.h"
+#include "tests/lantern/layers_scenes_transitions_nodes/WindowSize.h"
+#include "touch_dispatcher/CCTouch.h"
+
+using namespace lantern;
+using lantern::test::StdoutCapture;
+
+namespace {
+
+class CCLuaEngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine = CCLuaEngine::defaultEngine();
+        CCScriptEngineManager::sharedManager()->setScriptEngine(engine);
+        stack = engine->getLuaStack();
+        L = stack->getLuaState();
+        // The engine classes, until the stack registers its binding modules itself.
+        luaL_getmetatable(L, "CCObject");
+        if (lua_isnil(L, -1))
+            luab_Lantern_open(L);
+        lua_settop(L, 0);
+        lua("events = {}");
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(0, lua_gettop(L));
+        CCScriptEngineManager::purgeSharedManager();
+        CCPoolManager::purgePoolManager();
+    }
+
+    void lua(const std::string& code)
+    {
+        ASSERT_EQ(0, luaL_dostring(L, code.c_str())) << lua_tostring(L, -1);
+        lua_settop(L, 0);
+    }
+
+    /** A handler id for the function the expression gives. */
+    int ref(const std::string& function)
+    {
+        EXPECT_EQ(0, luaL_dostring(L, ("return " + function).c_str()));
+        const int id = luabfix_ref_function(L, -1, 0);
+        lua_settop(L, 0);
+        return id;
+    }
+
+    /** Evaluates a Lua expression as text. */
+    std::string eval(const std::string& expr)
+    {
+        EXPECT_EQ(0, luaL_dostring(L, ("return tostring(" + expr + ")").c_str()));
+        std::string out = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
+        lua_settop(L, 0);
+        return out;
+    }
+
+    /** A listener that records the named fields of each table it gets and answers `answer`. */
+    int recorder(const std::string& tag, const std::string& fields, const std::string& answer = "nil")
+    {
+        return ref("function(e) local s = '" + tag + "' for _, k in ipairs({" + fields +
+                   "}) do s = s .. ' ' .. tostring(e[k]) end events[#events + 1] = s return " + answer + " end");
+    }
+
+    CCLuaEngine* engine = nullptr;
+    CCLuaStack* stack = nullptr;
+    lua_State* L = nullptr;
+};
+
+TEST_F(CCLuaEngineTest, NodeEventsReachListenersNewestFirstWithOneTable)
+{
+    CCNode* node = CCNode::create();
+    node->addScriptEventListener(NODE_EVENT, ref("function(e) events[#events + 1] = 'old ' .. e.name .. tostring(e.seen) end"));
+    node->addScriptEventListener(NODE_EVENT, ref("function(e) e.seen = 1 events[#events + 1] = 'new ' .. e.name end"));
+    node->addScriptEventListener(NODE_ENTER_FRAME_EVENT, ref("function(dt) events[#events + 1] = 'frame ' .. dt end"));
+    node->onEnter();
+    node->onEnterTransitionDidFinish();
+    node->onExitTransitionDidStart();
+    node->onExit();
+    node->cleanup();
+    engine->executeNodeEnterFrameEvent(node, 0.5f);
+    EXPECT_EQ(0, lua_gettop(L));
+    EXPECT_EQ("new enter,old enter1,new enterTransitionFinish,old enterTransitionFinish1,"
+              "new exitTransitionStart,old exitTransitionStart1,new exit,old exit1,new cleanup,old cleanup1,"
+              "frame 0.5",
+              eval("table.concat(events, ',')"));
+
+    // Another action leaves the stack as it is.
+    lua_pushinteger(L, 9);
+    EXPECT_EQ(0, engine->executeNodeEvent(node, 5));
+    EXPECT_EQ(1, lua_gettop(L));
+    lua_settop(L, 0);
+}
+
+TEST_F(CCLuaEngineTest, RemovedListenersAreSkippedAndTheirHandlersReleased)
+{
+    CCNode* node = CCNode::create();
+    const int victimHandler = ref("function(e) events[#events + 1] = 'victim' end");
+    const int victim = node->addScriptEventListener(NODE_EVENT, victimHandler);
+    lua_pushlightuserdata(L, node);
+    lua_setglobal(L, "nodeptr");
+    lua_pushinteger(L, victim);
+    lua_setglobal(L, "victim");
+    lua_register(L, "removeVictim", [](lua_State* S) {
+        lua_getglobal(S, "nodeptr");
+        auto* n = static_cast<CCNode*>(lua_touserdata(S, -1));
+        lua_getglobal(S, "victim");
+        n->removeScriptEventListener(static_cast<unsigned int>(lua_tointeger(S, -1)));
+        return 0;
+    });
+    node->addScriptEventListener(NODE_EVENT, ref("function(e) removeVictim() events[#events + 1] = 'remover' end"));
+    engine->executeNodeEvent(node, 0);
+    EXPECT_EQ("remover", eval("table.concat(events, ',')"));
+    luabfix_get_function_by_refid(L, victimHandler);
+    EXPECT_TRUE(lua_isnil(L, -1));
+    lua_settop(L, 0);
+}
+
+TEST_F(CCLuaEngineTest, OneByOneTouchesInGLCoordinatesAndRefusedBegan)
+{
+    lantern::test::useWindow(480, 320);
+    CCNode* node = CCNode::create();
+    node->addScriptEventListener(NODE_TOUCH_EVENT, recorder("keeps", "'name','mode','phase','x','y','prevX','prevY'", "true"));
+    node->addScriptEventListener(NODE_TOUCH_EVENT, recorder("refuses", "'name'"));
+    node->addScriptEventListener(NODE_TOUCH_CAPTURE_EVENT, recorder("capture", "'name','phase'", "false"));
+
+    CCTouch* touch = new CCTouch();
+    touch->setTouchInfo(0, 10, 20);
+    touch->setTouchInfo(0, 30, 40);
+    EXPECT_EQ(0, engine->executeNodeTouchEvent(node, 0, touch, 1));
+    EXPECT_EQ(1, engine->executeNodeTouchEvent(node, 1, touch, 1));
+    EXPECT_EQ(0, engine->executeNodeTouchEvent(node, 0, touch, 0));
+    EXPECT_EQ(1, engine->executeNodeTouchEvent(node, 2, touch, 0));  // capture refusal of "ended" counts not
+    EXPECT_EQ(0, lua_gettop(L));
+    EXPECT_EQ("refuses began|keeps began 1 targeting 30 280 10 300|keeps moved 1 targeting 30 280 10 300|"
+              "capture began capturing|capture ended capturing",
+              eval("table.concat(events, '|')"));
+    touch->release();
+}
+
+TEST_F(CCLuaEngineTest, AllAtOnceTouchesCarryPointsKeyedByIdText)
+{
+    lantern::test::useWindow(480, 320);
+    CCNode* node = CCNode::create();
+    node->addScriptEventListener(NODE_TOUCH_EVENT, ref(
+        "function(e) local p = e.points events[#events + 1] = e.name .. ' ' .. e.mode .. ' ' .. e.phase .. ' ' .. "
+        "type(p['1'].id) .. tostring(p['1'].id == 1) .. ' ' .. "
+        "string.format('%.1f,%.1f %.1f,%.1f', p['0'].x, p['0'].y, p['1'].prevX, p['1'].prevY) end"));
+    CCSet* touches = CCSet::create();
+    CCTouch* a = new CCTouch();
+    a->setTouchInfo(0, 5, 10);
+    CCTouch* b = new CCTouch();
+    b->setTouchInfo(1, 100, 100);
+    b->setTouchInfo(1, 110, 120);
+    touches->addObject(a);
+    touches->addObject(b);
+    a->release();
+    b->release();
+    EXPECT_EQ(1, engine->executeNodeTouchesEvent(node, 4, touches, 1));
+    EXPECT_EQ(1, engine->executeNodeTouchesEvent(node, 5, touches, 7));
+    EXPECT_EQ(1, engine->executeNodeTouchesEvent(node, 1, touches, 0));  // capture: no kind-2 listener
+    EXPECT_EQ(0, engine->executeNodeTouchesEvent(node, 6, touches, 1));
+    EXPECT_EQ(0, lua_gettop(L));
+    EXPECT_EQ("added 0 targeting stringfalse 5.0,310.0 100.0,220.0|removed 0 unknown stringfalse 5.0,310.0 100.0,220.0",
+              eval("table.concat(events, '|')"));
+}
+
+TEST_F(CCLuaEngineTest, KeypadAndAccelerometerTables)
+{
+    CCLayer* layer = CCLayer::create();
+    layer->addScriptEventListener(KEYPAD_EVENT, recorder("key", "'name','key'"));
+    layer->addScriptEventListener(ACCELERATE_EVENT, ref(
+        "function(e) events[#events + 1] = e.name .. tostring(e.x ~= 0.1 and math.abs(e.x - 0.1) < 1e-7) .. "
+        "' ' .. e.y .. ' ' .. e.z .. ' ' .. e.timestamp end"));
+    EXPECT_EQ(0, engine->executeLayerKeypadEvent(layer, 1));
+    EXPECT_EQ(0, engine->executeLayerKeypadEvent(layer, 2));
+    EXPECT_EQ(0, engine->executeLayerKeypadEvent(layer, 3));
+    CCAcceleration sample;
+    sample.x = 0.1;
+    sample.y = -1;
+    sample.z = 2;
+    sample.timestamp = 3;
+    EXPECT_EQ(0, engine->executeAccelerometerEvent(layer, &sample));
+    EXPECT_EQ(0, lua_gettop(L));
+    EXPECT_EQ("key clicked back|key clicked menu|changedtrue -1 2 3", eval("table.concat(events, '|')"));
+}
+
+TEST_F(CCLuaEngineTest, HandlerEventsScheduleNamedAndArguments)
+{
+    const int h = ref("function(...) events[#events + 1] = table.concat({...}, ' ') return 7 end");
+    EXPECT_EQ(7, engine->executeSchedule(h, 0.5f));
+    EXPECT_EQ(0, engine->executeSchedule(0, 0.5f));
+    EXPECT_EQ(7, engine->executeEvent(h, "addImageAsync"));
+    CCArray* args = CCArray::create();
+    args->addObject(CCInteger::create(3));
+    args->addObject(CCString::create("s"));
+    EXPECT_EQ(7, engine->executeEventWithArgs(h, args));
+    EXPECT_EQ(0, engine->executeEventWithArgs(h, nullptr));
+    EXPECT_EQ(0, lua_gettop(L));
+    EXPECT_EQ("0.5|addImageAsync|3 s", eval("table.concat(events, '|')"));
+
+    // A released id: 0 and one log line.
+    engine->removeScriptHandler(h);
+    StdoutCapture capture;
+    EXPECT_EQ(0, engine->executeSchedule(h, 1));
+    EXPECT_NE(std::string::npos, capture.finish().find("function refid '" + std::to_string(h) + "' does not reference"));
+    EXPECT_EQ(0, lua_gettop(L));
+}
+
+TEST_F(CCLuaEngineTest, EachScriptObserverOfOneNameGetsItsOwnHandler)
+{
+    CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
+    CCNode* first = CCNode::create();
+    CCNode* second = CCNode::create();
+    center->registerScriptObserver(first, recorder("first", ""), "GAME_EVENT");
+    center->registerScriptObserver(second, ref("function(name, obj) events[#events + 1] = 'second ' .. name .. ' ' .. tostring(obj) end"),
+                                   "GAME_EVENT");
+    center->postNotification("GAME_EVENT");
+    EXPECT_EQ(0, lua_gettop(L));
+    EXPECT_EQ("first|second GAME_EVENT nil", eval("table.concat(events, '|')"));
+    center->unregisterScriptObserver(first, "GAME_EVENT");
+    center->unregisterScriptObserver(second, "GAME_EVENT");
+    CCNotificationCenter::purgeNotificationCenter();
+}
+
+TEST_F(CCLuaEngineTest, ObjectsReleasedByTheEngineBecomeNullInLua)
+{
+    CCArray* object = new CCArray();
+    object->init();
+    stack->pushCCObject(object, "CCArray");
+    lua_setglobal(L, "arr");
+    lua("arr.field = 1");
+    object->release();
+    EXPECT_EQ("true", eval("luab.isnull(arr)"));
+    EXPECT_EQ("nil", eval("arr.field"));
+    ASSERT_NE(0, luaL_dostring(L, "arr:addObject(arr)"));
+    EXPECT_NE(std::string::npos, std::string(lua_tostring(L, -1)).find("invalid 'self'"));
+    lua_settop(L, 0);
+}
+
+TEST_F(CCLuaEngineTest, AssertionsDuringAScriptCallRaiseLuaErrors)
+{
+    lua_register(L, "nativeAssert", [](lua_State*) {
+        CCAssertOrReturn(false, "boom", 0);
+        return 0;
+    });
+    lua("function probe() local ok, e = pcall(nativeAssert) events[1] = e end");
+    EXPECT_EQ(0, engine->executeGlobalFunction("probe"));
+    EXPECT_NE(std::string::npos, eval("events[1]").find("ASSERT FAILED ON LUA EXECUTE: boom"));
+    EXPECT_FALSE(engine->handleAssert("outside"));
+}
+
+TEST_F(CCLuaEngineTest, ANewEngineAfterTheOldOneIsDeleted)
+{
+    CCScriptEngineManager::purgeSharedManager();
+    CCLuaEngine* fresh = CCLuaEngine::defaultEngine();
+    EXPECT_NE(nullptr, fresh->getLuaStack());
+    CCScriptEngineManager::sharedManager()->setScriptEngine(fresh);
+    engine = fresh;
+    L = fresh->getLuaStack()->getLuaState();
+    EXPECT_EQ(kScriptTypeLua, fresh->getScriptType());
+}
+
+TEST(CCLuaStartupTest, InstallsTheEngineSetsTheStartFileAndRunsIt)
+{
+    lantern::test::TempDir dir;
+    const std::string start = dir.write("g\"ame/scripts/main.lua",
+                                        "print('main ' .. __LUA_STARTUP_FILE__)\nprint(package.path)\n");
+    const std::string scripts = dir.path() + "/g\"ame/scripts";
+    StdoutCapture capture;
+    CCLuaRunStartScript(start.c_str());
+    const std::string log = capture.finish();
+    const std::string rule(48, '-');
+    const size_t first = log.find(rule + "\n");
+    ASSERT_NE(std::string::npos, first) << log;
+    EXPECT_NE(std::string::npos, log.find("LOAD LUA FILE: " + start + "\n" ) ) << log;
+    EXPECT_NE(std::string::npos, log.find("main " + start)) << log;
+    EXPECT_NE(std::string::npos, log.find(scripts + "/?.lua;" + dir.path() + "/g\"ame/?.lua")) << log;
+    EXPECT_NE(nullptr, dynamic_cast<CCLuaEngine*>(ccScriptEngine()));
+    CCScriptEngineManager::purgeSharedManager();
+    CCPoolManager::purgePoolManager();
+}
+
+}  // namespace

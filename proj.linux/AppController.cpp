@@ -9,6 +9,8 @@
 #include "platform/linux/HostMainLoop.h"
 #include "platform/linux/gl/HeadlessGLSurface.h"
 #include "platform/linux/gl/SDLGLSurface.h"
+#include "platform/linux/view/CCEGLView.h"
+#include "text_input_node/CCIMEDispatcher.h"
 
 USING_NS_CC;
 
@@ -44,6 +46,8 @@ bool AppController::didFinishLaunching()
     view->didMoveToWindow();
     view->layoutSubviews();
 
+    connectView(view);
+
     host::HostMainLoop& loop = host::HostMainLoop::shared();
     loop.setHeadless(m_options.headless);
     loop.setFixedDeltaTime(m_options.fixedDeltaTime);
@@ -54,21 +58,82 @@ bool AppController::didFinishLaunching()
         events.didBecomeActive = [this] { applicationDidBecomeActive(); };
         events.didEnterBackground = [this] { applicationDidEnterBackground(); };
         events.willEnterForeground = [this] { applicationWillEnterForeground(); };
-        loop.setEventPump([this] { return m_pump->pumpEvents(); });
+        loop.setEventPump([this] {
+            syncKeyboard();
+            return m_pump->pumpEvents();
+        });
+    } else {
+        loop.setEventPump([this] {
+            syncKeyboard();
+            return true;
+        });
     }
 
     CCApplication::sharedApplication()->run();
     return true;
 }
 
+void AppController::connectView(EAGLView* view)
+{
+    EAGLView::Sink& sink = view->sink();
+    sink.touches = [](EAGLTouchPhase phase, int n, int* ids, float* xs, float* ys) {
+        CCEGLView* glView = CCEGLView::sharedOpenGLView();
+        switch (phase) {
+        case EAGLTouchPhase::Began: glView->handleTouchesBegin(n, ids, xs, ys); break;
+        case EAGLTouchPhase::Moved: glView->handleTouchesMove(n, ids, xs, ys); break;
+        case EAGLTouchPhase::Ended: glView->handleTouchesEnd(n, ids, xs, ys); break;
+        case EAGLTouchPhase::Cancelled: glView->handleTouchesCancel(n, ids, xs, ys); break;
+        }
+    };
+    sink.insertText = [](const char* text, int length) {
+        CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(text, length);
+    };
+    sink.deleteBackward = [] { CCIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward(); };
+    sink.keyboard = [](EAGLKeyboardEvent event, const CCIMEKeyboardNotificationInfo& info) {
+        CCIMEKeyboardNotificationInfo copy = info;
+        CCIMEDispatcher* ime = CCIMEDispatcher::sharedDispatcher();
+        switch (event) {
+        case EAGLKeyboardEvent::WillShow: ime->dispatchKeyboardWillShow(copy); break;
+        case EAGLKeyboardEvent::DidShow: ime->dispatchKeyboardDidShow(copy); break;
+        case EAGLKeyboardEvent::WillHide: ime->dispatchKeyboardWillHide(copy); break;
+        case EAGLKeyboardEvent::DidHide: ime->dispatchKeyboardDidHide(copy); break;
+        }
+    };
+    sink.viewMetrics = [](float& viewportY, float& scaleX, float& scaleY) {
+        CCEGLView* glView = CCEGLView::sharedOpenGLView();
+        viewportY = glView->getViewPortRect().origin.y;
+        scaleX = glView->getScaleX();
+        scaleY = glView->getScaleY();
+    };
+    sink.drawScene = [] {
+        if (CCEGLView::sharedOpenGLView()->isOpenGLReady()) {
+            CCDirector::sharedDirector()->drawScene();
+        }
+    };
+}
+
+void AppController::syncKeyboard()
+{
+    EAGLView* view = m_viewController ? m_viewController->view() : nullptr;
+    if (!view) {
+        return;
+    }
+    bool open = CCEGLView::sharedOpenGLView()->isIMEKeyboardOpen();
+    if (open && !view->isFirstResponder()) {
+        view->becomeFirstResponder();
+    } else if (!open && view->isFirstResponder()) {
+        view->resignFirstResponder();
+    }
+}
+
 void AppController::applicationWillResignActive()
 {
-    CCLog("lantern: application will resign active");
+    CCDirector::sharedDirector()->pause();
 }
 
 void AppController::applicationDidBecomeActive()
 {
-    CCLog("lantern: application did become active");
+    CCDirector::sharedDirector()->resume();
 }
 
 void AppController::applicationDidEnterBackground()

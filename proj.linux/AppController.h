@@ -27,6 +27,11 @@ public:
     lantern::SDLEventPump* eventPump() const { return m_pump.get(); }
 
 private:
+    /** Routes the view's touches to the engine view and its text to the IME dispatcher. */
+    static void connectView(lantern::EAGLView* view);
+    /** Gives or takes keyboard focus as the engine view asks. */
+    void syncKeyboard();
+
     PlayerOptions m_options;
     std::unique_ptr<RootViewController> m_viewController;
     std::unique_ptr<lantern::SDLEventPump> m_pump;

@@ -8,7 +8,11 @@
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/HostDefaultsStore.h"
+#include "platform/linux/view/CCEGLView.h"
+#include "platform/linux/view/EAGLView.h"
+#include "scripting/lua/lantern_support/CCLuaEngine.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
+#include "scripting/lua/lantern_support/CCLuaStartup.h"
 #include "support/CCNotificationCenter.h"
 
 USING_NS_CC;
@@ -16,7 +20,6 @@ USING_NS_CC;
 namespace {
 
 const char* const kStartScript = "scripts/main.lua";
-const char* const kStartFileGlobal = "__LUA_STARTUP_FILE__";
 const char* const kTracebackGlobal = "__G__TRACKBACK__";
 
 bool* s_errorFlag = nullptr;
@@ -53,72 +56,47 @@ std::string AppDelegate::normalizeStartPath(const std::string& path)
 bool AppDelegate::applicationDidFinishLaunching()
 {
     CCDirector* director = CCDirector::sharedDirector();
+    CCEGLView* glView = CCEGLView::sharedOpenGLView();
+    if (EAGLView* surfaceView = EAGLView::sharedEGLView()) {
+        glView->setSurface(surfaceView->context());
+    }
+    director->setOpenGLView(glView);
+    director->setProjection(kCCDirectorProjection2D);
     director->setAnimationInterval(1.0 / 60);
 
-    m_stack = CCLuaStack::create();
+    m_stack = CCLuaEngine::defaultEngine()->getLuaStack();
     CC_SAFE_RETAIN(m_stack);
-    if (!m_stack) {
-        m_startFailed = true;
-        return true;
-    }
-
     std::string path = normalizeStartPath(CCFileUtils::sharedFileUtils()->fullPathForFilename(kStartScript));
-    size_t slash = path.find_last_of("/\\");
-    if (slash != std::string::npos) {
-        std::string dir = path.substr(0, slash);
-        m_stack->addSearchPath(dir.c_str());
-        size_t parent = dir.find_last_of("/\\");
-        if (parent != std::string::npos) {
-            m_stack->addSearchPath(dir.substr(0, parent).c_str());
-        }
-    }
-    // Set through the API: a path holding quotes or line breaks stays a plain string.
-    lua_State* L = m_stack->getLuaState();
-    lua_pushlstring(L, path.data(), path.size());
-    lua_setglobal(L, kStartFileGlobal);
-
-    const std::string rule(48, '-');
-    CCLog("%s", rule.c_str());
-    CCLog("LOAD LUA FILE: %s", path.c_str());
-    CCLog("%s", rule.c_str());
     runStartScript(m_stack, path);
     return true;
 }
 
 void AppDelegate::runStartScript(CCLuaStack* stack, const std::string& path)
 {
+    lua_State* L = stack->getLuaState();
+    bool runnable = false;
     if (!CCFileUtils::sharedFileUtils()->isFileExist(path)) {
         CCLog("[LUA ERROR] cannot open %s", path.c_str());
-        m_startFailed = true;
-        return;
+    } else {
+        unsigned long size = 0;
+        std::unique_ptr<unsigned char[]> data(CCFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size));
+        if (data) {
+            // Only compiled here: a chunk that does not compile is a failed start.
+            runnable = CCLuaStack::lua_loadbuffer(L, reinterpret_cast<const char*>(data.get()),
+                                                  static_cast<int>(size), path.c_str()) == 0;
+            lua_pop(L, 1);
+        }
     }
-    lua_State* L = stack->getLuaState();
-    unsigned long size = 0;
-    std::unique_ptr<unsigned char[]> data(
-        CCFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size));
-    if (!data) {
-        m_startFailed = true;
-        return;
-    }
-    // A chunk that does not compile is reported by the loader and not run.
-    int loaded = CCLuaStack::lua_loadbuffer(L, reinterpret_cast<const char*>(data.get()),
-                                            static_cast<int>(size), path.c_str());
-    lua_pop(L, 1);
-    if (loaded != 0) {
-        m_startFailed = true;
-        return;
-    }
-    data.reset();
     lua_getglobal(L, kTracebackGlobal);
     bool ownHandler = !lua_isfunction(L, -1);
     lua_pop(L, 1);
-    bool failed = false;
+    bool raised = false;
     if (ownHandler) {
-        s_errorFlag = &failed;
+        s_errorFlag = &raised;
         lua_pushcfunction(L, startScriptTraceback);
         lua_setglobal(L, kTracebackGlobal);
     }
-    stack->executeScriptFile(path.c_str());
+    CCLuaRunStartScript(kStartScript);
     if (ownHandler) {
         s_errorFlag = nullptr;
         lua_getglobal(L, kTracebackGlobal);
@@ -129,12 +107,13 @@ void AppDelegate::runStartScript(CCLuaStack* stack, const std::string& path)
             lua_setglobal(L, kTracebackGlobal);
         }
     }
-    m_startFailed = failed;
+    m_startFailed = !runnable || raised;
 }
 
 void AppDelegate::applicationDidEnterBackground()
 {
     CCDirector::sharedDirector()->stopAnimation();
+    CCDirector::sharedDirector()->pause();
     host::HostDefaultsStore::enteringBackground();
     CCNotificationCenter::sharedNotificationCenter()->postNotification("APP_ENTER_BACKGROUND_EVENT", nullptr);
 }
@@ -142,5 +121,6 @@ void AppDelegate::applicationDidEnterBackground()
 void AppDelegate::applicationWillEnterForeground()
 {
     CCDirector::sharedDirector()->startAnimation();
+    CCDirector::sharedDirector()->resume();
     CCNotificationCenter::sharedNotificationCenter()->postNotification("APP_ENTER_FOREGROUND_EVENT", nullptr);
 }

@@ -112,6 +112,7 @@ TEST_F(AppDelegateTest, FailedStartScriptsAreReported)
         AppDelegate app;
         EXPECT_TRUE(app.applicationDidFinishLaunching());
         EXPECT_EQ(c.failed, app.startScriptFailed()) << (c.script ? c.script : "(missing)");
+        test::RecordingScriptEngine::uninstall();
     }
     // A game's own error handler stays installed after start-up.
     test::HostDirectories dirs;

@@ -2,13 +2,17 @@
 
 #include "CCDirector.h"
 #include "platform/linux/HostDefaultsStore.h"
+#include "platform/linux/ManualFrameClock.h"
 #include "platform/linux/HostMainLoop.h"
+#include "platform/linux/view/CCEGLView.h"
 #include "platform/linux/view/EAGLView.h"
 
 NS_CC_BEGIN
 
 namespace {
 CCDirectorCaller* s_sharedDirectorCaller = nullptr;
+// Lives for the process: the director may keep using it after the driver is gone.
+ManualFrameClock s_fixedClock;
 }
 
 CCDirectorCaller* CCDirectorCaller::sharedDirectorCaller()
@@ -60,10 +64,25 @@ void CCDirectorCaller::doCaller()
     if (EAGLView* view = EAGLView::sharedEGLView()) {
         view->makeContextCurrent();
     }
-    if (CCDirector* director = CCDirector::sharedDirector()) {
-        director->mainLoop();
+    host::HostMainLoop& loop = host::HostMainLoop::shared();
+    CCDirector* director = CCDirector::sharedDirector();
+    if (loop.fixedDeltaTime() > 0) {
+        if (director->getFrameClock() != &s_fixedClock) {
+            director->setFrameClock(&s_fixedClock);
+        }
+        s_fixedClock.advance(loop.fixedDeltaTime());
     }
+    director->mainLoop();
     host::HostDefaultsStore::flushIfDue();
+    if (CCEGLView::sharedOpenGLView()->hasEnded()) {
+        destroy();  // nothing may touch this object after it
+        loop.requestQuit();
+        return;
+    }
+    int wanted = intervalForSeconds(CCDirector::sharedDirector()->getAnimationInterval());
+    if (wanted != m_interval) {
+        setAnimationInterval(CCDirector::sharedDirector()->getAnimationInterval());
+    }
 }
 
 NS_CC_END

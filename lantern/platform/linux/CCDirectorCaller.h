@@ -18,7 +18,9 @@ public:
     void startMainLoop();
     /** interval := trunc(seconds x 60), at least 1; then startMainLoop. */
     void setAnimationInterval(double seconds);
-    /** One firing of the timer. */
+    /** One firing of the timer: with a fixed delta time set on the host loop, the director's
+     *  clock moves by exactly that much per frame; a changed animation interval re-times
+     *  the timer; an ended GL view stops the driver. */
     void doCaller();
 
     int interval() const { return m_interval; }

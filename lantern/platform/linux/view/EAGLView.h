@@ -7,6 +7,7 @@
 
 #include "cocoa/CCGeometry.h"
 #include "platform/linux/view/CCES2Renderer.h"
+#include "text_input_node/CCIMEDelegate.h"
 
 NS_CC_BEGIN
 
@@ -26,14 +27,6 @@ struct EAGLTouch
 
 /** Keyboard notification names the view observes. */
 enum class EAGLKeyboardEvent { WillShow, DidShow, WillHide, DidHide };
-
-/** The keyboard's frames in design points, as sent to the text-input side. */
-struct CCIMEKeyboardNotificationInfo
-{
-    CCRect begin;
-    CCRect end;
-    float duration = 0;
-};
 
 /** The GL surface view: creates the renderer over a host GL surface, presents frames, turns
  *  host touches into the arrays the view protocol takes and is the keyboard client. */

@@ -6,6 +6,7 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "platform/linux/CCDirectorCaller.h"
 #include "platform/linux/HostMainLoop.h"
+#include "support/HeadlessGL.h"
 
 using namespace lantern;
 
@@ -79,4 +80,28 @@ TEST_F(CCDirectorCallerTest, WindowedTimerWaitsForItsRefreshes)
         loop().turn();
     }
     EXPECT_EQ(1, fired);
+}
+
+TEST_F(CCDirectorCallerTest, FixedDeltaTimeDrivesTheDirectorsClock)
+{
+    test::HeadlessGL gl(16, 16);
+    ASSERT_TRUE(gl.ok());
+    CCDirector* director = CCDirector::sharedDirector();
+    director->startAnimation();
+    loop().setFixedDeltaTime(0.02);
+    CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+    caller->doCaller();  // switches the director to the fixed clock
+    caller->doCaller();
+    EXPECT_NEAR(0.02, director->getDeltaTime(), 1e-6);
+    caller->doCaller();
+    EXPECT_NEAR(0.02, director->getDeltaTime(), 1e-6);
+
+    // A paused director asks for a slower frame rate; the driver follows it.
+    director->pause();
+    caller->doCaller();
+    EXPECT_EQ(15, caller->interval());
+    director->resume();
+    caller->doCaller();
+    EXPECT_EQ(1, caller->interval());
+    director->setFrameClock(nullptr);
 }

@@ -14,6 +14,8 @@
 #include "math/gl_matrix.h"
 #include "platform/CCGL.h"
 #include "platform/CCImage.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
 #include "platform/linux/ManualFrameClock.h"
 #include "platform/linux/view/CCEGLView.h"
 #include "support/HeadlessGL.h"
@@ -77,13 +79,9 @@ TEST(DirectorTest, OwnsSchedulerAndActionManagerThatRunsFirst)
 class RecordingLabels : public CCStatsLabelFactory
 {
 public:
-    bool prepare(CCImage* digits) override
+    CCNode* createLabel(const char* text, CCTexture2D* digits) override
     {
-        imageSizes.push_back(std::to_string(digits->getWidth()) + "x" + std::to_string(digits->getHeight()));
-        return true;
-    }
-    CCNode* createLabel(const char* text) override
-    {
+        textures.push_back(digits);
         CCNode* node = new CCNode();
         node->init();
         texts[node] = text;
@@ -91,12 +89,10 @@ public:
         return node;
     }
     void setLabelString(CCNode* label, const char* text) override { texts[label] = text; }
-    void discard() override { ++discards; }
 
-    std::vector<std::string> imageSizes;
+    std::vector<CCTexture2D*> textures;
     std::map<CCNode*, std::string> texts;
     std::vector<CCNode*> order;
-    int discards = 0;
 };
 
 /** A director with a GL view over a headless surface. */
@@ -180,7 +176,12 @@ TEST_F(ViewedDirectorTest, StatisticsLabelsAreBuiltOnceAndRefreshTwiceASecond)
 
     director->setOpenGLView(view);
     ASSERT_EQ(labels.order.size(), 3u);
-    EXPECT_EQ(labels.imageSizes, (std::vector<std::string>{"256x32"}));
+    CCTexture2D* digits = CCTextureCache::sharedTextureCache()->textureForKey("cc_fps_images");
+    ASSERT_NE(digits, nullptr);
+    EXPECT_EQ(digits->getPixelsWide(), 256u);
+    EXPECT_EQ(digits->getPixelFormat(), kCCTexture2DPixelFormat_RGBA4444);
+    EXPECT_EQ(CCTexture2D::defaultAlphaPixelFormat(), kCCTexture2DPixelFormat_RGBA8888);  // restored
+    EXPECT_EQ(labels.textures, (std::vector<CCTexture2D*>{digits, digits, digits}));
     CCNode* fps = labels.order[0];
     CCNode* spf = labels.order[1];
     CCNode* draws = labels.order[2];
@@ -219,9 +220,9 @@ TEST_F(ViewedDirectorTest, StatisticsLabelsAreBuiltOnceAndRefreshTwiceASecond)
 
     director->setContentScaleFactor(2.0f);
     EXPECT_EQ(labels.order.size(), 6u);
-    EXPECT_EQ(labels.discards, 1);
+    EXPECT_EQ(labels.textures.back(), CCTextureCache::sharedTextureCache()->textureForKey("cc_fps_images"));
+    director->setContentScaleFactor(1.0f);
     director->setStatsLabelFactory(nullptr);
-    EXPECT_EQ(labels.discards, 2);
 }
 
 }  // namespace

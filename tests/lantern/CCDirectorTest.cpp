@@ -9,7 +9,9 @@
 #include "actions/CCActionManager.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "CCConfiguration.h"
 #include "CCStatsLabelFactory.h"
+#include "cocoa/CCString.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "math/gl_matrix.h"
 #include "platform/CCGL.h"
@@ -223,6 +225,43 @@ TEST_F(ViewedDirectorTest, StatisticsLabelsAreBuiltOnceAndRefreshTwiceASecond)
     EXPECT_EQ(labels.textures.back(), CCTextureCache::sharedTextureCache()->textureForKey("cc_fps_images"));
     director->setContentScaleFactor(1.0f);
     director->setStatsLabelFactory(nullptr);
+}
+
+TEST(DirectorSettingsTest, ConfigurationValuesReachTheDirectorAndTextures)
+{
+    struct Case
+    {
+        const char* key;
+        const char* value;
+    };
+    CCConfiguration* conf = CCConfiguration::sharedConfiguration();
+    CCDirector* director = CCDirector::sharedDirector();
+    const Case cases[] = {
+        {"lantern.x.gl.projection", "2d"},
+        {"lantern.x.texture.pixel_format_for_png", "rgba4444"},
+        {"lantern.x.display_fps", "true"},
+    };
+    for (const Case& c : cases)
+    {
+        conf->setObject(c.key, CCString::create(c.value));
+    }
+    director->setDefaultValues();
+    EXPECT_EQ(director->getProjection(), kCCDirectorProjection2D);
+    EXPECT_EQ(CCTexture2D::defaultAlphaPixelFormat(), kCCTexture2DPixelFormat_RGBA4444);
+    EXPECT_TRUE(director->isDisplayStats());
+
+    conf->setObject("lantern.x.texture.pixel_format_for_png", CCString::create("rgb565"));  // unknown: kept
+    conf->setObject("lantern.x.gl.projection", CCString::create("3d"));
+    director->setDefaultValues();
+    EXPECT_EQ(CCTexture2D::defaultAlphaPixelFormat(), kCCTexture2DPixelFormat_RGBA4444);
+    EXPECT_EQ(director->getProjection(), kCCDirectorProjection3D);
+
+    CCConfiguration::purgeConfiguration();
+    director->setDefaultValues();
+    EXPECT_EQ(CCTexture2D::defaultAlphaPixelFormat(), kCCTexture2DPixelFormat_RGBA8888);
+    EXPECT_FALSE(director->isDisplayStats());
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
+    CCPoolManager::sharedPoolManager()->pop();
 }
 
 }  // namespace

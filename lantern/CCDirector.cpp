@@ -26,6 +26,8 @@
 #include "platform/linux/view/CCEGLView.h"
 #include "shaders/CCShaderCache.h"
 #include "support/CCPointExtension.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
 #include "shaders/ccGLStateCache.h"
 #include "support/CCNotificationCenter.h"
 #include "support/user_default/CCUserDefault.h"
@@ -39,9 +41,9 @@ unsigned int g_uNumberOfDraws = 0;
 static const int kStatsBufferSize = 32;
 
 // ---------------------------------------------------------------------------------------------
-// Services of classes that come later (transition scenes, textures and their cache, sprite
-// frames, animations, bitmap fonts, primitive drawing). Each is wired here and only here once
-// its class exists; until then the step does nothing.
+// Services of classes that come later (transition scenes, sprite frames, animations, bitmap
+// fonts, primitive drawing). Each is wired here and only here once its class exists; until then
+// the step does nothing.
 namespace pending {
 
 bool isTransitionScene(CCScene* /*scene*/)
@@ -50,31 +52,27 @@ bool isTransitionScene(CCScene* /*scene*/)
     return false;
 }
 
-void applyTextureDefaults(const char* /*pngPixelFormat*/, bool /*pvrHasPremultipliedAlpha*/)
-{
-    // "rgba8888" -> CCTexture2D::setDefaultAlphaPixelFormat(RGBA8888), "rgba4444" -> RGBA4444,
-    // "rgba5551" -> RGB5A1, anything else unchanged;
-    // CCTexture2D::PVRImagesHavePremultipliedAlpha(pvrHasPremultipliedAlpha).
-}
-
-void purgeCachesBeforeShaders()
+void purgeNodeCaches()
 {
     // CCLabelBMFont::purgeCachedData(); ccDrawFree();
     // CCAnimationCache::purgeSharedAnimationCache();
     // CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-    // CCTextureCache::purgeSharedTextureCache();
 }
 
-void relieveCaches(bool hasView)
+void relieveFontCache()
 {
     // CCLabelBMFont::purgeCachedData();
-    // when hasView: CCSpriteFrameCache::purgeSharedSpriteFrameCache(),
-    // CCTextureCache::sharedTextureCache()->removeUnusedTextures(), ->dumpCachedTextureInfo().
-    (void)hasView;
+}
+
+void relieveSpriteFrameCache()
+{
+    // CCSpriteFrameCache::purgeSharedSpriteFrameCache();
 }
 
 }  // namespace pending
 // ---------------------------------------------------------------------------------------------
+
+static const char* const kStatsTextureKey = "cc_fps_images";
 
 CCDirector* CCDirector::sharedDirector()
 {
@@ -219,8 +217,22 @@ void CCDirector::setDefaultValues()
         CCAssert(false, "Invalid projection value");
     }
 
-    pending::applyTextureDefaults(conf->getCString("lantern.x.texture.pixel_format_for_png", "rgba8888"),
-                                  conf->getBool("lantern.x.texture.pvrv2_has_alpha_premultiplied", false));
+    const char* pixelFormat = conf->getCString("lantern.x.texture.pixel_format_for_png", "rgba8888");
+    if (std::strcmp(pixelFormat, "rgba8888") == 0)
+    {
+        CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA8888);
+    }
+    else if (std::strcmp(pixelFormat, "rgba4444") == 0)
+    {
+        CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA4444);
+    }
+    else if (std::strcmp(pixelFormat, "rgba5551") == 0)
+    {
+        CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGB5A1);
+    }
+
+    CCTexture2D::PVRImagesHavePremultipliedAlpha(
+        conf->getBool("lantern.x.texture.pvrv2_has_alpha_premultiplied", false));
 }
 
 void CCDirector::setFrameClock(FrameClock* clock)
@@ -533,7 +545,8 @@ void CCDirector::purgeDirector()
     CC_SAFE_RELEASE_NULL(m_pSPFLabel);
     CC_SAFE_RELEASE_NULL(m_pDrawsLabel);
 
-    pending::purgeCachesBeforeShaders();
+    pending::purgeNodeCaches();
+    CCTextureCache::purgeSharedTextureCache();
     CCShaderCache::purgeSharedShaderCache();
     CCFileUtils::purgeFileUtils();
     CCConfiguration::purgeConfiguration();
@@ -554,7 +567,13 @@ void CCDirector::purgeDirector()
 
 void CCDirector::purgeCachedData()
 {
-    pending::relieveCaches(s_SharedDirector && s_SharedDirector->getOpenGLView() != nullptr);
+    pending::relieveFontCache();
+    if (s_SharedDirector && s_SharedDirector->getOpenGLView())
+    {
+        pending::relieveSpriteFrameCache();
+        CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+        CCTextureCache::sharedTextureCache()->dumpCachedTextureInfo();
+    }
     CCFileUtils::sharedFileUtils()->purgeCachedEntries();
 }
 
@@ -759,10 +778,6 @@ void CCDirector::setStatsLabelFactory(CCStatsLabelFactory* factory)
         return;
     }
     releaseStatsLabels();
-    if (m_pStatsLabelFactory)
-    {
-        m_pStatsLabelFactory->discard();
-    }
     m_pStatsLabelFactory = factory;
     if (m_pobOpenGLView)
     {
@@ -788,16 +803,16 @@ void CCDirector::createStatsLabel()
     if (m_pFPSLabel && m_pSPFLabel)
     {
         releaseStatsLabels();
-        if (m_pStatsLabelFactory)
-        {
-            m_pStatsLabelFactory->discard();
-        }
+        CCTextureCache::sharedTextureCache()->removeTextureForKey(kStatsTextureKey);
         CCFileUtils::sharedFileUtils()->purgeCachedEntries();
     }
     if (!m_pStatsLabelFactory)
     {
         return;
     }
+
+    const CCTexture2DPixelFormat currentFormat = CCTexture2D::defaultAlphaPixelFormat();
+    CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA4444);
 
     unsigned char* data = nullptr;
     unsigned int dataLength = 0;
@@ -808,19 +823,20 @@ void CCDirector::createStatsLabel()
     {
         CCLog("%s", "Fails: init fps_images");
         image->release();
+        CCTexture2D::setDefaultAlphaPixelFormat(currentFormat);
         return;
     }
-    const bool prepared = m_pStatsLabelFactory->prepare(image);
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addUIImage(image, kStatsTextureKey);
     image->release();
-    if (!prepared)
-    {
-        return;
-    }
 
     const float factor = 1.0f;
-    m_pFPSLabel = m_pStatsLabelFactory->createLabel("00.0");
-    m_pSPFLabel = m_pStatsLabelFactory->createLabel("0.000");
-    m_pDrawsLabel = m_pStatsLabelFactory->createLabel("000");
+    if (texture)
+    {
+        m_pFPSLabel = m_pStatsLabelFactory->createLabel("00.0", texture);
+        m_pSPFLabel = m_pStatsLabelFactory->createLabel("0.000", texture);
+        m_pDrawsLabel = m_pStatsLabelFactory->createLabel("000", texture);
+    }
+    CCTexture2D::setDefaultAlphaPixelFormat(currentFormat);
     if (!m_pFPSLabel || !m_pSPFLabel || !m_pDrawsLabel)
     {
         releaseStatsLabels();

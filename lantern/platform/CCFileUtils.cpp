@@ -1,5 +1,7 @@
 #include "platform/CCFileUtils.h"
 
+#include "support/ccDecodeLimits.h"
+
 #include <cstdio>
 #include <minizip/unzip.h>
 #include <new>
@@ -14,7 +16,6 @@
 NS_CC_BEGIN
 
 // Largest zip entry read into memory; the archive's own size field is not trusted beyond it.
-static const unsigned long kMaxZipEntrySize = 256ul * 1024 * 1024;
 
 CCFileUtils* CCFileUtils::s_sharedFileUtils = nullptr;
 static bool s_bPopupNotify = true;
@@ -110,7 +111,7 @@ unsigned char* CCFileUtils::getFileDataFromZip(const char* pszZipFilePath, const
         unz_file_info fileInfo;
         CC_BREAK_IF(unzGetCurrentFileInfo(pFile, &fileInfo, szFilePathA, sizeof(szFilePathA), nullptr, 0,
                                           nullptr, 0) != UNZ_OK);
-        if (fileInfo.uncompressed_size > kMaxZipEntrySize)
+        if (fileInfo.uncompressed_size > ccGetDecodeLimits().maxZipEntryBytes)
         {
             CCLog("lantern: zip entry %s is too large (%lu bytes)", pszFileName,
                   static_cast<unsigned long>(fileInfo.uncompressed_size));

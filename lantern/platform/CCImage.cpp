@@ -10,7 +10,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "external/extra/helper/CZHelperFunc.h"
 #include "platform/CCCommon.h"
+#include "platform/CCFileUtils.h"
 #include "platform/linux/HostJpegCodec.h"
 #include "platform/linux/HostPngCodec.h"
 #include "platform/linux/HostTiffCodec.h"
@@ -102,6 +104,35 @@ void CCImage::reset()
     m_nBitsPerComponent = 0;
     m_bHasAlpha = false;
     m_bPreMulti = false;
+}
+
+bool CCImage::initWithImageFile(const char* strPath, EImageFormat imageType)
+{
+    reset();
+    if (!strPath)
+    {
+        return false;
+    }
+    std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(strPath);
+    return initWithImageFileThreadSafe(fullPath.c_str(), imageType);
+}
+
+bool CCImage::initWithImageFileThreadSafe(const char* fullpath, EImageFormat imageType)
+{
+    reset();
+    if (!fullpath)
+    {
+        return false;
+    }
+    unsigned long size = 0;
+    unsigned char* data = CZHelperFunc::getFileData(fullpath, "rb", &size);
+    bool ok = false;
+    if (data && size > 0 && size <= 0x7FFFFFFF)
+    {
+        ok = initWithImageData(data, static_cast<int>(size), imageType, 0, 0, 8);
+    }
+    delete[] data;
+    return ok;
 }
 
 bool CCImage::initWithImageData(void* pData, int nDataLen, EImageFormat eFmt, int nWidth, int nHeight,

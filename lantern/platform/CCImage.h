@@ -40,6 +40,12 @@ public:
         kAlignTopLeft = 0x11,
     } ETextAlign;
 
+    /** Resolves the path through the file utilities, reads it and decodes it. */
+    bool initWithImageFile(const char* strPath, EImageFormat imageType = kFmtPng);
+
+    /** The same for a full path, without resolving it again (safe on loader threads). */
+    bool initWithImageFileThreadSafe(const char* fullpath, EImageFormat imageType = kFmtPng);
+
     /** Decodes encoded bytes (PNG, JPEG, TIFF by content; WebP) or copies raw RGBA pixels
      *  of the given size. False for bad, truncated, short or over-limit input; the image is
      *  then empty. */

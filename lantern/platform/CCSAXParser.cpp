@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include "external/extra/helper/CZHelperFunc.h"
 #include "platform/CCCommon.h"
 #include "platform/XmlSaxHander.h"
 
@@ -37,6 +38,19 @@ bool CCSAXParser::parse(const char* pXMLData, unsigned int uDataLength)
     XmlSaxHander handler;
     handler.setCCSAXParserImp(this);
     return document.Accept(&handler);
+}
+
+bool CCSAXParser::parse(const char* pszFile)
+{
+    unsigned long size = 0;
+    unsigned char* data = CZHelperFunc::getFileData(pszFile, "rb", &size);
+    bool ok = false;
+    if (data && size > 0)
+    {
+        ok = parse(reinterpret_cast<const char*>(data), static_cast<unsigned int>(size));
+    }
+    delete[] data;
+    return ok;
 }
 
 void CCSAXParser::startElement(void* ctx, const CC_XML_CHAR* name, const CC_XML_CHAR** atts)

@@ -31,6 +31,10 @@ public:
     /** Parses the bytes; false (with the XML error logged) when the document is malformed. */
     bool parse(const char* pXMLData, unsigned int uDataLength);
 
+    /** Reads the file through the signed-file reader and parses it; false when it cannot be
+     *  read, is empty or is malformed. */
+    bool parse(const char* pszFile);
+
     static void startElement(void* ctx, const CC_XML_CHAR* name, const CC_XML_CHAR** atts);
     static void endElement(void* ctx, const CC_XML_CHAR* name);
     static void textHandler(void* ctx, const CC_XML_CHAR* name, int len);

@@ -9,11 +9,15 @@
 #include "actions/CCActionManager.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "CCConfiguration.h"
 #include "CCStatsLabelFactory.h"
+#include "cocoa/CCString.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "math/gl_matrix.h"
 #include "platform/CCGL.h"
 #include "platform/CCImage.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
 #include "platform/linux/ManualFrameClock.h"
 #include "platform/linux/view/CCEGLView.h"
 #include "support/HeadlessGL.h"
@@ -77,13 +81,9 @@ TEST(DirectorTest, OwnsSchedulerAndActionManagerThatRunsFirst)
 class RecordingLabels : public CCStatsLabelFactory
 {
 public:
-    bool prepare(CCImage* digits) override
+    CCNode* createLabel(const char* text, CCTexture2D* digits) override
     {
-        imageSizes.push_back(std::to_string(digits->getWidth()) + "x" + std::to_string(digits->getHeight()));
-        return true;
-    }
-    CCNode* createLabel(const char* text) override
-    {
+        textures.push_back(digits);
         CCNode* node = new CCNode();
         node->init();
         texts[node] = text;
@@ -91,12 +91,10 @@ public:
         return node;
     }
     void setLabelString(CCNode* label, const char* text) override { texts[label] = text; }
-    void discard() override { ++discards; }
 
-    std::vector<std::string> imageSizes;
+    std::vector<CCTexture2D*> textures;
     std::map<CCNode*, std::string> texts;
     std::vector<CCNode*> order;
-    int discards = 0;
 };
 
 /** A director with a GL view over a headless surface. */
@@ -180,7 +178,12 @@ TEST_F(ViewedDirectorTest, StatisticsLabelsAreBuiltOnceAndRefreshTwiceASecond)
 
     director->setOpenGLView(view);
     ASSERT_EQ(labels.order.size(), 3u);
-    EXPECT_EQ(labels.imageSizes, (std::vector<std::string>{"256x32"}));
+    CCTexture2D* digits = CCTextureCache::sharedTextureCache()->textureForKey("cc_fps_images");
+    ASSERT_NE(digits, nullptr);
+    EXPECT_EQ(digits->getPixelsWide(), 256u);
+    EXPECT_EQ(digits->getPixelFormat(), kCCTexture2DPixelFormat_RGBA4444);
+    EXPECT_EQ(CCTexture2D::defaultAlphaPixelFormat(), kCCTexture2DPixelFormat_RGBA8888);  // restored
+    EXPECT_EQ(labels.textures, (std::vector<CCTexture2D*>{digits, digits, digits}));
     CCNode* fps = labels.order[0];
     CCNode* spf = labels.order[1];
     CCNode* draws = labels.order[2];
@@ -219,9 +222,46 @@ TEST_F(ViewedDirectorTest, StatisticsLabelsAreBuiltOnceAndRefreshTwiceASecond)
 
     director->setContentScaleFactor(2.0f);
     EXPECT_EQ(labels.order.size(), 6u);
-    EXPECT_EQ(labels.discards, 1);
+    EXPECT_EQ(labels.textures.back(), CCTextureCache::sharedTextureCache()->textureForKey("cc_fps_images"));
+    director->setContentScaleFactor(1.0f);
     director->setStatsLabelFactory(nullptr);
-    EXPECT_EQ(labels.discards, 2);
+}
+
+TEST(DirectorSettingsTest, ConfigurationValuesReachTheDirectorAndTextures)
+{
+    struct Case
+    {
+        const char* key;
+        const char* value;
+    };
+    CCConfiguration* conf = CCConfiguration::sharedConfiguration();
+    CCDirector* director = CCDirector::sharedDirector();
+    const Case cases[] = {
+        {"lantern.x.gl.projection", "2d"},
+        {"lantern.x.texture.pixel_format_for_png", "rgba4444"},
+        {"lantern.x.display_fps", "true"},
+    };
+    for (const Case& c : cases)
+    {
+        conf->setObject(c.key, CCString::create(c.value));
+    }
+    director->setDefaultValues();
+    EXPECT_EQ(director->getProjection(), kCCDirectorProjection2D);
+    EXPECT_EQ(CCTexture2D::defaultAlphaPixelFormat(), kCCTexture2DPixelFormat_RGBA4444);
+    EXPECT_TRUE(director->isDisplayStats());
+
+    conf->setObject("lantern.x.texture.pixel_format_for_png", CCString::create("rgb565"));  // unknown: kept
+    conf->setObject("lantern.x.gl.projection", CCString::create("3d"));
+    director->setDefaultValues();
+    EXPECT_EQ(CCTexture2D::defaultAlphaPixelFormat(), kCCTexture2DPixelFormat_RGBA4444);
+    EXPECT_EQ(director->getProjection(), kCCDirectorProjection3D);
+
+    CCConfiguration::purgeConfiguration();
+    director->setDefaultValues();
+    EXPECT_EQ(CCTexture2D::defaultAlphaPixelFormat(), kCCTexture2DPixelFormat_RGBA8888);
+    EXPECT_FALSE(director->isDisplayStats());
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
+    CCPoolManager::sharedPoolManager()->pop();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "external/extra/helper/CZHelperFunc.h"
 #include "platform/CCCommon.h"
 #include "support/ccDecodeLimits.h"
 
@@ -196,6 +197,13 @@ tImageTGA* tgaLoadBuffer(unsigned char* buffer, unsigned long size)
             break;
         }
         size_t total = static_cast<size_t>(info->width) * info->height * (info->pixelDepth / 8);
+        unsigned long offset = tgaDataOffset(buffer, size);
+        if (info->type != 10 && (offset > size || size - offset < total))
+        {
+            // Uncompressed pixels that are not all there: refused before allocating.
+            info->status = TGA_ERROR_READING_FILE;
+            break;
+        }
         info->imageData = static_cast<unsigned char*>(calloc(total, 1));
         if (!info->imageData)
         {
@@ -224,6 +232,19 @@ tImageTGA* tgaLoadBuffer(unsigned char* buffer, unsigned long size)
             }
         }
     } while (0);
+    return info;
+}
+
+tImageTGA* tgaLoad(const char* pszFilename)
+{
+    unsigned long size = 0;
+    unsigned char* buffer = CZHelperFunc::getFileData(pszFilename, "rb", &size);
+    tImageTGA* info = nullptr;
+    if (buffer && size > 0)
+    {
+        info = tgaLoadBuffer(buffer, size);
+    }
+    delete[] buffer;
     return info;
 }
 

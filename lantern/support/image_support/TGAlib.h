@@ -33,6 +33,10 @@ bool tgaLoadImageData(unsigned char* buffer, unsigned long bufSize, tImageTGA* i
 /** Reverses the row order and clears flipped. */
 void tgaFlipImage(tImageTGA* info);
 
+/** Reads the file through the signed-file reader: a new record whatever its status, or null
+ *  when the file cannot be read or is empty. */
+tImageTGA* tgaLoad(const char* pszFilename);
+
 /** A new record from TGA bytes held in memory, whatever its status; null without bytes. */
 tImageTGA* tgaLoadBuffer(unsigned char* buffer, unsigned long size);
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "external/extra/helper/CZHelperFunc.h"
 #include "platform/CCCommon.h"
 #include "support/ccDecodeLimits.h"
 
@@ -344,6 +345,23 @@ int ZipUtils::ccInflateCCZBuffer(const unsigned char* buffer, long len, unsigned
     }
     *out = result;
     return static_cast<int>(uncompressedLength);
+}
+
+int ZipUtils::ccInflateCCZFile(const char* path, unsigned char** out)
+{
+    CCAssertOrReturn(out, "", -1);
+    *out = nullptr;
+    unsigned long size = 0;
+    unsigned char* data = CZHelperFunc::getFileData(path, "rb", &size);
+    if (!data || size == 0)
+    {
+        delete[] data;
+        CCLog("lantern: Error loading CCZ compressed file");
+        return -1;
+    }
+    int length = ccInflateCCZBuffer(data, static_cast<long>(size), out);
+    delete[] data;
+    return length;
 }
 
 static void buildKeyStream(unsigned int* v, int n, const unsigned int* key)

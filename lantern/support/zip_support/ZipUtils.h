@@ -27,6 +27,9 @@ public:
     /** Inflates a gzip file (a file-system path); the length, or -1 with *out null. */
     static int ccInflateGZipFile(const char* path, unsigned char** out);
 
+    /** Inflates a CCZ file read through the signed-file reader; the length, or -1 with *out null. */
+    static int ccInflateCCZFile(const char* path, unsigned char** out);
+
     /** Inflates CCZ data held in memory; the length, or -1 with *out null. */
     static int ccInflateCCZBuffer(const unsigned char* buffer, long len, unsigned char** out);
 

@@ -13,6 +13,7 @@
 
 #include "cocoa/CCAutoreleasePool.h"
 #include "platform/CCImage.h"
+#include "platform/CCFileUtils.h"
 #include "support/ScopedDecodeLimits.h"
 #include "support/TestHelpers.h"
 
@@ -431,4 +432,24 @@ TEST_F(CCImageTest, SavesPngOrJpegByPathAndReloads)
     EXPECT_FALSE(image.saveToFile(nullptr));
     CCImage empty;
     EXPECT_FALSE(empty.saveToFile(dir.file("empty.png").c_str()));
+}
+
+TEST_F(CCImageTest, ImageFilesAreReadThroughTheFileUtilities)
+{
+    TempDir dir;
+    Bytes png = encodePng({3, 2, PNG_COLOR_TYPE_RGB, 8, false, gradientRGB(3, 2), {}, {}});
+    std::string path = dir.write("tile.png", std::string(png.begin(), png.end()));
+    CCImage image;
+    ASSERT_TRUE(image.initWithImageFile(path.c_str()));
+    EXPECT_EQ(image.getWidth(), 3);
+    EXPECT_TRUE(near(image.getColor4B(3, 2), ccc4(40, 20, 128, 255), 0));
+    CCImage threaded;
+    ASSERT_TRUE(threaded.initWithImageFileThreadSafe(path.c_str(), kFmtUnKnown));
+    EXPECT_EQ(threaded.getHeight(), 2);
+
+    lantern::test::StdoutCapture cap;
+    EXPECT_FALSE(image.initWithImageFile(dir.file("missing.png").c_str()));
+    EXPECT_EQ(image.getData(), nullptr);
+    EXPECT_FALSE(image.initWithImageFileThreadSafe(dir.write("empty.png", "").c_str()));
+    CCFileUtils::purgeFileUtils();
 }

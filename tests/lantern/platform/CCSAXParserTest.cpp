@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/CCSAXParser.h"
+#include "platform/CCFileUtils.h"
 #include "support/TestHelpers.h"
 
 using namespace lantern;
@@ -112,4 +113,23 @@ TEST(CCSAXParserTest, MalformedDocumentsFailWithTheXmlErrorLogged)
     StdoutCapture cap;
     EXPECT_FALSE(parser.parse(deep.data(), static_cast<unsigned>(deep.size())));
     EXPECT_FALSE(parser.parse(nullptr, 10));
+}
+
+TEST(CCSAXParserTest, FilesAreReadThroughTheFileUtilities)
+{
+    lantern::test::TempDir dir;
+    std::string good = dir.write("map.xml", "<map><layer name=\"a\"/></map>");
+    std::string bad = dir.write("bad.xml", "<map>");
+    std::string empty = dir.write("empty.xml", "");
+    Recorder recorder;
+    CCSAXParser parser;
+    parser.setDelegator(&recorder);
+    EXPECT_TRUE(parser.parse(good.c_str()));
+    EXPECT_EQ(recorder.events, (Events{"start map", "start layer name=a", "end layer", "end map"}));
+    StdoutCapture cap;
+    EXPECT_FALSE(parser.parse(bad.c_str()));
+    EXPECT_FALSE(parser.parse(empty.c_str()));
+    EXPECT_FALSE(parser.parse(dir.file("missing.xml").c_str()));
+    EXPECT_EQ(recorder.events.size(), 4u);
+    CCFileUtils::purgeFileUtils();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/ScopedDecodeLimits.h"
+#include "platform/CCFileUtils.h"
 #include "support/TestHelpers.h"
 #include "support/image_support/TGAlib.h"
 
@@ -137,4 +138,20 @@ TEST(TGAlibTest, RunLengthDataThatEndsEarlyLeavesZeroedPixels)
                                    "Lantern: lantern: TGA run-length data ends early; the remaining pixels are zero"})
             << c.name;
     }
+}
+
+TEST(TGAlibTest, FilesAreReadThroughTheFileUtilities)
+{
+    lantern::test::TempDir dir;
+    Bytes file = header(2, 2, 2, 24) + kRows24;
+    std::string path = dir.write("map.tga", std::string(file.begin(), file.end()));
+    tImageTGA* tga = tgaLoad(path.c_str());
+    ASSERT_NE(tga, nullptr);
+    EXPECT_EQ(tga->status, TGA_OK);
+    EXPECT_EQ(tga->imageData[0], 30);
+    tgaDestroy(tga);
+    StdoutCapture cap;
+    EXPECT_EQ(tgaLoad(dir.file("missing.tga").c_str()), nullptr);
+    EXPECT_EQ(tgaLoad(dir.write("empty.tga", "").c_str()), nullptr);
+    CCFileUtils::purgeFileUtils();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/ScopedDecodeLimits.h"
+#include "platform/CCFileUtils.h"
 #include "support/TestHelpers.h"
 #include "support/zip_support/ZipUtils.h"
 #include "support/zip_support/ioapi_mem.h"
@@ -376,4 +377,27 @@ TEST(ZipMemoryStreamTest, SeeksWithinTheRegionAndRefusesBeyondIt)
     EXPECT_EQ(unzOpenBuffer(region, 0), nullptr);
     EXPECT_EQ(unzOpenBuffer(nullptr, 10), nullptr);
     EXPECT_EQ(unzOpenBuffer(region, sizeof(region)), nullptr);
+}
+
+TEST(ZipUtilsCCZTest, CCZFilesAreReadThroughTheFileUtilities)
+{
+    TempDir dir;
+    Bytes plain = pattern(2000);
+    Bytes file = cczFile(plain);
+    std::string path = dir.write("data.ccz", std::string(file.begin(), file.end()));
+    unsigned char* out = nullptr;
+    ASSERT_EQ(ZipUtils::ccInflateCCZFile(path.c_str(), &out), 2000);
+    EXPECT_EQ(memcmp(out, plain.data(), plain.size()), 0);
+    free(out);
+
+    std::string empty = dir.write("empty.ccz", "");
+    for (const std::string& bad : {dir.file("missing.ccz"), empty})
+    {
+        StdoutCapture cap;
+        out = nullptr;
+        EXPECT_EQ(ZipUtils::ccInflateCCZFile(bad.c_str(), &out), -1);
+        EXPECT_EQ(out, nullptr);
+        EXPECT_EQ(cap.lines().back(), "Lantern: lantern: Error loading CCZ compressed file");
+    }
+    CCFileUtils::purgeFileUtils();
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "CCDirector.h"
 #include "cocoa/CCBool.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCDouble.h"
@@ -195,6 +196,8 @@ void CCConfiguration::loadConfigFile(const char* filename)
             CCLog("Key already present. Ignoring '%s'", element->getStrKey());
         }
     }
+
+    CCDirector::sharedDirector()->setDefaultValues();
 }
 
 NS_CC_END

@@ -12,13 +12,31 @@ class CCActionManager;
 class CCTouchDispatcher;
 class CCKeypadDispatcher;
 class CCAccelerometer;
+class CCArray;
+class CCNode;
+class CCScene;
+class CCEGLView;
+class CCEGLViewProtocol;
+class CCStatsLabelFactory;
+class FrameClock;
 
 /** Draw calls of the current frame; every drawing class adds one per call. */
 extern unsigned int g_uNumberOfDraws;
 
-/** The engine's conductor: owns the per-frame services and runs the frame. */
+enum ccDirectorProjection : int
+{
+    kCCDirectorProjection2D = 0,
+    kCCDirectorProjection3D = 1,
+    kCCDirectorProjectionCustom = 2,
+    kCCDirectorProjectionDefault = kCCDirectorProjection3D,
+};
+
+/** The engine's conductor: owns the per-frame services, the GL view and the scene stack,
+ *  and runs the frame. */
 class CCDirector : public CCObject, public TypeInfo
 {
+    friend class CCEGLViewProtocol;
+
 public:
     /** The one director, created (as the display-link director) and initialised on first call. */
     static CCDirector* sharedDirector();
@@ -46,25 +64,85 @@ public:
     virtual void setAccelerometer(CCAccelerometer* pAccelerometer);
     virtual float getDeltaTime() { return m_fDeltaTime; }
 
-    /** A view point (origin top-left) in GL coordinates, through the current projection and
-     *  model-view matrices over the window size. */
-    CCPoint convertToGL(const CCPoint& uiPoint);
+    // Frame and time
+    void drawScene();
+    void calculateDeltaTime();
+    void setNextDeltaTimeZero(bool bNextDeltaTimeZero) { m_bNextDeltaTimeZero = bNextDeltaTimeZero; }
+    bool isNextDeltaTimeZero() const { return m_bNextDeltaTimeZero; }
+    unsigned int getTotalFrames() const { return m_uTotalFrames; }
+    float getSecondsPerFrame() const { return m_fSecondsPerFrame; }
+    double getAnimationInterval() const { return m_dAnimationInterval; }
+    void pause();
+    void resume();
+    bool isPaused() const { return m_bPaused; }
+
+    /** Where frame times come from (not owned); null restores the monotonic clock. */
+    void setFrameClock(FrameClock* clock);
+    FrameClock* getFrameClock() const { return m_pFrameClock; }
+
+    // Scenes
+    void runWithScene(CCScene* pScene);
+    void pushScene(CCScene* pScene);
+    void replaceScene(CCScene* pScene);
+    void popScene();
+    void popToRootScene();
+    void popToSceneStackLevel(int level);
+    CCScene* getRunningScene() { return m_pRunningScene; }
+    bool isSendCleanupToScene() const { return m_bSendCleanupToScene; }
+    /** The pushed scenes, bottom first. */
+    CCArray* getSceneStack() const { return m_pobScenesStack; }
+
+    // Overlay and statistics
+    CCNode* getNotificationNode() { return m_pNotificationNode; }
+    void setNotificationNode(CCNode* node);
+    void setDisplayStats(bool bDisplayStats) { m_bDisplayStats = bDisplayStats; }
+    bool isDisplayStats() const { return m_bDisplayStats; }
+    /** Installs what the statistics labels are made with (not owned); rebuilds them when a view
+     *  is installed. */
+    void setStatsLabelFactory(CCStatsLabelFactory* factory);
+
+    // View and projection
+    CCEGLView* getOpenGLView() { return m_pobOpenGLView; }
+    void setOpenGLView(CCEGLView* pobOpenGLView);
+    void setGLDefaultValues();
+    void setAlphaBlending(bool bOn);
+    void setDepthTest(bool bOn);
+    void setProjection(ccDirectorProjection kProjection);
+    ccDirectorProjection getProjection() const { return m_eProjection; }
+    void setViewport();
+    float getZEye() const;
 
     /** The window size in points (the GL view's design resolution; zero without a view). */
     const CCSize& getWinSize() const { return m_obWinSizeInPoints; }
-
-    double getAnimationInterval() const { return m_dAnimationInterval; }
-    bool isPaused() const { return m_bPaused; }
-    unsigned int getTotalFrames() const { return m_uTotalFrames; }
-    /** Pixels per point (1 by default). */
+    CCSize getWinSizeInPixels() const;
+    CCSize getVisibleSize();
+    CCPoint getVisibleOrigin();
     float getContentScaleFactor() const { return m_fContentScaleFactor; }
-    void setContentScaleFactor(float scaleFactor) { m_fContentScaleFactor = scaleFactor; }
+    void setContentScaleFactor(float scaleFactor);
+
+    /** A view point (origin top-left) in GL coordinates, through the current projection and
+     *  model-view matrices over the window size. */
+    CCPoint convertToGL(const CCPoint& uiPoint);
+    CCPoint convertToUI(const CCPoint& glPoint);
+
+    void createStatsLabel();
+    void showStats();
+    void calculateMPF();
+    static void getFPSImageData(unsigned char** datapointer, unsigned int* length);
+
+    /** Reads the settings from the engine configuration. */
+    void setDefaultValues();
 
     /** The next main-loop pass purges the director. */
     void end() { m_bPurgeRequested = true; }
     void purgeDirector();
+    /** Memory relief: drops what caches can rebuild. */
+    void purgeCachedData();
 
 protected:
+    void setNextScene();
+    void releaseStatsLabels();
+
     CCScheduler* m_pScheduler;
     CCActionManager* m_pActionManager;
     CCTouchDispatcher* m_pTouchDispatcher;
@@ -72,12 +150,32 @@ protected:
     CCAccelerometer* m_pAccelerometer;
     float m_fDeltaTime;
     bool m_bPurgeRequested;
+    CCEGLView* m_pobOpenGLView;
     double m_dAnimationInterval;
     double m_dOldAnimationInterval;
+    bool m_bDisplayStats;
+    float m_fAccumDt;
+    float m_fFrameRate;
+    CCNode* m_pFPSLabel;
+    CCNode* m_pSPFLabel;
+    CCNode* m_pDrawsLabel;
     bool m_bPaused;
     unsigned int m_uTotalFrames;
+    unsigned int m_uFrames;
+    float m_fSecondsPerFrame;
+    CCScene* m_pRunningScene;
+    CCScene* m_pNextScene;
+    bool m_bSendCleanupToScene;
+    CCArray* m_pobScenesStack;
+    double m_dLastUpdate;
+    bool m_bNextDeltaTimeZero;
+    ccDirectorProjection m_eProjection;
     CCSize m_obWinSizeInPoints;
     float m_fContentScaleFactor;
+    char* m_pszFPS;
+    CCNode* m_pNotificationNode;
+    FrameClock* m_pFrameClock;
+    CCStatsLabelFactory* m_pStatsLabelFactory;
 
     static CCDirector* s_SharedDirector;
 };

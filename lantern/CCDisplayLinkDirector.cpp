@@ -1,5 +1,8 @@
 #include "CCDisplayLinkDirector.h"
 
+#include "cocoa/CCAutoreleasePool.h"
+#include "platform/linux/FrameClock.h"
+
 NS_CC_BEGIN
 
 void CCDisplayLinkDirector::mainLoop()
@@ -8,6 +11,11 @@ void CCDisplayLinkDirector::mainLoop()
     {
         m_bPurgeRequested = false;
         purgeDirector();
+    }
+    else if (!m_bAnimationStopped)
+    {
+        drawScene();
+        CCPoolManager::sharedPoolManager()->pop();
     }
 }
 
@@ -23,7 +31,9 @@ void CCDisplayLinkDirector::setAnimationInterval(double dValue)
 
 void CCDisplayLinkDirector::startAnimation()
 {
+    m_dLastUpdate = m_pFrameClock->now();
     m_bAnimationStopped = false;
+    // The frame driver reads getAnimationInterval() to time the following frames.
 }
 
 void CCDisplayLinkDirector::stopAnimation()

@@ -1,23 +1,107 @@
 // The player: runs a game folder.
+#include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include <limits.h>
 
 #include "platform/CCCommon.h"
-#include "platform/CCVersion.h"
+#include "platform/linux/HostDefaultsStore.h"
+#include "platform/linux/HostMainLoop.h"
+#include "platform/linux/HostPngCodec.h"
+#include "platform/linux/HostSettings.h"
+#include "platform/linux/gl/GLSurface.h"
+#include "proj.linux/AppController.h"
+#include "proj.linux/PlayerOptions.h"
+#include "sources/AppDelegate.h"
+
+USING_NS_CC;
+
+namespace {
+
+AppDelegate s_sharedApplication;
+
+void onTerminate(int)
+{
+    host::HostMainLoop::shared().requestQuit();
+}
+
+std::string absolutePath(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+bool writeScreenshot(const std::string& file)
+{
+    GLSurface* surface = GLSurface::current();
+    if (!surface) {
+        return false;
+    }
+    int w = surface->getWidth();
+    int h = surface->getHeight();
+    std::vector<unsigned char> pixels;
+    if (!GLSurface::readPixels(0, 0, w, h, pixels)) {
+        return false;
+    }
+    // GL rows run bottom first; the image's top first.
+    std::vector<unsigned char> flipped(pixels.size());
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        std::copy(pixels.begin() + static_cast<long>(row * (h - 1 - y)),
+                  pixels.begin() + static_cast<long>(row * (h - y)), flipped.begin() + static_cast<long>(row * y));
+    }
+    std::vector<unsigned char> png;
+    if (!host::HostPngCodec::encode(flipped.data(), static_cast<unsigned>(w), static_cast<unsigned>(h), true, &png)) {
+        return false;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    const char* game = nullptr;
-    for (int i = 1; i < argc; ++i)
-    {
-        if (argv[i][0] != '-')
-        {
-            game = argv[i];
-        }
+    PlayerOptions options;
+    if (!options.parse(argc, argv)) {
+        std::fprintf(stderr, "lantern: %s\n%s", options.error.c_str(), PlayerOptions::usage());
+        return 2;
     }
-    lantern::CCLog("%s", lantern::lanternVersion());
-    lantern::CCLog("game folder: %s", game ? game : "(none)");
-    lantern::CCLog("built so far: object model, containers, logging, script-engine interface; "
-                   "the renderer and the Lua host are not built yet, so nothing is run");
-    return 0;
+    host::HostSettings& settings = host::HostSettings::shared();
+    settings.set("files.resource_root", absolutePath(options.gameDir));
+    if (!options.dataDir.empty()) {
+        settings.set("files.data_dir", absolutePath(options.dataDir));
+    }
+    if (!options.cacheDir.empty()) {
+        settings.set("files.cache_dir", absolutePath(options.cacheDir));
+    }
+    std::signal(SIGTERM, onTerminate);
+    std::signal(SIGINT, onTerminate);
+
+    int status = 0;
+    {
+        AppController controller(options);
+        if (!controller.didFinishLaunching()) {
+            std::fprintf(stderr, "lantern: no GL surface could be created\n");
+            return 1;
+        }
+        if (options.headless && s_sharedApplication.startScriptFailed()) {
+            std::fprintf(stderr, "lantern: the start script failed\n");
+            status = 1;
+        } else {
+            host::HostMainLoop::shared().run(options.frames);
+            if (!options.screenshot.empty() && !writeScreenshot(options.screenshot)) {
+                std::fprintf(stderr, "lantern: cannot write %s\n", options.screenshot.c_str());
+                status = 1;
+            }
+        }
+        controller.applicationWillTerminate();
+        host::HostMainLoop::shared().reset();
+    }
+    host::HostDefaultsStore::flushShared();
+    return status;
 }

@@ -5,15 +5,16 @@
 
 NS_CC_BEGIN
 
-/** The director's accelerometer: holds the one sample receiver and the update interval. */
+/** The director's accelerometer: the one sample receiver gets the host accelerometer's
+ *  samples on the main thread. */
 class CCAccelerometer
 {
 public:
     CCAccelerometer() : m_pDelegate(nullptr), m_fInterval(0) {}
 
     /** Replaces the receiver; null stops delivery. */
-    void setDelegate(CCAccelerometerDelegate* pDelegate) { m_pDelegate = pDelegate; }
-    void setAccelerometerInterval(float interval) { m_fInterval = interval; }
+    void setDelegate(CCAccelerometerDelegate* pDelegate);
+    void setAccelerometerInterval(float interval);
 
     CCAccelerometerDelegate* getDelegate() const { return m_pDelegate; }
     float getAccelerometerInterval() const { return m_fInterval; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CCConfiguration.h"
+#include "CCDirector.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCBool.h"
 #include "cocoa/CCFloat.h"
@@ -144,6 +145,7 @@ TEST_F(ConfigurationTest, ConfigFileAddsKeysAndNeverReplacesOne)
     EXPECT_EQ(config->getNumber("gl.max_texture_size"), 4096);
     EXPECT_EQ(config->getNumber("lantern.x.fps", 60), 30);
     EXPECT_STREQ(config->getCString("game.title"), "Moths");
+    EXPECT_DOUBLE_EQ(CCDirector::sharedDirector()->getAnimationInterval(), 1.0 / 30);  // settings reapplied
 
     StdoutCapture again;
     config->loadConfigFile(path.c_str());

@@ -1,0 +1,88 @@
+#include "platform/linux/view/CCES2Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstdio>
+
+#include "platform/CCCommon.h"
+
+NS_CC_BEGIN
+
+void checkViewGLError(const char* where, int check)
+{
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        std::printf("OpenGL error 0x%04X in %s %d\n", error, where, check);
+    }
+}
+
+CCES2Renderer* CCES2Renderer::create(GLSurface* surface, unsigned int depthFormat, unsigned int pixelFormat,
+                                     bool multiSampling, unsigned int requestedSamples)
+{
+    if (!surface) {
+        return nullptr;
+    }
+    CCES2Renderer* renderer = new CCES2Renderer();
+    renderer->m_context.reset(surface);
+    if (!surface->makeCurrent()) {
+        delete renderer;
+        return nullptr;
+    }
+    renderer->m_depthFormat = depthFormat;
+    renderer->m_pixelFormat = pixelFormat;
+    if (multiSampling) {
+        CCLog("lantern: multisampling is not available; drawing without it (%u samples asked)",
+              requestedSamples);
+    }
+    checkViewGLError("CCES2Renderer init", 1);
+    return renderer;
+}
+
+CCES2Renderer::~CCES2Renderer()
+{
+    CCLog("lantern: deallocing %s", description().c_str());
+    if (m_context && GLSurface::current() == m_context.get()) {
+        m_context->releaseCurrent();
+    }
+}
+
+bool CCES2Renderer::resizeFromLayer(int width, int height)
+{
+    if (m_context->isHeadless() && width > 0 && height > 0
+        && (width != m_context->getWidth() || height != m_context->getHeight())) {
+        if (!m_context->resize(width, height)) {
+            CCLog("failed to call context");
+        }
+    }
+    // Fresh storage holds whatever was there: start it black, as a deterministic first frame.
+    GLfloat clear[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    m_backingWidth = m_context->getWidth();
+    m_backingHeight = m_context->getHeight();
+    CCLog("lantern: surface size: %dx%d", m_backingWidth, m_backingHeight);
+    checkViewGLError("resizeFromLayer", 2);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        CCLog("Failed to make complete framebuffer object 0x%X", status);
+        return false;
+    }
+    return true;
+}
+
+CCSize CCES2Renderer::backingSize() const
+{
+    return CCSize(static_cast<float>(m_backingWidth), static_cast<float>(m_backingHeight));
+}
+
+std::string CCES2Renderer::description() const
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "<CCES2Renderer = %08X | size = %ix%i>",
+                  static_cast<unsigned int>(reinterpret_cast<uintptr_t>(this)), m_backingWidth, m_backingHeight);
+    return text;
+}
+
+NS_CC_END

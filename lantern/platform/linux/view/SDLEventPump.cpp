@@ -1,0 +1,157 @@
+#include "platform/linux/view/SDLEventPump.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/linux/view/EAGLView.h"
+
+NS_CC_BEGIN
+
+namespace {
+
+void call(const std::function<void()>& f)
+{
+    if (f) {
+        f();
+    }
+}
+
+}  // namespace
+
+bool SDLEventPump::pumpEvents()
+{
+    syncTextInput();
+    SDL_Event event;
+    bool running = true;
+    while (SDL_PollEvent(&event)) {
+        if (!handleEvent(event)) {
+            running = false;
+        }
+    }
+    return running;
+}
+
+void SDLEventPump::syncTextInput()
+{
+    bool wanted = m_view && m_view->isFirstResponder();
+    if (wanted != m_textInput) {
+        m_textInput = wanted;
+        if (wanted) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
+}
+
+bool SDLEventPump::handleEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        return false;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            call(m_lifecycle.willResignActive);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            call(m_lifecycle.didBecomeActive);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (!m_inBackground) {
+                m_inBackground = true;
+                call(m_lifecycle.didEnterBackground);
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (m_inBackground) {
+                m_inBackground = false;
+                call(m_lifecycle.willEnterForeground);
+            }
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (m_view && event.window.data1 > 0 && event.window.data2 > 0) {
+                CCRect frame = m_view->frame();
+                frame.size = CCSize(static_cast<float>(event.window.data1), static_cast<float>(event.window.data2));
+                m_view->setFrame(frame);
+                m_view->layoutSubviews();
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: {
+        if (!m_view || event.button.which == SDL_TOUCH_MOUSEID) {
+            break;  // touches arrive as finger events
+        }
+        if (event.type == SDL_MOUSEMOTION) {
+            if (m_mouseDown) {
+                m_view->touchesMoved({{kMouseTouchId, static_cast<float>(event.motion.x),
+                                       static_cast<float>(event.motion.y)}});
+            }
+            break;
+        }
+        if (event.button.button != SDL_BUTTON_LEFT) {
+            break;
+        }
+        std::vector<EAGLTouch> touch{{kMouseTouchId, static_cast<float>(event.button.x),
+                                      static_cast<float>(event.button.y)}};
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            m_mouseDown = true;
+            m_view->touchesBegan(touch);
+        } else if (m_mouseDown) {
+            m_mouseDown = false;
+            m_view->touchesEnded(touch);
+        }
+        break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+        if (!m_view) {
+            break;
+        }
+        const CCSize& size = m_view->frame().size;
+        std::vector<EAGLTouch> touch{{static_cast<long long>(event.tfinger.fingerId),
+                                      event.tfinger.x * size.width, event.tfinger.y * size.height}};
+        if (event.type == SDL_FINGERDOWN) {
+            m_view->touchesBegan(touch);
+        } else if (event.type == SDL_FINGERUP) {
+            m_view->touchesEnded(touch);
+        } else {
+            m_view->touchesMoved(touch);
+        }
+        break;
+    }
+    case SDL_TEXTINPUT:
+        if (m_view && m_view->isFirstResponder()) {
+            m_view->insertText(event.text.text);
+        }
+        break;
+    case SDL_TEXTEDITING:
+        if (m_view && m_view->isFirstResponder() && event.edit.text[0] != '\0') {
+            m_view->setMarkedText(event.edit.text);
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (m_view && m_view->isFirstResponder()) {
+            if (event.key.keysym.sym == SDLK_BACKSPACE) {
+                m_view->deleteBackward();
+            } else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
+                m_view->insertText("\n");
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+NS_CC_END

@@ -1,0 +1,50 @@
+#ifndef LANTERN_PLATFORM_LINUX_VIEW_SDLEVENTPUMP_H
+#define LANTERN_PLATFORM_LINUX_VIEW_SDLEVENTPUMP_H
+
+#include <functional>
+
+#include "platform/CCPlatformMacros.h"
+
+union SDL_Event;
+
+NS_CC_BEGIN
+
+class EAGLView;
+
+/** Turns SDL events into the GL view's touches and text input and into life-cycle calls:
+ *  focus lost/gained are resign/become active, minimise/restore are background/foreground.
+ *  The mouse is one finger with id kMouseTouchId. */
+class SDLEventPump
+{
+public:
+    static constexpr long long kMouseTouchId = 0x4D4F5553;
+
+    struct Lifecycle
+    {
+        std::function<void()> willResignActive;
+        std::function<void()> didBecomeActive;
+        std::function<void()> didEnterBackground;
+        std::function<void()> willEnterForeground;
+    };
+
+    explicit SDLEventPump(EAGLView* view) : m_view(view) {}
+    Lifecycle& lifecycle() { return m_lifecycle; }
+
+    /** Handles every pending event; false once the window was closed or quit was asked. */
+    bool pumpEvents();
+    /** One event; false for a quit. */
+    bool handleEvent(const SDL_Event& event);
+
+private:
+    void syncTextInput();
+
+    EAGLView* m_view;
+    Lifecycle m_lifecycle;
+    bool m_mouseDown = false;
+    bool m_inBackground = false;
+    bool m_textInput = false;
+};
+
+NS_CC_END
+
+#endif

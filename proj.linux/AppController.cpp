@@ -1,0 +1,152 @@
+#include "proj.linux/AppController.h"
+
+#include <SDL.h>
+
+#include "CCDirector.h"
+#include "platform/CCApplication.h"
+#include "platform/CCCommon.h"
+#include "platform/linux/HostDefaultsStore.h"
+#include "platform/linux/HostMainLoop.h"
+#include "platform/linux/gl/HeadlessGLSurface.h"
+#include "platform/linux/gl/SDLGLSurface.h"
+#include "platform/linux/view/CCEGLView.h"
+#include "text_input_node/CCIMEDispatcher.h"
+
+USING_NS_CC;
+
+AppController::~AppController()
+{
+    m_pump.reset();
+    m_viewController.reset();
+    if (!m_options.headless && SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool AppController::didFinishLaunching()
+{
+    GLSurface* surface = nullptr;
+    if (m_options.headless) {
+        surface = HeadlessGLSurface::create(m_options.width, m_options.height);
+    } else {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        surface = SDLGLSurface::create("lantern", m_options.width, m_options.height);
+    }
+    if (!surface) {
+        return false;
+    }
+    CCRect bounds(0, 0, static_cast<float>(m_options.width), static_cast<float>(m_options.height));
+    EAGLView* view = EAGLView::viewWithFrame(bounds, surface, kEAGLColorFormatRGBA8, 0x88F0, false, false, 0);
+    if (!view) {
+        return false;
+    }
+    m_viewController.reset(new RootViewController());
+    m_viewController->setWantsFullScreenLayout(true);
+    m_viewController->setView(view);
+    view->didMoveToWindow();
+    view->layoutSubviews();
+
+    connectView(view);
+
+    host::HostMainLoop& loop = host::HostMainLoop::shared();
+    loop.setHeadless(m_options.headless);
+    loop.setFixedDeltaTime(m_options.fixedDeltaTime);
+    if (!m_options.headless) {
+        m_pump.reset(new SDLEventPump(view));
+        SDLEventPump::Lifecycle& events = m_pump->lifecycle();
+        events.willResignActive = [this] { applicationWillResignActive(); };
+        events.didBecomeActive = [this] { applicationDidBecomeActive(); };
+        events.didEnterBackground = [this] { applicationDidEnterBackground(); };
+        events.willEnterForeground = [this] { applicationWillEnterForeground(); };
+        loop.setEventPump([this] {
+            syncKeyboard();
+            return m_pump->pumpEvents();
+        });
+    } else {
+        loop.setEventPump([this] {
+            syncKeyboard();
+            return true;
+        });
+    }
+
+    CCApplication::sharedApplication()->run();
+    return true;
+}
+
+void AppController::connectView(EAGLView* view)
+{
+    EAGLView::Sink& sink = view->sink();
+    sink.touches = [](EAGLTouchPhase phase, int n, int* ids, float* xs, float* ys) {
+        CCEGLView* glView = CCEGLView::sharedOpenGLView();
+        switch (phase) {
+        case EAGLTouchPhase::Began: glView->handleTouchesBegin(n, ids, xs, ys); break;
+        case EAGLTouchPhase::Moved: glView->handleTouchesMove(n, ids, xs, ys); break;
+        case EAGLTouchPhase::Ended: glView->handleTouchesEnd(n, ids, xs, ys); break;
+        case EAGLTouchPhase::Cancelled: glView->handleTouchesCancel(n, ids, xs, ys); break;
+        }
+    };
+    sink.insertText = [](const char* text, int length) {
+        CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(text, length);
+    };
+    sink.deleteBackward = [] { CCIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward(); };
+    sink.keyboard = [](EAGLKeyboardEvent event, const CCIMEKeyboardNotificationInfo& info) {
+        CCIMEKeyboardNotificationInfo copy = info;
+        CCIMEDispatcher* ime = CCIMEDispatcher::sharedDispatcher();
+        switch (event) {
+        case EAGLKeyboardEvent::WillShow: ime->dispatchKeyboardWillShow(copy); break;
+        case EAGLKeyboardEvent::DidShow: ime->dispatchKeyboardDidShow(copy); break;
+        case EAGLKeyboardEvent::WillHide: ime->dispatchKeyboardWillHide(copy); break;
+        case EAGLKeyboardEvent::DidHide: ime->dispatchKeyboardDidHide(copy); break;
+        }
+    };
+    sink.viewMetrics = [](float& viewportY, float& scaleX, float& scaleY) {
+        CCEGLView* glView = CCEGLView::sharedOpenGLView();
+        viewportY = glView->getViewPortRect().origin.y;
+        scaleX = glView->getScaleX();
+        scaleY = glView->getScaleY();
+    };
+    sink.drawScene = [] {
+        if (CCEGLView::sharedOpenGLView()->isOpenGLReady()) {
+            CCDirector::sharedDirector()->drawScene();
+        }
+    };
+}
+
+void AppController::syncKeyboard()
+{
+    EAGLView* view = m_viewController ? m_viewController->view() : nullptr;
+    if (!view) {
+        return;
+    }
+    bool open = CCEGLView::sharedOpenGLView()->isIMEKeyboardOpen();
+    if (open && !view->isFirstResponder()) {
+        view->becomeFirstResponder();
+    } else if (!open && view->isFirstResponder()) {
+        view->resignFirstResponder();
+    }
+}
+
+void AppController::applicationWillResignActive()
+{
+    CCDirector::sharedDirector()->pause();
+}
+
+void AppController::applicationDidBecomeActive()
+{
+    CCDirector::sharedDirector()->resume();
+}
+
+void AppController::applicationDidEnterBackground()
+{
+    CCApplication::sharedApplication()->applicationDidEnterBackground();
+}
+
+void AppController::applicationWillEnterForeground()
+{
+    CCApplication::sharedApplication()->applicationWillEnterForeground();
+}
+
+void AppController::applicationWillTerminate()
+{
+    host::HostDefaultsStore::flushShared();
+}

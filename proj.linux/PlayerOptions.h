@@ -1,0 +1,25 @@
+#ifndef LANTERN_PROJ_LINUX_PLAYEROPTIONS_H
+#define LANTERN_PROJ_LINUX_PLAYEROPTIONS_H
+
+#include <string>
+
+/** The player's command line: lantern [options] GAME_DIR. */
+struct PlayerOptions
+{
+    bool headless = false;
+    int width = 320;
+    int height = 480;
+    long frames = 0;
+    double fixedDeltaTime = 0;
+    std::string screenshot;
+    std::string dataDir;
+    std::string cacheDir;
+    std::string gameDir;
+    std::string error;
+
+    /** False, with error set, for an unknown option or a bad value. */
+    bool parse(int argc, char** argv);
+    static const char* usage();
+};
+
+#endif

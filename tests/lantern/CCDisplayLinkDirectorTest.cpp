@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CCDirector.h"
+#include "CCScheduler.h"
+#include "cocoa/CCArray.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "platform/linux/ManualFrameClock.h"
+#include "script_support/CCScriptEventDispatcher.h"
+#include "support/HeadlessGL.h"
+#include "support/RecordingScriptEngine.h"
+#include "support/TestHelpers.h"
+
+using namespace lantern;
+using lantern::test::RecordingScriptEngine;
+
+namespace {
+
+class DeltaRecorder : public CCObject
+{
+public:
+    void update(float dt) override { deltas.push_back(dt); }
+    std::vector<float> deltas;
+};
+
+/** Director frames on a hand-moved clock, with scene events recorded through the script engine. */
+class FrameLoopTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine = RecordingScriptEngine::install();
+        director = CCDirector::sharedDirector();
+        director->setFrameClock(&clock);
+    }
+
+    void TearDown() override
+    {
+        if (!purged)
+        {
+            director->end();
+            director->mainLoop();
+        }
+        RecordingScriptEngine::uninstall();
+        CCPoolManager::purgePoolManager();
+    }
+
+    CCScene* scene(const std::string& name)
+    {
+        CCScene* s = CCScene::create();
+        s->addScriptEventListener(NODE_EVENT, 1);
+        names[s] = name;
+        return s;
+    }
+
+    /** The node events recorded since the last call, as "name:event". */
+    std::vector<std::string> events()
+    {
+        static const char* kinds[] = {"enter", "exit", "enterDone", "exitStart", "cleanup"};
+        std::vector<std::string> out;
+        for (const auto& call : engine->callsNamed("executeNodeEvent"))
+        {
+            out.push_back(names[call.object] + ":" + kinds[call.event]);
+        }
+        engine->clear();
+        return out;
+    }
+
+    void frame(double dt)
+    {
+        clock.advance(dt);
+        director->mainLoop();
+    }
+
+    RecordingScriptEngine* engine = nullptr;
+    CCDirector* director = nullptr;
+    ManualFrameClock clock{100.0};
+    std::map<CCObject*, std::string> names;
+    bool purged = false;
+};
+
+TEST_F(FrameLoopTest, DeltaTimeFromTheStartOfAnimationWithStallsAndBackwardSteps)
+{
+    DeltaRecorder recorder;
+    director->getScheduler()->scheduleUpdateForTarget(&recorder, 0, false);
+    director->runWithScene(scene("A"));
+
+    frame(0.05);  // first frame: time since startAnimation
+    frame(0.5);   // stall
+    frame(-1.0);  // clock going back
+    director->setNextDeltaTimeZero(true);
+    frame(0.1);
+    frame(0.1);
+    frame(0.2);  // exactly 0.2 is kept
+
+    const std::vector<float> expected = {0.05f, 0.016666668f, 0.0f, 0.0f, 0.1f, 0.2f};
+    ASSERT_EQ(recorder.deltas.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_NEAR(recorder.deltas[i], expected[i], 1e-6) << "frame " << i;
+    }
+    EXPECT_FLOAT_EQ(recorder.deltas[1], 1 / 60.0f);
+    EXPECT_EQ(director->getTotalFrames(), 6u);
+    director->getScheduler()->unscheduleUpdateForTarget(&recorder);
+}
+
+TEST_F(FrameLoopTest, PauseDrawsWithoutUpdatesAndResumeRestoresTheFirstInterval)
+{
+    DeltaRecorder recorder;
+    director->getScheduler()->scheduleUpdateForTarget(&recorder, 0, false);
+    director->runWithScene(scene("A"));
+    director->setAnimationInterval(1 / 30.0);
+    frame(0.03);
+
+    director->pause();
+    director->pause();
+    EXPECT_TRUE(director->isPaused());
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 0.25);
+    frame(0.25);
+    frame(0.25);
+    EXPECT_EQ(director->getTotalFrames(), 3u);
+    EXPECT_EQ(recorder.deltas.size(), 1u);
+
+    clock.advance(5.0);
+    director->resume();
+    EXPECT_FALSE(director->isPaused());
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1 / 30.0);
+    EXPECT_EQ(director->getDeltaTime(), 0.0f);
+    frame(0.04);  // measured from resume, not from the last paused frame
+    ASSERT_EQ(recorder.deltas.size(), 2u);
+    EXPECT_NEAR(recorder.deltas[1], 0.04f, 1e-6);
+
+    director->stopAnimation();
+    frame(0.1);
+    EXPECT_EQ(director->getTotalFrames(), 4u);  // stopped: nothing drawn
+    director->startAnimation();
+    frame(0.02);
+    EXPECT_EQ(director->getTotalFrames(), 5u);
+    EXPECT_NEAR(recorder.deltas.back(), 0.02f, 1e-6);
+    director->getScheduler()->unscheduleUpdateForTarget(&recorder);
+}
+
+TEST_F(FrameLoopTest, SceneChangesTakeEffectAtTheNextFrameWithEventsInOrder)
+{
+    CCScene* a = scene("A");
+    director->runWithScene(a);
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+    EXPECT_TRUE(events().empty());
+    frame(0.016);
+    EXPECT_EQ(director->getRunningScene(), a);
+    EXPECT_EQ(events(), (std::vector<std::string>{"A:enter", "A:enterDone"}));
+
+    CCScene* b = scene("B");
+    director->pushScene(b);
+    EXPECT_EQ(director->getRunningScene(), a);
+    frame(0.016);
+    EXPECT_EQ(director->getRunningScene(), b);
+    EXPECT_EQ(events(), (std::vector<std::string>{"A:exitStart", "A:exit", "B:enter", "B:enterDone"}));
+
+    director->replaceScene(scene("C"));
+    frame(0.016);
+    EXPECT_EQ(events(), (std::vector<std::string>{"B:exitStart", "B:exit", "B:cleanup", "C:enter", "C:enterDone"}));
+    EXPECT_EQ(director->getSceneStack()->count(), 2u);
+
+    director->pushScene(scene("D"));
+    frame(0.016);
+    events();
+    EXPECT_EQ(director->getSceneStack()->count(), 3u);
+
+    // Popping to the root: the popped scenes leave at once; the frame only enters the root.
+    director->popToRootScene();
+    EXPECT_EQ(events(), (std::vector<std::string>{"D:exitStart", "D:exit", "D:cleanup", "C:cleanup"}));
+    frame(0.016);
+    EXPECT_EQ(events(), (std::vector<std::string>{"A:enter", "A:enterDone"}));
+    EXPECT_EQ(director->getRunningScene(), a);
+    EXPECT_EQ(director->getSceneStack()->count(), 1u);
+
+    {
+        lantern::test::StdoutCapture capture;
+        director->popToSceneStackLevel(-1);
+        director->popToSceneStackLevel(5);
+        frame(0.016);
+        EXPECT_NE(capture.finish().find("popToSceneStackLevel(-1) ignored"), std::string::npos);
+    }
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(director->getSceneStack()->count(), 1u);
+
+    // Popping the last scene ends the director at the next pass.
+    director->popScene();
+    EXPECT_TRUE(events().empty());
+    lantern::test::StdoutCapture capture;
+    director->mainLoop();
+    purged = true;
+    EXPECT_NE(capture.finish().find("deallocing CCDirector"), std::string::npos);
+    EXPECT_EQ(events(), (std::vector<std::string>{"A:exitStart", "A:exit", "A:cleanup"}));
+}
+
+TEST_F(FrameLoopTest, SeveralChangesInOneFrameLeaveTheLastAsNextScene)
+{
+    director->runWithScene(scene("A"));
+    frame(0.016);
+    events();
+    director->pushScene(scene("B"));
+    director->replaceScene(scene("C"));
+    EXPECT_TRUE(director->isSendCleanupToScene());
+    frame(0.016);
+    // B never ran; A (still running) leaves and, since the last change was a replace, is cleaned up.
+    EXPECT_EQ(events(), (std::vector<std::string>{"A:exitStart", "A:exit", "A:cleanup", "C:enter", "C:enterDone"}));
+    EXPECT_EQ(director->getSceneStack()->count(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/linux/HostSettings.h"
+#include "platform/linux/gl/HeadlessGLSurface.h"
+#include "platform/linux/gl/SDLGLSurface.h"
+#include "platform/linux/view/EAGLView.h"
+#include "platform/linux/view/SDLEventPump.h"
+
+using namespace lantern;
+
+namespace {
+
+struct TouchCall
+{
+    EAGLTouchPhase phase;
+    std::vector<int> ids;
+    std::vector<float> xs;
+    std::vector<float> ys;
+};
+
+struct Recorder
+{
+    std::vector<TouchCall> touches;
+    std::vector<std::string> inserted;
+    int deletes = 0;
+    std::vector<EAGLKeyboardEvent> keyboard;
+    std::vector<CCIMEKeyboardNotificationInfo> infos;
+
+    void attach(EAGLView* view)
+    {
+        view->sink().touches = [this](EAGLTouchPhase p, int n, int* ids, float* xs, float* ys) {
+            touches.push_back({p, std::vector<int>(ids, ids + n), std::vector<float>(xs, xs + n),
+                               std::vector<float>(ys, ys + n)});
+        };
+        view->sink().insertText = [this](const char* t, int n) { inserted.emplace_back(t, static_cast<size_t>(n)); };
+        view->sink().deleteBackward = [this] { ++deletes; };
+        view->sink().keyboard = [this](EAGLKeyboardEvent e, const CCIMEKeyboardNotificationInfo& i) {
+            keyboard.push_back(e);
+            infos.push_back(i);
+        };
+    }
+};
+
+class EAGLViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        view = EAGLView::viewWithFrame(CCRect(0, 0, 32, 48), HeadlessGLSurface::create(32, 48), kEAGLColorFormatRGBA8,
+                                       0x88F0, false, false, 0);
+        ASSERT_NE(nullptr, view);
+        recorder.attach(view);
+    }
+    void TearDown() override
+    {
+        delete view;
+        host::HostSettings::shared().reset();
+    }
+    EAGLView* view = nullptr;
+    Recorder recorder;
+};
+
+}  // namespace
+
+TEST_F(EAGLViewTest, CreationLayoutAndSharedView)
+{
+    EXPECT_EQ(view, EAGLView::sharedEGLView());
+    EXPECT_EQ(0x8058u, EAGLView::convertPixelFormat(kEAGLColorFormatRGBA8));
+    EXPECT_EQ(0x8D62u, EAGLView::convertPixelFormat("EAGLColorFormat565"));
+    view->setContentScaleFactor(2);
+    EXPECT_EQ(64, view->getWidth());
+    int drawn = 0;
+    view->sink().drawScene = [&] { ++drawn; };
+    view->layoutSubviews();
+    EXPECT_EQ(1, drawn);
+    EXPECT_FLOAT_EQ(64, view->surfaceSize().width);
+    EXPECT_FLOAT_EQ(96, view->surfaceSize().height);
+    EXPECT_EQ(64, view->context()->getWidth());
+    CCPoint p = view->convertPointFromViewToSurface(CCPoint(16, 12));
+    EXPECT_FLOAT_EQ(32, p.x);
+    EXPECT_FLOAT_EQ(24, p.y);
+}
+
+TEST_F(EAGLViewTest, TouchesAreScaledCappedAtTenAndDroppedWhileTheKeyboardIsUp)
+{
+    view->setContentScaleFactor(2);
+    std::vector<EAGLTouch> eleven;
+    for (int i = 0; i < 11; ++i) {
+        eleven.push_back({0x100000000LL + i, static_cast<float>(i), 1.5f});
+    }
+    view->touchesBegan(eleven);
+    ASSERT_EQ(1u, recorder.touches.size());
+    EXPECT_EQ(10u, recorder.touches[0].ids.size());
+    EXPECT_EQ(9, recorder.touches[0].ids[9]);  // low 32 bits of the id
+    EXPECT_FLOAT_EQ(18, recorder.touches[0].xs[9]);
+    EXPECT_FLOAT_EQ(3, recorder.touches[0].ys[0]);
+    view->touchesMoved({});
+    EXPECT_EQ(0u, recorder.touches.back().ids.size());  // passed on even when empty
+
+    view->didMoveToWindow();
+    view->becomeFirstResponder();
+    ASSERT_TRUE(view->isKeyboardShown());
+    size_t before = recorder.touches.size();
+    view->touchesBegan({{7, 1, 1}});
+    view->touchesMoved({{7, 2, 2}});
+    EXPECT_EQ(before, recorder.touches.size());
+    view->touchesEnded({{7, 2, 2}});
+    EXPECT_EQ(EAGLTouchPhase::Ended, recorder.touches.back().phase);
+}
+
+TEST_F(EAGLViewTest, FocusRuleTextAndMarkedText)
+{
+    EXPECT_FALSE(view->canBecomeFirstResponder());
+    view->becomeFirstResponder();
+    EXPECT_TRUE(view->canBecomeFirstResponder());
+
+    view->insertText("\xc3\xa9");
+    ASSERT_EQ(1u, recorder.inserted.size());
+    EXPECT_EQ(2u, recorder.inserted[0].size());
+
+    view->setMarkedText("k");
+    view->setMarkedText("ka");
+    view->setMarkedText("kan");
+    view->unmarkText();
+    view->unmarkText();
+    ASSERT_EQ(2u, recorder.inserted.size());
+    EXPECT_EQ("kan", recorder.inserted[1]);
+
+    view->setMarkedText("x");
+    view->deleteBackward();
+    EXPECT_EQ(1, recorder.deletes);
+    EXPECT_FALSE(view->hasMarkedText());
+    view->resignFirstResponder();
+    EXPECT_FALSE(view->canBecomeFirstResponder());
+}
+
+TEST_F(EAGLViewTest, KeyboardNotificationsOnceEachInDesignPoints)
+{
+    host::HostSettings::shared().set("keyboard.frame", "0,28,32,20");
+    view->didMoveToWindow();
+    view->didMoveToWindow();  // a second subscription must not double the events
+    view->becomeFirstResponder();
+    ASSERT_EQ(2u, recorder.keyboard.size());
+    EXPECT_EQ(EAGLKeyboardEvent::WillShow, recorder.keyboard[0]);
+    EXPECT_EQ(EAGLKeyboardEvent::DidShow, recorder.keyboard[1]);
+    // Portrait: y counted from the bottom.
+    EXPECT_FLOAT_EQ(0, recorder.infos[1].end.origin.y);
+    EXPECT_FLOAT_EQ(20, recorder.infos[1].end.size.height);
+    EXPECT_FLOAT_EQ(0.25f, recorder.infos[1].duration);
+
+    // A viewport below the screen's bottom grows the frames.
+    view->sink().viewMetrics = [](float& y, float& sx, float& sy) {
+        y = -4;
+        sx = 1;
+        sy = 1;
+    };
+    view->doAnimationWhenAnotherEditBeClicked();
+    EXPECT_EQ(EAGLKeyboardEvent::WillShow, recorder.keyboard.back());
+    EXPECT_FLOAT_EQ(24, recorder.infos.back().end.size.height);
+    EXPECT_FLOAT_EQ(0, recorder.infos.back().end.origin.y);
+
+    view->resignFirstResponder();
+    EXPECT_EQ(EAGLKeyboardEvent::DidHide, recorder.keyboard.back());
+    EXPECT_FALSE(view->isKeyboardShown());
+    EXPECT_FLOAT_EQ(0, view->caretRect().size.width);
+
+    view->doAnimationWhenKeyboardMoveWithDuration(0.25f, 10);
+    EXPECT_FLOAT_EQ(-10, view->frame().origin.y);
+    view->doAnimationWhenKeyboardMoveWithDuration(0.25f, -5);
+    EXPECT_FLOAT_EQ(view->originalRect().origin.y, view->frame().origin.y);
+}
+
+// Opens a real window under a virtual X server; skipped where there is none.
+TEST(EAGLViewWindowTest, MousePressInTheWindowBeginsATouch)
+{
+    if (!std::getenv("DISPLAY")) {
+        if (std::getenv("LANTERN_UNDER_XVFB") || std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "no display and no xvfb-run";
+        }
+        std::string self;
+        {
+            char buf[4096];
+            ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+            ASSERT_GT(n, 0);
+            self.assign(buf, static_cast<size_t>(n));
+        }
+        std::string cmd = "LANTERN_UNDER_XVFB=1 xvfb-run -a " + self
+            + " --gtest_filter=EAGLViewWindowTest.MousePressInTheWindowBeginsATouch > /dev/null 2>&1";
+        EXPECT_EQ(0, std::system(cmd.c_str()));
+        return;
+    }
+    SDLGLSurface* surface = SDLGLSurface::create("lantern test", 40, 30);
+    if (!surface) {
+        GTEST_SKIP() << "no window could be opened";
+    }
+    EAGLView* view = EAGLView::viewWithFrame(CCRect(0, 0, 40, 30), surface, kEAGLColorFormatRGBA8, 0x88F0, false,
+                                             false, 0);
+    ASSERT_NE(nullptr, view);
+    Recorder recorder;
+    recorder.attach(view);
+    SDLEventPump pump(view);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state = SDL_PRESSED;
+    press.button.x = 12;
+    press.button.y = 7;
+    press.button.windowID = surface->windowId();
+    ASSERT_EQ(1, SDL_PushEvent(&press));
+    EXPECT_TRUE(pump.pumpEvents());
+    ASSERT_GE(recorder.touches.size(), 1u);  // the window may add pointer motion after it
+    EXPECT_EQ(EAGLTouchPhase::Began, recorder.touches[0].phase);
+    EXPECT_FLOAT_EQ(12, recorder.touches[0].xs[0]);
+    EXPECT_FLOAT_EQ(7, recorder.touches[0].ys[0]);
+    delete view;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}

@@ -39,6 +39,7 @@ CCDirector::CCDirector()
     , m_dOldAnimationInterval(1.0 / 60)
     , m_bPaused(false)
     , m_uTotalFrames(0)
+    , m_fContentScaleFactor(1.0f)
 {
     CCLOG("alloc CCDirector %p", (void*)this);
 }

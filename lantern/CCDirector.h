@@ -56,6 +56,9 @@ public:
     double getAnimationInterval() const { return m_dAnimationInterval; }
     bool isPaused() const { return m_bPaused; }
     unsigned int getTotalFrames() const { return m_uTotalFrames; }
+    /** Pixels per point (1 by default). */
+    float getContentScaleFactor() const { return m_fContentScaleFactor; }
+    void setContentScaleFactor(float scaleFactor) { m_fContentScaleFactor = scaleFactor; }
 
     /** The next main-loop pass purges the director. */
     void end() { m_bPurgeRequested = true; }
@@ -74,6 +77,7 @@ protected:
     bool m_bPaused;
     unsigned int m_uTotalFrames;
     CCSize m_obWinSizeInPoints;
+    float m_fContentScaleFactor;
 
     static CCDirector* s_SharedDirector;
 };

@@ -2,6 +2,7 @@
 #define LANTERN_CCTYPES_H
 
 #include <cstdint>
+#include <string>
 
 #include "cocoa/CCGeometry.h"
 
@@ -167,6 +168,66 @@ typedef struct _ccBlendFunc
     unsigned int src;
     unsigned int dst;
 } ccBlendFunc;
+
+/** Horizontal alignment of text. */
+typedef enum
+{
+    kCCTextAlignmentLeft,
+    kCCTextAlignmentCenter,
+    kCCTextAlignmentRight,
+} CCTextAlignment;
+
+/** Vertical alignment of text. */
+typedef enum
+{
+    kCCVerticalTextAlignmentTop,
+    kCCVerticalTextAlignmentCenter,
+    kCCVerticalTextAlignmentBottom,
+} CCVerticalTextAlignment;
+
+/** Shadow of a system-font text; blur and opacity matter only while enabled. */
+typedef struct _ccFontShadow
+{
+    _ccFontShadow() : m_shadowEnabled(false), m_shadowOffset(0, 0), m_shadowBlur(0), m_shadowOpacity(0) {}
+
+    bool m_shadowEnabled;
+    CCSize m_shadowOffset;
+    float m_shadowBlur;
+    float m_shadowOpacity;
+} ccFontShadow;
+
+/** Stroke of a system-font text; colour and size matter only while enabled. */
+typedef struct _ccFontStroke
+{
+    _ccFontStroke() : m_strokeEnabled(false), m_strokeSize(0)
+    {
+        m_strokeColor.r = m_strokeColor.g = m_strokeColor.b = 0;
+    }
+
+    bool m_strokeEnabled;
+    ccColor3B m_strokeColor;
+    float m_strokeSize;
+} ccFontStroke;
+
+/** The whole style of a system-font text. */
+typedef struct _ccFontDefinition
+{
+    _ccFontDefinition()
+        : m_fontSize(0), m_alignment(kCCTextAlignmentCenter), m_vertAlignment(kCCVerticalTextAlignmentTop),
+          m_dimensions(0, 0)
+    {
+        m_fontFillColor.r = m_fontFillColor.g = m_fontFillColor.b = 255;
+    }
+
+    std::string m_fontName;
+    int m_fontSize;
+    CCTextAlignment m_alignment;
+    CCVerticalTextAlignment m_vertAlignment;
+    CCSize m_dimensions;
+    ccColor3B m_fontFillColor;
+    ccFontShadow m_shadow;
+    ccFontStroke m_stroke;
+} ccFontDefinition;
 
 NS_CC_END
 

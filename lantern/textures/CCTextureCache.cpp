@@ -1,0 +1,603 @@
+#include "textures/CCTextureCache.h"
+
+#include <algorithm>
+#include <cctype>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CCDirector.h"
+#include "CCScheduler.h"
+#include "cocoa/CCArray.h"
+#include "cocoa/CCDictionary.h"
+#include "cocoa/CCString.h"
+#include "platform/CCCommon.h"
+#include "platform/CCFileUtils.h"
+#include "platform/CCImage.h"
+#include "platform/CCThread.h"
+#include "script_support/CCScriptSupport.h"
+#include "textures/CCTexture2D.h"
+
+NS_CC_BEGIN
+
+namespace {
+
+// One asynchronous request, made and deleted on the main thread.
+struct _AsyncStruct
+{
+    std::string filename;
+    CCObject* target;
+    SEL_CallFuncO selector;
+    int handler;
+};
+
+// One decoded file; the image is null when the loader could not take or decode it.
+struct _ImageInfo
+{
+    _AsyncStruct* asyncStruct;
+    CCImage* image;
+    EImageFormat imageType;
+};
+
+std::deque<_AsyncStruct*>* s_pAsyncStructQueue = nullptr;
+std::deque<_ImageInfo*>* s_pImageQueue = nullptr;
+std::mutex s_asyncStructQueueMutex;
+std::mutex s_ImageInfoMutex;
+std::mutex s_SleepMutex;
+std::condition_variable s_SleepCondition;
+std::thread s_loadingThread;
+int64_t s_nAsyncRefCount = 0;
+bool need_quit = false;
+
+CCTextureCache* g_sharedTextureCache = nullptr;
+
+std::string lowerCase(const std::string& s)
+{
+    std::string out = s;
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+bool contains(const std::string& s, const char* part)
+{
+    return s.find(part) != std::string::npos;
+}
+
+// The loader thread's format test: letter case matters.
+EImageFormat asyncImageFormat(const std::string& path)
+{
+    if (contains(path, ".jpg") || contains(path, ".jpeg"))
+    {
+        return kFmtJpg;
+    }
+    if (contains(path, ".png") || contains(path, ".PNG"))
+    {
+        return kFmtPng;
+    }
+    if (contains(path, ".tiff") || contains(path, ".TIFF"))
+    {
+        return kFmtTiff;
+    }
+    if (contains(path, ".webp") || contains(path, ".WEBP"))
+    {
+        return kFmtWebp;
+    }
+    return kFmtUnKnown;
+}
+
+void pushImageInfo(_ImageInfo* info)
+{
+    std::lock_guard<std::mutex> lock(s_ImageInfoMutex);
+    s_pImageQueue->push_back(info);
+}
+
+void loadImageData(_AsyncStruct* pAsyncStruct)
+{
+    const std::string& filename = pAsyncStruct->filename;
+    EImageFormat imageType = asyncImageFormat(filename);
+    _ImageInfo* info = new _ImageInfo{pAsyncStruct, nullptr, imageType};
+    // A name the main thread could not resolve stays relative; resolving it here would race
+    // with the file utilities' lookup cache, so it fails like a missing file.
+    if (imageType != kFmtUnKnown && !filename.empty() && filename[0] == '/')
+    {
+        CCImage* image = new CCImage();
+        if (image->initWithImageFileThreadSafe(filename.c_str(), imageType))
+        {
+            info->image = image;
+        }
+        else
+        {
+            image->release();
+        }
+    }
+    pushImageInfo(info);
+}
+
+void loadImage()
+{
+    while (true)
+    {
+        CCThread thread;
+        thread.createAutoreleasePool();
+        _AsyncStruct* pAsyncStruct = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(s_asyncStructQueueMutex);
+            if (!s_pAsyncStructQueue->empty())
+            {
+                pAsyncStruct = s_pAsyncStructQueue->front();
+                s_pAsyncStructQueue->pop_front();
+            }
+        }
+        if (pAsyncStruct)
+        {
+            loadImageData(pAsyncStruct);
+            continue;
+        }
+        std::unique_lock<std::mutex> sleep(s_SleepMutex);
+        auto queueEmpty = []() {
+            std::lock_guard<std::mutex> lock(s_asyncStructQueueMutex);
+            return s_pAsyncStructQueue->empty();
+        };
+        if (need_quit && queueEmpty())
+        {
+            break;
+        }
+        while (!need_quit && queueEmpty())
+        {
+            s_SleepCondition.wait(sleep);
+        }
+    }
+}
+
+// Completes one request on the main thread: callback when there is a texture, then the
+// target's release; the count and the schedule follow.
+void finishRequest(CCTextureCache* cache, _AsyncStruct* request, CCTexture2D* texture)
+{
+    CCObject* target = request->target;
+    if (texture && target && request->selector)
+    {
+        (target->*request->selector)(texture);
+    }
+    if (target)
+    {
+        target->release();
+    }
+    if (texture && request->handler)
+    {
+        CCScriptEngineProtocol* engine = ccScriptEngine();
+        if (engine)
+        {
+            engine->executeEvent(request->handler, "addImageAsync", texture, "CCTexture2D");
+        }
+    }
+    delete request;
+    --s_nAsyncRefCount;
+    if (s_nAsyncRefCount == 0)
+    {
+        CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+            schedule_selector(CCTextureCache::addImageAsyncCallBack), cache);
+    }
+}
+
+}  // namespace
+
+CCTextureCache* CCTextureCache::sharedTextureCache()
+{
+    if (!g_sharedTextureCache)
+    {
+        g_sharedTextureCache = new CCTextureCache();
+    }
+    return g_sharedTextureCache;
+}
+
+void CCTextureCache::purgeSharedTextureCache()
+{
+    CCTextureCache* cache = g_sharedTextureCache;
+    g_sharedTextureCache = nullptr;
+    CC_SAFE_RELEASE(cache);
+}
+
+void CCTextureCache::reloadAllTextures()
+{
+}
+
+CCTextureCache::CCTextureCache() : m_pTextures(nullptr)
+{
+    CCAssert(g_sharedTextureCache == nullptr, "Attempted to allocate a second instance of a singleton.");
+    m_pTextures = new CCDictionary();
+}
+
+CCTextureCache::~CCTextureCache()
+{
+    stopLoader();
+    CC_SAFE_RELEASE(m_pTextures);
+    if (g_sharedTextureCache == this)
+    {
+        g_sharedTextureCache = nullptr;
+    }
+}
+
+void CCTextureCache::stopLoader()
+{
+    if (!s_pAsyncStructQueue)
+    {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> sleep(s_SleepMutex);
+        need_quit = true;
+        s_SleepCondition.notify_one();
+    }
+    if (s_loadingThread.joinable())
+    {
+        s_loadingThread.join();
+    }
+    // Results never delivered (the scheduler was emptied under pending loads) are dropped
+    // with their images and targets, so the next cache starts from nothing.
+    for (_ImageInfo* info : *s_pImageQueue)
+    {
+        CC_SAFE_RELEASE(info->image);
+        CC_SAFE_RELEASE(info->asyncStruct->target);
+        delete info->asyncStruct;
+        delete info;
+    }
+    delete s_pImageQueue;
+    delete s_pAsyncStructQueue;
+    s_pImageQueue = nullptr;
+    s_pAsyncStructQueue = nullptr;
+    s_nAsyncRefCount = 0;
+    need_quit = false;
+}
+
+CCTexture2D* CCTextureCache::addImage(const char* fileimage)
+{
+    CCAssertOrReturn(fileimage != nullptr, "TextureCache: fileimage MUST not be NULL", nullptr);
+    std::string pathKey = CCFileUtils::sharedFileUtils()->fullPathForFilename(fileimage);
+    if (pathKey.empty())
+    {
+        return nullptr;
+    }
+    CCTexture2D* texture = static_cast<CCTexture2D*>(m_pTextures->objectForKey(pathKey));
+    if (texture)
+    {
+        return texture;
+    }
+    std::string lowerPath = lowerCase(pathKey);
+    if (contains(lowerPath, ".pvr"))
+    {
+        return addPVRImage(pathKey.c_str());
+    }
+    if (contains(lowerPath, ".pkm"))
+    {
+        return addETCImage(pathKey.c_str());
+    }
+    EImageFormat eImageFormat = kFmtUnKnown;
+    if (contains(lowerPath, ".png"))
+    {
+        eImageFormat = kFmtPng;
+    }
+    else if (contains(lowerPath, ".jpg") || contains(lowerPath, ".jpeg"))
+    {
+        eImageFormat = kFmtJpg;
+    }
+    else if (contains(lowerPath, ".tif") || contains(lowerPath, ".tiff"))
+    {
+        eImageFormat = kFmtTiff;
+    }
+    else if (contains(lowerPath, ".webp"))
+    {
+        eImageFormat = kFmtWebp;
+    }
+    CCImage* image = new CCImage();
+    if (image->initWithImageFile(pathKey.c_str(), eImageFormat))
+    {
+        texture = new CCTexture2D();
+        if (texture->initWithImage(image))
+        {
+            m_pTextures->setObject(texture, pathKey);
+            texture->release();
+        }
+        else
+        {
+            CCLog("lantern: Couldn't create texture for file:%s in CCTextureCache", fileimage);
+            texture->release();
+            texture = nullptr;
+        }
+    }
+    image->release();
+    return texture;
+}
+
+CCTexture2D* CCTextureCache::addPVRImage(const char* path)
+{
+    CCAssertOrReturn(path != nullptr, "TextureCache: fileimage MUST not be nil", nullptr);
+    std::string key(path);
+    CCTexture2D* texture = static_cast<CCTexture2D*>(m_pTextures->objectForKey(key));
+    if (texture)
+    {
+        return texture;
+    }
+    std::string fullpath = CCFileUtils::sharedFileUtils()->fullPathForFilename(key.c_str());
+    texture = new CCTexture2D();
+    if (texture->initWithPVRFile(fullpath.c_str()))
+    {
+        m_pTextures->setObject(texture, key);
+        texture->autorelease();
+        return texture;
+    }
+    CCLog("lantern: Couldn't add PVRImage:%s in CCTextureCache", key.c_str());
+    texture->release();
+    return nullptr;
+}
+
+CCTexture2D* CCTextureCache::addETCImage(const char* path)
+{
+    CCAssertOrReturn(path != nullptr, "TextureCache: fileimage MUST not be nil", nullptr);
+    std::string key(path);
+    CCTexture2D* texture = static_cast<CCTexture2D*>(m_pTextures->objectForKey(key));
+    if (texture)
+    {
+        return texture;
+    }
+    std::string fullpath = CCFileUtils::sharedFileUtils()->fullPathForFilename(key.c_str());
+    texture = new CCTexture2D();
+    if (texture->initWithETCFile(fullpath.c_str()))
+    {
+        m_pTextures->setObject(texture, key);
+        texture->autorelease();
+        return texture;
+    }
+    CCLog("lantern: Couldn't add ETCImage:%s in CCTextureCache", key.c_str());
+    texture->release();
+    return nullptr;
+}
+
+CCTexture2D* CCTextureCache::addUIImage(CCImage* image, const char* key)
+{
+    CCAssertOrReturn(image != nullptr, "TextureCache: image MUST not be nil", nullptr);
+    std::string forKey;
+    if (key)
+    {
+        forKey = CCFileUtils::sharedFileUtils()->fullPathForFilename(key);
+        CCTexture2D* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(forKey));
+        if (cached)
+        {
+            return cached;
+        }
+    }
+    CCTexture2D* texture = new CCTexture2D();
+    if (!texture->initWithImage(image))
+    {
+        texture->release();
+        return nullptr;
+    }
+    if (key)
+    {
+        m_pTextures->setObject(texture, forKey);
+        texture->autorelease();
+    }
+    else
+    {
+        CCLog("lantern: Couldn't add UIImage in CCTextureCache");
+    }
+    return texture;
+}
+
+CCTexture2D* CCTextureCache::textureForKey(const char* key)
+{
+    if (!key)
+    {
+        return nullptr;
+    }
+    return static_cast<CCTexture2D*>(
+        m_pTextures->objectForKey(CCFileUtils::sharedFileUtils()->fullPathForFilename(key)));
+}
+
+void CCTextureCache::removeTextureForKey(const char* textureKeyName)
+{
+    if (!textureKeyName)
+    {
+        return;
+    }
+    m_pTextures->removeObjectForKey(CCFileUtils::sharedFileUtils()->fullPathForFilename(textureKeyName));
+}
+
+void CCTextureCache::removeTexture(CCTexture2D* texture)
+{
+    if (!texture)
+    {
+        return;
+    }
+    CCArray* keys = m_pTextures->allKeysForObject(texture);
+    if (keys)
+    {
+        m_pTextures->removeObjectsForKeys(keys);
+    }
+}
+
+void CCTextureCache::removeAllTextures()
+{
+    m_pTextures->removeAllObjects();
+}
+
+void CCTextureCache::removeUnusedTextures()
+{
+    if (m_pTextures->count() == 0)
+    {
+        return;
+    }
+    std::vector<CCDictElement*> unused;
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(m_pTextures, element)
+    {
+        CCLog("lantern: CCTextureCache: texture: %s", element->getStrKey());
+        if (element->getObject()->retainCount() == 1)
+        {
+            unused.push_back(element);
+        }
+    }
+    for (CCDictElement* e : unused)
+    {
+        CCLog("lantern: CCTextureCache: removing unused texture: %s", e->getStrKey());
+        m_pTextures->removeObjectForElememt(e);
+    }
+}
+
+const char* CCTextureCache::keyForTexture(CCTexture2D* texture)
+{
+    if (!texture || m_pTextures->count() == 0)
+    {
+        return nullptr;
+    }
+    CCArray* keys = m_pTextures->allKeysForObject(texture);
+    if (!keys || keys->count() == 0)
+    {
+        return nullptr;
+    }
+    return static_cast<CCString*>(keys->objectAtIndex(0))->getCString();
+}
+
+CCDictionary* CCTextureCache::snapshotTextures()
+{
+    CCDictionary* snapshot = CCDictionary::create();
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(m_pTextures, element)
+    {
+        snapshot->setObject(element->getObject(), element->getStrKey());
+    }
+    return snapshot;
+}
+
+void CCTextureCache::dumpCachedTextureInfo()
+{
+    unsigned int count = 0;
+    unsigned int totalBytes = 0;
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(m_pTextures, element)
+    {
+        CCTexture2D* tex = static_cast<CCTexture2D*>(element->getObject());
+        unsigned int bpp = tex->bitsPerPixelForFormat();
+        unsigned int bytes = tex->getPixelsWide() * tex->getPixelsHigh() * bpp / 8;
+        totalBytes += bytes;
+        count++;
+        CCLog("lantern: \"%s\" rc=%lu id=%lu %lu x %lu @ %ld bpp => %lu KB", element->getStrKey(),
+              static_cast<unsigned long>(tex->retainCount()), static_cast<unsigned long>(tex->getName()),
+              static_cast<unsigned long>(tex->getPixelsWide()), static_cast<unsigned long>(tex->getPixelsHigh()),
+              static_cast<long>(bpp), static_cast<unsigned long>(bytes / 1024));
+    }
+    CCLog("lantern: CCTextureCache dumpDebugInfo: %ld textures, for %lu KB (%.2f MB)", static_cast<long>(count),
+          static_cast<unsigned long>(totalBytes / 1024), static_cast<double>(totalBytes / (1024.0f * 1024.0f)));
+}
+
+void CCTextureCache::addImageAsync(const char* path, CCObject* target, SEL_CallFuncO selector)
+{
+    addImageAsyncImpl(path, target, selector, 0);
+}
+
+void CCTextureCache::addImageAsync(const char* path, int nHandler)
+{
+    addImageAsyncImpl(path, nullptr, nullptr, nHandler);
+}
+
+void CCTextureCache::addImageAsyncImpl(const char* path, CCObject* target, SEL_CallFuncO selector, int nHandler)
+{
+    CCAssertOrReturn(path != nullptr, "TextureCache: fileimage MUST not be NULL");
+    std::string pathKey = CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
+    CCTexture2D* texture = static_cast<CCTexture2D*>(m_pTextures->objectForKey(pathKey));
+    if (texture)
+    {
+        if (target && selector)
+        {
+            (target->*selector)(texture);
+        }
+        if (nHandler)
+        {
+            CCScriptEngineProtocol* engine = ccScriptEngine();
+            if (engine)
+            {
+                engine->executeEvent(nHandler, "addImageAsync", texture, "CCTexture2D");
+            }
+        }
+        return;
+    }
+
+    if (!s_pAsyncStructQueue)
+    {
+        s_pAsyncStructQueue = new std::deque<_AsyncStruct*>();
+        s_pImageQueue = new std::deque<_ImageInfo*>();
+        need_quit = false;
+        s_loadingThread = std::thread(loadImage);
+    }
+    if (s_nAsyncRefCount == 0)
+    {
+        CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
+            schedule_selector(CCTextureCache::addImageAsyncCallBack), this, 0, false);
+    }
+    ++s_nAsyncRefCount;
+    if (target)
+    {
+        target->retain();
+    }
+    _AsyncStruct* data = new _AsyncStruct{pathKey, target, selector, nHandler};
+    {
+        std::lock_guard<std::mutex> lock(s_asyncStructQueueMutex);
+        s_pAsyncStructQueue->push_back(data);
+    }
+    std::lock_guard<std::mutex> sleep(s_SleepMutex);
+    s_SleepCondition.notify_one();
+}
+
+void CCTextureCache::addImageAsyncCallBack(float dt)
+{
+    (void)dt;
+    if (!s_pImageQueue)
+    {
+        return;
+    }
+    _ImageInfo* info = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(s_ImageInfoMutex);
+        if (s_pImageQueue->empty())
+        {
+            return;
+        }
+        info = s_pImageQueue->front();
+        s_pImageQueue->pop_front();
+    }
+    _AsyncStruct* request = info->asyncStruct;
+    CCTexture2D* texture = nullptr;
+    if (info->image)
+    {
+        texture = new CCTexture2D();
+        if (texture->initWithImage(info->image))
+        {
+            m_pTextures->setObject(texture, request->filename);
+            texture->autorelease();
+        }
+        else
+        {
+            // Too large for the GPU: nothing is cached or handed over.
+            CCLog("lantern: Couldn't create texture for file:%s in CCTextureCache", request->filename.c_str());
+            texture->release();
+            texture = nullptr;
+        }
+        info->image->release();
+    }
+    else if (info->imageType == kFmtUnKnown)
+    {
+        CCLog("unsupported format %s", request->filename.c_str());
+    }
+    else
+    {
+        CCLog("can not load %s", request->filename.c_str());
+    }
+    delete info;
+    finishRequest(this, request, texture);
+}
+
+NS_CC_END

@@ -1,0 +1,61 @@
+#ifndef LANTERN_TEXTURES_CCTEXTURECACHE_H
+#define LANTERN_TEXTURES_CCTEXTURECACHE_H
+
+#include "cocoa/CCObject.h"
+
+NS_CC_BEGIN
+
+class CCDictionary;
+class CCImage;
+class CCTexture2D;
+
+/** The shared store of textures made from files, keyed by full path, with loading on one
+ *  worker thread. Main thread only, apart from that thread's decoding. */
+class CCTextureCache : public CCObject
+{
+public:
+    CCTextureCache();
+    virtual ~CCTextureCache();
+
+    static CCTextureCache* sharedTextureCache();
+    static void purgeSharedTextureCache();
+
+    /** The file's texture, loaded on first use; null when it cannot be read or made. */
+    CCTexture2D* addImage(const char* fileimage);
+    /** Decodes on the loader thread; the selector gets the texture on the main thread. */
+    void addImageAsync(const char* path, CCObject* target, SEL_CallFuncO selector);
+    /** The same, reporting to a script handler with the event "addImageAsync". */
+    void addImageAsync(const char* path, int nHandler);
+    void addImageAsyncImpl(const char* path, CCObject* target, SEL_CallFuncO selector, int nHandler);
+    /** Turns one decoded image into a texture and hands it over; scheduled while loads run. */
+    void addImageAsyncCallBack(float dt);
+
+    CCTexture2D* addPVRImage(const char* path);
+    CCTexture2D* addETCImage(const char* path);
+    /** With a key: cached and autoreleased. Without: neither; the caller owns it. */
+    CCTexture2D* addUIImage(CCImage* image, const char* key);
+
+    CCTexture2D* textureForKey(const char* key);
+    void removeTextureForKey(const char* textureKeyName);
+    void removeTexture(CCTexture2D* texture);
+    void removeAllTextures();
+    /** Removes every texture that only the cache holds. */
+    void removeUnusedTextures();
+    /** The first key of the texture (valid until the pool drains), or null. */
+    const char* keyForTexture(CCTexture2D* texture);
+    /** A new autoreleased dictionary of the same keys and textures. */
+    CCDictionary* snapshotTextures();
+    void dumpCachedTextureInfo();
+    /** Nothing to do: GL contexts are not lost on this platform. */
+    static void reloadAllTextures();
+
+private:
+    /** Stops the loader thread and drops everything still queued. */
+    void stopLoader();
+
+    CCDictionary* m_pTextures;
+};
+
+NS_CC_END
+
+#endif

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CCDirector.h"
+#include "CCScheduler.h"
+#include "cocoa/CCDictionary.h"
+#include "platform/CCFileUtils.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
+#include "TextureTestSupport.h"
+
+using namespace lantern;
+using lantern::test::RecordingScriptEngine;
+using lantern::test::StdoutCapture;
+using lantern::test::TempDir;
+
+namespace {
+
+// Records each texture it is handed and the thread that handed it.
+class Receiver : public CCObject
+{
+public:
+    void loaded(CCObject* texture)
+    {
+        textures.push_back(static_cast<CCTexture2D*>(texture));
+        onMainThread = onMainThread && std::this_thread::get_id() == mainThread;
+    }
+    std::vector<CCTexture2D*> textures;
+    std::thread::id mainThread = std::this_thread::get_id();
+    bool onMainThread = true;
+};
+
+std::vector<unsigned char> solid(int w, int h, unsigned char r, unsigned char g, unsigned char b, unsigned char a)
+{
+    std::vector<unsigned char> px;
+    for (int i = 0; i < w * h; ++i) px.insert(px.end(), {r, g, b, a});
+    return px;
+}
+
+class TextureCacheTest : public lantern::test::TextureTest
+{
+protected:
+    void TearDown() override
+    {
+        CCTextureCache::purgeSharedTextureCache();
+        CCFileUtils::purgeFileUtils();
+        lantern::test::TextureTest::TearDown();
+    }
+    CCTextureCache* cache() { return CCTextureCache::sharedTextureCache(); }
+    // Runs frames until the predicate holds or about ten seconds pass.
+    template <typename P>
+    void runFramesUntil(P done)
+    {
+        CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
+        for (int i = 0; i < 10000 && !done(); ++i)
+        {
+            scheduler->update(1.0f / 60);
+            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    TempDir dir;
+};
+
+TEST_F(TextureCacheTest, FilesAreDecodedOnceAndKeyedByFullPath)
+{
+    std::string png = writeImage(dir, "a.png", solid(2, 2, 0, 0, 255, 255), 2, 2, true);
+    std::string jpg = writeImage(dir, "b.jpg", solid(2, 2, 255, 0, 0, 255), 2, 2, false);
+    CCFileUtils::sharedFileUtils()->addSearchPath((dir.path() + "/").c_str());
+
+    CCTexture2D* a = cache()->addImage("a.png");
+    ASSERT_NE(nullptr, a);
+    EXPECT_EQ(a, cache()->addImage("a.png"));
+    EXPECT_EQ(a, cache()->textureForKey("a.png"));
+    EXPECT_EQ(png, cache()->keyForTexture(a));
+    EXPECT_EQ(1u, a->retainCount());
+    drawFull(a);
+    EXPECT_TRUE(quadrant(0, 0).near({0, 0, 255, 255}));
+
+    CCTexture2D* b = cache()->addImage(jpg.c_str());
+    ASSERT_NE(nullptr, b);
+    EXPECT_FALSE(b->hasPremultipliedAlpha());
+    drawFull(b);
+    EXPECT_TRUE(quadrant(1, 1).near({255, 0, 0, 255}, 8)) << quadrant(1, 1);
+
+    // A missing file caches nothing, and the next call tries again.
+    EXPECT_EQ(nullptr, cache()->addImage("missing.png"));
+    writeImage(dir, "missing.png", solid(2, 2, 1, 2, 3, 255), 2, 2, true);
+    CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    EXPECT_NE(nullptr, cache()->addImage("missing.png"));
+
+    a->retain();
+    cache()->removeTextureForKey("a.png");
+    EXPECT_EQ(nullptr, cache()->textureForKey("a.png"));
+    EXPECT_EQ(nullptr, cache()->keyForTexture(a));
+    a->release();
+
+    cache()->removeTexture(b);
+    EXPECT_EQ(nullptr, cache()->textureForKey(jpg.c_str()));
+}
+
+TEST_F(TextureCacheTest, UnusedTexturesGoAndHeldOnesStay)
+{
+    std::string one = writeImage(dir, "one.png", solid(64, 64, 9, 9, 9, 255), 64, 64, true);
+    std::string two = writeImage(dir, "two.png", solid(2, 2, 9, 9, 9, 255), 2, 2, true);
+    CCTexture2D* held = cache()->addImage(two.c_str());
+    held->retain();
+    ASSERT_NE(nullptr, cache()->addImage(one.c_str()));
+    {
+        StdoutCapture out;
+        cache()->dumpCachedTextureInfo();
+        std::string text = out.finish();
+        EXPECT_NE(std::string::npos, text.find("64 x 64 @ 32 bpp => 16 KB")) << text;
+        EXPECT_NE(std::string::npos, text.find("dumpDebugInfo: 2 textures, for 16 KB (0.02 MB)")) << text;
+    }
+    CCDictionary* snapshot = cache()->snapshotTextures();
+    EXPECT_EQ(2u, snapshot->count());
+    CCPoolManager::sharedPoolManager()->pop();  // the snapshot goes
+    CCPoolManager::sharedPoolManager()->push();
+    StdoutCapture out;
+    cache()->removeUnusedTextures();
+    EXPECT_NE(std::string::npos, out.finish().find("removing unused texture: " + one));
+    EXPECT_EQ(nullptr, cache()->textureForKey(one.c_str()));
+    EXPECT_EQ(held, cache()->textureForKey(two.c_str()));
+    held->release();
+}
+
+TEST_F(TextureCacheTest, OversizedImagesAndCorruptPvrFilesAreNotCached)
+{
+    int maxSide = CCConfiguration::sharedConfiguration()->getMaxTextureSize();
+    std::string edge = writeImage(dir, "edge.png", solid(maxSide, 1, 5, 5, 5, 255), maxSide, 1, true);
+    std::string wide = writeImage(dir, "wide.png", solid(maxSide + 1, 1, 5, 5, 5, 255), maxSide + 1, 1, true);
+    EXPECT_NE(nullptr, cache()->addImage(edge.c_str()));
+    {
+        StdoutCapture out;
+        EXPECT_EQ(nullptr, cache()->addImage(wide.c_str()));
+        std::string text = out.finish();
+        EXPECT_NE(std::string::npos, text.find("is bigger than the supported")) << text;
+        EXPECT_NE(std::string::npos, text.find("Couldn't create texture for file:" + wide)) << text;
+    }
+    std::string bad = dir.write("x.pvr.ccz", "CCZ!garbage-garbage");
+    StdoutCapture out;
+    EXPECT_EQ(nullptr, cache()->addImage(bad.c_str()));
+    EXPECT_NE(std::string::npos, out.finish().find("Couldn't add PVRImage:" + bad + " in CCTextureCache"));
+}
+
+TEST_F(TextureCacheTest, AsyncLoadsDeliverEachCallbackOnceOnTheMainThreadInOrder)
+{
+    const int kImages = 50;
+    std::vector<std::string> paths;
+    for (int i = 0; i < kImages; ++i)
+    {
+        paths.push_back(writeImage(dir, "img" + std::to_string(i) + ".png",
+                                   solid(4, 4, static_cast<unsigned char>(i), 0, 0, 255), 4, 4, true));
+    }
+    Receiver* receiver = new Receiver();
+    for (const std::string& p : paths)
+    {
+        cache()->addImageAsync(p.c_str(), receiver, callfuncO_selector(Receiver::loaded));
+    }
+    EXPECT_EQ(1u + kImages, receiver->retainCount());
+    runFramesUntil([&] { return receiver->textures.size() >= static_cast<size_t>(kImages); });
+    ASSERT_EQ(static_cast<size_t>(kImages), receiver->textures.size());
+    EXPECT_TRUE(receiver->onMainThread);
+    for (int i = 0; i < kImages; ++i)
+    {
+        EXPECT_EQ(receiver->textures[i], cache()->textureForKey(paths[i].c_str())) << i;
+    }
+    EXPECT_EQ(1u, receiver->retainCount());
+
+    // Further frames deliver nothing more; a cached file answers inside the call.
+    CCDirector::sharedDirector()->getScheduler()->update(1.0f / 60);
+    EXPECT_EQ(static_cast<size_t>(kImages), receiver->textures.size());
+    cache()->addImageAsync(paths[0].c_str(), receiver, callfuncO_selector(Receiver::loaded));
+    EXPECT_EQ(static_cast<size_t>(kImages + 1), receiver->textures.size());
+    receiver->release();
+}
+
+TEST_F(TextureCacheTest, FailedAsyncLoadsCompleteWithoutCallbacks)
+{
+    RecordingScriptEngine* engine = RecordingScriptEngine::install();
+    std::string good = writeImage(dir, "good.png", solid(2, 2, 5, 5, 5, 255), 2, 2, true);
+    std::string upper = writeImage(dir, "shout.JPG", solid(2, 2, 5, 5, 5, 255), 2, 2, false);
+    std::string corrupt = dir.write("corrupt.png", "not a png at all");
+    int maxSide = CCConfiguration::sharedConfiguration()->getMaxTextureSize();
+    std::string wide = writeImage(dir, "wide.png", solid(maxSide + 1, 1, 5, 5, 5, 255), maxSide + 1, 1, true);
+    Receiver* receiver = new Receiver();
+    StdoutCapture out;
+    cache()->addImageAsync(wide.c_str(), receiver, callfuncO_selector(Receiver::loaded));
+    cache()->addImageAsync(dir.file("missing.png").c_str(), receiver, callfuncO_selector(Receiver::loaded));
+    cache()->addImageAsync(upper.c_str(), receiver, callfuncO_selector(Receiver::loaded));
+    cache()->addImageAsync(corrupt.c_str(), receiver, callfuncO_selector(Receiver::loaded));
+    cache()->addImageAsync(good.c_str(), 7);
+    runFramesUntil([&] { return engine->count("executeEvent") > 0; });
+    std::string text = out.finish();
+    EXPECT_TRUE(receiver->textures.empty());
+    EXPECT_EQ(1u, receiver->retainCount());
+    EXPECT_NE(std::string::npos, text.find("can not load " + dir.file("missing.png")));
+    EXPECT_NE(std::string::npos, text.find("unsupported format " + upper));
+    EXPECT_NE(std::string::npos, text.find("can not load " + corrupt));
+    EXPECT_NE(std::string::npos, text.find("Couldn't create texture for file:" + wide + " in CCTextureCache"));
+    EXPECT_EQ(nullptr, cache()->textureForKey(wide.c_str()));
+    ASSERT_EQ(1, engine->count("executeEvent"));
+    RecordingScriptEngine::Call call = engine->callsNamed("executeEvent")[0];
+    EXPECT_EQ(7, call.handler);
+    EXPECT_EQ(cache()->textureForKey(good.c_str()), call.object);
+    EXPECT_EQ(nullptr, cache()->textureForKey(upper.c_str()));
+    receiver->release();
+}
+
+TEST_F(TextureCacheTest, PurgingWithLoadsPendingDrainsTheQueuesAndANewCacheLoadsAgain)
+{
+    std::string png = writeImage(dir, "p.png", solid(2, 2, 5, 5, 5, 255), 2, 2, true);
+    Receiver* receiver = new Receiver();
+    cache()->addImageAsync(png.c_str(), receiver, callfuncO_selector(Receiver::loaded));
+    // As the director's purge does: the schedule goes, then the cache.
+    CCDirector::sharedDirector()->getScheduler()->unscheduleAll();
+    CCTextureCache::purgeSharedTextureCache();
+    EXPECT_EQ(1u, receiver->retainCount());
+    EXPECT_TRUE(receiver->textures.empty());
+
+    cache()->addImageAsync(png.c_str(), receiver, callfuncO_selector(Receiver::loaded));
+    runFramesUntil([&] { return !receiver->textures.empty(); });
+    EXPECT_EQ(1u, receiver->textures.size());
+    receiver->release();
+}
+
+}  // namespace

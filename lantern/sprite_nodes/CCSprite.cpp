@@ -10,6 +10,8 @@
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
+#include "sprite_nodes/CCSpriteBatchNode.h"
+#include "textures/CCTextureAtlas.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 
@@ -226,6 +228,9 @@ void CCSprite::setBatchNode(CCSpriteBatchNode* pobSpriteBatchNode)
         m_sQuad.br.vertices = vertex3(x2, y1, 0);
         m_sQuad.tl.vertices = vertex3(x1, y2, 0);
         m_sQuad.tr.vertices = vertex3(x2, y2, 0);
+    } else {
+        m_transformToBatch = CCAffineTransformMakeIdentity();
+        setTextureAtlas(m_pobBatchNode->getTextureAtlas());
     }
 }
 
@@ -291,13 +296,163 @@ void CCSprite::setTextureRect(const CCRect& rect, bool rotated, const CCSize& un
 
 CCTexture2D* CCSprite::textureForCoords()
 {
+    if (m_pobBatchNode) {
+        return m_pobTextureAtlas ? m_pobTextureAtlas->getTexture() : nullptr;
+    }
     return m_pobTexture;
 }
 
 void CCSprite::updateBatchedQuad()
 {
-    setDirty(true);
+    if (m_uAtlasIndex != CCSpriteIndexNotInitialized && m_pobTextureAtlas) {
+        m_pobTextureAtlas->updateQuad(&m_sQuad, m_uAtlasIndex);
+    } else {
+        setDirty(true);
+    }
 }
+
+void CCSprite::updateTransform()
+{
+    CCAssertOrReturn(m_pobBatchNode, "updateTransform is only valid when CCSprite is being rendered "
+                                     "using an CCSpriteBatchNode");
+    if (isDirty()) {
+        CCSprite* parentSprite = nullptr;
+        if (m_pParent && m_pParent != m_pobBatchNode) {
+            parentSprite = dynamic_cast<CCSprite*>(m_pParent);
+            CCAssertOrReturn(parentSprite, "Logic error in CCSprite. Parent must be a CCSprite");
+        }
+        if (!m_bVisible || (parentSprite && parentSprite->m_bShouldBeHidden)) {
+            m_sQuad.br.vertices = m_sQuad.tl.vertices = m_sQuad.tr.vertices = m_sQuad.bl.vertices =
+                vertex3(0, 0, 0);
+            m_bShouldBeHidden = true;
+        } else {
+            m_bShouldBeHidden = false;
+            if (!parentSprite) {
+                m_transformToBatch = nodeToParentTransform();
+            } else {
+                m_transformToBatch =
+                    CCAffineTransformConcat(nodeToParentTransform(), parentSprite->m_transformToBatch);
+            }
+            const CCAffineTransform& t = m_transformToBatch;
+            const float x1 = m_obOffsetPosition.x;
+            const float y1 = m_obOffsetPosition.y;
+            const float x2 = x1 + m_obRect.size.width;
+            const float y2 = y1 + m_obRect.size.height;
+            const float z = m_fVertexZ;
+            m_sQuad.bl.vertices = vertex3(t.a * x1 + t.c * y1 + t.tx, t.b * x1 + t.d * y1 + t.ty, z);
+            m_sQuad.br.vertices = vertex3(t.a * x2 + t.c * y1 + t.tx, t.b * x2 + t.d * y1 + t.ty, z);
+            m_sQuad.tr.vertices = vertex3(t.a * x2 + t.c * y2 + t.tx, t.b * x2 + t.d * y2 + t.ty, z);
+            m_sQuad.tl.vertices = vertex3(t.a * x1 + t.c * y2 + t.tx, t.b * x1 + t.d * y2 + t.ty, z);
+        }
+        if (m_pobTextureAtlas && m_uAtlasIndex != CCSpriteIndexNotInitialized) {
+            m_pobTextureAtlas->updateQuad(&m_sQuad, m_uAtlasIndex);
+        }
+        m_bRecursiveDirty = false;
+        setDirty(false);
+    }
+    CCNode::updateTransform();
+}
+
+void CCSprite::addChild(CCNode* pChild)
+{
+    CCNode::addChild(pChild);
+}
+
+void CCSprite::addChild(CCNode* pChild, int zOrder)
+{
+    CCNode::addChild(pChild, zOrder);
+}
+
+void CCSprite::addChild(CCNode* pChild, int zOrder, int tag)
+{
+    CCAssertOrReturn(pChild != nullptr, "Argument must be non-NULL");
+    if (m_pobBatchNode) {
+        CCAssertOrReturn(pChild->getParent() == nullptr, "child already added. It can't be added again");
+        CCTexture2D* texture = textureForCoords();
+        // The whole subtree is checked before anything changes.
+        const char* refusal = CCSpriteBatchNode::refusalForSubtree(
+            pChild, texture ? texture->getName() : 0,
+            "CCSprite only supports CCSprites as children when using CCSpriteBatchNode", "");
+        CCAssertOrReturn(refusal == nullptr, refusal);
+        m_pobBatchNode->appendChild(static_cast<CCSprite*>(pChild));
+        if (!m_bReorderChildDirty) {
+            setReorderChildDirtyRecursively();
+        }
+    }
+    CCNode::addChild(pChild, zOrder, tag);
+    m_bHasChildren = true;
+}
+
+void CCSprite::reorderChild(CCNode* pChild, int zOrder)
+{
+    CCAssertOrReturn(pChild != nullptr, "");
+    CCAssertOrReturn(m_pChildren && m_pChildren->containsObject(pChild), "");
+    if (zOrder == pChild->getZOrder()) {
+        return;
+    }
+    if (m_pobBatchNode && !m_bReorderChildDirty) {
+        setReorderChildDirtyRecursively();
+        m_pobBatchNode->reorderBatch(true);
+    }
+    CCNode::reorderChild(pChild, zOrder);
+}
+
+void CCSprite::removeChild(CCNode* pChild, bool bCleanup)
+{
+    if (m_pobBatchNode) {
+        if (CCSprite* sprite = dynamic_cast<CCSprite*>(pChild)) {
+            m_pobBatchNode->removeSpriteFromAtlas(sprite);
+        }
+    }
+    CCNode::removeChild(pChild, bCleanup);
+}
+
+void CCSprite::removeAllChildrenWithCleanup(bool bCleanup)
+{
+    if (m_pobBatchNode && m_pChildren) {
+        CCObject* object = nullptr;
+        CCARRAY_FOREACH(m_pChildren, object)
+        {
+            if (CCSprite* child = dynamic_cast<CCSprite*>(object)) {
+                m_pobBatchNode->removeSpriteFromAtlas(child);
+            }
+        }
+    }
+    CCNode::removeAllChildrenWithCleanup(bCleanup);
+    m_bHasChildren = false;
+}
+
+void CCSprite::sortAllChildren()
+{
+    if (!m_bReorderChildDirty) {
+        return;
+    }
+    CCNode::sortAllChildren();
+    if (m_pobBatchNode && m_pChildren) {
+        CCObject* object = nullptr;
+        CCARRAY_FOREACH(m_pChildren, object)
+        {
+            static_cast<CCNode*>(object)->sortAllChildren();
+        }
+    }
+    m_bReorderChildDirty = false;
+}
+
+void CCSprite::setReorderChildDirtyRecursively()
+{
+    if (m_bReorderChildDirty) {
+        return;
+    }
+    m_bReorderChildDirty = true;
+    for (CCNode* node = m_pParent; node && node != m_pobBatchNode; node = node->getParent()) {
+        CCSprite* sprite = dynamic_cast<CCSprite*>(node);
+        if (!sprite) {
+            break;
+        }
+        sprite->setReorderChildDirtyRecursively();
+    }
+}
+
 
 void CCSprite::setTextureCoords(CCRect rect)
 {

@@ -64,7 +64,19 @@ public:
     virtual void setRotationY(float fRotationY) override;
     virtual void ignoreAnchorPointForPosition(bool value) override;
 
+    virtual void addChild(CCNode* pChild) override;
+    virtual void addChild(CCNode* pChild, int zOrder) override;
+    virtual void addChild(CCNode* pChild, int zOrder, int tag) override;
+    virtual void removeChild(CCNode* pChild, bool bCleanup) override;
+    using CCNode::removeChild;
+    virtual void removeAllChildrenWithCleanup(bool bCleanup) override;
+    using CCNode::removeAllChildrenWithCleanup;
+    virtual void reorderChild(CCNode* pChild, int zOrder) override;
+    virtual void sortAllChildren() override;
+    virtual void setReorderChildDirtyRecursively();
+
     virtual void draw() override;
+    virtual void updateTransform() override;
 
     virtual void setColor(const ccColor3B& color3) override;
     virtual void setOpacity(uint8_t opacity) override;

@@ -11,6 +11,7 @@
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
 #include "sprite_nodes/CCSpriteBatchNode.h"
+#include "sprite_nodes/CCSpriteFrame.h"
 #include "textures/CCTextureAtlas.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
@@ -113,6 +114,20 @@ CCSprite* CCSprite::createWithTexture(CCTexture2D* pTexture, const CCRect& rect)
     return nullptr;
 }
 
+CCSprite* CCSprite::createWithSpriteFrame(CCSpriteFrame* pSpriteFrame)
+{
+    if (!pSpriteFrame) {
+        return nullptr;
+    }
+    CCSprite* sprite = new CCSprite();
+    if (sprite->initWithSpriteFrame(pSpriteFrame)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    delete sprite;
+    return nullptr;
+}
+
 CCSprite::CCSprite()
     : m_pobTextureAtlas(nullptr)
     , m_uAtlasIndex(CCSpriteIndexNotInitialized)
@@ -187,6 +202,46 @@ bool CCSprite::initWithTexture(CCTexture2D* pTexture, const CCRect& rect, bool r
     setTextureRect(rect, rotated, rect.size);
     setBatchNode(nullptr);
     return true;
+}
+
+bool CCSprite::initWithSpriteFrame(CCSpriteFrame* pSpriteFrame)
+{
+    CCAssertOrReturn(pSpriteFrame != nullptr, "", false);
+    const bool result = initWithTexture(pSpriteFrame->getTexture(), pSpriteFrame->getRect());
+    setDisplayFrame(pSpriteFrame);
+    return result;
+}
+
+void CCSprite::setDisplayFrame(CCSpriteFrame* pNewFrame)
+{
+    CCAssertOrReturn(pNewFrame != nullptr, "CCSprite::setDisplayFrame() - Invalid frame");
+    m_obUnflippedOffsetPositionFromCenter = pNewFrame->getOffset();
+    CCTexture2D* newTexture = pNewFrame->getTexture();
+    if (newTexture != m_pobTexture) {
+        setTexture(newTexture);
+    }
+    m_bRectRotated = pNewFrame->isRotated();
+    setTextureRect(pNewFrame->getRect(), m_bRectRotated, pNewFrame->getOriginalSize());
+}
+
+bool CCSprite::isFrameDisplayed(CCSpriteFrame* pFrame)
+{
+    if (!pFrame || !pFrame->getTexture() || !m_pobTexture) {
+        return false;
+    }
+    return pFrame->getRect().equals(m_obRect) && pFrame->getTexture()->getName() == m_pobTexture->getName()
+           && pFrame->getOffset().equals(m_obUnflippedOffsetPositionFromCenter);
+}
+
+CCSpriteFrame* CCSprite::displayFrame()
+{
+    const float s = contentScale();
+    const CCRect rect(m_obRect.origin.x * s, m_obRect.origin.y * s, m_obRect.size.width * s,
+                      m_obRect.size.height * s);
+    const CCPoint offset(m_obUnflippedOffsetPositionFromCenter.x * s,
+                         m_obUnflippedOffsetPositionFromCenter.y * s);
+    const CCSize size(m_obContentSize.width * s, m_obContentSize.height * s);
+    return CCSpriteFrame::createWithTexture(m_pobTexture, rect, m_bRectRotated, offset, size);
 }
 
 bool CCSprite::initWithFile(const char* pszFilename)

@@ -9,6 +9,7 @@ NS_CC_BEGIN
 class CCTexture2D;
 class CCTextureAtlas;
 class CCSpriteBatchNode;
+class CCSpriteFrame;
 
 /** Atlas index of a sprite that has no quad in an atlas. */
 #define CCSpriteIndexNotInitialized 0xffffffff
@@ -22,6 +23,7 @@ public:
     static CCSprite* create(const char* pszFileName, const CCRect& rect);
     static CCSprite* createWithTexture(CCTexture2D* pTexture);
     static CCSprite* createWithTexture(CCTexture2D* pTexture, const CCRect& rect);
+    static CCSprite* createWithSpriteFrame(CCSpriteFrame* pSpriteFrame);
 
     CCSprite();
     virtual ~CCSprite();
@@ -30,6 +32,7 @@ public:
     virtual bool initWithTexture(CCTexture2D* pTexture);
     virtual bool initWithTexture(CCTexture2D* pTexture, const CCRect& rect);
     virtual bool initWithTexture(CCTexture2D* pTexture, const CCRect& rect, bool rotated);
+    virtual bool initWithSpriteFrame(CCSpriteFrame* pSpriteFrame);
     virtual bool initWithFile(const char* pszFilename);
     virtual bool initWithFile(const char* pszFilename, const CCRect& rect);
 
@@ -44,6 +47,10 @@ public:
     virtual void setTextureRect(const CCRect& rect);
     virtual void setTextureRect(const CCRect& rect, bool rotated, const CCSize& untrimmedSize);
     virtual void setVertexRect(const CCRect& rect) { m_obRect = rect; }
+
+    virtual void setDisplayFrame(CCSpriteFrame* pNewFrame);
+    virtual bool isFrameDisplayed(CCSpriteFrame* pFrame);
+    virtual CCSpriteFrame* displayFrame();
 
     virtual bool isDirty() { return m_bDirty; }
     virtual void setDirty(bool bDirty) { m_bDirty = bDirty; }

@@ -1,6 +1,7 @@
 #include "sprite_nodes/CCSprite.h"
 
 #include "SpriteFixture.h"
+#include "sprite_nodes/CCSpriteFrame.h"
 #include "support/TestHelpers.h"
 
 using namespace lantern;
@@ -193,6 +194,29 @@ TEST_F(SpriteTest, RefusalsGoThroughTheAssertionPath)
     const std::string log = out.finish();
     EXPECT_NE(log.find("Assert failed: Invalid texture for sprite"), std::string::npos) << log;
     EXPECT_NE(log.find("Assert failed: Invalid filename for sprite"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpriteTest, TrimmedFramesAreShownAtTheirUntrimmedSize)
+{
+    CCTexture2D* tex = texture(256, 256, std::vector<unsigned int>(65536, 0));
+    CCSpriteFrame* frame =
+        CCSpriteFrame::createWithTexture(tex, CCRect(0, 0, 50, 40), false, CCPoint(10, -5), CCSize(100, 100));
+    CCSprite* sprite = CCSprite::createWithSpriteFrame(frame);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->getContentSize().equals(CCSize(100, 100)));
+    EXPECT_TRUE(sprite->getOffsetPosition().equals(CCPoint(35, 25))) << sprite->getOffsetPosition().x;
+    EXPECT_TRUE(sprite->isFrameDisplayed(frame));
+    sprite->setFlipX(true);
+    EXPECT_TRUE(sprite->getOffsetPosition().equals(CCPoint(15, 25))) << sprite->getOffsetPosition().x;
+
+    CCSpriteFrame* shown = sprite->displayFrame();
+    EXPECT_TRUE(shown->getRect().equals(frame->getRect()));
+    EXPECT_TRUE(shown->getOffset().equals(CCPoint(10, -5)));
+    EXPECT_EQ(CCSprite::createWithSpriteFrame(nullptr), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#include "sprite_nodes/CCAnimationFrame.h"
+
+#include "cocoa/CCDictionary.h"
+#include "sprite_nodes/CCSpriteFrame.h"
+
+NS_CC_BEGIN
+
+CCAnimationFrame::CCAnimationFrame() : m_pSpriteFrame(nullptr), m_fDelayUnits(0.0f), m_pUserInfo(nullptr) {}
+
+CCAnimationFrame::~CCAnimationFrame()
+{
+    CC_SAFE_RELEASE(m_pSpriteFrame);
+    CC_SAFE_RELEASE(m_pUserInfo);
+}
+
+bool CCAnimationFrame::initWithSpriteFrame(CCSpriteFrame* spriteFrame, float delayUnits, CCDictionary* userInfo)
+{
+    setSpriteFrame(spriteFrame);
+    setDelayUnits(delayUnits);
+    setUserInfo(userInfo);
+    return true;
+}
+
+void CCAnimationFrame::setSpriteFrame(CCSpriteFrame* spriteFrame)
+{
+    if (spriteFrame == m_pSpriteFrame) return;
+    CC_SAFE_RETAIN(spriteFrame);
+    CC_SAFE_RELEASE(m_pSpriteFrame);
+    m_pSpriteFrame = spriteFrame;
+}
+
+void CCAnimationFrame::setUserInfo(CCDictionary* userInfo)
+{
+    if (userInfo == m_pUserInfo) return;
+    CC_SAFE_RETAIN(userInfo);
+    CC_SAFE_RELEASE(m_pUserInfo);
+    m_pUserInfo = userInfo;
+}
+
+CCObject* CCAnimationFrame::copyWithZone(CCZone* pZone)
+{
+    CCAnimationFrame* copy = (pZone && pZone->m_pCopyObject) ? static_cast<CCAnimationFrame*>(pZone->m_pCopyObject)
+                                                             : new CCAnimationFrame();
+    CCSpriteFrame* frame = m_pSpriteFrame ? static_cast<CCSpriteFrame*>(m_pSpriteFrame->copy()) : nullptr;
+    CCDictionary* info = m_pUserInfo ? static_cast<CCDictionary*>(m_pUserInfo->copy()) : nullptr;
+    if (frame) frame->autorelease();
+    if (info) info->autorelease();
+    copy->initWithSpriteFrame(frame, m_fDelayUnits, info);
+    return copy;
+}
+
+NS_CC_END

@@ -57,6 +57,12 @@ CCGraySprite* CCGraySprite::createWithSpriteFrame(CCSpriteFrame* pSpriteFrame)
     return made([&](CCGraySprite* s) { return s->initWithSpriteFrame(pSpriteFrame); });
 }
 
+CCGraySprite* CCGraySprite::createWithSpriteFrameName(const char* pszSpriteFrameName)
+{
+    CCSpriteFrame* frame = namedFrame(pszSpriteFrameName);
+    return frame ? createWithSpriteFrame(frame) : nullptr;
+}
+
 CCGraySprite::~CCGraySprite()
 {
 }

@@ -15,6 +15,7 @@ public:
     static CCGraySprite* createWithTexture(CCTexture2D* pTexture);
     static CCGraySprite* createWithTexture(CCTexture2D* pTexture, const CCRect& rect);
     static CCGraySprite* createWithSpriteFrame(CCSpriteFrame* pSpriteFrame);
+    static CCGraySprite* createWithSpriteFrameName(const char* pszSpriteFrameName);
 
     virtual ~CCGraySprite();
 

@@ -1,5 +1,6 @@
 #include "sprite_nodes/CCSprite.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "CCDirector.h"
@@ -11,7 +12,11 @@
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
 #include "sprite_nodes/CCSpriteBatchNode.h"
+#include "sprite_nodes/CCAnimation.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "sprite_nodes/CCAnimationFrame.h"
 #include "sprite_nodes/CCSpriteFrame.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
 #include "textures/CCTextureAtlas.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
@@ -128,6 +133,25 @@ CCSprite* CCSprite::createWithSpriteFrame(CCSpriteFrame* pSpriteFrame)
     return nullptr;
 }
 
+CCSpriteFrame* CCSprite::namedFrame(const char* pszSpriteFrameName)
+{
+    CCSpriteFrame* frame = pszSpriteFrameName
+                               ? CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(pszSpriteFrameName)
+                               : nullptr;
+    if (!frame) {
+        char msg[256] = {0};
+        std::snprintf(msg, sizeof(msg), "Invalid spriteFrameName: %s", pszSpriteFrameName ? pszSpriteFrameName : "");
+        ccAssertFailed(msg);
+    }
+    return frame;
+}
+
+CCSprite* CCSprite::createWithSpriteFrameName(const char* pszSpriteFrameName)
+{
+    CCSpriteFrame* frame = namedFrame(pszSpriteFrameName);
+    return frame ? createWithSpriteFrame(frame) : nullptr;
+}
+
 CCSprite::CCSprite()
     : m_pobTextureAtlas(nullptr)
     , m_uAtlasIndex(CCSpriteIndexNotInitialized)
@@ -210,6 +234,27 @@ bool CCSprite::initWithSpriteFrame(CCSpriteFrame* pSpriteFrame)
     const bool result = initWithTexture(pSpriteFrame->getTexture(), pSpriteFrame->getRect());
     setDisplayFrame(pSpriteFrame);
     return result;
+}
+
+bool CCSprite::initWithSpriteFrameName(const char* pszSpriteFrameName)
+{
+    CCAssertOrReturn(pszSpriteFrameName != nullptr, "", false);
+    CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(pszSpriteFrameName);
+    return initWithSpriteFrame(frame);
+}
+
+void CCSprite::setDisplayFrameWithAnimationName(const char* animationName, int frameIndex)
+{
+    CCAssertOrReturn(animationName != nullptr,
+                     "CCSprite#setDisplayFrameWithAnimationName. animationName must not be NULL");
+    CCAnimation* animation = CCAnimationCache::sharedAnimationCache()->animationByName(animationName);
+    CCAssertOrReturn(animation != nullptr, "CCSprite#setDisplayFrameWithAnimationName: Frame not found");
+    CCArray* frames = animation->getFrames();
+    CCAssertOrReturn(frames && frameIndex >= 0 && (unsigned int)frameIndex < frames->count(),
+                     "CCSprite#setDisplayFrame. Invalid frame");
+    CCAnimationFrame* frame = static_cast<CCAnimationFrame*>(frames->objectAtIndex(frameIndex));
+    CCAssertOrReturn(frame != nullptr, "CCSprite#setDisplayFrame. Invalid frame");
+    setDisplayFrame(frame->getSpriteFrame());
 }
 
 void CCSprite::setDisplayFrame(CCSpriteFrame* pNewFrame)

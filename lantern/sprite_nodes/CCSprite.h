@@ -24,6 +24,7 @@ public:
     static CCSprite* createWithTexture(CCTexture2D* pTexture);
     static CCSprite* createWithTexture(CCTexture2D* pTexture, const CCRect& rect);
     static CCSprite* createWithSpriteFrame(CCSpriteFrame* pSpriteFrame);
+    static CCSprite* createWithSpriteFrameName(const char* pszSpriteFrameName);
 
     CCSprite();
     virtual ~CCSprite();
@@ -33,6 +34,7 @@ public:
     virtual bool initWithTexture(CCTexture2D* pTexture, const CCRect& rect);
     virtual bool initWithTexture(CCTexture2D* pTexture, const CCRect& rect, bool rotated);
     virtual bool initWithSpriteFrame(CCSpriteFrame* pSpriteFrame);
+    virtual bool initWithSpriteFrameName(const char* pszSpriteFrameName);
     virtual bool initWithFile(const char* pszFilename);
     virtual bool initWithFile(const char* pszFilename, const CCRect& rect);
 
@@ -51,6 +53,10 @@ public:
     virtual void setDisplayFrame(CCSpriteFrame* pNewFrame);
     virtual bool isFrameDisplayed(CCSpriteFrame* pFrame);
     virtual CCSpriteFrame* displayFrame();
+    virtual void setDisplayFrameWithAnimationName(const char* animationName, int frameIndex);
+
+    /** The frame of that name in the frame cache; a missing one is reported and gives null. */
+    static CCSpriteFrame* namedFrame(const char* pszSpriteFrameName);
 
     virtual bool isDirty() { return m_bDirty; }
     virtual void setDirty(bool bDirty) { m_bDirty = bDirty; }

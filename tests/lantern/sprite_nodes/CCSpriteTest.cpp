@@ -220,3 +220,31 @@ TEST_F(SpriteTest, TrimmedFramesAreShownAtTheirUntrimmedSize)
 }
 
 }  // namespace
+
+#include "sprite_nodes/CCGraySprite.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+
+namespace {
+
+TEST_F(SpriteTest, FramesByNameFromTheFrameCache)
+{
+    CCTexture2D* tex = texture(2, 2, kQuadrants);
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
+        CCSpriteFrame::createWithTexture(tex, CCRect(1, 0, 1, 1)), "green.png");
+    CCSprite* sprite = CCSprite::createWithSpriteFrameName("green.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->getTextureRect().equals(CCRect(1, 0, 1, 1)));
+
+    lantern::test::StdoutCapture out;
+    EXPECT_EQ(CCSprite::createWithSpriteFrameName("absent.png"), nullptr);
+    EXPECT_EQ(CCGraySprite::createWithSpriteFrameName("absent.png"), nullptr);
+    sprite->setDisplayFrameWithAnimationName("no animation", 0);
+    const std::string log = out.finish();
+    EXPECT_NE(log.find("Assert failed: Invalid spriteFrameName: absent.png"), std::string::npos) << log;
+    EXPECT_NE(log.find("Assert failed: CCSprite#setDisplayFrameWithAnimationName: Frame not found"),
+              std::string::npos)
+        << log;
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+}
+
+}  // namespace

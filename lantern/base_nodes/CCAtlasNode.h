@@ -1,0 +1,70 @@
+#ifndef LANTERN_BASE_NODES_CCATLASNODE_H
+#define LANTERN_BASE_NODES_CCATLASNODE_H
+
+#include "CCTextureProtocol.h"
+#include "base_nodes/CCNode.h"
+
+NS_CC_BEGIN
+
+class CCTextureAtlas;
+
+/** A grid of equal tiles from one texture, drawn through its own atlas and tinted by one colour. */
+class CCAtlasNode : public CCNode, public CCTextureProtocol
+{
+public:
+    static CCAtlasNode* create(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
+                               unsigned int itemsToRender);
+
+    CCAtlasNode();
+    virtual ~CCAtlasNode();
+
+    bool initWithTileFile(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
+                          unsigned int itemsToRender);
+    bool initWithTexture(CCTexture2D* texture, unsigned int tileWidth, unsigned int tileHeight,
+                         unsigned int itemsToRender);
+
+    virtual void draw() override;
+    virtual void setColor(const ccColor3B& color) override;
+    virtual const ccColor3B& getColor() override;
+    virtual void setOpacity(uint8_t opacity) override;
+    virtual void setOpacityModifyRGB(bool isOpacityModifyRGB) override;
+    virtual bool isOpacityModifyRGB() override { return m_bIsOpacityModifyRGB; }
+
+    virtual CCTextureAtlas* getTextureAtlas() { return m_pTextureAtlas; }
+    virtual void setTextureAtlas(CCTextureAtlas* textureAtlas);
+    virtual ccBlendFunc getBlendFunc() override { return m_tBlendFunc; }
+    virtual void setBlendFunc(ccBlendFunc blendFunc) override { m_tBlendFunc = blendFunc; }
+    virtual unsigned int getQuadsToDraw() { return m_uQuadsToDraw; }
+    virtual void setQuadsToDraw(unsigned int quadsToDraw) { m_uQuadsToDraw = quadsToDraw; }
+    virtual void updateAtlasValues();
+    virtual CCTexture2D* getTexture() override;
+    virtual void setTexture(CCTexture2D* texture) override;
+
+    void setIgnoreContentScaleFactor(bool bIgnoreContentScaleFactor)
+    {
+        m_bIgnoreContentScaleFactor = bIgnoreContentScaleFactor;
+    }
+    unsigned int getItemsPerRow() const { return m_uItemsPerRow; }
+    unsigned int getItemsPerColumn() const { return m_uItemsPerColumn; }
+
+protected:
+    void calculateMaxItems();
+    void updateBlendFunc();
+    void updateOpacityModifyRGB();
+
+    unsigned int m_uItemsPerRow;
+    unsigned int m_uItemsPerColumn;
+    unsigned int m_uItemWidth;
+    unsigned int m_uItemHeight;
+    ccColor3B m_tColorUnmodified;
+    CCTextureAtlas* m_pTextureAtlas;
+    bool m_bIsOpacityModifyRGB;
+    ccBlendFunc m_tBlendFunc;
+    unsigned int m_uQuadsToDraw;
+    GLint m_nUniformColor;
+    bool m_bIgnoreContentScaleFactor;
+};
+
+NS_CC_END
+
+#endif

@@ -13,6 +13,7 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
+#include "label_nodes/CCBMFontConfiguration.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "math/gl_matrix.h"
 #include "math/mat4.h"
@@ -25,6 +26,8 @@
 #include "platform/linux/FrameClock.h"
 #include "platform/linux/view/CCEGLView.h"
 #include "shaders/CCShaderCache.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/CCPointExtension.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
@@ -54,19 +57,21 @@ bool isTransitionScene(CCScene* /*scene*/)
 
 void purgeNodeCaches()
 {
-    // CCLabelBMFont::purgeCachedData(); ccDrawFree();
-    // CCAnimationCache::purgeSharedAnimationCache();
-    // CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    // The bitmap-font label's purgeCachedData empties this cache; ccDrawFree comes with the
+    // drawing primitives.
+    FNTConfigRemoveCache();
+    CCAnimationCache::purgeSharedAnimationCache();
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
 }
 
 void relieveFontCache()
 {
-    // CCLabelBMFont::purgeCachedData();
+    FNTConfigRemoveCache();
 }
 
 void relieveSpriteFrameCache()
 {
-    // CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
 }
 
 }  // namespace pending

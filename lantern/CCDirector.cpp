@@ -14,6 +14,7 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "label_nodes/CCBMFontConfiguration.h"
+#include "label_nodes/CCLabelAtlasStatsFactory.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "math/gl_matrix.h"
 #include "math/mat4.h"
@@ -121,7 +122,7 @@ CCDirector::CCDirector()
     , m_pszFPS(nullptr)
     , m_pNotificationNode(nullptr)
     , m_pFrameClock(FrameClock::monotonic())
-    , m_pStatsLabelFactory(nullptr)
+    , m_pStatsLabelFactory(CCLabelAtlasStatsFactory::sharedFactory())
 {
     CCLOG("alloc CCDirector %p", (void*)this);
 }

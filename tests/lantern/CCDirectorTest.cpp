@@ -265,3 +265,21 @@ TEST(DirectorSettingsTest, ConfigurationValuesReachTheDirectorAndTextures)
 }
 
 }  // namespace
+
+TEST_F(ViewedDirectorTest, DefaultStatisticsAreCharacterAtlasLabelsThatDraw)
+{
+    director->setOpenGLView(view);
+    director->setDisplayStats(true);
+    director->runWithScene(CCScene::create());
+    bool inked = false;
+    for (int i = 0; i < 40 && !inked; ++i)
+    {
+        clock.advance(1 / 60.0);
+        director->mainLoop();
+        // The labels stand in the lower left corner over a black clear colour.
+        for (int y = 0; y < 48 && !inked; ++y)
+            for (int x = 0; x < 64 && !inked; ++x)
+                inked = !lantern::test::HeadlessGL::pixel(x, y).near({0, 0, 0, 255}, 8);
+    }
+    EXPECT_TRUE(inked);
+}

@@ -1,0 +1,5 @@
+local M = {}
+function M.answer()
+    return 42
+end
+return M

@@ -313,48 +313,38 @@ CCTexture2D* CCTextureCache::addImage(const char* fileimage)
     return texture;
 }
 
-CCTexture2D* CCTextureCache::addPVRImage(const char* path)
+// Compressed-texture files: cached under the name asked for, loaded from its full path.
+static CCTexture2D* addCompressedImage(CCDictionary* textures, const char* path,
+                                       bool (CCTexture2D::*init)(const char*), const char* kind)
 {
     CCAssertOrReturn(path != nullptr, "TextureCache: fileimage MUST not be nil", nullptr);
     std::string key(path);
-    CCTexture2D* texture = static_cast<CCTexture2D*>(m_pTextures->objectForKey(key));
+    CCTexture2D* texture = static_cast<CCTexture2D*>(textures->objectForKey(key));
     if (texture)
     {
         return texture;
     }
     std::string fullpath = CCFileUtils::sharedFileUtils()->fullPathForFilename(key.c_str());
     texture = new CCTexture2D();
-    if (texture->initWithPVRFile(fullpath.c_str()))
+    if ((texture->*init)(fullpath.c_str()))
     {
-        m_pTextures->setObject(texture, key);
+        textures->setObject(texture, key);
         texture->autorelease();
         return texture;
     }
-    CCLog("lantern: Couldn't add PVRImage:%s in CCTextureCache", key.c_str());
+    CCLog("lantern: Couldn't add %s:%s in CCTextureCache", kind, key.c_str());
     texture->release();
     return nullptr;
 }
 
+CCTexture2D* CCTextureCache::addPVRImage(const char* path)
+{
+    return addCompressedImage(m_pTextures, path, &CCTexture2D::initWithPVRFile, "PVRImage");
+}
+
 CCTexture2D* CCTextureCache::addETCImage(const char* path)
 {
-    CCAssertOrReturn(path != nullptr, "TextureCache: fileimage MUST not be nil", nullptr);
-    std::string key(path);
-    CCTexture2D* texture = static_cast<CCTexture2D*>(m_pTextures->objectForKey(key));
-    if (texture)
-    {
-        return texture;
-    }
-    std::string fullpath = CCFileUtils::sharedFileUtils()->fullPathForFilename(key.c_str());
-    texture = new CCTexture2D();
-    if (texture->initWithETCFile(fullpath.c_str()))
-    {
-        m_pTextures->setObject(texture, key);
-        texture->autorelease();
-        return texture;
-    }
-    CCLog("lantern: Couldn't add ETCImage:%s in CCTextureCache", key.c_str());
-    texture->release();
-    return nullptr;
+    return addCompressedImage(m_pTextures, path, &CCTexture2D::initWithETCFile, "ETCImage");
 }
 
 CCTexture2D* CCTextureCache::addUIImage(CCImage* image, const char* key)

@@ -18,7 +18,7 @@ NativeValue NativeValue::intValue(int value)
     return v;
 }
 
-NativeValue NativeValue::floatValue(float value)
+NativeValue NativeValue::floatValue(double value)
 {
     NativeValue v;
     v.m_type = kFloat;
@@ -67,7 +67,7 @@ bool NativeValue::asBool() const
     {
     case kBool: return m_bool;
     case kInt: return m_int != 0;
-    case kFloat: return m_float != 0.0f;
+    case kFloat: return m_float != 0.0;
     default: return false;
     }
 }
@@ -79,7 +79,7 @@ int NativeValue::asInt() const
     case kBool: return m_bool ? 1 : 0;
     case kInt: return m_int;
     case kFloat:
-        if (m_float >= -2147483648.0f && m_float < 2147483648.0f)
+        if (m_float >= -2147483648.0 && m_float < 2147483648.0)
             return static_cast<int>(m_float);
         return 0;
     default: return 0;
@@ -92,9 +92,25 @@ float NativeValue::asFloat() const
     {
     case kBool: return m_bool ? 1.0f : 0.0f;
     case kInt: return static_cast<float>(m_int);
-    case kFloat: return m_float;
+    case kFloat: return static_cast<float>(m_float);
     default: return 0.0f;
     }
+}
+
+double NativeValue::asDouble() const
+{
+    if (m_type == kFloat)
+        return m_float;
+    return m_type == kInt ? static_cast<double>(m_int) : static_cast<double>(asFloat());
+}
+
+long long NativeValue::asInt64() const
+{
+    if (m_type != kFloat)
+        return asInt();
+    if (m_float >= -9223372036854775808.0 && m_float < 9223372036854775808.0)
+        return static_cast<long long>(m_float);
+    return 0;
 }
 
 const NativeValue& NativeValue::operator[](const std::string& key) const

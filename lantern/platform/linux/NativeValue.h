@@ -10,7 +10,7 @@
 NS_CC_BEGIN
 
 /** A value passed to and from native class methods: null, boolean ("B"), int ("i"),
- *  float ("f"), text, array or dictionary with text keys. */
+ *  float ("f", held in double precision), text, array or dictionary with text keys. */
 class NativeValue
 {
 public:
@@ -30,7 +30,7 @@ public:
     NativeValue() = default;
     static NativeValue boolValue(bool value);
     static NativeValue intValue(int value);
-    static NativeValue floatValue(float value);
+    static NativeValue floatValue(double value);
     static NativeValue stringValue(const std::string& value);
     static NativeValue arrayValue(const Array& value);
     static NativeValue dictionaryValue(const Dictionary& value);
@@ -43,6 +43,9 @@ public:
     bool asBool() const;
     int asInt() const;
     float asFloat() const;
+    double asDouble() const;
+    /** Numbers as a 64-bit integer (0 for other values and out of range). */
+    long long asInt64() const;
     const std::string& asString() const { return m_string; }
     const Array& asArray() const { return m_array; }
     const Dictionary& asDictionary() const { return m_dictionary; }
@@ -53,7 +56,7 @@ private:
     Type m_type = kNull;
     bool m_bool = false;
     int m_int = 0;
-    float m_float = 0.0f;
+    double m_float = 0.0;
     std::string m_string;
     Array m_array;
     Dictionary m_dictionary;

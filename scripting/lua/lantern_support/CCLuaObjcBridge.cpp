@@ -157,7 +157,7 @@ bool CCLuaObjcBridge::copyToObjc(lua_State* L, NativeValue& out, std::vector<int
         if (n >= -2147483648.0 && n <= 2147483647.0 && std::floor(n) == n)
             out = NativeValue::intValue(static_cast<int>(n));
         else
-            out = NativeValue::floatValue(static_cast<float>(n));
+            out = NativeValue::floatValue(n);
         return true;
     }
     case LUA_TSTRING:

@@ -64,8 +64,10 @@ void AppControllerAccount::kestroCenterDidCloseCallBack()
 
 void AppControllerAccount::callListener(const std::string& type, const std::string& sid)
 {
+    if (!scriptHandlerId_)
+        return;
     CCLuaStack* stack = CCLuaBridge::getStack();
-    if (!stack || !scriptHandlerId_ || CCLuaBridge::pushLuaFunctionById(scriptHandlerId_) == 0)
+    if (!stack || CCLuaBridge::pushLuaFunctionById(scriptHandlerId_) == 0)
         return;
     CCLuaValueDict event;
     event["type"] = CCLuaValue::stringValue(type);

@@ -7,15 +7,20 @@
 #include "platform/CCCommon.h"
 #include "platform/linux/HostDefaultsStore.h"
 #include "platform/linux/HostMainLoop.h"
+#include "platform/linux/HostStoreKit.h"
 #include "platform/linux/gl/HeadlessGLSurface.h"
 #include "platform/linux/gl/SDLGLSurface.h"
 #include "platform/linux/view/CCEGLView.h"
+#include "sources/LocalNotification.h"
+#include "sources/PushBridge.h"
+#include "sources/Tessaly.h"
 #include "text_input_node/CCIMEDispatcher.h"
 
 USING_NS_CC;
 
 AppController::~AppController()
 {
+    HostStoreKit::shared().reset();
     m_pump.reset();
     m_viewController.reset();
     if (!m_options.headless && SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -69,7 +74,15 @@ bool AppController::didFinishLaunching()
         });
     }
 
+    AppControllerAccount::registerClassMethods();
+    PushBridge::registerClassMethods();
+    Tessaly::registerClassMethods();
+    LocalNotification::registerClassMethods();
+
     CCApplication::sharedApplication()->run();
+
+    HostStoreKit::shared().setUp(&m_account);
+    HostStoreKit::shared().start();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/linux/view/SDLEventPump.h"
 #include "proj.linux/PlayerOptions.h"
 #include "proj.linux/RootViewController.h"
+#include "sources/AppControllerAccount.h"
 
 /** The platform's application delegate: creates the window and the GL view, starts the
  *  application object and maps the host's life-cycle events onto the engine. */
@@ -35,6 +36,8 @@ private:
     PlayerOptions m_options;
     std::unique_ptr<RootViewController> m_viewController;
     std::unique_ptr<lantern::SDLEventPump> m_pump;
+    /** The store kit's delegate and the scripts' account listener. */
+    AppControllerAccount m_account;
 };
 
 #endif

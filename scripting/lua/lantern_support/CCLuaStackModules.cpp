@@ -2,6 +2,7 @@
 
 #include "bindings/luab_Lantern.h"
 
+#include "scripting/lua/lantern_support/CCLuaObjcBridge.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
 #include "scripting/lua/lantern_support/snapshot.h"
@@ -42,7 +43,7 @@ const CCLuaStackModule kModules[] = {
     {"register_all_lantern_studio_manual", nullptr},
     {"luaopen_ExtensionsFilters", nullptr},
     {"luaopen_ExtensionsBoneKit", nullptr},
-    {"CCLuaObjcBridge::luaopen_luaoc", nullptr},
+    {"CCLuaObjcBridge::luaopen_luaoc", CCLuaObjcBridge::luaopen_luaoc},
     {"print", openPrint},
     {"CCLuaLoadChunksFromZIP", openLoadChunksFromZIP},
     {"luaopen_snapshot", openSnapshot},

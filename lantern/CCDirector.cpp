@@ -13,7 +13,7 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
-#include "label_nodes/CCBMFontConfiguration.h"
+#include "label_nodes/CCLabelBMFont.h"
 #include "label_nodes/CCLabelAtlasStatsFactory.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "math/gl_matrix.h"
@@ -58,16 +58,15 @@ bool isTransitionScene(CCScene* /*scene*/)
 
 void purgeNodeCaches()
 {
-    // The bitmap-font label's purgeCachedData empties this cache; ccDrawFree comes with the
-    // drawing primitives.
-    FNTConfigRemoveCache();
+    // ccDrawFree comes with the drawing primitives.
+    CCLabelBMFont::purgeCachedData();
     CCAnimationCache::purgeSharedAnimationCache();
     CCSpriteFrameCache::purgeSharedSpriteFrameCache();
 }
 
 void relieveFontCache()
 {
-    FNTConfigRemoveCache();
+    CCLabelBMFont::purgeCachedData();
 }
 
 void relieveSpriteFrameCache()

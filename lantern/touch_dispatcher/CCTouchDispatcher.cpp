@@ -79,18 +79,7 @@ void CCTouchDispatcher::addStandardDelegate(CCTouchDelegate* pDelegate, int nPri
     {
         return;
     }
-    if (!m_bLocked)
-    {
-        forceAddHandler(pHandler, m_pStandardHandlers);
-        return;
-    }
-    if (ccCArrayContainsValue(m_pHandlersToRemove, pDelegate))
-    {
-        ccCArrayRemoveValue(m_pHandlersToRemove, pDelegate);
-        return;
-    }
-    m_pHandlersToAdd->addObject(pHandler);
-    m_bToAdd = true;
+    addHandler(pHandler, m_pStandardHandlers);
 }
 
 void CCTouchDispatcher::addTargetedDelegate(CCTouchDelegate* pDelegate, int nPriority, bool bSwallowsTouches)
@@ -101,11 +90,18 @@ void CCTouchDispatcher::addTargetedDelegate(CCTouchDelegate* pDelegate, int nPri
     {
         return;
     }
+    addHandler(pHandler, m_pTargetedHandlers);
+}
+
+void CCTouchDispatcher::addHandler(CCTouchHandler* pHandler, CCArray* pList)
+{
+    // During a dispatch the addition waits, unless it cancels a pending removal.
     if (!m_bLocked)
     {
-        forceAddHandler(pHandler, m_pTargetedHandlers);
+        forceAddHandler(pHandler, pList);
         return;
     }
+    CCTouchDelegate* pDelegate = pHandler->getDelegate();
     if (ccCArrayContainsValue(m_pHandlersToRemove, pDelegate))
     {
         ccCArrayRemoveValue(m_pHandlersToRemove, pDelegate);

@@ -54,6 +54,7 @@ public:
 
 protected:
     void forceAddHandler(CCTouchHandler* pHandler, CCArray* pArray);
+    void addHandler(CCTouchHandler* pHandler, CCArray* pList);
     void forceRemoveDelegate(CCTouchDelegate* pDelegate);
     void forceRemoveAllDelegates();
 

@@ -13,12 +13,16 @@ function(lantern_lua_tables out_var)
     file(STRINGS ${table} module_line REGEX "^module[ \t]+")
     list(GET module_line 0 module_line)
     string(REGEX REPLACE "^module[ \t]+([A-Za-z0-9_]+).*$" "\\1" module "${module_line}")
+    # Tables a module imports live in the directory named after its table.
+    get_filename_component(table_dir ${table} DIRECTORY)
+    get_filename_component(table_name ${table} NAME_WE)
+    file(GLOB_RECURSE parts CONFIGURE_DEPENDS ${table_dir}/${table_name}/*.bind)
     set(cpp ${LANTERN_BINDINGS_DIR}/luab_${module}.cpp)
     set(hdr ${LANTERN_BINDINGS_DIR}/luab_${module}.h)
     add_custom_command(
       OUTPUT ${cpp} ${hdr}
       COMMAND Python3::Interpreter ${LANTERN_BINDGEN} ${table} ${LANTERN_BINDINGS_DIR}
-      DEPENDS ${table} ${LANTERN_BINDGEN}
+      DEPENDS ${table} ${parts} ${LANTERN_BINDGEN}
       COMMENT "Generating Lua binding module ${module}"
       VERBATIM)
     list(APPEND outputs ${cpp})

@@ -14,6 +14,8 @@ Declaration table, one statement per line; '#' starts a comment:
   entry FUNC                  optional module entry that calls the registration function
   typesfn FUNC                type-registration function (default luab_reg_types)
   include PATH                a header the generated source includes
+  import PATH                 the statements of another table file (path relative to this
+                              file's directory), read in place of this line
 
   type NAME KIND [CXXTYPE] [nomap]
                               a usertype. KIND: object (derives from CCObject: tracked push),
@@ -897,17 +899,50 @@ def write_if_changed(path, text):
         f.write(text)
 
 
+def expand_imports(path, origins, seen=()):
+    """The text of a table with its imports read in; origins gets (file, line) per line."""
+    if os.path.abspath(path) in seen:
+        raise BindError("%s imports itself" % path)
+    seen = seen + (os.path.abspath(path),)
+    with open(path) as f:
+        lines = f.read().splitlines()
+    out = []
+    in_chunk = False
+    for lineno, raw in enumerate(lines, 1):
+        words = strip_comment(raw).split()
+        if in_chunk:
+            in_chunk = raw.strip() != "endchunk"
+        elif words and words[0] == "chunk":
+            in_chunk = True
+        elif len(words) == 2 and words[0] == "import":
+            sub = os.path.join(os.path.dirname(path), words[1])
+            if not os.path.isfile(sub):
+                raise BindError("%s:%d: no table file %s" % (path, lineno, words[1]))
+            out.extend(expand_imports(sub, origins, seen))
+            continue
+        out.append(raw)
+        origins.append((path, lineno))
+    return out
+
+
 def main(argv):
     if len(argv) != 3:
         sys.stderr.write("usage: bindgen.py TABLE.bind OUTDIR\n")
         return 2
-    with open(argv[1]) as f:
-        text = f.read()
+    origins = []
     try:
+        text = "\n".join(expand_imports(argv[1], origins)) + "\n"
         mod = parse(text)
         cpp, hdr = Generator(mod).generate()
     except BindError as e:
-        sys.stderr.write("%s: %s\n" % (argv[1], e))
+        msg = str(e)
+        m = re.match(r"line (\d+): (.*)$", msg, re.S)
+        if m and 0 < int(m.group(1)) <= len(origins):
+            where = origins[int(m.group(1)) - 1]
+            msg = "%s:%d: %s" % (where[0], where[1], m.group(2))
+        else:
+            msg = "%s: %s" % (argv[1], msg)
+        sys.stderr.write(msg + "\n")
         return 1
     os.makedirs(argv[2], exist_ok=True)
     write_if_changed(os.path.join(argv[2], "luab_%s.cpp" % mod.name), cpp)

@@ -480,6 +480,14 @@ class Generator:
             return "&" + var
         return var
 
+    def view_owner(self, t, owner, index):
+        """Ties a view pushed on the stack top to the object or record it points into."""
+        if t.kind == "object":
+            return ["luab_keepview(L, -1, %s);" % self.boxptr(t, owner)]
+        if t.kind == "record":
+            return ["luab_keepowner(L, -1, %d);" % index]
+        return []
+
     def push(self, result, expr, lineno):
         """-> (lines, count)."""
         r = result.strip()
@@ -597,6 +605,8 @@ class Generator:
             count = 1
         else:
             lines, count = self.push(row.result, call, lineno)
+            if form == "method" and re.match(r"ref\s", row.result.strip()):
+                lines += self.view_owner(t, "self", 1)
             if len(lines) > 1:
                 body.append("{")
                 body += ["    " + x for x in lines]
@@ -706,6 +716,8 @@ class Generator:
         elif cat == "value":
             o.append("    luab_pushusertype(L, (void*)&%s, %s);" % (member, cstr(d["t"].name)))
             o.append("    luab_keepowner(L, -1, 1);")
+            if t.kind == "object":
+                o += ["    " + x for x in self.view_owner(t, "self", 1)]
         elif cat == "ptrfield":
             o.append("    luab_pushusertype(L, %s, %s);" % (self.boxptr(d["t"], member), cstr(d["t"].name)))
         o.append("    return 1;")

@@ -58,6 +58,8 @@ argument optional: used only when the argument is absent. KIND:
   const TYPE                  the same, checked against the const form
   TYPE?                       a record (or class) by address, nil gives null
   TYPE&                       by reference, nil refused with 'value'
+  TYPE<ELEM>                  an object container (CCArray) whose every element must be an ELEM
+                              object; otherwise the check fails with 'TYPE of ELEM' expected
   function                    a handler id (nil refused with 'value', else '[not function]')
   table                       a table's stack index (nil refused with 'value')
   table?                      a table's stack index, checked only as a table
@@ -345,6 +347,7 @@ class Generator:
         self.mod = mod
         self.out = []
         self.reg = []
+        self.uses_arrays = False
 
     # -- kinds -------------------------------------------------------------------------
 
@@ -387,6 +390,13 @@ class Generator:
         if kind in ("bool", "cstr", "string", "function", "table", "table?", "userdata"):
             d.update(cat=kind)
             return d
+        m = re.match(r"(\w+)\s*<\s*(\w+)\s*>$", kind)
+        if m:
+            t, e = self.utype(m.group(1), lineno), self.utype(m.group(2), lineno)
+            if t.kind != "object" or e.kind != "object" or not e.cxx:
+                raise BindError("line %d: %s needs object types" % (lineno, kind))
+            d.update(cat="pointer", t=t, check=t.name, elem=e)
+            return d
         const = kind.startswith("const ")
         base = kind[6:].strip() if const else kind
         suffix = ""
@@ -416,6 +426,10 @@ class Generator:
             c = "luab_isstring(L, %d, %d, &err)" % (i, opt)
         elif cat == "pointer":
             c = "luab_isusertype(L, %d, %s, %d, &err)" % (i, cstr(d["check"]), opt)
+            if d.get("elem"):
+                self.uses_arrays = True
+                e = d["elem"]
+                c += " && luab_isarrayof<%s>(L, %d, %s, &err)" % (e.cxx, i, cstr("%s of %s" % (d["t"].name, e.name)))
         elif cat == "value":
             c = "!luab_isvaluenil(L, %d, &err) && luab_isusertype(L, %d, %s, %d, &err)" % (
                 i, i, cstr(d["check"]), opt)
@@ -790,8 +804,10 @@ class Generator:
                 "#include <string>", "#include <typeinfo>", ""]
         head += ["#include \"%s\"" % i for i in mod.includes]
         head += ["#include \"cocoa/CCObject.h\"",
-                 "#include \"scripting/lua/lantern_support/luab_fix.h\"",
-                 "#include \"scripting/lua/luab/luab_gen.h\"", "",
+                 "#include \"scripting/lua/lantern_support/luab_fix.h\""]
+        if self.uses_arrays:
+            head.append("#include \"scripting/lua/lantern_support/luab_array.h\"")
+        head += ["#include \"scripting/lua/luab/luab_gen.h\"", "",
                  "using namespace lantern;", ""]
         head += externs
         if externs:

@@ -89,6 +89,12 @@ TEST_F(CCNodeBindingTest, OverloadsFallBackAndReportTheLowestOverloadsError)
          "error: error in function 'setPosition'.\n     argument #4 is 'number'; '[no object]' expected.\n"},
         {"n:setTag(1, nil)", "error: error in function 'setTag'.\n     argument #3 is 'nil'; '[no object]' expected.\n"},
         {"n:setTag('7') return n:getTag()", "7"},
+        // Optional arguments: an explicit nil is false for a boolean, refused for a number.
+        {"n:getPosition(nil)", "error: error in function 'getPosition'.\n     argument #2 is 'nil'; 'number' expected.\n"},
+        {"local c = CCNode:create() n:addChild(c) c:removeFromParentAndCleanup(nil) return c:getParent()", "nil"},
+        // A missing object argument fails; an explicit nil reaches the engine as null.
+        {"n:setParent()", "error: error in function 'setParent'.\n     argument #2 is '[no object]'; 'CCNode' expected.\n"},
+        {"local c = CCNode:create() c:setParent(n) c:setParent(nil) return c:getParent()", "nil"},
         {"CCNode.create()", "error: error in function 'create'.\n     argument #1 is '[no object]'; 'CCNode' expected.\n"},
         {"n:create()", "error: error in function 'create'.\n     argument #1 is 'CCNode'; 'CCNode' expected.\n"},
         {"local c = CCNode:create() c:setTag(9) n:addChild(c, 3) return c:getZOrder(), c:getTag()", "3,9"},

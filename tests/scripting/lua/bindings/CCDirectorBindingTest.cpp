@@ -48,8 +48,7 @@ protected:
     /** A window-sized scene of one colour layer, kept in a Lua global. */
     void colourScene(const char* name, const char* colour)
     {
-        run(std::string(name) + " = CCScene:create()\n" + name + "_layer = CCLayerColor:create(" + colour + ")");
-        global<CCScene>(name)->addChild(global<CCLayerColor>((std::string(name) + "_layer").c_str()));
+        run(std::string(name) + " = CCScene:create()\n" + name + ":addChild(CCLayerColor:create(" + colour + "))");
     }
 
     HeadlessGL gl{64, 64};

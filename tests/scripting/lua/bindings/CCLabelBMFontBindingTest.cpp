@@ -60,6 +60,10 @@ TEST_F(CCLabelBMFontBindingTest, CreationAndInitForms)
          "true,A"},
         {"(function() local l = CCLabelBMFont:new_local(); return l:init(), l:getString() end)()", "true,"},
         {"CCLabelBMFont:new_local():initWithString('A', MISSING)", "false"},
+        // Never initialised: no font and no glyph batch, yet text and looks are stored.
+        {"(function() local l = CCLabelBMFont:new_local(); l:setString('AV'); l:setWidth(10); l:setAlignment(1); "
+         "l:setLineBreakWithoutSpace(true); l:updateLabel(); l:setOpacity(3); return l:getString(), l:getOpacity() end)()",
+         "AV,3"},
         // Matching no form.
         {"CCLabelBMFont:create('AV', FNT, 100, 0, ccp(0, 0), 1)",
          "error: error in function 'create'.\n     argument #7 is 'number'; '[no object]' expected.\n"},

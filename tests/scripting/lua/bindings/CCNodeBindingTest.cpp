@@ -162,6 +162,8 @@ TEST_F(CCNodeBindingTest, ObjectsReleasedByTheEngineBecomeNull)
     const Case cases[] = {
         {"return d:getNumberOfRunningActions()", "error: invalid 'self' in function 'numberOfRunningActions'"},
         {"return col.r", "error: invalid 'self' in accessing variable 'r'"},
+        {"CCNode:create():setColor(col)",
+         "error: error in function 'setColor'.\n     argument #2 is 'const ccColor3B'; 'value' expected.\n"},
         {"return e:getParent()", "nil"},
         {"CCNode:create():addChild(d)", "error: ASSERT FAILED ON LUA EXECUTE: Argument must be non-nil"},
     };

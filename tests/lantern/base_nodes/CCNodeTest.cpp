@@ -16,6 +16,7 @@
 #include "support/RecordingScriptEngine.h"
 #include "support/TestHelpers.h"
 #include "support/component/CCComponent.h"
+#include "touch_dispatcher/CCTouch.h"
 
 using namespace lantern;
 using lantern::test::RecordingScriptEngine;
@@ -143,6 +144,15 @@ TEST_F(NodeTest, WorldTransformsAndConversions)
     CCPoint ar = child->convertToNodeSpaceAR(child->convertToWorldSpaceAR(ccp(0, 0)));
     EXPECT_NEAR(ar.x, 0, 1e-4f);
     EXPECT_NEAR(ar.y, 0, 1e-4f);
+    // A touch converts from its GL location; the AR form is relative to the anchor (2, 1).
+    CCTouch touch;
+    touch.setTouchInfo(0, 50, 60);
+    const CCPoint gl = touch.getLocation();
+    const CCPoint t = child->convertTouchToNodeSpace(&touch), tar = child->convertTouchToNodeSpaceAR(&touch);
+    EXPECT_NEAR(t.x, (gl.x - 100) / 2 - 8, 1e-4f);
+    EXPECT_NEAR(t.y, gl.y / 2 - 9, 1e-4f);
+    EXPECT_NEAR(tar.x, t.x - 2, 1e-4f);
+    EXPECT_NEAR(tar.y, t.y - 1, 1e-4f);
 
     // boundingBox is in the parent's space; the cascade box is the world union.
     CCRect box = child->boundingBox();

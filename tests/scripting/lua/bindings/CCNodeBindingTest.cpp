@@ -133,6 +133,8 @@ TEST_F(CCNodeBindingTest, ConversionsRecordsAndRenames)
         {"return ccc3BEqual(n:getColor(), ccc3(0, 0, 0))",
          "error: error in function 'ccc3BEqual'.\n     argument #1 is 'const ccColor3B'; 'ccColor3B' expected.\n"},
         {"n:setColor(nil)", "error: error in function 'setColor'.\n     argument #2 is 'nil'; 'value' expected.\n"},
+        {"n:convertTouchToNodeSpaceAR(nil)",
+         "error: error in function 'convertTouchToNodeSpaceAR'.\n     argument #2 is 'nil'; 'CCTouch' expected.\n"},
         {"n:setPosition(0, 0) n:setContentSize(CCSizeMake(4, 2)) local r = n:getBoundingBox() "
          "return r:getMaxX(), r:getMaxY(), n:boundingBox():getMaxX()",
          "4,2,4"},

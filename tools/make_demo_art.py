@@ -144,8 +144,6 @@ def sheet_plist(names, w, h, texture):
             '            <key>sourceSize</key><string>{%d,%d}</string>\n'
             '        </dict>\n' % (name, i * CELL, CELL, CELL, CELL, CELL))
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
-            '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n'
             '<plist version="1.0">\n<dict>\n'
             '    <key>frames</key>\n    <dict>\n%s    </dict>\n'
             '    <key>metadata</key>\n    <dict>\n'

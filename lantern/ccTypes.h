@@ -169,8 +169,8 @@ typedef struct _ccBlendFunc
     unsigned int dst;
 } ccBlendFunc;
 
-/** Horizontal alignment of text. */
-typedef enum
+/** Horizontal alignment of text. The int base keeps any number a script stores defined. */
+typedef enum : int
 {
     kCCTextAlignmentLeft,
     kCCTextAlignmentCenter,
@@ -178,7 +178,7 @@ typedef enum
 } CCTextAlignment;
 
 /** Vertical alignment of text. */
-typedef enum
+typedef enum : int
 {
     kCCVerticalTextAlignmentTop,
     kCCVerticalTextAlignmentCenter,

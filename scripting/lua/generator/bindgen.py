@@ -50,7 +50,7 @@ above it; only 00 raises. Write them lowest first.
 
 ARGS: comma-separated '[role:] KIND [= DEFAULT]'. A DEFAULT (a C++ expression) makes the
 argument optional: used only when the argument is absent. KIND:
-  float double int uint uchar schar char short ushort   numbers, converted as that C type
+  float double int uint uchar schar char short ushort llong   numbers, converted as that C type
   int(T) uint(T)              a number converted as int/uint, then cast to the C++ type T
   bool  cstr (const char*)  string (std::string, nil gives "")
   TYPE                        a usertype: an object or plain class by pointer (nil gives null);
@@ -90,6 +90,7 @@ NUMBER_KINDS = {
     "char": ("char", "luab_num_char"),
     "short": ("short", "luab_num_short"),
     "ushort": ("unsigned short", "luab_num_ushort"),
+    "llong": ("long long", "luab_num_llong"),
 }
 UNSIGNED_KINDS = {"uint", "uchar", "ushort"}
 

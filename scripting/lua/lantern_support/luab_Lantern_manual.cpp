@@ -28,6 +28,14 @@ void pushBytes(lua_State* L, unsigned char* data, unsigned long size)
         lua_pushnil(L);
 }
 
+// A script's format number; numbers that name no format decode by content.
+lantern::EImageFormat imageFormat(int format)
+{
+    if (format < lantern::kFmtJpg || format > lantern::kFmtUnKnown)
+        return lantern::kFmtUnKnown;
+    return static_cast<lantern::EImageFormat>(format);
+}
+
 }  // namespace
 
 int luab_Lantern_CCFileUtils_getFileData00(lua_State* L)
@@ -107,20 +115,38 @@ int luab_Lantern_CCImage_initWithImageData00(lua_State* L)
         size_t available = 0;
         const char* bytes = lua_tolstring(L, 2, &available);
         int length = luab_num_int(luab_tonumber(L, 3, 0));
-        int format = luab_num_int(luab_tonumber(L, 4, lantern::kFmtUnKnown));
+        lantern::EImageFormat format = imageFormat(luab_num_int(luab_tonumber(L, 4, lantern::kFmtUnKnown)));
         int width = luab_num_int(luab_tonumber(L, 5, 0));
         int height = luab_num_int(luab_tonumber(L, 6, 0));
         int bits = luab_num_int(luab_tonumber(L, 7, 8));
         if (!self)
             luab_error(L, "invalid 'self' in function 'initWithImageData'", nullptr);
-        if (format < lantern::kFmtJpg || format > lantern::kFmtUnKnown)
-            format = lantern::kFmtUnKnown;
         length = static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(length, 0)), available));
-        bool ok = self->initWithImageData(const_cast<char*>(bytes), length,
-                                          static_cast<lantern::EImageFormat>(format), width, height, bits);
+        bool ok = self->initWithImageData(const_cast<char*>(bytes), length, format, width, height, bits);
         luab_pushboolean(L, ok ? 1 : 0);
         return 1;
     }
     luab_error(L, "#ferror in function 'initWithImageData'.", &err);
     return 0;
+}
+
+bool luab_Lantern_initImageWithFile(lantern::CCImage* image, const char* path, int format, bool threadSafe)
+{
+    if (!path)
+    {
+        // The path goes to the file utilities, which refuse a missing one.
+        CCFileUtils* files = CCFileUtils::sharedFileUtils();
+        if (threadSafe)
+        {
+            unsigned long size = 0;
+            delete[] files->getFileData(nullptr, "rb", &size);
+        }
+        else
+        {
+            files->fullPathForFilename(nullptr);
+        }
+        return false;
+    }
+    return threadSafe ? image->initWithImageFileThreadSafe(path, imageFormat(format))
+                      : image->initWithImageFile(path, imageFormat(format));
 }

@@ -3,6 +3,10 @@
 
 #include "lua.hpp"
 
+namespace lantern {
+class CCImage;
+}
+
 /** Hand-written functions of the core binding module, registered by its table. */
 
 /** file_utils:getFileData(name): the file's bytes as a string, or nil (missing or empty). */
@@ -14,5 +18,10 @@ int luab_Lantern_CCPointArray_fetchPoints00(lua_State* L);
 /** image:initWithImageData(bytes, length [, format, width, height, bits]): decodes at most
  *  min(length, #bytes) bytes of a Lua string. */
 int luab_Lantern_CCImage_initWithImageData00(lua_State* L);
+
+/** image:initWithImageFile(path [, format]) and its thread-safe form: a nil path meets the file
+ *  utilities' refusal (an assertion) and gives false; a number that names no format decodes by
+ *  content. */
+bool luab_Lantern_initImageWithFile(lantern::CCImage* image, const char* path, int format, bool threadSafe);
 
 #endif

@@ -59,6 +59,18 @@ inline unsigned short luab_num_ushort(double d)
     return static_cast<unsigned short>(static_cast<uint32_t>(luab_num_int(d)) & 0xFFFFu);
 }
 
+/** Truncated toward zero and saturated to 64 bits; NaN gives 0. */
+inline long long luab_num_llong(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9223372036854775808.0)
+        return LLONG_MAX;
+    if (d <= -9223372036854775808.0)
+        return LLONG_MIN;
+    return static_cast<long long>(d);
+}
+
 /** The nearest float; values beyond the float range become infinities. */
 inline float luab_num_float(double d)
 {

@@ -10,15 +10,25 @@
 
 #include <gtest/gtest.h>
 
+#include "CCDirector.h"
 #include "bindings/luab_Lantern.h"
+#include "ccTypes.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "script_support/CCScriptHandlePair.h"
+#include "platform/CCAccelerometer.h"
+#include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
+#include "platform/CCTime.h"
+#include "platform/linux/CCDirectorCaller.h"
+#include "platform/linux/HostSettings.h"
+#include "platform/linux/view/CCEGLView.h"
+#include "scripting/lua/lantern_support/CCLuaEngine.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
 #include "support/CCNotificationCenter.h"
+#include "support/HeadlessGL.h"
 #include "support/HostDirectories.h"
 #include "support/LuaTestState.h"
 #include "support/TestHelpers.h"
@@ -128,6 +138,95 @@ TEST_F(LanternCoreBindingTest, ColourAndBlendRecords)
     expectCases(std::begin(cases), std::end(cases));
     EXPECT_NE("", run("ccc4FEqual(ccc4f(1, 2, 3, 4), nil)"));
     EXPECT_NE("", run("ccc4BFromccc4F(nil)"));
+}
+
+TEST_F(LanternCoreBindingTest, FontDefinitionFieldsAndTheirViews)
+{
+    const Case fresh[] = {
+        {"d.m_fontName, d.m_fontSize, d.m_alignment, d.m_vertAlignment", ",0,1,0"},
+        {"d.m_dimensions.width, d.m_dimensions.height, d.m_fontFillColor.r, d.m_fontFillColor.g, d.m_fontFillColor.b",
+         "0,0,255,255,255"},
+        {"luab.type(d), luab.type(d.m_shadow), luab.type(d.m_stroke), ccFontShadow, ccFontStroke",
+         "ccFontDefinition,ccFontShadow,ccFontStroke,nil,nil"},
+        {"ccFontDefinition.delete, luab.type(ccFontDefinition:new_local())", "nil,ccFontDefinition"},
+    };
+    ASSERT_EQ("", run("d = ccFontDefinition(); src = ccFontDefinition()"));
+    expectCases(std::begin(fresh), std::end(fresh));
+
+    // A shadow and a stroke set natively on one definition are copied to another from Lua.
+    lua_getglobal(lua->L, "src");
+    lantern::ccFontDefinition* src = static_cast<lantern::ccFontDefinition*>(luab_tousertype(lua->L, -1, nullptr));
+    lua_pop(lua->L, 1);
+    ASSERT_NE(nullptr, src);
+    src->m_shadow.m_shadowEnabled = true;
+    src->m_shadow.m_shadowOffset = lantern::CCSize(3, -4);
+    src->m_shadow.m_shadowBlur = 2;
+    src->m_shadow.m_shadowOpacity = 0.5f;
+    src->m_stroke.m_strokeEnabled = true;
+    src->m_stroke.m_strokeColor = lantern::ccc3(1, 2, 3);
+    src->m_stroke.m_strokeSize = 1.5f;
+    ASSERT_EQ("", run("d.m_fontName = 'Marker Felt'; d.m_fontSize = 24.9; d.m_alignment = kCCTextAlignmentRight; "
+                      "d.m_vertAlignment = kCCVerticalTextAlignmentBottom; d.m_dimensions = CCSize(100, 50); "
+                      "d.m_fontFillColor.g = 0; d.m_shadow = src.m_shadow; d.m_stroke = src.m_stroke"));
+    lua_getglobal(lua->L, "d");
+    const lantern::ccFontDefinition* d =
+        static_cast<lantern::ccFontDefinition*>(luab_tousertype(lua->L, -1, nullptr));
+    lua_pop(lua->L, 1);
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ("Marker Felt", d->m_fontName);
+    EXPECT_EQ(24, d->m_fontSize);
+    EXPECT_EQ(lantern::kCCTextAlignmentRight, d->m_alignment);
+    EXPECT_EQ(lantern::kCCVerticalTextAlignmentBottom, d->m_vertAlignment);
+    EXPECT_TRUE(d->m_dimensions.equals(lantern::CCSize(100, 50)));
+    EXPECT_TRUE(lantern::ccc3BEqual(lantern::ccc3(255, 0, 255), d->m_fontFillColor));
+    EXPECT_TRUE(d->m_shadow.m_shadowEnabled);
+    EXPECT_TRUE(d->m_shadow.m_shadowOffset.equals(lantern::CCSize(3, -4)));
+    EXPECT_EQ(2.0f, d->m_shadow.m_shadowBlur);
+    EXPECT_EQ(0.5f, d->m_shadow.m_shadowOpacity);
+    EXPECT_TRUE(d->m_stroke.m_strokeEnabled);
+    EXPECT_TRUE(lantern::ccc3BEqual(lantern::ccc3(1, 2, 3), d->m_stroke.m_strokeColor));
+    EXPECT_EQ(1.5f, d->m_stroke.m_strokeSize);
+
+    const Case assigned[] = {
+        {"(function() d.m_fontName = nil; return d.m_fontName end)()", ""},
+        {"(function() d.m_fontName = 12; return d.m_fontName end)()", "12"},
+        // Numbers that name no alignment are kept as numbers; NaN gives 0.
+        {"(function() d.m_alignment = 7; d.m_vertAlignment = 0/0; return d.m_alignment, d.m_vertAlignment end)()",
+         "7,0"},
+    };
+    expectCases(std::begin(assigned), std::end(assigned));
+    EXPECT_EQ("invalid type in variable assignment.\n     value is 'nil'; 'value' expected.\n",
+              run("d.m_dimensions = nil"));
+    EXPECT_EQ("invalid type in variable assignment.\n     value is 'ccColor3B'; 'ccFontShadow' "
+              "expected.\n",
+              run("d.m_shadow = ccc3(1, 2, 3)"));
+    EXPECT_EQ("invalid 'self' in accessing variable 'm_fontSize'",
+              run("local v = ccFontDefinition.m_fontSize"));
+}
+
+TEST_F(LanternCoreBindingTest, TimevalSecondsHoldSixtyFourBits)
+{
+    const Case cases[] = {
+        {"(function() local t = cc_timeval(); t.tv_sec = 2^40 + 0.9; return t.tv_sec == 2^40 end)()", "true"},
+        {"(function() local t = cc_timeval(); t.tv_sec = -2^40 - 0.5; return t.tv_sec == -2^40 end)()", "true"},
+        {"(function() local t = cc_timeval(); t.tv_sec = 1e300; return t.tv_sec == 2^63 end)()", "true"},
+        {"(function() local t = cc_timeval(); t.tv_sec = -1/0; return t.tv_sec == -2^63 end)()", "true"},
+        {"(function() local t = cc_timeval(); t.tv_sec = 0/0; t.tv_usec = 999999.9; return t.tv_sec, t.tv_usec end)()",
+         "0,999999"},
+        // Eight thousand million seconds apart, in milliseconds.
+        {"(function() local a, b = cc_timeval(), cc_timeval(); a.tv_sec = 2^33; b.tv_sec = 2^34; b.tv_usec = 1000; "
+         "return CCTime:timersubLantern(a, b) == 2^33 * 1000 + 1 end)()",
+         "true"},
+    };
+    expectCases(std::begin(cases), std::end(cases));
+    ASSERT_EQ("", run("t = cc_timeval(); t.tv_sec = 2^40 + 7"));
+    lua_getglobal(lua->L, "t");
+    const lantern::cc_timeval* t = static_cast<lantern::cc_timeval*>(luab_tousertype(lua->L, -1, nullptr));
+    lua_pop(lua->L, 1);
+    ASSERT_NE(nullptr, t);
+    EXPECT_EQ((int64_t(1) << 40) + 7, t->tv_sec);
+    EXPECT_EQ("invalid type in variable assignment.\n     value is 'string'; 'number' expected.\n",
+              run("t.tv_sec = 'soon'"));
 }
 
 TEST_F(LanternCoreBindingTest, PointMathAgainstHandComputedValues)
@@ -514,6 +613,188 @@ TEST_F(LanternCoreBindingTest, EveryGlobalConstantHasItsValue)
         EXPECT_EQ(c.value, lua_tonumber(L, -1)) << c.name;
         lua_pop(L, 1);
     }
+}
+
+class HeadlessApplication : public lantern::CCApplication
+{
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+// Scripts run by the installed Lua engine: observers are called back and engine assertions
+// become Lua errors.
+class LanternCoreBindingEngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine = lantern::CCLuaEngine::defaultEngine();
+        lantern::CCScriptEngineManager::sharedManager()->setScriptEngine(engine);
+        L = engine->getLuaStack()->getLuaState();
+        ASSERT_EQ("", run("function join(...) local t = {} for i = 1, select('#', ...) do "
+                          "t[i] = tostring((select(i, ...))) end return table.concat(t, ',') end"));
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(0, lua_gettop(L));
+        lantern::CCNotificationCenter::purgeNotificationCenter();
+        lantern::CCScriptEngineManager::purgeSharedManager();
+        lantern::host::HostSettings::shared().reset();
+        lantern::CCPoolManager::purgePoolManager();
+    }
+
+    /** Runs code as the engine runs a script; "" or the text of the error it raised. */
+    std::string run(const std::string& code)
+    {
+        const std::string chunk =
+            "local ok, e = pcall(function()\n" + code + "\nend) failure = ok and '' or tostring(e) return 1";
+        EXPECT_EQ(1, engine->executeString(chunk.c_str()));
+        return global("failure");
+    }
+
+    /** The results of an expression joined by ",", or "error: " and the error. */
+    std::string eval(const std::string& expr)
+    {
+        const std::string failure = run("result = join(" + expr + ")");
+        return failure.empty() ? global("result") : "error: " + failure;
+    }
+
+    std::string global(const char* name)
+    {
+        lua_getglobal(L, name);
+        const std::string value = lua_isstring(L, -1) ? lua_tostring(L, -1) : "?";
+        lua_pop(L, 1);
+        return value;
+    }
+
+    lantern::CCLuaEngine* engine = nullptr;
+    lua_State* L = nullptr;
+};
+
+TEST_F(LanternCoreBindingEngineTest, ScriptObserversReceivePostsWithTheirObject)
+{
+    ASSERT_EQ("", run("events = {}; nc = CCNotificationCenter:sharedNotificationCenter(); "
+                      "a = CCArray:create(); a:retain(); b = CCArray:create(); b:retain(); "
+                      "local function observer(tag) return function(name, obj) events[#events + 1] = tag .. ':' .. "
+                      "name .. ':' .. (obj and luab.type(obj) .. '=' .. obj:getValue() or 'nil') end end; "
+                      "nc:registerScriptObserver(a, observer('a'), 'SCORE'); "
+                      "nc:registerScriptObserver(b, observer('b'), 'SCORE')"));
+    ASSERT_EQ("", run("nc:postNotification('SCORE', CCInteger:create(7)); nc:postNotification('SCORE'); "
+                      "nc:postNotification('OTHER'); nc:postNotification('SCORE', nil)"));
+    EXPECT_EQ("a:SCORE:CCInteger=7|b:SCORE:CCInteger=7|a:SCORE:nil|b:SCORE:nil|a:SCORE:nil|b:SCORE:nil",
+              eval("table.concat(events, '|')"));
+    ASSERT_EQ("", run("events = {}; nc:unregisterScriptObserver(a, 'SCORE'); nc:postNotification('SCORE')"));
+    EXPECT_EQ("b:SCORE:nil", eval("table.concat(events, '|')"));
+    ASSERT_EQ("", run("events = {}; removed = nc:removeAllObservers(b); nc:postNotification('SCORE')"));
+    EXPECT_EQ("1,0", eval("removed, #events"));
+    ASSERT_EQ("", run("a:release(); b:release()"));
+}
+
+TEST_F(LanternCoreBindingEngineTest, NilPathsMeetTheFileUtilitiesAssertions)
+{
+    const Case cases[] = {
+        {"CCFileUtils:sharedFileUtils():getFileData(nil)", "Invalid parameters."},
+        {"CCFileUtils:sharedFileUtils():fullPathForFilename(nil)", "CCFileUtils: Invalid path"},
+        {"CCFileUtils:sharedFileUtils():loadFilenameLookupDictionaryFromFile(nil)", "CCFileUtils: Invalid path"},
+        {"CCImage():initWithImageFile(nil)", "CCFileUtils: Invalid path"},
+        {"CCImage():initWithImageFileThreadSafe(nil, kFmtPng)", "Invalid parameters."},
+    };
+    for (const Case& c : cases)
+        EXPECT_NE(std::string::npos, run(std::string("local r = ") + c.expr).find(std::string("ASSERT FAILED ON LUA "
+                                                                                             "EXECUTE: ") +
+                                                                                 c.expected))
+            << c.expr;
+}
+
+TEST_F(LanternCoreBindingEngineTest, ImagesLoadFromFilesWrittenByScripts)
+{
+    lantern::test::TempDir dir;
+    const std::string path = dir.file("two.png");
+    ASSERT_EQ("", run("P = '" + path + "'; local raw = string.char(255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, "
+                      "255, 255, 255, 255); local src = CCImage(); "
+                      "assert(src:initWithImageData(raw, #raw, kFmtRawData, 2, 2)); assert(src:saveToFile(P, false)); "
+                      "function load(method, ...) local i = CCImage(); local ok = i[method](i, ...); "
+                      "return ok, i:getWidth(), i:getColor4B(2, 1).g, i:getColor4B(1, 2).b end"));
+    const Case cases[] = {
+        {"load('initWithImageFile', P)", "true,2,255,255"},
+        {"load('initWithImageFile', P, kFmtJpg)", "true,2,255,255"},
+        {"load('initWithImageFile', P, 99)", "true,2,255,255"},
+        {"load('initWithImageFileThreadSafe', P)", "true,2,255,255"},
+        {"load('initWithImageFileThreadSafe', 'two.png')", "false,0,0,0"},
+        {"load('initWithImageFile', P .. '.missing')", "false,0,0,0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, eval(c.expr)) << c.expr;
+}
+
+TEST_F(LanternCoreBindingEngineTest, ApplicationViewAndAccelerometerFromScripts)
+{
+    HeadlessApplication app;
+    lantern::test::HeadlessGL gl(64, 64);
+    ASSERT_TRUE(gl.ok());
+    lantern::CCEGLView* view = lantern::CCEGLView::sharedOpenGLView();
+    view->setSurface(gl.surface());
+    lantern::CCDirector* director = lantern::CCDirector::sharedDirector();
+    director->setOpenGLView(view);
+    luab_pushusertype(L, director->getAccelerometer(), "CCAccelerometer");
+    lua_setglobal(L, "accel");
+    ASSERT_EQ("", run("app = CCApplication:sharedApplication(); v = CCEGLView:sharedOpenGLView()"));
+    EXPECT_EQ("CCApplication,CCEGLView,CCAccelerometer", eval("luab.type(app), luab.type(v), luab.type(accel)"));
+
+    const struct
+    {
+        const char* key;
+        const char* value;
+        const char* expr;
+        const char* expected;
+    } settings[] = {
+        {"device.language", "nl", "app:getCurrentLanguage()", "6"},
+        {"device.language", "zh-Hant", "app:getCurrentLanguage()", "13"},
+        {"device.language", "zh", "app:getCurrentLanguage()", "1"},
+        {"device.idiom", "pad", "app:getTargetPlatform()", "5"},
+        {"device.idiom", "phone", "app:getTargetPlatform()", "4"},
+    };
+    for (const auto& c : settings)
+    {
+        lantern::host::HostSettings::shared().set(c.key, c.value);
+        EXPECT_EQ(c.expected, eval(c.expr)) << c.value;
+    }
+    EXPECT_EQ("", run("app:setAnimationInterval(1 / 30)"));
+    EXPECT_EQ(2, lantern::CCDirectorCaller::sharedDirectorCaller()->interval());
+
+    // Frame 480 x 320 with a design size of 240 x 240; the last policy's whole scale keeps the
+    // scissor box exact.
+    const char* viewState = "v:getScaleX(), v:getScaleY(), v:getVisibleSize().width, v:getVisibleSize().height, "
+                            "v:getVisibleOrigin().y, v:getViewPortRect().origin.x, v:getViewPortRect().origin.y, "
+                            "v:getViewPortRect().size.width, v:getDesignResolutionSize().height, v:getFrameSize().width";
+    const Case policies[] = {
+        {"kResolutionShowAll", "1.33333,1.33333,240,240,0,80,0,320,240,480"},
+        {"kResolutionExactFit", "2,1.33333,240,240,0,0,0,480,240,480"},
+        {"kResolutionNoBorder", "2,2,240,160,40,0,-80,480,240,480"},
+    };
+    for (const Case& c : policies)
+    {
+        ASSERT_EQ("", run(std::string("v:setFrameSize(480, 320); v:setDesignResolutionSize(240, 240, ") + c.expr + ")"));
+        EXPECT_TRUE(sameResults(c.expected, eval(viewState))) << c.expr;
+    }
+    EXPECT_NE(std::string::npos, run("v:setDesignResolutionSize(100, 100, kResolutionUnKnown)")
+                                     .find("ASSERT FAILED ON LUA EXECUTE: should set resolutionPolicy"));
+    EXPECT_EQ("240", eval("v:getDesignResolutionSize().width"));
+    ASSERT_EQ("", run("v:setViewPortInPoints(0, 0, 240, 240); v:setScissorInPoints(10, 20, 30, 40)"));
+    EXPECT_TRUE(sameResults("false,10,20,30,40", eval("v:isScissorEnabled(), v:getScissorRect().origin.x, "
+                                                      "v:getScissorRect().origin.y, v:getScissorRect().size.width, "
+                                                      "v:getScissorRect().size.height")));
+
+    EXPECT_EQ("", run("accel:setAccelerometerInterval(0.25)"));
+    EXPECT_EQ(0.25f, director->getAccelerometer()->getAccelerometerInterval());
+
+    director->end();
+    director->mainLoop();
+    view->setSurface(nullptr);
+    lantern::CCDirectorCaller::destroy();
 }
 
 TEST(LanternCoreBindingStackTest, TheLuaStackOpensTheModule)

@@ -1,5 +1,6 @@
 #include "platform/CCEGLViewProtocol.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -69,6 +70,25 @@ CCTouch* lookUpTouch(int platformId, const char* emptySlotFormat, int* slot, boo
         *stop = true;
     }
     return touch;
+}
+
+// A window coordinate from scaled points: scripts may pass any number, so NaN gives 0 and
+// values beyond the integer range saturate.
+GLint windowCoordinate(float v)
+{
+    if (std::isnan(v))
+    {
+        return 0;
+    }
+    if (v >= 2147483648.0f)
+    {
+        return INT_MAX;
+    }
+    if (v <= -2147483648.0f)
+    {
+        return INT_MIN;
+    }
+    return static_cast<GLint>(v);
 }
 
 }  // namespace
@@ -169,14 +189,16 @@ void CCEGLViewProtocol::setTouchDelegate(EGLTouchDelegate* pDelegate)
 
 void CCEGLViewProtocol::setViewPortInPoints(float x, float y, float w, float h)
 {
-    glViewport((GLint)(x * m_fScaleX + m_obViewPortRect.origin.x), (GLint)(y * m_fScaleY + m_obViewPortRect.origin.y),
-               (GLsizei)(w * m_fScaleX), (GLsizei)(h * m_fScaleY));
+    glViewport(windowCoordinate(x * m_fScaleX + m_obViewPortRect.origin.x),
+               windowCoordinate(y * m_fScaleY + m_obViewPortRect.origin.y), windowCoordinate(w * m_fScaleX),
+               windowCoordinate(h * m_fScaleY));
 }
 
 void CCEGLViewProtocol::setScissorInPoints(float x, float y, float w, float h)
 {
-    glScissor((GLint)(x * m_fScaleX + m_obViewPortRect.origin.x), (GLint)(y * m_fScaleY + m_obViewPortRect.origin.y),
-              (GLsizei)(w * m_fScaleX), (GLsizei)(h * m_fScaleY));
+    glScissor(windowCoordinate(x * m_fScaleX + m_obViewPortRect.origin.x),
+              windowCoordinate(y * m_fScaleY + m_obViewPortRect.origin.y), windowCoordinate(w * m_fScaleX),
+              windowCoordinate(h * m_fScaleY));
 }
 
 bool CCEGLViewProtocol::isScissorEnabled()

@@ -783,6 +783,8 @@ TEST_F(LanternCoreBindingEngineTest, ApplicationViewAndAccelerometerFromScripts)
     EXPECT_NE(std::string::npos, run("v:setDesignResolutionSize(100, 100, kResolutionUnKnown)")
                                      .find("ASSERT FAILED ON LUA EXECUTE: should set resolutionPolicy"));
     EXPECT_EQ("240", eval("v:getDesignResolutionSize().width"));
+    // Numbers beyond any window coordinate reach GL saturated.
+    ASSERT_EQ("", run("v:setViewPortInPoints(0/0, 1e30, 1/0, -1/0); v:setScissorInPoints(1e30, 0/0, 1e30, 1e30)"));
     ASSERT_EQ("", run("v:setViewPortInPoints(0, 0, 240, 240); v:setScissorInPoints(10, 20, 30, 40)"));
     EXPECT_TRUE(sameResults("false,10,20,30,40", eval("v:isScissorEnabled(), v:getScissorRect().origin.x, "
                                                       "v:getScissorRect().origin.y, v:getScissorRect().size.width, "

@@ -37,7 +37,6 @@ layer:addChild(title, 10)
 
 -- Counter in the demo's own bitmap font.
 local counter = CCLabelBMFont:create("", "res/pixel.fnt")
-counter:setAnchorPoint(0.5, 0.5)
 counter:setPosition(width / 2, height - 68)
 counter:setScale(0.8)
 layer:addChild(counter, 10)

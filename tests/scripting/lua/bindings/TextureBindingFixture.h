@@ -1,0 +1,132 @@
+#ifndef LANTERN_TESTS_SCRIPTING_LUA_BINDINGS_TEXTUREBINDINGFIXTURE_H
+#define LANTERN_TESTS_SCRIPTING_LUA_BINDINGS_TEXTUREBINDINGFIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CCDirector.h"
+#include "CCScheduler.h"
+#include "platform/CCFileUtils.h"
+#include "script_support/CCScriptSupport.h"
+#include "scripting/lua/lantern_support/CCLuaEngine.h"
+#include "scripting/lua/lantern_support/luab_fix.h"
+#include "support/TestHelpers.h"
+#include "tests/lantern/textures/TextureTestSupport.h"
+#include "textures/CCTextureCache.h"
+
+namespace lantern {
+namespace test {
+
+/**
+ * A GL surface and the Lua engine installed as the script engine, so engine assertions inside a
+ * script call become Lua errors and texture loads report to Lua handlers. Images are written to
+ * a temporary directory that is on the search path.
+ */
+class TextureBindingTest : public TextureTest
+{
+protected:
+    void SetUp() override
+    {
+        TextureTest::SetUp();
+        CCLuaEngine* engine = CCLuaEngine::defaultEngine();
+        CCScriptEngineManager::sharedManager()->setScriptEngine(engine);
+        stack = engine->getLuaStack();
+        L = stack->getLuaState();
+        CCFileUtils::sharedFileUtils()->addSearchPath((dir.path() + "/").c_str());
+        ASSERT_EQ(0, luaL_dostring(L,
+            "function __join(ok, ...) "
+            "  if not ok then return 'error: ' .. tostring((...)) end "
+            "  local t = {} "
+            "  for i = 1, select('#', ...) do t[#t + 1] = tostring((select(i, ...))) end "
+            "  return table.concat(t, ',') "
+            "end "
+            "function handlers() local n = 0 "
+            "  for _ in pairs(debug.getregistry()['" LUABFIX_REFID_FUNCTION_MAPPING "']) do n = n + 1 end "
+            "  return n end")) << lua_tostring(L, -1);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(0, lua_gettop(L));
+        CCTextureCache::purgeSharedTextureCache();
+        CCFileUtils::purgeFileUtils();
+        TextureTest::TearDown();
+    }
+
+    /** Runs the Lua code inside a script call; "" on success, else "error: " and the message
+     *  without the chunk's position. */
+    std::string run(const std::string& code) { return call("(function() " + code + "\nend)()"); }
+    /** The results of the Lua expression joined by ",", or "error: " and the message. */
+    std::string eval(const std::string& expr) { return call(expr); }
+
+    /** Runs the Lua code and returns what it logged; the result goes to *result. */
+    std::string logOf(const std::string& code, std::string* result = nullptr)
+    {
+        StdoutCapture capture;
+        const std::string r = run(code);
+        if (result)
+            *result = r;
+        return capture.finish();
+    }
+
+    struct Case
+    {
+        const char* code;
+        const char* expected;
+    };
+    void expectEval(const std::vector<Case>& cases)
+    {
+        for (const Case& c : cases)
+            EXPECT_EQ(c.expected, eval(c.code)) << c.code;
+    }
+
+    /** Runs frames until the Lua expression is true or about ten seconds pass. */
+    void runFramesUntil(const std::string& expr)
+    {
+        CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
+        for (int i = 0; i < 10000 && eval(expr) != "true"; ++i)
+        {
+            scheduler->update(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    /** A w x h PNG of one colour in the temporary directory; returns its file name. */
+    std::string png(const std::string& name, int w, int h, unsigned char r, unsigned char g, unsigned char b)
+    {
+        std::vector<unsigned char> px;
+        for (int i = 0; i < w * h; ++i)
+            px.insert(px.end(), {r, g, b, 255});
+        writeImage(dir, name, px, w, h, true);
+        return name;
+    }
+
+    TempDir dir;
+    CCLuaStack* stack = nullptr;
+    lua_State* L = nullptr;
+
+private:
+    std::string call(const std::string& expr)
+    {
+        const std::string code = "__result = __join(pcall(function() return " + expr + "\nend))";
+        EXPECT_EQ(0, luaL_loadbuffer(L, code.c_str(), code.size(), "test")) << lua_tostring(L, -1);
+        stack->executeFunction(0);
+        lua_settop(L, 0);
+        lua_getglobal(L, "__result");
+        std::string out = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
+        lua_settop(L, 0);
+        const std::string where = "[string \"test\"]:1: ";
+        if (out.compare(0, 7, "error: ") == 0 && out.compare(7, where.size(), where) == 0)
+            out = "error: " + out.substr(7 + where.size());
+        return out;
+    }
+};
+
+}  // namespace test
+}  // namespace lantern
+
+#endif

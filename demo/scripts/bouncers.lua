@@ -24,8 +24,10 @@ function Bouncers.new(parent, width, height, capacity)
     return self
 end
 
---- Adds `n` balls at (x, y), flying off in random directions.
+--- Adds `n` balls at (x, y) (moved inside the field), flying off in random directions.
 function Bouncers:spawn(n, x, y)
+    x = math.min(math.max(x, RADIUS), self.width - RADIUS)
+    y = math.min(math.max(y, RADIUS), self.height - RADIUS)
     for _ = 1, n do
         local i = self.count + 1
         local sprite = CCSprite:createWithSpriteFrameName(FRAMES[(i - 1) % #FRAMES + 1])

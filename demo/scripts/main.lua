@@ -10,6 +10,7 @@ local Bouncers = require("bouncers")
 
 local BURST = 50           -- balls thrown per tap
 local MAX_BALLS = 20000
+local HUD_HEIGHT = 90
 
 local director = CCDirector:sharedDirector()
 local winSize = director:getWinSize()
@@ -26,20 +27,25 @@ local scene = CCScene:create()
 local layer = CCLayerColor:create(ccc4(22, 26, 44, 255))
 scene:addChild(layer)
 
-local balls = Bouncers.new(layer, width, height, startCount)
+-- The balls bounce below the heads-up band at the top.
+local balls = Bouncers.new(layer, width, height - HUD_HEIGHT, startCount)
 balls:scatter(startCount)
+
+local hud = CCLayerColor:create(ccc4(8, 10, 20, 255), width, HUD_HEIGHT)
+hud:setPosition(0, height - HUD_HEIGHT)
+layer:addChild(hud, 10)
 
 -- Title, rendered by the system's TrueType text.
 local title = CCLabelTTF:create("Lantern", "DejaVu Sans", 30)
 title:setColor(ccc3(255, 236, 190))
-title:setPosition(width / 2, height - 30)
-layer:addChild(title, 10)
+title:setPosition(width / 2, HUD_HEIGHT - 28)
+hud:addChild(title)
 
 -- Counter in the demo's own bitmap font.
 local counter = CCLabelBMFont:create("", "res/pixel.fnt")
-counter:setPosition(width / 2, height - 68)
+counter:setPosition(width / 2, HUD_HEIGHT - 66)
 counter:setScale(0.8)
-layer:addChild(counter, 10)
+hud:addChild(counter)
 
 local function showCount()
     counter:setString(string.format("BALLS: %d", balls.count))
@@ -48,7 +54,7 @@ showCount()
 
 -- The star marks the last tap and spins; the white ball follows a finger that is down.
 local marker = CCSprite:create("res/star.png")
-marker:setPosition(width / 2, height / 2)
+marker:setPosition(width / 2, (height - HUD_HEIGHT) / 2)
 marker:setScale(1.5)
 layer:addChild(marker, 5)
 
@@ -69,7 +75,7 @@ layer:addNodeEventListener(NODE_TOUCH_EVENT, function(event)
     elseif event.name == "ended" then
         cursor:setVisible(false)
         marker:setPosition(event.x, event.y)
-        if event.y < height / 4 then
+        if event.y < (height - HUD_HEIGHT) / 4 then
             balls:reverse()
         else
             balls:spawn(math.min(BURST, MAX_BALLS - balls.count), event.x, event.y)

@@ -16,6 +16,8 @@
 #include "scripting/lua/lantern_support/CCLuaStack.h"
 #include "scripting/lua/lantern_support/CCLuaStartup.h"
 #include "script_support/CCScriptSupport.h"
+#include "shaders/CCShaderCache.h"
+#include "shaders/ccGLStateCache.h"
 
 using namespace lantern;
 
@@ -46,6 +48,7 @@ public:
             m_error = "no headless GL";
             return;
         }
+        ccGLInvalidateStateCache();
         host::HostSettings::shared().set("files.resource_root", demoDir());
         m_view = new CCEGLView();
         m_view->setSurface(m_surface.get());
@@ -80,6 +83,9 @@ public:
         director->mainLoop();
         CCScriptEngineManager::purgeSharedManager();
         delete m_view;
+        // The next game gets a new context: nothing of this one may stay cached.
+        CCShaderCache::purgeSharedShaderCache();
+        ccGLInvalidateStateCache();
     }
 
     const std::string& error() const { return m_error; }

@@ -17,6 +17,7 @@ local winSize = director:getWinSize()
 local width, height = winSize.width, winSize.height
 
 local startCount = tonumber(DEMO_SPRITE_COUNT or os.getenv("LANTERN_DEMO_SPRITES")) or 200
+startCount = math.max(0, math.min(math.floor(startCount), MAX_BALLS))
 math.randomseed(7)  -- the same opening every run, so headless screenshots are comparable
 
 CCSpriteFrameCache:sharedSpriteFrameCache():addSpriteFramesWithFile("res/sheet.plist")

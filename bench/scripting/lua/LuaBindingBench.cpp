@@ -5,6 +5,7 @@
 
 #include <lua.hpp>
 
+#include "bench/scripting/lua/LuaCallLoop.h"
 #include "bindings/luab_BindingBench.h"
 #include "bindings/luab_Lantern.h"
 #include "cocoa/CCGeometry.h"
@@ -33,22 +34,7 @@ void runLoop(benchmark::State& state, const char* call)
     lua_pushcfunction(L, bareSet);
     lua_setfield(L, -2, "bareSet");
     lua_pop(L, 1);
-    std::string code = std::string("local p = ccp(0, 0) for i = 1, ") + std::to_string(kCalls) + " do " + call +
-                       " end";
-    luaL_loadstring(L, code.c_str());
-    int chunk = luaL_ref(L, LUA_REGISTRYINDEX);
-    for (auto _ : state)
-    {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, chunk);
-        if (lua_pcall(L, 0, 0, 0) != 0)
-        {
-            state.SkipWithError(lua_tostring(L, -1));
-            break;
-        }
-    }
-    state.counters["per_call"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kCalls,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    lantern::bench::runLuaCallLoop(state, L, "local p = ccp(0, 0)", call, kCalls);
     lua_close(L);
 }
 

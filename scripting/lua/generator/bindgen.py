@@ -58,6 +58,8 @@ argument optional: used only when the argument is absent. KIND:
   const TYPE                  the same, checked against the const form
   TYPE?                       a record (or class) by address, nil gives null
   TYPE&                       by reference, nil refused with 'value'
+  TYPE<ELEM>                  an object container (CCArray) whose every element must be an ELEM
+                              object; otherwise the check fails with 'TYPE of ELEM' expected
   function                    a handler id (nil refused with 'value', else '[not function]')
   table                       a table's stack index (nil refused with 'value')
   table?                      a table's stack index, checked only as a table
@@ -346,6 +348,7 @@ class Generator:
         self.mod = mod
         self.out = []
         self.reg = []
+        self.uses_arrays = False
 
     # -- kinds -------------------------------------------------------------------------
 
@@ -388,6 +391,13 @@ class Generator:
         if kind in ("bool", "cstr", "string", "function", "table", "table?", "userdata"):
             d.update(cat=kind)
             return d
+        m = re.match(r"(\w+)\s*<\s*(\w+)\s*>$", kind)
+        if m:
+            t, e = self.utype(m.group(1), lineno), self.utype(m.group(2), lineno)
+            if t.kind != "object" or e.kind != "object" or not e.cxx:
+                raise BindError("line %d: %s needs object types" % (lineno, kind))
+            d.update(cat="pointer", t=t, check=t.name, elem=e)
+            return d
         const = kind.startswith("const ")
         base = kind[6:].strip() if const else kind
         suffix = ""
@@ -417,6 +427,10 @@ class Generator:
             c = "luab_isstring(L, %d, %d, &err)" % (i, opt)
         elif cat == "pointer":
             c = "luab_isusertype(L, %d, %s, %d, &err)" % (i, cstr(d["check"]), opt)
+            if d.get("elem"):
+                self.uses_arrays = True
+                e = d["elem"]
+                c += " && luab_isarrayof<%s>(L, %d, %s, &err)" % (e.cxx, i, cstr("%s of %s" % (d["t"].name, e.name)))
         elif cat == "value":
             c = "!luab_isvaluenil(L, %d, &err) && luab_isusertype(L, %d, %s, %d, &err)" % (
                 i, i, cstr(d["check"]), opt)
@@ -481,6 +495,14 @@ class Generator:
             return "&" + var
         return var
 
+    def view_owner(self, t, owner, index):
+        """Ties a view pushed on the stack top to the object or record it points into."""
+        if t.kind == "object":
+            return ["luab_keepview(L, -1, %s);" % self.boxptr(t, owner)]
+        if t.kind == "record":
+            return ["luab_keepowner(L, -1, %d);" % index]
+        return []
+
     def push(self, result, expr, lineno):
         """-> (lines, count)."""
         r = result.strip()
@@ -517,9 +539,11 @@ class Generator:
                     "luabfix_pushusertype_ccobject(L, r ? static_cast<int>(r->objectId) : -1, "
                     "r ? &r->scriptId : nullptr, r, %s);" % cstr(name)], 1
         if t.kind == "record":
-            return ["%s* r = new %s(%s);" % (t.cxx, t.cxx, expr),
-                    "luab_pushusertype(L, r, %s);" % cstr(name),
-                    "luab_register_gc(L, lua_gettop(L));"], 1
+            # Owned until the collector has it, so a failing push frees the copy.
+            return ["std::unique_ptr<%s> r(new %s(%s));" % (t.cxx, t.cxx, expr),
+                    "luab_pushusertype(L, r.get(), %s);" % cstr(name),
+                    "luab_register_gc(L, lua_gettop(L));",
+                    "r.release();"], 1
         return ["luab_pushusertype(L, %s, %s);" % (self.boxptr(t, expr), cstr(name))], 1
 
     # -- functions ---------------------------------------------------------------------
@@ -587,17 +611,22 @@ class Generator:
             for k in range(len(passed), 0, -1):
                 call = call.replace("$%d" % k, passed[k - 1])
         if form == "new":
-            body.append("%s* r = %s;" % (t.cxx, call))
+            # The new instance is owned here until it is pushed, so a failing push frees it.
             if t.kind == "object":
+                body.append("std::unique_ptr<%s, luabfix_autorelease_on_throw> r(%s);" % (t.cxx, call))
                 body.append("luabfix_pushusertype_ccobject(L, static_cast<int>(r->objectId), &r->scriptId, "
-                            "r, %s);" % cstr(t.name))
+                            "r.get(), %s);" % cstr(t.name))
             else:
-                body.append("luab_pushusertype(L, %s, %s);" % (self.boxptr(t, "r"), cstr(t.name)))
+                body.append("std::unique_ptr<%s> r(%s);" % (t.cxx, call))
+                body.append("luab_pushusertype(L, %s, %s);" % (self.boxptr(t, "r.get()"), cstr(t.name)))
             if local:
                 body.append("luab_register_gc(L, lua_gettop(L));")
+            body.append("r.release();")
             count = 1
         else:
             lines, count = self.push(row.result, call, lineno)
+            if form == "method" and re.match(r"ref\s", row.result.strip()):
+                lines += self.view_owner(t, "self", 1)
             if len(lines) > 1:
                 body.append("{")
                 body += ["    " + x for x in lines]
@@ -707,6 +736,8 @@ class Generator:
         elif cat == "value":
             o.append("    luab_pushusertype(L, (void*)&%s, %s);" % (member, cstr(d["t"].name)))
             o.append("    luab_keepowner(L, -1, 1);")
+            if t.kind == "object":
+                o += ["    " + x for x in self.view_owner(t, "self", 1)]
         elif cat == "ptrfield":
             o.append("    luab_pushusertype(L, %s, %s);" % (self.boxptr(d["t"], member), cstr(d["t"].name)))
         o.append("    return 1;")
@@ -776,11 +807,13 @@ class Generator:
         head = ["// Generated by scripting/lua/generator/bindgen.py from the %s declaration table." % mod.name,
                 "// Do not edit.", "",
                 "#include \"luab_%s.h\"" % mod.name, "",
-                "#include <string>", "#include <typeinfo>", ""]
+                "#include <memory>", "#include <string>", "#include <typeinfo>", ""]
         head += ["#include \"%s\"" % i for i in mod.includes]
         head += ["#include \"cocoa/CCObject.h\"",
-                 "#include \"scripting/lua/lantern_support/luab_fix.h\"",
-                 "#include \"scripting/lua/luab/luab_gen.h\"", "",
+                 "#include \"scripting/lua/lantern_support/luab_fix.h\""]
+        if self.uses_arrays:
+            head.append("#include \"scripting/lua/lantern_support/luab_array.h\"")
+        head += ["#include \"scripting/lua/luab/luab_gen.h\"", "",
                  "using namespace lantern;", ""]
         head += externs
         if externs:

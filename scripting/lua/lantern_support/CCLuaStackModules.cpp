@@ -4,6 +4,7 @@
 
 #include "scripting/lua/lantern_support/CCLuaObjcBridge.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
+#include "scripting/lua/lantern_support/lua_lantern_manual.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
 #include "scripting/lua/lantern_support/snapshot.h"
 #include "scripting/lua/lua_extensions/lua_extensions.h"
@@ -37,7 +38,7 @@ const CCLuaStackModule kModules[] = {
     {"luabfix_open", luabfix_open},
     {"luab_Lantern_open", openLantern},
     {"luab_extensions_ccb_open", nullptr},
-    {"register_all_lantern_manual", nullptr},
+    {"register_all_lantern_manual", [](lua_State* L) { register_all_lantern_manual(L); }},
     {"luab_Studio_open", nullptr},
     {"register_all_lantern_extension_manual", nullptr},
     {"register_all_lantern_studio_manual", nullptr},

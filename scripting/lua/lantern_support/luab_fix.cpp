@@ -285,3 +285,9 @@ int luabfix_totable(lua_State* L, int lo, int def)
 {
     return lo;
 }
+
+void luabfix_autorelease_on_throw::operator()(lantern::CCObject* object) const
+{
+    if (object)
+        object->autorelease();
+}

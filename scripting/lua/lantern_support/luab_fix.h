@@ -46,6 +46,15 @@ int luabfix_ref_function(lua_State* L, int lo, int def);
 void luabfix_get_function_by_refid(lua_State* L, int refid);
 void luabfix_remove_function_by_refid(lua_State* L, int refid);
 
+/**
+ * Deleter of a new engine object that a binding owns until it is pushed: should the push throw,
+ * the object is autoreleased (freed at the next pool drain, outside the unwinding Lua call).
+ */
+struct luabfix_autorelease_on_throw
+{
+    void operator()(lantern::CCObject* object) const;
+};
+
 int luabfix_isfunction(lua_State* L, int lo, const char* type, int def, luab_CheckError* err);
 int luabfix_istable(lua_State* L, int lo, const char* type, int def, luab_CheckError* err);
 int luabfix_totable(lua_State* L, int lo, int def);

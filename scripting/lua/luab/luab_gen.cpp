@@ -7,6 +7,37 @@
 namespace {
 
 const char* const kViewOwners = "luab_view_owner";
+const char* const kOwnerViews = "luab_owner_views";
+
+/** Pushes a new table, with weak keys when asked. */
+void newtable(lua_State* L, bool weakkeys)
+{
+    lua_newtable(L);
+    if (!weakkeys)
+        return;
+    lua_newtable(L);
+    lua_pushstring(L, "__mode");
+    lua_pushstring(L, "k");
+    lua_rawset(L, -3);
+    lua_setmetatable(L, -2);
+}
+
+/** Pushes the table under the key of the table at index t, made first when there is none. */
+void pushsubtable(lua_State* L, int t, bool weakkeys)
+{
+    lua_pushvalue(L, -1);
+    lua_rawget(L, t);
+    if (lua_istable(L, -1))
+    {
+        lua_remove(L, -2);
+        return;
+    }
+    lua_pop(L, 1);
+    newtable(L, weakkeys);
+    lua_insert(L, -2);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, t);
+}
 
 }  // namespace
 
@@ -16,22 +47,51 @@ void luab_keepowner(lua_State* L, int view, int owner)
     int o = luab_detail::absindex(L, owner);
     if (!v || !o || lua_type(L, v) != LUA_TUSERDATA)
         return;
-    luab_detail::getregistry(L, kViewOwners);
-    if (!lua_istable(L, -1))
-    {
-        lua_pop(L, 1);
-        lua_newtable(L);
-        lua_newtable(L);
-        lua_pushstring(L, "__mode");
-        lua_pushstring(L, "k");
-        lua_rawset(L, -3);
-        lua_setmetatable(L, -2);
-        lua_pushstring(L, kViewOwners);
-        lua_pushvalue(L, -2);
-        lua_rawset(L, LUA_REGISTRYINDEX);
-    }
+    lua_pushstring(L, kViewOwners);
+    pushsubtable(L, LUA_REGISTRYINDEX, true);
     lua_pushvalue(L, v);
     lua_pushvalue(L, o);
     lua_rawset(L, -3);
     lua_pop(L, 1);
+}
+
+void luab_keepview(lua_State* L, int view, void* owner)
+{
+    int v = luab_detail::absindex(L, view);
+    if (!v || !owner || lua_type(L, v) != LUA_TUSERDATA)
+        return;
+    lua_pushstring(L, kOwnerViews);
+    pushsubtable(L, LUA_REGISTRYINDEX, false);
+    int owners = lua_gettop(L);
+    lua_pushlightuserdata(L, owner);
+    pushsubtable(L, owners, true);
+    lua_pushvalue(L, v);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 2);
+}
+
+void luab_detail::dropviews(lua_State* L, void* owner)
+{
+    int top = lua_gettop(L);
+    getregistry(L, kOwnerViews);
+    if (lua_istable(L, -1))
+    {
+        int owners = lua_gettop(L);
+        rawgetptr(L, owners, owner);
+        if (lua_istable(L, -1))
+        {
+            int views = lua_gettop(L);
+            lua_pushlightuserdata(L, owner);
+            lua_pushnil(L);
+            lua_rawset(L, owners);
+            lua_pushnil(L);
+            while (lua_next(L, views) != 0)
+            {
+                lua_pop(L, 1);
+                luab_detach(L, -1);
+            }
+        }
+    }
+    lua_settop(L, top);
 }

@@ -111,4 +111,11 @@ inline bool luab_present(lua_State* L, int lo)
  */
 void luab_keepowner(lua_State* L, int view, int owner);
 
+/**
+ * Records the view at `view` as pointing into the engine object `owner` (its box pointer):
+ * when the object's userdata is detached, the view is detached too, so that it answers the
+ * invalid-self error instead of reading freed memory.
+ */
+void luab_keepview(lua_State* L, int view, void* owner);
+
 #endif

@@ -46,6 +46,9 @@ inline bool isbox(lua_State* L, int idx)
 /** Replaces a table instance at the absolute index by its ".c_instance" userdata, if any. */
 void resolveinstance(lua_State* L, int idx);
 
+/** Detaches every view recorded into the owner by luab_keepview (luab_gen.cpp). */
+void dropviews(lua_State* L, void* owner);
+
 }  // namespace luab_detail
 
 #endif

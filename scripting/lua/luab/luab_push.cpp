@@ -259,6 +259,7 @@ void luab_detach(lua_State* L, int lo)
         }
     }
     lua_settop(L, top);
+    dropviews(L, p);
     luab_remove_value_from_root(L, p);
     getregistry(L, LUAB_GC);
     lua_pushlightuserdata(L, p);

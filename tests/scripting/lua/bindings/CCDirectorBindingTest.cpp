@@ -33,8 +33,11 @@ protected:
 
     void TearDown() override
     {
-        director->end();
-        director->mainLoop();
+        if (director)
+        {
+            director->end();
+            director->mainLoop();
+        }
         delete view;
         LuaEngineFixture::TearDown();
     }
@@ -48,8 +51,7 @@ protected:
     /** A window-sized scene of one colour layer, kept in a Lua global. */
     void colourScene(const char* name, const char* colour)
     {
-        run(std::string(name) + " = CCScene:create()\n" + name + "_layer = CCLayerColor:create(" + colour + ")");
-        global<CCScene>(name)->addChild(global<CCLayerColor>((std::string(name) + "_layer").c_str()));
+        run(std::string(name) + " = CCScene:create()\n" + name + ":addChild(CCLayerColor:create(" + colour + "))");
     }
 
     HeadlessGL gl{64, 64};
@@ -151,6 +153,13 @@ TEST_F(CCDirectorBindingTest, ScenesRunDrawAndSwitch)
     EXPECT_EQ("false,CCScene", eval("rawequal(d:getRunningScene(), blue), luab.type(d:getRunningScene())"));
     EXPECT_EQ(director->getSceneStack()->count(), 2u);
     EXPECT_GE(director->getTotalFrames(), 5u);
+
+    // Ending is asked for now and done by the next frame, which purges the director.
+    run("d:endToLua()");
+    EXPECT_EQ("false", eval("d:isPaused()"));
+    director->mainLoop();
+    director = nullptr;
+    EXPECT_EQ("error: invalid 'self' in function 'isPaused'", eval("d:isPaused()"));
 }
 
 }  // namespace

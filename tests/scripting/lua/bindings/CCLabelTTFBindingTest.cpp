@@ -44,6 +44,8 @@ TEST_F(CCLabelTTFBindingTest, CreationFormsAndTheirDefaults)
         {"(function() local l = CCLabelTTF(); return l:init(), l:getFontName(), l:getFontSize() end)()",
          "true,Helvetica,12"},
         {"(function() local l = CCLabelTTF:new_local(); return l:init(), luab.type(l) end)()", "true,CCLabelTTF"},
+        // A nil font name reaches the engine, which takes it as empty.
+        {"CCLabelTTF:create('a', nil, 12):getFontName()", ""},
     };
     expectCases(std::begin(cases), std::end(cases));
 }

@@ -78,6 +78,9 @@ TEST_F(CCLayerColorBindingTest, ColourLayerSetters)
         {"l:setColor(ccc3(7, 8, 9))", ""},
         {"l:setColor(nil)", argError("setColor", 2, "nil", "value")},
         {"l:setColor(ccc4(7, 8, 9, 1))", argError("setColor", 2, "ccColor4B", "ccColor3B")},
+        // A node's colour view is const: refused here, taken by a plain node.
+        {"l:setColor(l:getColor())", argError("setColor", 2, "const ccColor3B", "ccColor3B")},
+        {"CCNode:create():setColor(l:getColor())", ""},
         {"l:setBlendFunc()", argError("setBlendFunc", 2, "[no object]", "ccBlendFunc")},
         {"l:changeWidth('x')", argError("changeWidth", 2, "string", "number")},
         {"CCLayerColor.changeWidth(nil, 1)", "error: invalid 'self' in function 'changeWidth'"},

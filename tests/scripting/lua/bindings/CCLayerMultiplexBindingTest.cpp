@@ -67,15 +67,18 @@ TEST_F(CCLayerMultiplexBindingTest, CreateFormsAndSwitching)
 
 TEST_F(CCLayerMultiplexBindingTest, ArrayIsCheckedBeforeTheEngineTakesIt)
 {
+    run("kept = CCLayer:create()");
     const Case cases[] = {
         {"CCLayerMultiplex:createWithArray(nil)", argError("createWithArray", 2, "nil", "CCArray")},
         {"CCLayerMultiplex:createWithArray(CCArray:create())",
          "error: ASSERT FAILED ON LUA EXECUTE: index out of range in objectAtIndex()"},
         {"CCLayerMultiplex:createWithArray(CCArray:createWithObject(CCString:create('x')))",
-         "error: error in function 'createWithArray'.\n     element 0 of argument #2 is not a 'CCLayer'.\n"},
-        {"(function() local a = CCArray:createWithObject(CCLayer:create()); a:addObject(CCString:create('n'));"
+         argError("createWithArray", 2, "CCArray", "CCArray of CCLayer")},
+        // The layer before the stranger is left alone.
+        {"(function() local a = CCArray:createWithObject(kept); a:addObject(CCString:create('n'));"
          " return CCLayerMultiplex:createWithArray(a) end)()",
-         "error: error in function 'createWithArray'.\n     element 1 of argument #2 is not a 'CCLayer'.\n"},
+         argError("createWithArray", 2, "CCArray", "CCArray of CCLayer")},
+        {"kept:getParent()", "nil"},
         {"CCLayerMultiplex:createWithArray(CCLayer:create())", argError("createWithArray", 2, "CCLayer", "CCArray")},
         {"CCLayerMultiplex.create()", argError("create", 1, "[no object]", "CCLayerMultiplex")},
     };

@@ -114,7 +114,8 @@ TEST_F(CCSpriteBatchNodeBindingTest, BookkeepingRefusesTreesWithOtherNodes)
         {"batch:rebuildIndexInOrder(mixed, 0)", notSprites},
         {"batch:highestAtlasIndexInChild(mixed)", notSprites},
         {"batch:lowestAtlasIndexInChild(mixed)", notSprites},
-        {"batch:removeSpriteFromAtlas(mixed)", notSprites},
+        // Taking a sprite out of the atlas reads its children as nodes: any tree will do.
+        {"batch:removeSpriteFromAtlas(mixed)", ""},
         {"batch:atlasIndexForChild(child, 0)",
          "error: ASSERT FAILED ON LUA EXECUTE: CCSpriteBatchNode: the sprite needs the batch node or a sprite as parent"},
     };

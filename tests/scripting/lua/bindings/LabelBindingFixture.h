@@ -88,6 +88,8 @@ private:
     std::string call(const std::string& expr)
     {
         const std::string code = "out_ = try(function() return " + expr + " end)";
+        lua_pushnil(L);
+        lua_setglobal(L, "out_");
         engine->getLuaStack()->executeString(code.c_str());
         lua_getglobal(L, "out_");
         const char* s = lua_tostring(L, -1);

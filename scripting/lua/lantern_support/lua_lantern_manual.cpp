@@ -1,0 +1,154 @@
+#include "scripting/lua/lantern_support/lua_lantern_manual.h"
+
+#include "base_nodes/CCNode.h"
+#include "platform/CCApplication.h"
+#include "scripting/lua/luab/luab.h"
+#include "scripting/lua/luab/luab_gen.h"
+
+using lantern::CCApplication;
+using lantern::CCNode;
+using lantern::CCObject;
+using lantern::CCPoint;
+using lantern::CCSize;
+
+namespace {
+
+CCNode* nodeAt(lua_State* L, int lo)
+{
+    return static_cast<CCNode*>(static_cast<CCObject*>(luab_tousertype(L, lo, nullptr)));
+}
+
+void refuseNullSelf(lua_State* L, const void* self, const char* message)
+{
+    if (!self)
+        luab_error(L, message, nullptr);
+}
+
+/** One node setter with a number-pair form tried first and a record form after it. */
+struct NodePairSetter
+{
+    const char* recordCheck;   // the type the record form accepts
+    const char* selfMessage;
+    const char* errorMessage;
+    void (*fromNumbers)(CCNode* node, float a, float b);
+    void (*fromRecord)(CCNode* node, void* record);
+};
+
+int recordForm(lua_State* L, const NodePairSetter& s)
+{
+    luab_CheckError err;
+    if (luab_isusertype(L, 1, "CCNode", 0, &err) && !luab_isvaluenil(L, 2, &err) &&
+        luab_isusertype(L, 2, s.recordCheck, 0, &err) && luab_isnoobj(L, 3, &err))
+    {
+        CCNode* self = nodeAt(L, 1);
+        void* record = luab_tousertype(L, 2, nullptr);
+        if (!record)
+        {
+            err.argIndex = 2;
+            err.isArray = 0;
+            err.expected = "value";
+            luab_error(L, s.errorMessage, &err);
+        }
+        refuseNullSelf(L, self, s.selfMessage);
+        s.fromRecord(self, record);
+        return 0;
+    }
+    luab_error(L, s.errorMessage, &err);
+    return 0;
+}
+
+/** The number-pair form; hands the call to the record form when its checks fail. */
+int numberForm(lua_State* L, const NodePairSetter& s, lua_CFunction recordOverload)
+{
+    luab_CheckError err;
+    if (luab_isusertype(L, 1, "CCNode", 0, &err) && luab_isnumber(L, 2, 0, &err) &&
+        luab_isnumber(L, 3, 0, &err) && luab_isnoobj(L, 4, &err))
+    {
+        CCNode* self = nodeAt(L, 1);
+        const float a = luab_num_float(luab_tonumber(L, 2, 0));
+        const float b = luab_num_float(luab_tonumber(L, 3, 0));
+        refuseNullSelf(L, self, s.selfMessage);
+        s.fromNumbers(self, a, b);
+        return 0;
+    }
+    return recordOverload(L);
+}
+
+const NodePairSetter kSetAnchorPoint = {
+    "CCPoint", "invalid 'self' in function 'setAnchorPoint'", "#ferror in function 'setAnchorPoint'.",
+    [](CCNode* node, float x, float y) { node->setAnchorPoint(CCPoint(x, y)); },
+    [](CCNode* node, void* p) { node->setAnchorPoint(*static_cast<CCPoint*>(p)); }};
+
+const NodePairSetter kSetContentSize = {
+    "const CCSize", "invalid 'self' in function 'setContentSize'", "#ferror in function 'setContentSize'.",
+    [](CCNode* node, float w, float h) { node->setContentSize(CCSize(w, h)); },
+    [](CCNode* node, void* s) { node->setContentSize(*static_cast<CCSize*>(s)); }};
+
+int luab_Lantern_CCNode_setAnchorPoint00(lua_State* L)
+{
+    return recordForm(L, kSetAnchorPoint);
+}
+
+int luab_Lantern_CCNode_setAnchorPoint01(lua_State* L)
+{
+    return numberForm(L, kSetAnchorPoint, luab_Lantern_CCNode_setAnchorPoint00);
+}
+
+int luab_Lantern_CCNode_setContentSize00(lua_State* L)
+{
+    return recordForm(L, kSetContentSize);
+}
+
+int luab_Lantern_CCNode_setContentSize01(lua_State* L)
+{
+    return numberForm(L, kSetContentSize, luab_Lantern_CCNode_setContentSize00);
+}
+
+int luab_Lantern_CCApplication_isIOS64bit00(lua_State* L)
+{
+    luab_CheckError err;
+    if (luab_isusertype(L, 1, "CCApplication", 0, &err) && luab_isnoobj(L, 2, &err))
+    {
+        refuseNullSelf(L, luab_tousertype(L, 1, nullptr), "invalid 'self' in function 'isIOS64bit'");
+        const lantern::TargetPlatform platform = CCApplication::sharedApplication()->getTargetPlatform();
+        luab_pushboolean(L, platform == lantern::kTargetIphone || platform == lantern::kTargetIpad);
+        return 1;
+    }
+    luab_error(L, "#ferror in function 'isIOS64bit'.", &err);
+    return 0;
+}
+
+/** Registers the functions into the type table of the class, when there is one. */
+void extendClass(lua_State* L, const char* type, const luaL_Reg* functions)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, type);
+    if (lua_istable(L, -1))
+    {
+        for (const luaL_Reg* f = functions; f->name; ++f)
+            luab_function(L, f->name, f->func);
+    }
+    lua_pop(L, 1);
+}
+
+void extendCCNode(lua_State* L)
+{
+    const luaL_Reg functions[] = {{"setAnchorPoint", luab_Lantern_CCNode_setAnchorPoint01},
+                                  {"setContentSize", luab_Lantern_CCNode_setContentSize01},
+                                  {nullptr, nullptr}};
+    extendClass(L, "CCNode", functions);
+}
+
+void extendApplication(lua_State* L)
+{
+    const luaL_Reg functions[] = {{"isIOS64bit", luab_Lantern_CCApplication_isIOS64bit00}, {nullptr, nullptr}};
+    extendClass(L, "CCApplication", functions);
+}
+
+}  // namespace
+
+int register_all_lantern_manual(lua_State* L)
+{
+    extendCCNode(L);
+    extendApplication(L);
+    return 0;
+}

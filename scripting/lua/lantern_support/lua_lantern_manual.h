@@ -1,0 +1,13 @@
+#ifndef LANTERN_SCRIPTING_LUA_LANTERN_SUPPORT_LUA_LANTERN_MANUAL_H
+#define LANTERN_SCRIPTING_LUA_LANTERN_SUPPORT_LUA_LANTERN_MANUAL_H
+
+#include "lua.hpp"
+
+/**
+ * Adds the hand-written functions that replace or join generated ones once the core module is
+ * registered: the two-number forms of CCNode's setAnchorPoint and setContentSize, and
+ * CCApplication's isIOS64bit. A class whose type table is missing gets nothing. Returns 0.
+ */
+int register_all_lantern_manual(lua_State* L);
+
+#endif

@@ -10,11 +10,11 @@ local Bouncers = require("bouncers")
 
 local BURST = 50           -- balls thrown per tap
 local MAX_BALLS = 20000
-local HUD_HEIGHT = 90
 
 local director = CCDirector:sharedDirector()
 local winSize = director:getWinSize()
 local width, height = winSize.width, winSize.height
+local HUD_HEIGHT = math.min(90, math.floor(height / 3))  -- the band at the top for the labels
 
 local startCount = tonumber(DEMO_SPRITE_COUNT or os.getenv("LANTERN_DEMO_SPRITES")) or 200
 startCount = math.max(0, math.min(math.floor(startCount), MAX_BALLS))

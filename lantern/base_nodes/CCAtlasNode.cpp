@@ -98,6 +98,10 @@ void CCAtlasNode::draw()
 {
     ccGLEnable(m_eGLServerState);
     CCAssertOrReturn(getShaderProgram() != nullptr, "No shader program set for this node");
+    if (!m_pTextureAtlas)
+    {
+        return;
+    }
     m_pShaderProgram->use();
     m_pShaderProgram->setUniformsForBuiltins();
     ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);

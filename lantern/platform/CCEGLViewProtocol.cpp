@@ -10,6 +10,7 @@
 #include "cocoa/CCSet.h"
 #include "platform/CCCommon.h"
 #include "platform/CCGL.h"
+#include "support/ccUtils.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/EGLTouchDelegate.h"
 
@@ -72,24 +73,6 @@ CCTouch* lookUpTouch(int platformId, const char* emptySlotFormat, int* slot, boo
     return touch;
 }
 
-// A window coordinate from scaled points: scripts may pass any number, so NaN gives 0 and
-// values beyond the integer range saturate.
-GLint windowCoordinate(float v)
-{
-    if (std::isnan(v))
-    {
-        return 0;
-    }
-    if (v >= 2147483648.0f)
-    {
-        return INT_MAX;
-    }
-    if (v <= -2147483648.0f)
-    {
-        return INT_MIN;
-    }
-    return static_cast<GLint>(v);
-}
 
 }  // namespace
 
@@ -189,16 +172,16 @@ void CCEGLViewProtocol::setTouchDelegate(EGLTouchDelegate* pDelegate)
 
 void CCEGLViewProtocol::setViewPortInPoints(float x, float y, float w, float h)
 {
-    glViewport(windowCoordinate(x * m_fScaleX + m_obViewPortRect.origin.x),
-               windowCoordinate(y * m_fScaleY + m_obViewPortRect.origin.y), windowCoordinate(w * m_fScaleX),
-               windowCoordinate(h * m_fScaleY));
+    glViewport(ccSaturatingInt(x * m_fScaleX + m_obViewPortRect.origin.x),
+               ccSaturatingInt(y * m_fScaleY + m_obViewPortRect.origin.y), ccSaturatingInt(w * m_fScaleX),
+               ccSaturatingInt(h * m_fScaleY));
 }
 
 void CCEGLViewProtocol::setScissorInPoints(float x, float y, float w, float h)
 {
-    glScissor(windowCoordinate(x * m_fScaleX + m_obViewPortRect.origin.x),
-              windowCoordinate(y * m_fScaleY + m_obViewPortRect.origin.y), windowCoordinate(w * m_fScaleX),
-              windowCoordinate(h * m_fScaleY));
+    glScissor(ccSaturatingInt(x * m_fScaleX + m_obViewPortRect.origin.x),
+              ccSaturatingInt(y * m_fScaleY + m_obViewPortRect.origin.y), ccSaturatingInt(w * m_fScaleX),
+              ccSaturatingInt(h * m_fScaleY));
 }
 
 bool CCEGLViewProtocol::isScissorEnabled()

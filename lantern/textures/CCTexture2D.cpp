@@ -294,8 +294,8 @@ bool CCTexture2D::initWithString(const char* text, ccFontDefinition* textDefinit
     CCImage* image = new CCImage();
     const ccColor3B& fill = textDefinition->m_fontFillColor;
     bool ok = image->initWithStringShadowStroke(
-        text, static_cast<int>(textDefinition->m_dimensions.width),
-        static_cast<int>(textDefinition->m_dimensions.height), align, textDefinition->m_fontName.c_str(),
+        text, ccSaturatingInt(textDefinition->m_dimensions.width),
+        ccSaturatingInt(textDefinition->m_dimensions.height), align, textDefinition->m_fontName.c_str(),
         textDefinition->m_fontSize, fill.r / 255.0f, fill.g / 255.0f, fill.b / 255.0f, shadowEnabled, shadowDX,
         shadowDY, shadowOpacity, shadowBlur, strokeEnabled, strokeR, strokeG, strokeB, strokeSize);
     if (ok)

@@ -1,5 +1,6 @@
 #include "textures/CCTextureAtlas.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -122,14 +123,25 @@ bool CCTextureAtlas::initWithFile(const char* file, unsigned int capacity)
     return initWithTexture(texture, capacity);
 }
 
+// Six indices per quad, drawn with a signed count: larger capacities would wrap.
+static bool capacityAllowed(unsigned int capacity)
+{
+    if (capacity > static_cast<unsigned int>(INT_MAX / 6))
+    {
+        CCLog("lantern: CCTextureAtlas: capacity %u is too large", capacity);
+        return false;
+    }
+    return true;
+}
+
 bool CCTextureAtlas::allocateIndices(unsigned int capacity)
 {
     if (capacity > kMaxQuadsPerShortIndexBlock && hasElementIndexUint())
     {
-        m_pWideIndices = static_cast<GLuint*>(calloc(capacity * 6, sizeof(GLuint)));
+        m_pWideIndices = static_cast<GLuint*>(calloc(static_cast<size_t>(capacity) * 6, sizeof(GLuint)));
         return m_pWideIndices != nullptr;
     }
-    m_pIndices = static_cast<GLushort*>(calloc(capacity * 6, sizeof(GLushort)));
+    m_pIndices = static_cast<GLushort*>(calloc(static_cast<size_t>(capacity) * 6, sizeof(GLushort)));
     return m_pIndices != nullptr || capacity == 0;
 }
 
@@ -145,6 +157,10 @@ bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned int capacity
 {
     CCAssertOrReturn(m_pQuads == nullptr && m_pIndices == nullptr && m_pWideIndices == nullptr,
                      "CCTextureAtlas already initialised", false);
+    if (!capacityAllowed(capacity))
+    {
+        return false;
+    }
     m_uCapacity = capacity;
     m_uTotalQuads = 0;
     m_pTexture = texture;
@@ -302,6 +318,7 @@ void CCTextureAtlas::fillWithEmptyQuadsFromIndex(unsigned int index, unsigned in
 bool CCTextureAtlas::resizeCapacity(unsigned int newCapacity)
 {
     if (newCapacity == m_uCapacity) return true;
+    if (!capacityAllowed(newCapacity)) return false;
     unsigned int oldCapacity = m_uCapacity;
     if (m_uTotalQuads > newCapacity) m_uTotalQuads = newCapacity;
     m_uCapacity = newCapacity;

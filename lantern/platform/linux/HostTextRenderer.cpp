@@ -26,6 +26,9 @@ const char* const HostTextRenderer::kCJKFamily = "Noto Sans CJK SC";
 
 namespace {
 
+const float kMaxTextOffset = 65536.0f;
+
+
 // Decodes UTF-8; malformed bytes become U+FFFD, never read past the end.
 void decodeUtf8(const char* text, std::vector<unsigned long>* out)
 {
@@ -437,8 +440,15 @@ bool HostTextRenderer::measure(const char* text, const char* fontName, int size,
 }
 
 bool HostTextRenderer::render(const char* text, int boxWidth, int boxHeight, int alignMask, const char* fontName,
-                              int size, const HostTextStyle& style, HostImageBuffer* out)
+                              int size, const HostTextStyle& given, HostImageBuffer* out)
 {
+    // Offsets and stroke widths come from scripts: non-finite ones count as 0, and the rest are
+    // bounded just past the largest image side, so such a bitmap is refused by its size.
+    HostTextStyle style = given;
+    for (float* v : {&style.shadowOffsetX, &style.shadowOffsetY, &style.strokeSize, &style.shadowBlur})
+    {
+        *v = std::isfinite(*v) ? std::max(-kMaxTextOffset, std::min(kMaxTextOffset, *v)) : 0.0f;
+    }
     FT_Face primary = nullptr, fallback = nullptr;
     if (!text || !fontName || !out || size < 1 || !facesFor(fontName, size, &primary, &fallback))
     {

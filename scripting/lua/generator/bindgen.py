@@ -69,8 +69,9 @@ argument optional: used only when the argument is absent. KIND:
 A trailing '!' on a kind refuses nil with the kind's own expected name.
 
 RESULT: none | a number kind | bool | cstr | string | TYPE (object: tracked push; record: a
-collected copy; plain: plain push) | ref TYPE | ref const TYPE (a view, no copy) | ptr TYPE (a
-pointer result, plain push) | lua (the operation pushes its own result; 1 is returned).
+collected copy; plain: plain push) | ref TYPE | ref const TYPE (a view, no copy; a method's view is
+detached with its engine-object self, or keeps its record self alive) | ptr TYPE (a pointer result,
+plain push) | lua (the operation pushes its own result; 1 is returned).
 
 OP: a name M (the call is self->M(args), CXXTYPE::M(args), M(args) or new CXXTYPE(args)) or any
 other C++ expression, in which $1..$n stand for the converted arguments, $self for self and $L for

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -191,6 +193,16 @@ TEST_F(CCImageTextTest, RefusesBadRequests)
     EXPECT_FALSE(image.initWithStringShadowStroke("x", 10, 65535, CCImage::kAlignCenter, "DejaVu Sans", 12));
     EXPECT_EQ(image.getData(), nullptr);
     EXPECT_EQ(image.getWidth(), 0);
+    // Offsets and stroke sizes from scripts: non-finite ones count as 0, huge ones are refused.
+    const float nan = std::nanf(""), inf = INFINITY;
+    EXPECT_TRUE(image.initWithStringShadowStroke("x", 0, 0, CCImage::kAlignCenter, "DejaVu Sans", 12, 1, 1, 1, true,
+                                                 nan, nan, 1, nan, true, 1, 1, 1, nan));
+    EXPECT_FALSE(image.initWithStringShadowStroke("x", 0, 0, CCImage::kAlignCenter, "DejaVu Sans", 12, 1, 1, 1, true,
+                                                  1e30f, -inf, 1, 0));
+    EXPECT_FALSE(image.initWithStringShadowStroke("x", 0, 0, CCImage::kAlignCenter, "DejaVu Sans", 12, 1, 1, 1, false,
+                                                  0, 0, 0, 0, true, 1, 1, 1, 1e30f));
+    EXPECT_TRUE(image.initWithStringShadowStroke("x", 0, 0, CCImage::kAlignCenter, "DejaVu Sans", 12, 1, 1, 1, true,
+                                                 inf, -inf, 1, inf, true, 1, 1, 1, inf));
     // Malformed UTF-8 renders replacement glyphs and reads nothing past the end.
     EXPECT_TRUE(image.initWithStringShadowStroke("\xE4\xBD", 0, 0, CCImage::kAlignCenter, "DejaVu Sans", 12));
 }

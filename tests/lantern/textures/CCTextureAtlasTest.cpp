@@ -175,6 +175,19 @@ TEST_F(TextureAtlasTest, ResizeKeepsQuadsAndCutsTheCount)
     EXPECT_EQ((std::vector<int>{0, 0, 0}), tags(atlas));
 }
 
+// Six indices per quad must fit the draw count: such capacities are refused before allocating.
+TEST_F(TextureAtlasTest, RefusesCapacitiesWhoseIndexCountWraps)
+{
+    CCTextureAtlas* atlas = filled(2, 2);
+    StdoutCapture out;
+    EXPECT_FALSE(atlas->resizeCapacity(800000000u));
+    EXPECT_EQ(2u, atlas->getCapacity());
+    EXPECT_EQ((std::vector<int>{0, 1}), tags(atlas));
+    CCTextureAtlas fresh;
+    EXPECT_FALSE(fresh.initWithTexture(nullptr, 0xFFFFFFFFu));
+    EXPECT_NE(std::string::npos, out.finish().find("lantern: CCTextureAtlas: capacity 800000000 is too large"));
+}
+
 TEST_F(TextureAtlasTest, DrawsUploadOnlyAfterAChange)
 {
     CCTextureAtlas* atlas = CCTextureAtlas::createWithTexture(texture, 4);

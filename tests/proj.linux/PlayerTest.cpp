@@ -41,10 +41,12 @@ TEST(PlayerTest, HeadlessDemoRunsItsFramesAndWritesTheLastOne)
     ASSERT_TRUE(host::HostPngCodec::decode(reinterpret_cast<const unsigned char*>(png.data()), png.size(), &image));
     ASSERT_EQ(40u, image.width);
     ASSERT_EQ(30u, image.height);
-    // The demo draws nothing over the cleared frame: every pixel is the black clear colour.
+    // The last frame is the demo's scene, not the black clear colour alone.
+    size_t drawn = 0;
     for (size_t i = 0; i < size_t(40) * 30; ++i) {
-        ASSERT_EQ(0, image.pixels[i * 4] | image.pixels[i * 4 + 1] | image.pixels[i * 4 + 2]) << "pixel " << i;
+        drawn += (image.pixels[i * 4] | image.pixels[i * 4 + 1] | image.pixels[i * 4 + 2]) != 0;
     }
+    EXPECT_GT(drawn, 0u);
 }
 
 TEST(PlayerTest, HeadlessStartFailuresAndBadOptionsExitNonZero)

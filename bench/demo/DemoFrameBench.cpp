@@ -1,0 +1,143 @@
+#include <benchmark/benchmark.h>
+
+#include <lua.hpp>
+
+#include <memory>
+#include <string>
+
+#include "CCDirector.h"
+#include "CCScheduler.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "platform/linux/HostSettings.h"
+#include "platform/linux/ManualFrameClock.h"
+#include "platform/linux/gl/HeadlessGLSurface.h"
+#include "platform/linux/view/CCEGLView.h"
+#include "scripting/lua/lantern_support/CCLuaEngine.h"
+#include "scripting/lua/lantern_support/CCLuaStack.h"
+#include "scripting/lua/lantern_support/CCLuaStartup.h"
+#include "script_support/CCScriptSupport.h"
+#include "shaders/CCShaderCache.h"
+#include "shaders/ccGLStateCache.h"
+
+using namespace lantern;
+
+namespace {
+
+const double kFrame = 1 / 60.0;
+
+std::string demoDir()
+{
+    std::string here = __FILE__;  // .../bench/demo/DemoFrameBench.cpp
+    for (int i = 0; i < 3; ++i)
+    {
+        here.erase(here.find_last_of('/'));
+    }
+    return here + "/demo";
+}
+
+/** The demo game as the player starts it (320x480 headless surface, 2-D projection, its
+ *  scripts/main.lua with DEMO_SPRITE_COUNT set), torn down again on destruction. */
+class DemoGame
+{
+public:
+    explicit DemoGame(int sprites)
+    {
+        m_surface.reset(HeadlessGLSurface::create(320, 480));
+        if (!m_surface)
+        {
+            m_error = "no headless GL";
+            return;
+        }
+        ccGLInvalidateStateCache();
+        host::HostSettings::shared().set("files.resource_root", demoDir());
+        m_view = new CCEGLView();
+        m_view->setSurface(m_surface.get());
+        CCDirector* director = CCDirector::sharedDirector();
+        director->setFrameClock(&m_clock);
+        director->setOpenGLView(m_view);
+        director->setProjection(kCCDirectorProjection2D);
+        director->setAnimationInterval(kFrame);
+
+        lua_State* L = CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState();
+        lua_pushinteger(L, sprites);
+        lua_setglobal(L, "DEMO_SPRITE_COUNT");
+        CCLuaRunStartScript("scripts/main.lua");
+        // The first frame switches to the demo's scene.
+        frame();
+        CCScene* scene = director->getRunningScene();
+        if (!scene || scene->getChildrenCount() == 0)
+        {
+            m_error = "the demo script did not start its scene";
+        }
+    }
+
+    ~DemoGame()
+    {
+        if (!m_view)
+        {
+            return;
+        }
+        CCDirector* director = CCDirector::sharedDirector();
+        director->getScheduler()->unscheduleAll();
+        director->end();
+        director->mainLoop();
+        CCScriptEngineManager::purgeSharedManager();
+        delete m_view;
+        // The next game gets a new context: nothing of this one may stay cached.
+        CCShaderCache::purgeSharedShaderCache();
+        ccGLInvalidateStateCache();
+    }
+
+    const std::string& error() const { return m_error; }
+
+    void frame()
+    {
+        m_clock.advance(kFrame);
+        CCDirector::sharedDirector()->mainLoop();
+    }
+
+private:
+    std::unique_ptr<HeadlessGLSurface> m_surface;
+    ManualFrameClock m_clock;
+    CCEGLView* m_view = nullptr;
+    std::string m_error;
+};
+
+// One whole frame of the demo: the scheduled Lua update moving every ball, then the visit and
+// draw of the scene (one batch), the statistics display and the swap.
+void BM_DemoFrame(benchmark::State& state)
+{
+    DemoGame game(static_cast<int>(state.range(0)));
+    if (!game.error().empty())
+    {
+        state.SkipWithError(game.error().c_str());
+        return;
+    }
+    for (auto _ : state)
+    {
+        game.frame();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DemoFrame)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The scheduler pass alone: the Lua update that moves and bounces every ball through
+// setPosition, without drawing.
+void BM_DemoLuaUpdate(benchmark::State& state)
+{
+    DemoGame game(static_cast<int>(state.range(0)));
+    if (!game.error().empty())
+    {
+        state.SkipWithError(game.error().c_str());
+        return;
+    }
+    CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
+    for (auto _ : state)
+    {
+        scheduler->update(static_cast<float>(kFrame));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DemoLuaUpdate)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -11,5 +11,6 @@ export MESA_GLES_VERSION_OVERRIDE=2.0
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$build/proj.linux/lantern" "$@" "$top/demo"
 else
-  exec "$build/proj.linux/lantern" --headless --frames 120 --screenshot "$build/demo.png" "$@" "$top/demo"
+  # Two seconds of game time at 60 frames per second, so the statistics have refreshed.
+  exec "$build/proj.linux/lantern" --headless --frames 120 --fixed-dt 0.0166667 --screenshot "$build/demo.png" "$@" "$top/demo"
 fi

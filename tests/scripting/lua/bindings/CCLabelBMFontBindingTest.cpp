@@ -29,11 +29,11 @@ protected:
     }
 
     /** Visible glyph sprites of the label in a global. */
-    int visibleGlyphs(const char* global)
+    int visibleGlyphs(const char* name)
     {
         int n = 0;
         CCObject* child;
-        CCARRAY_FOREACH(object<CCLabelBMFont>(global)->getChildren(), child)
+        CCARRAY_FOREACH(global<CCLabelBMFont>(name)->getChildren(), child)
         {
             n += static_cast<CCNode*>(child)->isVisible() ? 1 : 0;
         }

@@ -133,7 +133,7 @@ TEST_F(CCLabelTTFBindingTest, RerenderArgumentsDecideWhetherTheTextureIsMadeAgai
         {"l:setFontFillColor(ccc3(4, 5, 6))", true},
     };
     ASSERT_EQ("", run("l = CCLabelTTF:create('Hi', 'DejaVu Sans', 16); l:retain()"));
-    CCLabelTTF* label = object<CCLabelTTF>("l");
+    CCLabelTTF* label = global<CCLabelTTF>("l");
     ASSERT_NE(label, nullptr);
     for (const Row& r : rows)
     {
@@ -153,7 +153,7 @@ TEST_F(CCLabelTTFBindingTest, DefinitionsGoOutAsCopiesAndComeBackIn)
     EXPECT_EQ("ccFontDefinition,false,true", eval("luab.type(d1), rawequal(d1, d2), ok"));
     for (const char* name : {"b", "c"})
     {
-        CCLabelTTF* l = object<CCLabelTTF>(name);
+        CCLabelTTF* l = global<CCLabelTTF>(name);
         ASSERT_NE(l, nullptr) << name;
         EXPECT_STREQ(l->getFontName(), "DejaVu Sans") << name;
         EXPECT_EQ(l->getFontSize(), 16) << name;
@@ -165,7 +165,7 @@ TEST_F(CCLabelTTFBindingTest, DefinitionsGoOutAsCopiesAndComeBackIn)
         EXPECT_EQ(d->m_stroke.m_strokeColor.r, 9) << name;
         delete d;
     }
-    EXPECT_STREQ(object<CCLabelTTF>("c")->getString(), "Yo");
+    EXPECT_STREQ(global<CCLabelTTF>("c")->getString(), "Yo");
 
     // The definition is the script's own copy; a vertical alignment the renderer does not know is
     // refused before the label changes.

@@ -7,9 +7,8 @@
 
 #include "cocoa/CCAutoreleasePool.h"
 #include "platform/CCApplication.h"
-#include "scripting/lua/lantern_support/CCLuaEngine.h"
-#include "scripting/lua/luab/luab.h"
 #include "support/TestHelpers.h"
+#include "tests/scripting/lua/bindings/BindingScript.h"
 
 using namespace lantern;
 
@@ -21,42 +20,28 @@ struct Case
     const char* expected;
 };
 
-class CCNodeBindingTest : public ::testing::Test
+class CCNodeBindingTest : public ::testing::Test, public lantern::test::BindingScript
 {
 protected:
     void SetUp() override
     {
-        engine = CCLuaEngine::defaultEngine();
-        CCScriptEngineManager::sharedManager()->setScriptEngine(engine);
-        stack = engine->getLuaStack();
-        L = stack->getLuaState();
+        install();
         ASSERT_EQ("true", eval("n = CCNode:create() return true"));
     }
 
     void TearDown() override
     {
         EXPECT_EQ(0, lua_gettop(L));
-        CCScriptEngineManager::purgeSharedManager();
+        uninstall();
         CCPoolManager::purgePoolManager();
     }
 
-    /**
-     * Runs the body as a script call of the host and answers its results joined by commas, or
-     * "error: " and the message without the script position.
-     */
+    /** Runs the body as a script call of the host, as results() does; keeps what it logged. */
     std::string eval(const std::string& body)
     {
-        const std::string code =
-            "local function pack(...) local t = {} for i = 1, select('#', ...) do "
-            "t[i] = tostring((select(i, ...))) end return table.concat(t, ',') end "
-            "local ok, r = pcall(function(...) return pack((function() " + body + " end)()) end) "
-            "RESULT = ok and r or 'error: ' .. (tostring(r):gsub('^[^\\n]-:%d+: ', ''))";
         lantern::test::StdoutCapture capture;
-        stack->executeString(code.c_str());
+        const std::string result = results(body);
         lastLog = capture.finish();
-        lua_getglobal(L, "RESULT");
-        std::string result = lua_isstring(L, -1) ? lua_tostring(L, -1) : "no result: " + lastLog;
-        lua_pop(L, 1);
         return result;
     }
 
@@ -73,9 +58,6 @@ protected:
     }
 
     std::string lastLog;
-    CCLuaEngine* engine = nullptr;
-    CCLuaStack* stack = nullptr;
-    lua_State* L = nullptr;
 };
 
 TEST_F(CCNodeBindingTest, OverloadsFallBackAndReportTheLowestOverloadsError)

@@ -39,7 +39,7 @@ TEST_F(CCTextFieldTTFBindingTest, CreationForms)
 TEST_F(CCTextFieldTTFBindingTest, InputTextPlaceholderAndSecureEntry)
 {
     ASSERT_EQ("", run("f = CCTextFieldTTF:textFieldWithPlaceHolder('name?', 'DejaVu Sans', 14)"));
-    CCTextFieldTTF* field = object<CCTextFieldTTF>("f");
+    CCTextFieldTTF* field = global<CCTextFieldTTF>("f");
     ASSERT_NE(field, nullptr);
     struct Row
     {

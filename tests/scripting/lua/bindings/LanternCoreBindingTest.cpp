@@ -33,6 +33,7 @@
 #include "support/LuaTestState.h"
 #include "support/TestHelpers.h"
 #include "support/user_default/CCUserDefault.h"
+#include "tests/scripting/lua/bindings/BindingScript.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 namespace {
@@ -625,23 +626,16 @@ public:
 
 // Scripts run by the installed Lua engine: observers are called back and engine assertions
 // become Lua errors.
-class LanternCoreBindingEngineTest : public ::testing::Test
+class LanternCoreBindingEngineTest : public ::testing::Test, public lantern::test::BindingScript
 {
 protected:
-    void SetUp() override
-    {
-        engine = lantern::CCLuaEngine::defaultEngine();
-        lantern::CCScriptEngineManager::sharedManager()->setScriptEngine(engine);
-        L = engine->getLuaStack()->getLuaState();
-        ASSERT_EQ("", run("function join(...) local t = {} for i = 1, select('#', ...) do "
-                          "t[i] = tostring((select(i, ...))) end return table.concat(t, ',') end"));
-    }
+    void SetUp() override { install(); }
 
     void TearDown() override
     {
         EXPECT_EQ(0, lua_gettop(L));
         lantern::CCNotificationCenter::purgeNotificationCenter();
-        lantern::CCScriptEngineManager::purgeSharedManager();
+        uninstall();
         lantern::host::HostSettings::shared().reset();
         lantern::CCPoolManager::purgePoolManager();
     }
@@ -649,29 +643,9 @@ protected:
     /** Runs code as the engine runs a script; "" or the text of the error it raised. */
     std::string run(const std::string& code)
     {
-        const std::string chunk =
-            "local ok, e = pcall(function()\n" + code + "\nend) failure = ok and '' or tostring(e) return 1";
-        EXPECT_EQ(1, engine->executeString(chunk.c_str()));
-        return global("failure");
+        const std::string result = statements(code);
+        return result.compare(0, 7, "error: ") == 0 ? result.substr(7) : result;
     }
-
-    /** The results of an expression joined by ",", or "error: " and the error. */
-    std::string eval(const std::string& expr)
-    {
-        const std::string failure = run("result = join(" + expr + ")");
-        return failure.empty() ? global("result") : "error: " + failure;
-    }
-
-    std::string global(const char* name)
-    {
-        lua_getglobal(L, name);
-        const std::string value = lua_isstring(L, -1) ? lua_tostring(L, -1) : "?";
-        lua_pop(L, 1);
-        return value;
-    }
-
-    lantern::CCLuaEngine* engine = nullptr;
-    lua_State* L = nullptr;
 };
 
 TEST_F(LanternCoreBindingEngineTest, ScriptObserversReceivePostsWithTheirObject)

@@ -11,11 +11,9 @@
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "platform/CCFileUtils.h"
-#include "script_support/CCScriptSupport.h"
-#include "scripting/lua/lantern_support/CCLuaEngine.h"
-#include "scripting/lua/lantern_support/luab_fix.h"
 #include "support/TestHelpers.h"
 #include "tests/lantern/textures/TextureTestSupport.h"
+#include "tests/scripting/lua/bindings/BindingScript.h"
 #include "textures/CCTextureCache.h"
 
 namespace lantern {
@@ -26,24 +24,15 @@ namespace test {
  * script call become Lua errors and texture loads report to Lua handlers. Images are written to
  * a temporary directory that is on the search path.
  */
-class TextureBindingTest : public TextureTest
+class TextureBindingTest : public TextureTest, public BindingScript
 {
 protected:
     void SetUp() override
     {
         TextureTest::SetUp();
-        CCLuaEngine* engine = CCLuaEngine::defaultEngine();
-        CCScriptEngineManager::sharedManager()->setScriptEngine(engine);
-        stack = engine->getLuaStack();
-        L = stack->getLuaState();
+        install();
         CCFileUtils::sharedFileUtils()->addSearchPath((dir.path() + "/").c_str());
         ASSERT_EQ(0, luaL_dostring(L,
-            "function __join(ok, ...) "
-            "  if not ok then return 'error: ' .. tostring((...)) end "
-            "  local t = {} "
-            "  for i = 1, select('#', ...) do t[#t + 1] = tostring((select(i, ...))) end "
-            "  return table.concat(t, ',') "
-            "end "
             "function handlers() local n = 0 "
             "  for _ in pairs(debug.getregistry()['" LUABFIX_REFID_FUNCTION_MAPPING "']) do n = n + 1 end "
             "  return n end")) << lua_tostring(L, -1);
@@ -54,14 +43,12 @@ protected:
         EXPECT_EQ(0, lua_gettop(L));
         CCTextureCache::purgeSharedTextureCache();
         CCFileUtils::purgeFileUtils();
+        uninstall();
         TextureTest::TearDown();
     }
 
-    /** Runs the Lua code inside a script call; "" on success, else "error: " and the message
-     *  without the chunk's position. */
-    std::string run(const std::string& code) { return call("(function() " + code + "\nend)()"); }
-    /** The results of the Lua expression joined by ",", or "error: " and the message. */
-    std::string eval(const std::string& expr) { return call(expr); }
+    /** Runs the Lua code inside a script call; "" on success, else the error. */
+    std::string run(const std::string& code) { return statements(code); }
 
     /** Runs the Lua code and returns what it logged; the result goes to *result. */
     std::string logOf(const std::string& code, std::string* result = nullptr)
@@ -106,24 +93,6 @@ protected:
     }
 
     TempDir dir;
-    CCLuaStack* stack = nullptr;
-    lua_State* L = nullptr;
-
-private:
-    std::string call(const std::string& expr)
-    {
-        const std::string code = "__result = __join(pcall(function() return " + expr + "\nend))";
-        EXPECT_EQ(0, luaL_loadbuffer(L, code.c_str(), code.size(), "test")) << lua_tostring(L, -1);
-        stack->executeFunction(0);
-        lua_settop(L, 0);
-        lua_getglobal(L, "__result");
-        std::string out = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-        lua_settop(L, 0);
-        const std::string where = "[string \"test\"]:1: ";
-        if (out.compare(0, 7, "error: ") == 0 && out.compare(7, where.size(), where) == 0)
-            out = "error: " + out.substr(7 + where.size());
-        return out;
-    }
 };
 
 }  // namespace test

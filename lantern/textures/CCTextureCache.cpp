@@ -154,6 +154,17 @@ void loadImage()
     }
 }
 
+// A script handler is called once: the cache lets go of it when its request ends, whether the
+// texture was delivered, the load failed or the request was dropped.
+void releaseHandler(int handler)
+{
+    CCScriptEngineProtocol* engine = handler ? ccScriptEngine() : nullptr;
+    if (engine)
+    {
+        engine->removeScriptHandler(handler);
+    }
+}
+
 // Completes one request on the main thread: callback when there is a texture, then the
 // target's release; the count and the schedule follow.
 void finishRequest(CCTextureCache* cache, _AsyncStruct* request, CCTexture2D* texture)
@@ -175,6 +186,7 @@ void finishRequest(CCTextureCache* cache, _AsyncStruct* request, CCTexture2D* te
             engine->executeEvent(request->handler, "addImageAsync", texture, "CCTexture2D");
         }
     }
+    releaseHandler(request->handler);
     delete request;
     --s_nAsyncRefCount;
     if (s_nAsyncRefCount == 0)
@@ -243,6 +255,7 @@ void CCTextureCache::stopLoader()
     {
         CC_SAFE_RELEASE(info->image);
         CC_SAFE_RELEASE(info->asyncStruct->target);
+        releaseHandler(info->asyncStruct->handler);
         delete info->asyncStruct;
         delete info;
     }
@@ -496,6 +509,10 @@ void CCTextureCache::addImageAsync(const char* path, int nHandler)
 
 void CCTextureCache::addImageAsyncImpl(const char* path, CCObject* target, SEL_CallFuncO selector, int nHandler)
 {
+    if (!path)
+    {
+        releaseHandler(nHandler);
+    }
     CCAssertOrReturn(path != nullptr, "TextureCache: fileimage MUST not be NULL");
     std::string pathKey = CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
     CCTexture2D* texture = static_cast<CCTexture2D*>(m_pTextures->objectForKey(pathKey));
@@ -513,6 +530,7 @@ void CCTextureCache::addImageAsyncImpl(const char* path, CCObject* target, SEL_C
                 engine->executeEvent(nHandler, "addImageAsync", texture, "CCTexture2D");
             }
         }
+        releaseHandler(nHandler);
         return;
     }
 

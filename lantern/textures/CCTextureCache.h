@@ -24,7 +24,8 @@ public:
     CCTexture2D* addImage(const char* fileimage);
     /** Decodes on the loader thread; the selector gets the texture on the main thread. */
     void addImageAsync(const char* path, CCObject* target, SEL_CallFuncO selector);
-    /** The same, reporting to a script handler with the event "addImageAsync". */
+    /** The same, reporting to a script handler with the event "addImageAsync"; the handler is
+     *  released when the request ends, delivered or not. */
     void addImageAsync(const char* path, int nHandler);
     void addImageAsyncImpl(const char* path, CCObject* target, SEL_CallFuncO selector, int nHandler);
     /** Turns one decoded image into a texture and hands it over; scheduled while loads run. */

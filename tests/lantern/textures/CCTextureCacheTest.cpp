@@ -207,6 +207,9 @@ TEST_F(TextureCacheTest, FailedAsyncLoadsCompleteWithoutCallbacks)
     RecordingScriptEngine::Call call = engine->callsNamed("executeEvent")[0];
     EXPECT_EQ(7, call.handler);
     EXPECT_EQ(cache()->textureForKey(good.c_str()), call.object);
+    // The cache lets go of the handler once its request has ended.
+    ASSERT_EQ(1, engine->count("removeScriptHandler"));
+    EXPECT_EQ(7, engine->callsNamed("removeScriptHandler")[0].handler);
     EXPECT_EQ(nullptr, cache()->textureForKey(upper.c_str()));
     receiver->release();
 }

@@ -10,17 +10,12 @@
 #include <cstdint>
 
 #include "scripting/lua/luab/luab.h"
+#include "support/ccUtils.h"
 
 /** Truncated toward zero and saturated to 32 bits; NaN gives 0. */
 inline int luab_num_int(double d)
 {
-    if (std::isnan(d))
-        return 0;
-    if (d >= 2147483647.0)
-        return INT_MAX;
-    if (d <= -2147483648.0)
-        return INT_MIN;
-    return static_cast<int>(d);
+    return lantern::ccSaturatingInt(d);
 }
 
 /** Truncated toward zero; negatives and NaN give 0, saturated at the top. */

@@ -98,7 +98,7 @@ bool CCLabelBMFont::initWithString(const char* theString, const char* fntFile, f
         newConf->retain();
         m_pConfiguration = newConf;
         m_sFntFile = fntFile;
-        texture = CCTextureCache::sharedTextureCache()->addImage(m_pConfiguration->getAtlasName());
+        texture = atlasTextureOf(m_pConfiguration, fntFile);
     }
     else
     {
@@ -134,23 +134,37 @@ int CCLabelBMFont::kerningAmountForFirst(unsigned short first, unsigned short se
     return m_pConfiguration ? m_pConfiguration->kerningAmountFor(first, second) : 0;
 }
 
-CCSprite* CCLabelBMFont::glyphAt(int index)
+CCTexture2D* CCLabelBMFont::atlasTextureOf(CCBMFontConfiguration* configuration, const char* fntFile)
 {
-    CCSprite* sprite = dynamic_cast<CCSprite*>(getChildByTag(index));
-    if (sprite || !getChildByTag(index))
+    const std::string atlas = configuration->getAtlasName();
+    if (atlas.empty() || atlas.back() == '/')
     {
-        return sprite;
+        // Without a page line (an empty or foreign file) the texture cache would be asked for
+        // the game folder itself; name the font file instead.
+        CCLog("lantern: CCLabelBMFont: font file %s names no glyph image", fntFile);
+        return nullptr;
     }
+    return CCTextureCache::sharedTextureCache()->addImage(atlas.c_str());
+}
+
+std::vector<CCSprite*> CCLabelBMFont::glyphsUpTo(size_t count)
+{
+    std::vector<CCSprite*> glyphs(count, nullptr);
     CCObject* child;
     CCARRAY_FOREACH(m_pChildren, child)
     {
-        CCSprite* candidate = dynamic_cast<CCSprite*>(child);
-        if (candidate && candidate->getTag() == index)
+        CCSprite* sprite = dynamic_cast<CCSprite*>(child);
+        if (!sprite)
         {
-            return candidate;
+            continue;
+        }
+        int tag = sprite->getTag();
+        if (tag >= 0 && static_cast<size_t>(tag) < count && !glyphs[tag])
+        {
+            glyphs[tag] = sprite;
         }
     }
-    return nullptr;
+    return glyphs;
 }
 
 void CCLabelBMFont::createFontChars()
@@ -180,6 +194,7 @@ void CCLabelBMFont::createFontChars()
     const ccBMFontDef* lastDef = nullptr;
     CCTexture2D* texture = m_pobTextureAtlas->getTexture();
     const std::set<unsigned int>* charSet = m_pConfiguration->getCharacterSet();
+    std::vector<CCSprite*> glyphs = glyphsUpTo(static_cast<size_t>(stringLen));
 
     for (int i = 0; i < stringLen; ++i)
     {
@@ -213,7 +228,7 @@ void CCLabelBMFont::createFontChars()
         rect.size.width /= scale;
         rect.size.height /= scale;
 
-        CCSprite* fontChar = glyphAt(i);
+        CCSprite* fontChar = glyphs[i];
         if (fontChar)
         {
             fontChar->setVisible(true);
@@ -224,6 +239,7 @@ void CCLabelBMFont::createFontChars()
             fontChar->initWithTexture(texture, rect);
             addChild(fontChar, i, i);
             fontChar->release();
+            glyphs[i] = fontChar;
             fontChar->setOpacityModifyRGB(m_bOpacityModifyRGB);
             fontChar->updateDisplayedColor(m_tDisplayedColor);
             fontChar->updateDisplayedOpacity(m_uDisplayedOpacity);
@@ -321,9 +337,10 @@ void CCLabelBMFont::updateLabel()
 
     auto lettersOf = [this](size_t count) {
         std::vector<ccBMFontLetter> letters(count);
+        std::vector<CCSprite*> glyphs = glyphsUpTo(count);
         for (size_t i = 0; i < count; ++i)
         {
-            CCSprite* sprite = glyphAt(static_cast<int>(i));
+            CCSprite* sprite = glyphs[i];
             ccBMFontLetter& letter = letters[i];
             letter.present = sprite && sprite->isVisible();
             letter.x = sprite ? sprite->getPosition().x : 0;
@@ -350,9 +367,10 @@ void CCLabelBMFont::updateLabel()
         std::vector<ccBMFontLetter> letters = lettersOf(text.size());
         std::vector<ccBMFontLetter> shifted = letters;
         CCBMFontTextLayout::align(text, &shifted, getContentSize().width, m_pAlignment);
+        std::vector<CCSprite*> glyphs = glyphsUpTo(text.size());
         for (size_t i = 0; i < text.size(); ++i)
         {
-            CCSprite* sprite = glyphAt(static_cast<int>(i));
+            CCSprite* sprite = glyphs[i];
             if (sprite && letters[i].present && shifted[i].x != letters[i].x)
             {
                 sprite->setPosition(CCPoint(shifted[i].x, sprite->getPosition().y));
@@ -418,7 +436,7 @@ void CCLabelBMFont::setFntFile(const char* fntFile)
     CC_SAFE_RETAIN(newConf);
     CC_SAFE_RELEASE(m_pConfiguration);
     m_pConfiguration = newConf;
-    setTexture(CCTextureCache::sharedTextureCache()->addImage(m_pConfiguration->getAtlasName()));
+    setTexture(atlasTextureOf(m_pConfiguration, fntFile));
     createFontChars();
 }
 

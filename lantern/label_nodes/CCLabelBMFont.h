@@ -2,6 +2,7 @@
 #define LANTERN_LABEL_NODES_CCLABELBMFONT_H
 
 #include <string>
+#include <vector>
 
 #include "CCLabelProtocol.h"
 #include "label_nodes/CCBMFontConfiguration.h"
@@ -54,8 +55,13 @@ public:
     int kerningAmountForFirst(unsigned short first, unsigned short second);
 
 protected:
-    /** The glyph sprite of a character position, or null (a foreign child is not one). */
-    CCSprite* glyphAt(int index);
+    /** The glyph sprites of character positions 0 to count - 1, in one walk over the children:
+     *  for each position the first sprite child tagged with it, or null (a foreign child is
+     *  not one). */
+    std::vector<CCSprite*> glyphsUpTo(size_t count);
+    /** The texture of the configuration's glyph image, or null with a log line naming the font
+     *  file when the configuration names none. */
+    static CCTexture2D* atlasTextureOf(CCBMFontConfiguration* configuration, const char* fntFile);
 
     unsigned short* m_sString;
     std::string m_sFntFile;

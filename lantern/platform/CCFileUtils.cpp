@@ -2,16 +2,19 @@
 
 #include "support/ccDecodeLimits.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <minizip/unzip.h>
 #include <new>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
 #include "platform/CCCommon.h"
 #include "platform/CCHash.h"
+#include "platform/linux/HostFiles.h"
 
 NS_CC_BEGIN
 
@@ -61,26 +64,23 @@ unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* psz
     std::string fullPath = fullPathForFilename(pszFileName);
     unsigned char* pBuffer = nullptr;
     bool ok = false;
-    FILE* fp = std::fopen(fullPath.c_str(), pszMode);
-    if (fp)
+    // Regular files only, checked without blocking: pipes, devices and directories have no
+    // usable size, and opening a FIFO would wait for a writer.
+    uint64_t fileSize = 0;
+    int fd = host::HostFiles::openRegularFile(fullPath, &fileSize);
+    if (fd >= 0)
     {
-        // Regular files only: pipes, devices and directories have no usable size.
-        struct stat st;
-        if (fstat(fileno(fp), &st) == 0 && S_ISREG(st.st_mode) && std::fseek(fp, 0, SEEK_END) == 0)
+        if (fileSize <= static_cast<uint64_t>(SIZE_MAX) / 2)
         {
-            long end = std::ftell(fp);
-            if (end >= 0 && std::fseek(fp, 0, SEEK_SET) == 0)
+            size_t size = static_cast<size_t>(fileSize);
+            pBuffer = new (std::nothrow) unsigned char[size ? size : 1];
+            if (pBuffer)
             {
-                size_t size = static_cast<size_t>(end);
-                pBuffer = new (std::nothrow) unsigned char[size];
-                if (pBuffer)
-                {
-                    *pSize = std::fread(pBuffer, 1, size, fp);
-                    ok = true;
-                }
+                *pSize = host::HostFiles::readFully(fd, pBuffer, size);
+                ok = true;
             }
         }
-        std::fclose(fp);
+        ::close(fd);
     }
     if (!ok)
     {
@@ -104,6 +104,8 @@ unsigned char* CCFileUtils::getFileDataFromZip(const char* pszZipFilePath, const
     {
         CC_BREAK_IF(!pszZipFilePath || !pszFileName);
         CC_BREAK_IF(pszZipFilePath[0] == '\0');
+        uint64_t archiveSize = 0;
+        CC_BREAK_IF(!host::HostFiles::regularFileSize(pszZipFilePath, &archiveSize));
         pFile = unzOpen(pszZipFilePath);
         CC_BREAK_IF(!pFile);
         CC_BREAK_IF(unzLocateFile(pFile, pszFileName, 1) != UNZ_OK);

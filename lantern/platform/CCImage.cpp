@@ -13,6 +13,7 @@
 #include "external/extra/helper/CZHelperFunc.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
+#include "platform/linux/HostFiles.h"
 #include "platform/linux/HostJpegCodec.h"
 #include "platform/linux/HostPngCodec.h"
 #include "platform/linux/HostTextRenderer.h"
@@ -39,47 +40,6 @@ static bool _initWithData(const unsigned char* data, size_t length, HostImageBuf
         return host::HostTiffCodec::decode(data, length, out);
     }
     return false;
-}
-
-// Writes the whole buffer to a temporary file beside the path, then renames it over the path.
-static bool writeFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes)
-{
-    std::string temp = path + ".tmp-XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0)
-    {
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size())
-    {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (n <= 0)
-        {
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    bool ok = done == bytes.size();
-    if (::close(fd) != 0)
-    {
-        ok = false;
-    }
-    if (ok && rename(name.data(), path.c_str()) != 0)
-    {
-        ok = false;
-    }
-    if (!ok)
-    {
-        unlink(name.data());
-    }
-    return ok;
 }
 
 CCImage::CCImage()
@@ -163,6 +123,10 @@ bool CCImage::initWithImageFileThreadSafe(const char* fullpath, EImageFormat ima
 
 bool CCImage::initWithFileBytes(const char* path, EImageFormat imageType)
 {
+    if (!ccImageFileSizeAllowed(path))
+    {
+        return false;
+    }
     unsigned long size = 0;
     unsigned char* buffer = CZHelperFunc::getFileData(path, "rb", &size);
     bool ok = buffer && size <= 0x7FFFFFFFul && initWithImageData(buffer, static_cast<int>(size), imageType);
@@ -308,7 +272,7 @@ bool CCImage::saveToFile(const char* pszFilePath, bool bIsToRGB)
         CCLog("lantern: CCImage: cannot encode %s", pszFilePath);
         return false;
     }
-    if (!writeFileAtomically(path, encoded))
+    if (!host::HostFiles::writeAtomically(path, encoded.data(), encoded.size()))
     {
         CCLog("lantern: CCImage: cannot write %s", pszFilePath);
         return false;

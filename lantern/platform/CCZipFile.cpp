@@ -105,6 +105,18 @@ unsigned char* CCZipFile::getFileData(const char* fileName, unsigned long* pSize
     {
         return nullptr;
     }
+    return getCurrentFileData(pSize);
+}
+
+unsigned char* CCZipFile::getCurrentFileData(unsigned long* pSize)
+{
+    unsigned long dummy = 0;
+    unsigned long& size = pSize ? *pSize : dummy;
+    size = 0;
+    if (!m_zipFile)
+    {
+        return nullptr;
+    }
     std::string name;
     unz_file_info info;
     if (getCurrentFileInfo(&name, &info) != UNZ_OK)
@@ -113,7 +125,7 @@ unsigned char* CCZipFile::getFileData(const char* fileName, unsigned long* pSize
     }
     if (info.uncompressed_size > ccGetDecodeLimits().maxZipEntryBytes)
     {
-        CCLog("lantern: CCZipFile: entry %s of %lu bytes exceeds the limit", fileName, info.uncompressed_size);
+        CCLog("lantern: CCZipFile: entry %s of %lu bytes exceeds the limit", name.c_str(), info.uncompressed_size);
         return nullptr;
     }
     if (unzOpenCurrentFile(m_zipFile) != UNZ_OK)
@@ -153,7 +165,7 @@ unsigned char* CCZipFile::getFileData(const char* fileName, unsigned long* pSize
     }
     if (closed != UNZ_OK)
     {
-        CCLog("lantern: CCZipFile: entry %s fails its CRC check", fileName);
+        CCLog("lantern: CCZipFile: entry %s fails its CRC check", name.c_str());
         delete[] buffer;
         return nullptr;
     }

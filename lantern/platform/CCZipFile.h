@@ -31,6 +31,9 @@ public:
     /** The whole entry as a new array (delete[]) and its size; null with size 0 when the
      *  entry is missing, damaged (short, failed check) or over the entry size limit. */
     unsigned char* getFileData(const char* fileName, unsigned long* pSize);
+    /** The bytes of the entry that getFirstFilename/getNextFilename stopped at, without
+     *  searching for it by name: a walk over every entry stays linear. */
+    unsigned char* getCurrentFileData(unsigned long* pSize);
 
 private:
     bool initWithBuffer(const void* buffer, unsigned long size);

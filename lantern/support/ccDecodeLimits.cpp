@@ -1,5 +1,8 @@
 #include "support/ccDecodeLimits.h"
 
+#include "platform/CCCommon.h"
+#include "platform/linux/HostFiles.h"
+
 NS_CC_BEGIN
 
 ccDecodeLimits ccDefaultDecodeLimits()
@@ -36,6 +39,23 @@ bool ccDecodeImageSizeAllowed(uint64_t width, uint64_t height)
         return false;
     }
     return width * height <= limits.maxImagePixels;
+}
+
+uint64_t ccMaxImageFileBytes()
+{
+    return ccGetDecodeLimits().maxImagePixels * 8 + 16ull * 1024 * 1024;
+}
+
+bool ccImageFileSizeAllowed(const std::string& fullPath)
+{
+    uint64_t size = 0;
+    if (!host::HostFiles::regularFileSize(fullPath, &size) || size <= ccMaxImageFileBytes())
+    {
+        return true;
+    }
+    CCLog("lantern: %s is %llu bytes, larger than any image the decode limits allow", fullPath.c_str(),
+          static_cast<unsigned long long>(size));
+    return false;
 }
 
 NS_CC_END

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/CCPlatformMacros.h"
 
@@ -43,6 +44,14 @@ void ccSetDecodeLimits(const ccDecodeLimits& limits);
 
 /** True when an image of width x height fits the side and pixel limits (0 x n never fits). */
 bool ccDecodeImageSizeAllowed(uint64_t width, uint64_t height);
+
+/** The largest image file worth reading: every pixel the limits allow at 16 bits per channel,
+ *  uncompressed, plus 16 MiB of headers and metadata. */
+uint64_t ccMaxImageFileBytes();
+
+/** False, with a log line, when the file at fullPath is larger than ccMaxImageFileBytes(), so a
+ *  reader refuses it before reading it whole. A missing file passes (the read reports it). */
+bool ccImageFileSizeAllowed(const std::string& fullPath);
 
 NS_CC_END
 

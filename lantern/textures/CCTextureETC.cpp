@@ -48,22 +48,35 @@ bool CCTextureETC::initWithFile(const char* file)
 
 // Header: "PKM ", version "10", type 0 (ETC1 RGB), padded width and height, original width
 // and height, all 16-bit big-endian; then the 8-byte blocks of the padded size.
-bool CCTextureETC::loadTexture(const unsigned char* data, unsigned long length)
+bool CCTextureETC::readPKMHeader(const unsigned char* data, unsigned long length, unsigned int* width,
+                                 unsigned int* height, unsigned long* size)
 {
-    if (length < kPKMHeaderLength || std::memcmp(data, "PKM 10", 6) != 0 || readBE16(data + 6) != 0)
+    if (!data || length < kPKMHeaderLength || std::memcmp(data, "PKM 10", 6) != 0 || readBE16(data + 6) != 0)
     {
         CCLog("lantern: ETC file is not an ETC1 PKM file");
         return false;
     }
-    unsigned int width = readBE16(data + 8);
-    unsigned int height = readBE16(data + 10);
+    *width = readBE16(data + 8);
+    *height = readBE16(data + 10);
     int maxSide = CCConfiguration::sharedConfiguration()->getMaxTextureSize();
-    unsigned long size = static_cast<unsigned long>((width + 3) / 4) * ((height + 3) / 4) * 8;
-    if (width == 0 || height == 0 || (maxSide > 0 && (width > static_cast<unsigned>(maxSide) ||
-                                                      height > static_cast<unsigned>(maxSide))) ||
-        length - kPKMHeaderLength < size)
+    *size = static_cast<unsigned long>((*width + 3) / 4) * ((*height + 3) / 4) * 8;
+    if (*width == 0 || *height == 0 || (maxSide > 0 && (*width > static_cast<unsigned>(maxSide) ||
+                                                        *height > static_cast<unsigned>(maxSide))) ||
+        length - kPKMHeaderLength < *size)
     {
-        CCLog("lantern: ETC file of %ux%u has a bad size or is short", width, height);
+        CCLog("lantern: ETC file of %ux%u has a bad size or is short", *width, *height);
+        return false;
+    }
+    return true;
+}
+
+bool CCTextureETC::loadTexture(const unsigned char* data, unsigned long length)
+{
+    unsigned int width = 0;
+    unsigned int height = 0;
+    unsigned long size = 0;
+    if (!readPKMHeader(data, length, &width, &height, &size))
+    {
         return false;
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

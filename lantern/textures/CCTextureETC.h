@@ -21,6 +21,11 @@ public:
     unsigned int getWidth() const { return _width; }
     unsigned int getHeight() const { return _height; }
 
+    /** Checks a PKM header against the data's length and the GL size limit: the sizes and the
+     *  byte count of the blocks that follow it, or false with a log line. */
+    static bool readPKMHeader(const unsigned char* data, unsigned long length, unsigned int* width,
+                              unsigned int* height, unsigned long* size);
+
 private:
     bool loadTexture(const unsigned char* data, unsigned long length);
 

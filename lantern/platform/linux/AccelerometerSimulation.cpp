@@ -1,5 +1,7 @@
 #include "platform/linux/AccelerometerSimulation.h"
 
+#include <cmath>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -125,7 +127,15 @@ bool AccelerometerSimulation::parseSample(const std::string& received, UIAcceler
         CCLog("accelerometer: dropped a sample with %d fields", static_cast<int>(fields.size()));
         return false;
     }
-    out.initWithTimestamp(fieldValue(fields[1]), fieldValue(fields[2]), fieldValue(fields[3]), fieldValue(fields[4]));
+    double values[4];
+    for (int i = 0; i < 4; ++i) {
+        values[i] = fieldValue(fields[i + 1]);
+        if (!std::isfinite(values[i])) {
+            CCLog("accelerometer: dropped a sample with a value that is not a finite number");
+            return false;
+        }
+    }
+    out.initWithTimestamp(values[0], values[1], values[2], values[3]);
     return true;
 }
 

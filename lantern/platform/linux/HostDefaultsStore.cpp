@@ -82,9 +82,23 @@ HostDefaultsStore::~HostDefaultsStore()
 
 void HostDefaultsStore::load()
 {
+    int stale = HostFiles::removeStaleTemporaries(m_path);
+    if (stale > 0)
+    {
+        CCLog("lantern: removed %d unfinished save(s) of the user defaults beside %s", stale, m_path.c_str());
+    }
+    if (HostFiles::isDirectory(m_path))
+    {
+        CCLog("lantern: user defaults path %s is a directory; settings will not be kept", m_path.c_str());
+        return;
+    }
     std::string bytes;
     if (!HostFiles::readWhole(m_path, bytes))
     {
+        if (HostFiles::exists(m_path))
+        {
+            CCLog("lantern: user defaults file %s cannot be read; starting empty", m_path.c_str());
+        }
         return;
     }
     PlistValue root;
@@ -93,7 +107,7 @@ void HostDefaultsStore::load()
         || root.kind() != PlistValue::Kind::Dictionary)
     {
         // Keep the damaged file for inspection rather than overwriting it on the next save.
-        std::string aside = m_path + ".damaged";
+        std::string aside = HostFiles::unusedName(m_path, ".damaged");
         std::rename(m_path.c_str(), aside.c_str());
         CCLog("lantern: user defaults file %s cannot be read (%s); moved to %s", m_path.c_str(),
               error.empty() ? "root is not a dictionary" : error.c_str(), aside.c_str());
@@ -176,6 +190,7 @@ bool HostDefaultsStore::flush()
     if (!PlistXmlWriter::writeFile(m_values, m_path))
     {
         CCLog("lantern: cannot write user defaults to %s", m_path.c_str());
+        HostFiles::removeStaleTemporaries(m_path);
         return false;
     }
     m_dirty = false;

@@ -2,7 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -11,6 +15,9 @@ namespace lantern {
 namespace host {
 
 namespace {
+
+const char kTemporaryTag[] = ".tmp";
+const size_t kTemporaryRandomLength = 6;  // the XXXXXX of mkstemp
 
 bool writeAll(int fd, const char* data, size_t size)
 {
@@ -31,15 +38,47 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
+// The mode open(2) would give a new file: 0666 less the umask. Read from /proc so that the
+// umask is never changed, not even for a moment, while other threads create files.
+mode_t newFileMode()
+{
+    static mode_t mode = [] {
+        mode_t mask = 022;
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+        {
+            if (line.compare(0, 6, "Umask:") == 0)
+            {
+                mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+                break;
+            }
+        }
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return mode;
+}
+
+std::string directoryOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
 }  // namespace
 
 bool HostFiles::writeAtomically(const std::string& path, const std::string& bytes)
+{
+    return writeAtomically(path, bytes.data(), bytes.size());
+}
+
+bool HostFiles::writeAtomically(const std::string& path, const void* data, size_t size)
 {
     if (path.empty() || path.back() == '/')
     {
         return false;
     }
-    std::string templ = path + ".tmpXXXXXX";
+    std::string templ = path + kTemporaryTag + std::string(kTemporaryRandomLength, 'X');
     std::vector<char> name(templ.begin(), templ.end());
     name.push_back('\0');
     int fd = mkstemp(name.data());
@@ -47,12 +86,12 @@ bool HostFiles::writeAtomically(const std::string& path, const std::string& byte
     {
         return false;
     }
-    bool ok = writeAll(fd, bytes.data(), bytes.size()) && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
+    bool ok = writeAll(fd, static_cast<const char*>(data), size) && fchmod(fd, newFileMode()) == 0
+              && fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok && std::rename(name.data(), path.c_str()) == 0)
     {
-        std::string dir = path.substr(0, path.find_last_of('/') + 1);
-        int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+        int dfd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dfd >= 0)
         {
             fsync(dfd);
@@ -64,17 +103,89 @@ bool HostFiles::writeAtomically(const std::string& path, const std::string& byte
     return false;
 }
 
-bool HostFiles::readWhole(const std::string& path, std::string& bytes)
+int HostFiles::removeStaleTemporaries(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    size_t slash = path.find_last_of('/');
+    std::string base = (slash == std::string::npos ? path : path.substr(slash + 1)) + kTemporaryTag;
+    DIR* dir = opendir(directoryOf(path).c_str());
+    if (!dir)
+    {
+        return 0;
+    }
+    int removed = 0;
+    while (dirent* entry = readdir(dir))
+    {
+        std::string name = entry->d_name;
+        if (name.size() != base.size() + kTemporaryRandomLength || name.compare(0, base.size(), base) != 0)
+        {
+            continue;
+        }
+        std::string full = directoryOf(path) + name;
+        struct stat st;
+        if (lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(full.c_str()) == 0)
+        {
+            ++removed;
+        }
+    }
+    closedir(dir);
+    return removed;
+}
+
+int HostFiles::openRegularFile(const std::string& path, uint64_t* size)
+{
+    if (path.empty())
+    {
+        return -1;
+    }
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
     {
-        return false;
+        return -1;
     }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
     {
         ::close(fd);
+        return -1;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+    {
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    if (size)
+    {
+        *size = static_cast<uint64_t>(st.st_size);
+    }
+    return fd;
+}
+
+size_t HostFiles::readFully(int fd, void* buffer, size_t size)
+{
+    char* out = static_cast<char*>(buffer);
+    size_t done = 0;
+    while (done < size)
+    {
+        ssize_t n = ::read(fd, out + done, size - done);
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n <= 0)
+        {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+bool HostFiles::readWhole(const std::string& path, std::string& bytes)
+{
+    int fd = openRegularFile(path, nullptr);
+    if (fd < 0)
+    {
         return false;
     }
     bytes.clear();
@@ -99,6 +210,27 @@ bool HostFiles::readWhole(const std::string& path, std::string& bytes)
     }
     ::close(fd);
     return true;
+}
+
+bool HostFiles::regularFileSize(const std::string& path, uint64_t* size)
+{
+    struct stat st;
+    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        return false;
+    }
+    *size = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+std::string HostFiles::unusedName(const std::string& path, const std::string& suffix)
+{
+    std::string name = path + suffix;
+    for (int n = 1; exists(name); ++n)
+    {
+        name = path + suffix + "." + std::to_string(n);
+    }
+    return name;
 }
 
 bool HostFiles::exists(const std::string& path)

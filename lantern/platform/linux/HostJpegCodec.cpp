@@ -34,7 +34,10 @@ void jpegErrorExit(j_common_ptr cinfo)
 void jpegEmitMessage(j_common_ptr cinfo, int level)
 {
     JpegErrorManager* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
-    if (level < 0 && err->pub.msg_code == JWRN_JPEG_EOF)
+    // The data ending before the frame is whole: a cut file (EOF) or an end marker that comes
+    // early (a header claiming more lines than the scan holds). The decoder would fill the
+    // rest with grey.
+    if (level < 0 && (err->pub.msg_code == JWRN_JPEG_EOF || err->pub.msg_code == JWRN_HIT_MARKER))
     {
         err->truncated = true;
     }

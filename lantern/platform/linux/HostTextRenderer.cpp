@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -16,6 +17,7 @@
 
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
+#include "platform/linux/HostFiles.h"
 #include "support/ccDecodeLimits.h"
 
 namespace lantern {
@@ -206,7 +208,10 @@ FT_Face HostTextRenderer::faceFor(const std::string& path, int index)
         return found->second;
     }
     FT_Face face = nullptr;
-    if (!m_library || FT_New_Face(m_library, path.c_str(), index, &face) != 0)
+    uint64_t size = 0;
+    // The font library opens with stdio, which waits forever on a named pipe.
+    if (!m_library || !HostFiles::regularFileSize(path, &size)
+        || FT_New_Face(m_library, path.c_str(), index, &face) != 0)
     {
         face = nullptr;
     }

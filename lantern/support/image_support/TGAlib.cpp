@@ -5,6 +5,7 @@
 
 #include "external/extra/helper/CZHelperFunc.h"
 #include "platform/CCCommon.h"
+#include "platform/CCFileUtils.h"
 #include "support/ccDecodeLimits.h"
 
 NS_CC_BEGIN
@@ -237,6 +238,10 @@ tImageTGA* tgaLoadBuffer(unsigned char* buffer, unsigned long size)
 
 tImageTGA* tgaLoad(const char* pszFilename)
 {
+    if (!pszFilename || !ccImageFileSizeAllowed(CCFileUtils::sharedFileUtils()->fullPathForFilename(pszFilename)))
+    {
+        return nullptr;
+    }
     unsigned long size = 0;
     unsigned char* buffer = CZHelperFunc::getFileData(pszFilename, "rb", &size);
     tImageTGA* info = nullptr;

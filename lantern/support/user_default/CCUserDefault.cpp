@@ -283,19 +283,28 @@ CCUserDefault* CCUserDefault::sharedUserDefault()
     if (!m_spUserDefault)
     {
         m_spUserDefault = new CCUserDefault();
+        if (isXMLFileExist())
+        {
+            uint64_t size = 0;
+            int fd = host::HostFiles::openRegularFile(m_sFilePath, &size);
+            if (fd < 0)
+            {
+                CCLog("lantern: legacy user defaults file %s cannot be read; its settings are not migrated",
+                      m_sFilePath.c_str());
+            }
+            else
+            {
+                ::close(fd);
+            }
+        }
     }
     return m_spUserDefault;
 }
 
 bool CCUserDefault::isXMLFileExist()
 {
-    FILE* fp = std::fopen(m_sFilePath.c_str(), "r");
-    if (fp)
-    {
-        std::fclose(fp);
-        return true;
-    }
-    return false;
+    // Never opened here: a named pipe would block the caller.
+    return host::HostFiles::exists(m_sFilePath);
 }
 
 void CCUserDefault::initXMLFilePath()

@@ -821,7 +821,7 @@ int CCLuaStack::lua_loadChunksFromZIP(lua_State* L)
         for (std::string entry = zip->getFirstFilename(); !entry.empty(); entry = zip->getNextFilename())
         {
             unsigned long entrySize = 0;
-            FileBuffer bytes(zip->getFileData(entry.c_str(), &entrySize));
+            FileBuffer bytes(zip->getCurrentFileData(&entrySize));
             if (!bytes || entrySize == 0)
                 continue;
             if (lua_loadbuffer(L, reinterpret_cast<const char*>(bytes.get()), static_cast<int>(entrySize),

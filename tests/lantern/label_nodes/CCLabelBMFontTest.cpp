@@ -164,4 +164,19 @@ TEST_F(LabelBMFontTest, FontFileChangesAndPurge)
     EXPECT_FALSE(label->initWithString("A", fnt.c_str()));
 }
 
+TEST_F(LabelBMFontTest, FontFilesWithoutAGlyphImageAreNamedInTheLog)
+{
+    const std::string empty = dir.write("empty.fnt", "");
+    const std::string noise = dir.write("noise.fnt", std::string("\x13\x80garbage\nmore\x01", 16));
+    const std::string blank = dir.write("blank.fnt", "page id=0 file=\"\"\n");
+    for (const std::string& font : {empty, noise, blank})
+    {
+        lantern::test::StdoutCapture capture;
+        CCLabelBMFont::create("A", font.c_str());
+        const std::string log = capture.finish();
+        EXPECT_NE(log.find("font file " + font + " names no glyph image"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Get data from file("), std::string::npos) << log;
+    }
+}
+
 }  // namespace

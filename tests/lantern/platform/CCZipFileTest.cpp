@@ -142,6 +142,26 @@ TEST_F(CCZipFileTest, ListsNamesInOrderAndReadsEntries)
     EXPECT_EQ(zip->getClassTypeInfo(), _Hash("N7lantern9CCZipFileE"));
 }
 
+TEST_F(CCZipFileTest, WalkReadsEachEntryInPlace)
+{
+    std::string bytes = buildZip({{"a.lua", "return 'a'", Z_DEFLATED},
+                                  {"b.lua", "return 'b'", 0},
+                                  {"a.lua", "return 'second a'", Z_DEFLATED}});
+    CCZipFile* zip = CCZipFile::createWithBuffer(bytes.data(), bytes.size());
+    ASSERT_NE(zip, nullptr);
+    std::vector<std::string> read;
+    for (std::string name = zip->getFirstFilename(); !name.empty(); name = zip->getNextFilename())
+    {
+        unsigned long size = 0;
+        unsigned char* data = zip->getCurrentFileData(&size);
+        ASSERT_NE(data, nullptr) << name;
+        read.push_back(name + "=" + std::string(reinterpret_cast<char*>(data), size));
+        delete[] data;
+    }
+    // The current entry is read, not the first of its name.
+    EXPECT_EQ(read, (std::vector<std::string>{"a.lua=return 'a'", "b.lua=return 'b'", "a.lua=return 'second a'"}));
+}
+
 TEST_F(CCZipFileTest, EmptyArchiveAndNonArchivesAndLongNames)
 {
     // The zip library finds no end record at offset 0, so the empty archive gets a leading byte.

@@ -85,6 +85,11 @@ TEST_F(AccelerometerSimulationTest, ParsesFiveFieldsAndDropsShortOrBrokenText)
         {"", false, 0, 0, 0, 0},
         {"acc,1,2,\xff\xfe,4", false, 0, 0, 0, 0},
         {std::string("acc,1,2,3,4\0,9", 14), true, 1, 2, 3, 4},
+        {"acc,1,nan,0,0", false, 0, 0, 0, 0},
+        {"acc,1,0,-inf,0", false, 0, 0, 0, 0},
+        {"acc,1,0,0,1e400", false, 0, 0, 0, 0},
+        {"acc,infinity,0,0,0", false, 0, 0, 0, 0},
+        {"acc,1,0,0,1e300", true, 1, 0, 0, 1e300},
     };
     for (const auto& c : cases) {
         UIAccelerationSimulation s;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,57 @@ TEST(HostDefaultsStore, DamagedFileIsSetAsideNotOverwritten)
     EXPECT_FALSE(store.get("a", v));
     EXPECT_EQ(capture.lines().size(), 1u);
     EXPECT_EQ(lantern::test::readFile(path + ".damaged"), "<plist><dict><key>a</key>");
+}
+
+TEST(HostDefaultsStore, EachDamagedFileIsKeptUnderItsOwnName)
+{
+    lantern::test::TempDir dir;
+    std::string path = dir.file("UserDefaults.plist");
+    for (const char* text : {"first damage", "second damage", "third damage"})
+    {
+        dir.write("UserDefaults.plist", text);
+        lantern::test::StdoutCapture capture;
+        HostDefaultsStore store(path);
+    }
+    EXPECT_EQ(lantern::test::readFile(path + ".damaged"), "first damage");
+    EXPECT_EQ(lantern::test::readFile(path + ".damaged.1"), "second damage");
+    EXPECT_EQ(lantern::test::readFile(path + ".damaged.2"), "third damage");
+}
+
+TEST(HostDefaultsStore, UnfinishedSavesAreRemovedWhenTheStoreOpens)
+{
+    lantern::test::TempDir dir;
+    std::string path = dir.file("UserDefaults.plist");
+    {
+        HostDefaultsStore store(path);
+        store.setInteger("kept", 7);
+    }
+    // What a kill between the temporary's creation and the rename leaves behind.
+    dir.write("UserDefaults.plist.tmpAb12Cd", "<plist><dict><key>half");
+    dir.write("UserDefaults.plist.tmpZZZZZZ", "");
+    dir.write("UserDefaults.plist.tmpLonger1", "not ours");
+    dir.write("Other.plist.tmpAb12Cd", "not ours");
+    lantern::test::StdoutCapture capture;
+    HostDefaultsStore store(path);
+    PlistValue v;
+    ASSERT_TRUE(store.get("kept", v));
+    EXPECT_EQ(v.integerValue(), 7);
+    std::vector<std::string> names = listDir(dir.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Other.plist.tmpAb12Cd", "UserDefaults.plist",
+                                               "UserDefaults.plist.tmpLonger1"}));
+    EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+TEST(HostDefaultsStore, StorePathThatIsADirectoryIsReported)
+{
+    lantern::test::TempDir dir;
+    std::string path = dir.file("UserDefaults.plist");
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    lantern::test::StdoutCapture capture;
+    HostDefaultsStore store(path);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].find("is a directory"), std::string::npos);
 }
 
 TEST(HostDefaultsStore, UnwritableDirectoryKeepsChangesDirty)

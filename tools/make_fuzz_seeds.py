@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Writes small valid inputs as seed corpora for the fuzz targets: fuzz/corpus/<target>/.
+
+Run from anywhere; the files are committed. Each target starts from inputs its reader accepts,
+so the fuzzer reaches past the first checks at once.
+"""
+import os
+import struct
+
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CORPUS = os.path.join(TOP, "fuzz", "corpus")
+
+
+def write(target, name, data):
+    folder = os.path.join(CORPUS, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode())
+
+
+def binary_plist():
+    # { "a": 1, "b": [true, "x"] } in the binary form: offsets of 1 byte, refs of 1 byte.
+    objects = [
+        bytes([0xD2, 1, 2, 3, 4]),  # dict of 2: keys 1, 2; values 3, 4
+        bytes([0x51]) + b"a",
+        bytes([0x51]) + b"b",
+        bytes([0x10, 1]),           # integer 1
+        bytes([0xA2, 5, 6]),        # array of 2
+        bytes([0x09]),              # true
+        bytes([0x51]) + b"x",
+    ]
+    body = b"bplist00"
+    offsets = []
+    for o in objects:
+        offsets.append(len(body))
+        body += o
+    table_at = len(body)
+    body += bytes(offsets)
+    body += struct.pack(">6xBBQQQ", 1, 1, len(objects), 0, table_at)
+    return body
+
+
+def pvr_v2(width, height):
+    pixels = bytes(width * height * 4)
+    header = struct.pack("<11I4sI", 52, height, width, 0, 0x12, len(pixels), 32,
+                         0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF, b"PVR!", 1)
+    return header + pixels
+
+
+def pvr_v3(width, height, mipmaps):
+    fmt = struct.unpack("<Q", b"rgba" + bytes([8, 8, 8, 8]))[0]
+    header = struct.pack("<IIQIIIIIIIII", 0x03525650, 0, fmt, 0, 0, height, width, 1, 1, 1, mipmaps, 0)
+    data = b""
+    w, h = width, height
+    for _ in range(mipmaps):
+        data += bytes(w * h * 4)
+        w, h = max(1, w // 2), max(1, h // 2)
+    return header + data
+
+
+def pkm(width, height):
+    pw, ph = (width + 3) // 4 * 4, (height + 3) // 4 * 4
+    header = b"PKM 10" + struct.pack(">HHHHH", 0, pw, ph, width, height)
+    return header + bytes((pw // 4) * (ph // 4) * 8)
+
+
+def main():
+    write("fuzz_plist_xml", "dict.plist",
+          '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+          "<key>name</key><string>a &amp; b</string><key>n</key><integer>-3</integer>"
+          "<key>r</key><real>0.5</real><key>ok</key><true/><key>when</key><date>2026-01-02T03:04:05Z</date>"
+          "<key>raw</key><data>AAEC</data><key>list</key><array><string>x</string><dict/></array>"
+          "</dict></plist>\n")
+    write("fuzz_plist_binary", "dict.bplist", binary_plist())
+    with open(os.path.join(TOP, "tests", "fixtures", "fonts", "tiny.fnt"), "rb") as f:
+        write("fuzz_bmfont", "tiny.fnt", f.read())
+    write("fuzz_pvr", "rgba-v2.pvr", pvr_v2(4, 4))
+    write("fuzz_pvr", "rgba-v3-mips.pvr", pvr_v3(4, 4, 3))
+    write("fuzz_pkm", "etc1.pkm", pkm(6, 5))
+    write("fuzz_accelerometer", "sample.txt", "acc,12.5,0.1,-0.98,0.05")
+    write("fuzz_accelerometer", "extra-fields.txt", "acc,1,2,3,4,5,6")
+
+
+if __name__ == "__main__":
+    main()

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "AudioTestSupport.h"
+#include "support/AudioTestSupport.h"
 #include "LanternAudio/CDAsynchBufferLoader.h"
 #include "LanternAudio/CDAudioNotifications.h"
 #include "LanternAudio/CDBufferLoadRequest.h"

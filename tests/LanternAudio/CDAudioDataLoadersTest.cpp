@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "AudioTestSupport.h"
+#include "support/AudioTestSupport.h"
 #include "LanternAudio/CDAudioDataLoaders.h"
 #include "support/TestHelpers.h"
 

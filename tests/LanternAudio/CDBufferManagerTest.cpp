@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "AudioTestSupport.h"
+#include "support/AudioTestSupport.h"
 #include "LanternAudio/CDBufferManager.h"
 #include "support/TestHelpers.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "AudioTestSupport.h"
+#include "support/AudioTestSupport.h"
 #include "LanternAudio/CDFloatInterpolator.h"
 #include "LanternAudio/CDSoundEngineFader.h"
 #include "LanternAudio/CDSoundSource.h"

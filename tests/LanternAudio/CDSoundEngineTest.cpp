@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "AudioTestSupport.h"
+#include "support/AudioTestSupport.h"
 #include "LanternAudio/CDAudioNotifications.h"
 #include "LanternAudio/CDSoundEngine.h"
 #include "LanternAudio/CDSoundSource.h"

@@ -31,6 +31,9 @@ public:
     SoundFile(const SoundFile&) = delete;
     SoundFile& operator=(const SoundFile&) = delete;
 
+    /** Open, with one or two channels. */
+    bool usable() const { return handle && info.channels >= 1 && info.channels <= 2; }
+
     SNDFILE* handle = nullptr;
     SF_INFO info;
 };
@@ -61,10 +64,16 @@ bool hostIsBigEndian()
     return first == 0;
 }
 
-/** A zero-filled block of bytes, or null. */
-void* zeroedBlock(int64_t bytes)
+/** A zero-filled block for frames of bytesPerFrame, or null when it is too large or cannot be
+ *  allocated. The size is computed in 64 bits. */
+void* blockForFrames(sf_count_t frames, int64_t bytesPerFrame, int64_t* bytes)
 {
-    return std::calloc(bytes > 0 ? static_cast<size_t>(bytes) : 1, 1);
+    if (frames < 0 || frames > kMaxBlockBytes)
+        return nullptr;
+    *bytes = static_cast<int64_t>(frames) * bytesPerFrame;
+    if (*bytes > kMaxBlockBytes)
+        return nullptr;
+    return std::calloc(*bytes > 0 ? static_cast<size_t>(*bytes) : 1, 1);
 }
 
 }  // namespace
@@ -86,12 +95,8 @@ void* CDloadWaveAudioData(const char* path, ALsizei* outDataSize, ALenum* outDat
                           ALsizei* outSampleRate)
 {
     SoundFile file(path);
-    if (!file.handle)
-        return nullptr;
     const SF_INFO& info = file.info;
-    if (info.channels < 1 || info.channels > 2)
-        return nullptr;
-    if (!storesSamplesRaw(info.format & SF_FORMAT_TYPEMASK))
+    if (!file.usable() || !storesSamplesRaw(info.format & SF_FORMAT_TYPEMASK))
         return nullptr;
     int bytesPerSample;
     switch (info.format & SF_FORMAT_SUBMASK)
@@ -110,12 +115,8 @@ void* CDloadWaveAudioData(const char* path, ALsizei* outDataSize, ALenum* outDat
     if (needsSwap != hostIsBigEndian())
         return nullptr;  // big-endian data
 
-    if (info.frames < 0 || info.frames > kMaxBlockBytes)
-        return nullptr;
-    const int64_t expected = static_cast<int64_t>(info.frames) * info.channels * bytesPerSample;
-    if (expected > kMaxBlockBytes)
-        return nullptr;
-    void* data = zeroedBlock(expected);
+    int64_t expected = 0;
+    void* data = blockForFrames(info.frames, static_cast<int64_t>(info.channels) * bytesPerSample, &expected);
     if (!data)
         return nullptr;
     const sf_count_t read = expected > 0 ? sf_read_raw(file.handle, data, expected) : 0;
@@ -137,18 +138,12 @@ void* CDloadCafAudioData(const char* path, ALsizei* outDataSize, ALenum* outData
                          ALsizei* outSampleRate)
 {
     SoundFile file(path);
-    if (!file.handle)
-        return nullptr;
     const SF_INFO& info = file.info;
-    if (info.channels < 1 || info.channels > 2)
+    if (!file.usable())
         return nullptr;
     const int64_t bytesPerFrame = 2 * static_cast<int64_t>(info.channels);
-    if (info.frames < 0 || info.frames > kMaxBlockBytes)
-        return nullptr;
-    const int64_t size = static_cast<int64_t>(info.frames) * bytesPerFrame;
-    if (size > kMaxBlockBytes)
-        return nullptr;
-    void* data = zeroedBlock(size);
+    int64_t size = 0;
+    void* data = blockForFrames(info.frames, bytesPerFrame, &size);
     if (!data)
         return nullptr;
     const sf_count_t frames =

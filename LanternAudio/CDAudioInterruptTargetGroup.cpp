@@ -45,24 +45,25 @@ void CDAudioInterruptTargetGroup::removeAudioInterruptTarget(CDAudioInterruptPro
         object->release();
 }
 
-void CDAudioInterruptTargetGroup::setMute(bool muteValue)
+void CDAudioInterruptTargetGroup::passOn(bool& flag, bool value,
+                                         void (CDAudioInterruptProtocol::*setter)(bool))
 {
-    if (muteValue == mute_)
+    if (value == flag)
         return;
-    mute_ = muteValue;
+    flag = value;
     const std::vector<Member> members = children_;
     for (const Member& member : members)
-        member.target->setMute(muteValue);
+        (member.target->*setter)(value);
+}
+
+void CDAudioInterruptTargetGroup::setMute(bool muteValue)
+{
+    passOn(mute_, muteValue, &CDAudioInterruptProtocol::setMute);
 }
 
 void CDAudioInterruptTargetGroup::setEnabled(bool enabledValue)
 {
-    if (enabledValue == enabled_)
-        return;
-    enabled_ = enabledValue;
-    const std::vector<Member> members = children_;
-    for (const Member& member : members)
-        member.target->setEnabled(enabledValue);
+    passOn(enabled_, enabledValue, &CDAudioInterruptProtocol::setEnabled);
 }
 
 }  // namespace LanternAudio

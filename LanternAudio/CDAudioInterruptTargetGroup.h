@@ -33,6 +33,9 @@ private:
         lantern::CCObject* object;  // the same target as an engine object, or null
     };
 
+    /** Stores value in flag and hands it to every member, unless it is unchanged. */
+    void passOn(bool& flag, bool value, void (CDAudioInterruptProtocol::*setter)(bool));
+
     bool mute_ = false;
     bool enabled_ = true;
     std::vector<Member> children_;

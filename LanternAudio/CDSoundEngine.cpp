@@ -157,7 +157,7 @@ bool CDSoundEngine::_resizeBuffers(int increment)
 
 int CDSoundEngine::bufferTotal() const
 {
-    Lock lock(const_cast<std::recursive_mutex&>(_mutexBufferLoad));
+    Lock lock(_mutexBufferLoad);
     return bufferTotal_;
 }
 
@@ -590,34 +590,30 @@ void CDSoundEngine::resumeSound(ALuint sourceId)
     alGetError();
 }
 
-void CDSoundEngine::stopAllSounds()
+template <class Action>
+void CDSoundEngine::forEachUsableSource(Action action)
 {
     for (const _sourceInfo& source : _sources)
     {
         if (source.usable)
-            alSourceStop(source.alSourceName);
+            action(source.alSourceName);
     }
     alGetError();
+}
+
+void CDSoundEngine::stopAllSounds()
+{
+    forEachUsableSource([](ALuint name) { alSourceStop(name); });
 }
 
 void CDSoundEngine::pauseAllSounds()
 {
-    for (const _sourceInfo& source : _sources)
-    {
-        if (source.usable)
-            pauseSound(source.alSourceName);
-    }
-    alGetError();
+    forEachUsableSource([this](ALuint name) { pauseSound(name); });
 }
 
 void CDSoundEngine::resumeAllSounds()
 {
-    for (const _sourceInfo& source : _sources)
-    {
-        if (source.usable)
-            resumeSound(source.alSourceName);
-    }
-    alGetError();
+    forEachUsableSource([this](ALuint name) { resumeSound(name); });
 }
 
 // ---- Sound sources

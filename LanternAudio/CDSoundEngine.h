@@ -168,6 +168,9 @@ private:
     bool validGroup(int sourceGroupId) const;
     bool validSlot(int soundId) const;
     void joinFinishedLoads(bool all);
+    /** Calls action with every usable source's name, then clears the OpenAL error. */
+    template <class Action>
+    void forEachUsableSource(Action action);
 
     std::vector<_bufferInfo> _buffers;
     std::vector<_sourceInfo> _sources;
@@ -176,7 +179,7 @@ private:
     uint64_t _sourceGroupTotal = 0;
     float _preMuteGain = 0;
     /** Guards the buffer table and the sources' attached buffers. */
-    std::recursive_mutex _mutexBufferLoad;
+    mutable std::recursive_mutex _mutexBufferLoad;
     /** The engine object's own lock, held while a batch is set up. */
     std::mutex _engineLock;
     bool mute_ = false;

@@ -1,23 +1,18 @@
 #ifndef LANTERNAUDIO_CDSOUNDENGINEFADER_H
 #define LANTERNAUDIO_CDSOUNDENGINEFADER_H
 
-#include "LanternAudio/CDPropertyModifier.h"
+#include "LanternAudio/CDSoundEngine.h"
+#include "LanternAudio/CDTargetPropertyModifier.h"
 
 namespace LanternAudio {
 
-class CDSoundEngine;
-
 /** Fades the sound engine's master gain; stops all its sounds when complete, if asked. */
-class CDSoundEngineFader : public CDPropertyModifier
+class CDSoundEngineFader
+    : public CDTargetPropertyModifier<CDSoundEngine, &CDSoundEngine::setMasterGain,
+                                      &CDSoundEngine::masterGain, &CDSoundEngine::stopAllSounds>
 {
 public:
-    CDSoundEngineFader(CDSoundEngine* target, int interpolationType, float startVal, float endVal);
-
-protected:
-    void _setTargetProperty(float value) override;
-    float _getTargetProperty() override;
-    void _stopTarget() override;
-    const std::type_info& _allowableType() const override;
+    using CDTargetPropertyModifier::CDTargetPropertyModifier;
 };
 
 }  // namespace LanternAudio

@@ -1,23 +1,18 @@
 #ifndef LANTERNAUDIO_CDSOUNDSOURCEFADER_H
 #define LANTERNAUDIO_CDSOUNDSOURCEFADER_H
 
-#include "LanternAudio/CDPropertyModifier.h"
+#include "LanternAudio/CDSoundSource.h"
+#include "LanternAudio/CDTargetPropertyModifier.h"
 
 namespace LanternAudio {
 
-class CDSoundSource;
-
 /** Fades a sound source's gain; stops the source when complete, if asked. */
-class CDSoundSourceFader : public CDPropertyModifier
+class CDSoundSourceFader
+    : public CDTargetPropertyModifier<CDSoundSource, &CDSoundSource::setGain,
+                                      &CDSoundSource::gain, &CDSoundSource::stop>
 {
 public:
-    CDSoundSourceFader(CDSoundSource* target, int interpolationType, float startVal, float endVal);
-
-protected:
-    void _setTargetProperty(float value) override;
-    float _getTargetProperty() override;
-    void _stopTarget() override;
-    const std::type_info& _allowableType() const override;
+    using CDTargetPropertyModifier::CDTargetPropertyModifier;
 };
 
 }  // namespace LanternAudio

@@ -1,23 +1,18 @@
 #ifndef LANTERNAUDIO_CDSOUNDSOURCEPANNER_H
 #define LANTERNAUDIO_CDSOUNDSOURCEPANNER_H
 
-#include "LanternAudio/CDPropertyModifier.h"
+#include "LanternAudio/CDSoundSource.h"
+#include "LanternAudio/CDTargetPropertyModifier.h"
 
 namespace LanternAudio {
 
-class CDSoundSource;
-
 /** Sweeps a sound source's pan; stops the source when complete, if asked. */
-class CDSoundSourcePanner : public CDPropertyModifier
+class CDSoundSourcePanner
+    : public CDTargetPropertyModifier<CDSoundSource, &CDSoundSource::setPan,
+                                      &CDSoundSource::pan, &CDSoundSource::stop>
 {
 public:
-    CDSoundSourcePanner(CDSoundSource* target, int interpolationType, float startVal, float endVal);
-
-protected:
-    void _setTargetProperty(float value) override;
-    float _getTargetProperty() override;
-    void _stopTarget() override;
-    const std::type_info& _allowableType() const override;
+    using CDTargetPropertyModifier::CDTargetPropertyModifier;
 };
 
 }  // namespace LanternAudio

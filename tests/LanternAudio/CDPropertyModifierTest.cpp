@@ -14,24 +14,14 @@ using namespace LanternAudio;
 
 namespace {
 
-class PropertyModifierTest : public ::testing::Test
+class PropertyModifierTest : public lantern::test::SoundSourceFixture
 {
 protected:
     void SetUp() override
     {
-        engine = lantern::test::makeEngine();
-        std::vector<short> samples(22050, 0);
-        ASSERT_TRUE(engine->loadBufferFromData(0, samples.data(), AL_FORMAT_MONO16, 44100, 22050));
-        source = engine->soundSourceForSound(0, 0);
-        ASSERT_NE(source, nullptr);
-        source->retain();
-        lantern::test::drainPool();
+        SoundSourceFixture::SetUp();
         source->setLooping(true);
     }
-    void TearDown() override { source->release(); }
-
-    lantern::test::EnginePtr engine;
-    CDSoundSource* source = nullptr;
 };
 
 TEST_F(PropertyModifierTest, FaderRunsToItsEndAndStopsTheSource)

@@ -10,35 +10,15 @@ using namespace LanternAudio;
 
 namespace {
 
-class SoundSourceTest : public ::testing::Test
+class SoundSourceTest : public lantern::test::SoundSourceFixture
 {
 protected:
-    void SetUp() override
-    {
-        engine = lantern::test::makeEngine();
-        std::vector<short> samples(22050, 0);
-        for (int id : {0, 1})
-            ASSERT_TRUE(engine->loadBufferFromData(id, samples.data(), AL_FORMAT_MONO16, 44100, 22050));
-        source = engine->soundSourceForSound(0, 0);
-        ASSERT_NE(source, nullptr);
-        source->retain();
-        lantern::test::drainPool();
-    }
-    void TearDown() override
-    {
-        if (source)
-            source->release();
-    }
-
     float alGain()
     {
         ALfloat gain = -1;
         alGetSourcef(source->sourceId(), AL_GAIN, &gain);
         return gain;
     }
-
-    lantern::test::EnginePtr engine;
-    CDSoundSource* source = nullptr;
 };
 
 TEST_F(SoundSourceTest, StartsNeutralAndRoundTripsItsProperties)
@@ -48,7 +28,7 @@ TEST_F(SoundSourceTest, StartsNeutralAndRoundTripsItsProperties)
     EXPECT_FLOAT_EQ(source->gain(), 1.0f);
     EXPECT_FALSE(source->looping());
     EXPECT_EQ(source->soundId(), 0);
-    EXPECT_FLOAT_EQ(source->durationInSeconds(), 1.0f);
+    EXPECT_FLOAT_EQ(source->durationInSeconds(), 0.5f);
 
     source->setPitch(1.5f);
     source->setPan(-0.75f);
@@ -118,11 +98,7 @@ TEST_F(SoundSourceTest, HeldSourceIsNeverTakenByEnginePlaybackUntilReleased)
 {
     const int groups[] = {2, 30};
     engine->defineSourceGroups(groups, 2);
-    source->release();
-    source = engine->soundSourceForSound(0, 0);
-    ASSERT_NE(source, nullptr);
-    source->retain();
-    lantern::test::drainPool();
+    ASSERT_TRUE(takeSource());
     const ALuint held = source->sourceId();
     for (int i = 0; i < 3; ++i)
         EXPECT_NE(engine->playSound(1, 0, 1, 0, 1, false), held);

@@ -51,5 +51,33 @@ void drainPool()
     lantern::CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
 }
 
+void SoundSourceFixture::SetUp()
+{
+    engine = makeEngine();
+    std::vector<short> samples(11025, 0);
+    for (int id : {0, 1})
+        ASSERT_TRUE(engine->loadBufferFromData(id, samples.data(), AL_FORMAT_MONO16, 22050, 22050));
+    ASSERT_TRUE(takeSource());
+}
+
+bool SoundSourceFixture::takeSource()
+{
+    if (source)
+        source->release();
+    source = engine->soundSourceForSound(0, 0);
+    if (!source)
+        return false;
+    source->retain();
+    drainPool();
+    return true;
+}
+
+void SoundSourceFixture::TearDown()
+{
+    if (source)
+        source->release();
+    source = nullptr;
+}
+
 }  // namespace test
 }  // namespace lantern

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LanternAudio/CDAudioInterruptTargetGroup.h"
+
+using namespace LanternAudio;
+
+namespace {
+
+/** Records the switches it is given. */
+class Target : public lantern::CCObject, public CDAudioInterruptProtocol
+{
+public:
+    bool mute() override { return mute_; }
+    void setMute(bool value) override
+    {
+        mute_ = value;
+        calls.push_back(value ? "mute" : "unmute");
+    }
+    bool enabled() override { return enabled_; }
+    void setEnabled(bool value) override
+    {
+        enabled_ = value;
+        calls.push_back(value ? "enable" : "disable");
+    }
+    bool mute_ = false;
+    bool enabled_ = true;
+    std::vector<std::string> calls;
+};
+
+TEST(AudioInterruptTargetGroupTest, MembersFollowTheGroupsSwitches)
+{
+    auto* group = new CDAudioInterruptTargetGroup();
+    auto* first = new Target();
+    auto* second = new Target();
+    group->addAudioInterruptTarget(first);
+    EXPECT_EQ(first->calls, (std::vector<std::string>{"unmute", "enable"}));
+    group->setMute(true);
+    group->setMute(true);
+    group->addAudioInterruptTarget(second);
+    EXPECT_TRUE(second->mute());
+    EXPECT_EQ(second->calls, (std::vector<std::string>{"mute", "enable"}));
+    group->setMute(false);
+    EXPECT_FALSE(first->mute());
+    EXPECT_FALSE(second->mute());
+    EXPECT_EQ(first->calls.size(), 4u);
+
+    group->setEnabled(false);
+    EXPECT_FALSE(first->enabled());
+    EXPECT_FALSE(second->enabled());
+
+    // Every occurrence of the very target goes; the group held a reference per occurrence.
+    group->addAudioInterruptTarget(first);
+    EXPECT_EQ(first->retainCount(), 3u);
+    group->removeAudioInterruptTarget(first);
+    EXPECT_EQ(first->retainCount(), 1u);
+    group->setEnabled(true);
+    EXPECT_FALSE(first->enabled());
+    EXPECT_TRUE(second->enabled());
+
+    group->release();
+    EXPECT_EQ(second->retainCount(), 1u);
+    first->release();
+    second->release();
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#ifndef LANTERN_TESTS_SUPPORT_AUDIOTESTSUPPORT_H
+#define LANTERN_TESTS_SUPPORT_AUDIOTESTSUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "LanternAudio/CDSoundEngine.h"
+#include "LanternAudio/CDSoundSource.h"
+
+namespace lantern {
+namespace test {
+
+/** Writes frames of a sine tone (every channel the same) in the given sound file format
+ *  (SF_FORMAT_* major | subtype | endianness); false when the format cannot be written. */
+bool writeTone(const std::string& path, int format, int channels, int sampleRate, long frames,
+               double toneHz = 440.0, double amplitude = 0.5);
+
+/** A sound engine on the null device, released at the end of the scope. */
+struct EngineDeleter
+{
+    void operator()(LanternAudio::CDSoundEngine* engine) const { engine->release(); }
+};
+using EnginePtr = std::unique_ptr<LanternAudio::CDSoundEngine, EngineDeleter>;
+EnginePtr makeEngine();
+
+/** Releases what the current autorelease pool holds, as the end of a frame does. */
+void drainPool();
+
+/** An engine on the null device with buffers 0 and 1 loaded (half a second of mono silence
+ *  each) and a sound source holding one of its sources, attached to buffer 0. */
+class SoundSourceFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    /** Replaces source with a new one from group 0; false when the engine gives none. */
+    bool takeSource();
+
+    EnginePtr engine;
+    LanternAudio::CDSoundSource* source = nullptr;
+};
+
+}  // namespace test
+}  // namespace lantern
+
+#endif

@@ -32,7 +32,7 @@ public:
         return node;
     }
     double uploadBytes() const { return static_cast<double>(m_uBufferCapacity) * sizeof(ccColorTexVertex2F); }
-    double usedBytes() const { return static_cast<double>(m_nBufferCount) * sizeof(ccColorTexVertex2F); }
+    double drawnBytes() const { return static_cast<double>(m_nBufferCount) * sizeof(ccColorTexVertex2F); }
 };
 
 void appendSegments(CCDrawNode* node, int frame)
@@ -40,7 +40,7 @@ void appendSegments(CCDrawNode* node, int frame)
     for (int i = 0; i < kSegments; ++i) {
         const float x = static_cast<float>((i * 7 + frame) % kSide);
         const float y = static_cast<float>((i / 37) % kSide);
-        node->drawSegment(CCPoint(x, y), CCPoint(x + 4, y + 3), 1.0f, kColour);
+        node->drawSegment(CCPoint(x, y), CCPoint(x + 2, y + 1), 0.5f, kColour);
     }
 }
 
@@ -101,8 +101,9 @@ void BM_AppendSegment(benchmark::State& state)
 BENCHMARK(BM_AppendSegment)->Unit(benchmark::kMicrosecond);
 
 // One frame of a node holding 10,000 segments: arg 0 draws it unchanged (no upload), arg 1
-// rebuilds it first (clear, 10,000 appends, the whole capacity uploaded). glFinish counts the
-// GL side of the draw.
+// rebuilds it first (clear, 10,000 appends, the whole capacity uploaded), arg 2 clears it every
+// frame (the whole capacity uploaded, nothing drawn): the upload alone. glFinish counts the GL
+// side of the draw.
 void BM_DrawNodeFrame(benchmark::State& state)
 {
     BenchSurface surface;
@@ -110,7 +111,8 @@ void BM_DrawNodeFrame(benchmark::State& state)
         state.SkipWithError("no headless GL");
         return;
     }
-    const bool changed = state.range(0) != 0;
+    const int mode = static_cast<int>(state.range(0));
+    const bool changed = mode != 0;
     MeasuredDrawNode* node = MeasuredDrawNode::create();
     node->retain();
     appendSegments(node, 0);
@@ -118,19 +120,17 @@ void BM_DrawNodeFrame(benchmark::State& state)
     glFinish();
     int frame = 0;
     for (auto _ : state) {
-        if (changed) {
-            node->clear();
-            appendSegments(node, ++frame);
-        }
+        if (changed) node->clear();
+        if (mode == 1) appendSegments(node, ++frame);
         glClear(GL_COLOR_BUFFER_BIT);
         node->visit();
         glFinish();
     }
     state.counters["upload_bytes"] = changed ? node->uploadBytes() : 0;
-    state.counters["used_bytes"] = node->usedBytes();
+    state.counters["drawn_bytes"] = node->drawnBytes();
     if (changed) state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * node->uploadBytes()));
     node->release();
 }
-BENCHMARK(BM_DrawNodeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawNodeFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

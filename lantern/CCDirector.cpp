@@ -12,6 +12,7 @@
 #include "ccFPSImages.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "draw_nodes/CCDrawingPrimitives.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "label_nodes/CCLabelBMFont.h"
 #include "label_nodes/CCLabelAtlasStatsFactory.h"
@@ -58,7 +59,7 @@ bool isTransitionScene(CCScene* /*scene*/)
 
 void purgeNodeCaches()
 {
-    // ccDrawFree comes with the drawing primitives.
+    ccDrawFree();
     CCLabelBMFont::purgeCachedData();
     CCAnimationCache::purgeSharedAnimationCache();
     CCSpriteFrameCache::purgeSharedSpriteFrameCache();

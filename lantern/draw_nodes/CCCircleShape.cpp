@@ -1,0 +1,39 @@
+#include "draw_nodes/CCCircleShape.h"
+
+#include "draw_nodes/CCDrawingPrimitives.h"
+
+NS_CC_BEGIN
+
+CCCircleShape::CCCircleShape()
+    : m_fRadius(0)
+    , m_fAngle(0)
+    , m_uSegments(32)
+    , m_bDrawLineToCenter(false)
+    , m_fCircleScaleX(1.0f)
+    , m_fCircleScaleY(1.0f)
+    , m_bFill(false)
+{
+}
+
+CCCircleShape* CCCircleShape::create(float radius)
+{
+    CCCircleShape* circle = new CCCircleShape();
+    circle->m_fRadius = radius;
+    circle->autorelease();
+    return circle;
+}
+
+CCCircleShape* CCCircleShape::create(float radius, bool fill)
+{
+    CCCircleShape* circle = create(radius);
+    circle->setFill(fill);
+    return circle;
+}
+
+void CCCircleShape::drawProc()
+{
+    ccDrawCircle(getDrawPosition(), m_fRadius, m_fAngle, m_uSegments, m_bDrawLineToCenter, m_fCircleScaleX,
+                 m_fCircleScaleY, m_bFill);
+}
+
+NS_CC_END

@@ -42,6 +42,19 @@ private:
     CCZone* m_pOwnZone = nullptr;
 };
 
+/** Stores a retained object in a slot, releasing the one it held (nothing when they are the
+ *  same). */
+template <typename T>
+void ccRetainInto(T*& slot, T* value)
+{
+    if (slot != value)
+    {
+        CC_SAFE_RETAIN(value);
+        CC_SAFE_RELEASE(slot);
+        slot = value;
+    }
+}
+
 /** A create function's tail: the new object autoreleased when its init succeeded, else deleted
  *  and null. */
 template <typename T>

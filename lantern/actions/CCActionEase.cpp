@@ -21,9 +21,7 @@ bool CCActionEase::initWithAction(CCActionInterval* pAction)
     {
         return false;
     }
-    pAction->retain();
-    CC_SAFE_RELEASE(m_pInner);
-    m_pInner = pAction;
+    ccRetainInto(m_pInner, pAction);
     return true;
 }
 

@@ -40,9 +40,7 @@ CCCallFunc* CCCallFunc::create(int nHandler)
 
 bool CCCallFunc::initWithTarget(CCObject* pSelectorTarget)
 {
-    CC_SAFE_RETAIN(pSelectorTarget);
-    CC_SAFE_RELEASE(m_pSelectorTarget);
-    m_pSelectorTarget = pSelectorTarget;
+    ccRetainInto(m_pSelectorTarget, pSelectorTarget);
     return true;
 }
 

@@ -35,12 +35,7 @@ bool CCRepeat::initWithAction(CCFiniteTimeAction* pAction, unsigned int times)
 
 void CCRepeat::setInnerAction(CCFiniteTimeAction* pAction)
 {
-    if (m_pInnerAction != pAction)
-    {
-        CC_SAFE_RETAIN(pAction);
-        CC_SAFE_RELEASE(m_pInnerAction);
-        m_pInnerAction = pAction;
-    }
+    ccRetainInto(m_pInnerAction, pAction);
 }
 
 CCObject* CCRepeat::copyWithZone(CCZone* pZone)

@@ -25,12 +25,7 @@ bool CCRepeatForever::initWithAction(CCActionInterval* pAction)
 
 void CCRepeatForever::setInnerAction(CCActionInterval* pAction)
 {
-    if (m_pInnerAction != pAction)
-    {
-        CC_SAFE_RETAIN(pAction);
-        CC_SAFE_RELEASE(m_pInnerAction);
-        m_pInnerAction = pAction;
-    }
+    ccRetainInto(m_pInnerAction, pAction);
 }
 
 CCObject* CCRepeatForever::copyWithZone(CCZone* pZone)

@@ -24,9 +24,7 @@ bool CCReverseTime::initWithAction(CCFiniteTimeAction* pAction)
     {
         return false;
     }
-    pAction->retain();
-    CC_SAFE_RELEASE(m_pOther);
-    m_pOther = pAction;
+    ccRetainInto(m_pOther, pAction);
     return true;
 }
 

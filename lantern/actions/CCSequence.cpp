@@ -43,12 +43,8 @@ bool CCSequence::initWithTwoActions(CCFiniteTimeAction* pActionOne, CCFiniteTime
     CCAssertOrReturn(pActionTwo != nullptr, "pActionTwo != __null", false);
 
     CCActionInterval::initWithDuration(pActionOne->getDuration() + pActionTwo->getDuration());
-    pActionOne->retain();
-    pActionTwo->retain();
-    CC_SAFE_RELEASE(m_pActions[0]);
-    CC_SAFE_RELEASE(m_pActions[1]);
-    m_pActions[0] = pActionOne;
-    m_pActions[1] = pActionTwo;
+    ccRetainInto(m_pActions[0], pActionOne);
+    ccRetainInto(m_pActions[1], pActionTwo);
     return true;
 }
 

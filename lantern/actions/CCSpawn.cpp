@@ -56,12 +56,8 @@ bool CCSpawn::initWithTwoActions(CCFiniteTimeAction* pAction1, CCFiniteTimeActio
     {
         pAction1 = CCSequence::createWithTwoActions(pAction1, CCDelayTime::create(d2 - d1));
     }
-    pAction1->retain();
-    pAction2->retain();
-    CC_SAFE_RELEASE(m_pOne);
-    CC_SAFE_RELEASE(m_pTwo);
-    m_pOne = pAction1;
-    m_pTwo = pAction2;
+    ccRetainInto(m_pOne, pAction1);
+    ccRetainInto(m_pTwo, pAction2);
     return true;
 }
 

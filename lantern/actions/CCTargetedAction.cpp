@@ -26,12 +26,7 @@ bool CCTargetedAction::initWithTarget(CCNode* pTarget, CCFiniteTimeAction* pActi
         return false;
     }
     setForcedTarget(pTarget);
-    if (m_pAction != pAction)
-    {
-        pAction->retain();
-        CC_SAFE_RELEASE(m_pAction);
-        m_pAction = pAction;
-    }
+    ccRetainInto(m_pAction, pAction);
     return true;
 }
 
@@ -66,12 +61,7 @@ CCNode* CCTargetedAction::getForcedTarget()
 
 void CCTargetedAction::setForcedTarget(CCNode* pForcedTarget)
 {
-    if (m_pForcedTarget != pForcedTarget)
-    {
-        CC_SAFE_RETAIN(pForcedTarget);
-        CC_SAFE_RELEASE(m_pForcedTarget);
-        m_pForcedTarget = pForcedTarget;
-    }
+    ccRetainInto(m_pForcedTarget, pForcedTarget);
 }
 
 NS_CC_END

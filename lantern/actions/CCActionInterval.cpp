@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "actions/ActionHelpers.h"
+
 NS_CC_BEGIN
 
 CCActionInterval* CCActionInterval::create(float d)
 {
-    CCActionInterval* pAction = new CCActionInterval();
-    pAction->initWithDuration(d);
-    pAction->autorelease();
-    return pAction;
+    return ccCreateInterval<CCActionInterval>(d);
 }
 
 bool CCActionInterval::initWithDuration(float d)

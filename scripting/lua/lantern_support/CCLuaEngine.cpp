@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CCDirector.h"
+#include "actions/CCCallFunc.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCBool.h"
 #include "cocoa/CCDouble.h"
@@ -200,10 +201,14 @@ int CCLuaEngine::executeNotificationEvent(CCNotificationCenter* pNotificationCen
 
 int CCLuaEngine::executeCallFuncActionEvent(CCCallFunc* pAction, CCObject* pTarget)
 {
-    // Call-function actions come with the instant actions; until then there is nothing to call.
-    CC_UNUSED_PARAM(pAction);
-    CC_UNUSED_PARAM(pTarget);
-    return 0;
+    const int nHandler = pAction ? pAction->getScriptHandler() : 0;
+    if (!nHandler)
+        return 0;
+    if (pTarget)
+        m_stack->pushCCObject(pTarget, "CCNode");
+    const int ret = m_stack->executeFunctionByHandler(nHandler, pTarget ? 1 : 0);
+    m_stack->clean();
+    return ret;
 }
 
 int CCLuaEngine::executeSchedule(int nHandler, float dt, CCNode* pNode)

@@ -2,7 +2,13 @@
 
 #include <string>
 
+#include "CCDirector.h"
 #include "CCScheduler.h"
+#include "actions/CCActionManager.h"
+#include "actions/CCCallFunc.h"
+#include "actions/CCCallFuncN.h"
+#include "actions/CCMoveBy.h"
+#include "actions/CCSequence.h"
 #include "base_nodes/CCNode.h"
 #include "bindings/luab_Lantern.h"
 #include "cocoa/CCArray.h"
@@ -134,6 +140,61 @@ TEST_F(CCLuaEngineTest, RemovedListenersAreSkippedAndTheirHandlersReleased)
     luabfix_get_function_by_refid(L, victimHandler);
     EXPECT_TRUE(lua_isnil(L, -1));
     lua_settop(L, 0);
+}
+
+TEST_F(CCLuaEngineTest, CallFunctionActionsCallTheirOwnHandlersWithTheNode)
+{
+    CCNode* node = CCNode::create();
+    node->retain();
+    node->setTag(5);
+    const int handler = ref("function(n) events[#events + 1] = n and ('node ' .. n:getTag()) or 'none' return 3 end");
+    CCCallFuncN* withNode = CCCallFuncN::create(handler);
+    withNode->retain();
+    CCCallFuncN* copy = static_cast<CCCallFuncN*>(withNode->copy());
+    EXPECT_GT(copy->getScriptHandler(), 0);
+    EXPECT_NE(handler, copy->getScriptHandler());
+    withNode->startWithTarget(node);
+    EXPECT_EQ(3, engine->executeCallFuncActionEvent(withNode, node));
+    CCCallFunc* plain = CCCallFunc::create(ref("function(...) events[#events + 1] = 'args ' .. select('#', ...) end"));
+    plain->startWithTarget(node);
+    plain->update(1);
+    EXPECT_EQ(0, engine->executeCallFuncActionEvent(CCCallFunc::create(0), node));
+
+    // Each action gives back only its own id.
+    const int copyHandler = copy->getScriptHandler();
+    withNode->release();
+    CCPoolManager::sharedPoolManager()->pop();
+    CCPoolManager::sharedPoolManager()->push();
+    EXPECT_FALSE(stack->pushFunctionByHandler(handler));
+    copy->startWithTarget(node);
+    copy->update(1);
+    copy->release();
+    EXPECT_FALSE(stack->pushFunctionByHandler(copyHandler));
+    EXPECT_EQ("node 5,args 0,node 5", eval("table.concat(events, ',')"));
+    node->release();
+}
+
+TEST_F(CCLuaEngineTest, AScriptCallbackThatRemovesItsNodeMidSequence)
+{
+    CCActionManager* manager = CCDirector::sharedDirector()->getActionManager();
+    CCNode* parent = CCNode::create();
+    parent->retain();
+    CCNode* node = CCNode::create();
+    parent->addChild(node);
+    manager->addAction(
+        CCSequence::create(CCMoveBy::create(0.1f, CCPoint(10, 0)),
+                           CCCallFuncN::create(ref("function(n) n:removeFromParentAndCleanup(true) end")),
+                           CCCallFuncN::create(ref("function(n) events[#events + 1] = 'after ' .. n:getPositionX() end")),
+                           CCMoveBy::create(0.1f, CCPoint(10, 0)), nullptr),
+        node, false);
+    // Only the parent and the manager hold the node now.
+    CCPoolManager::sharedPoolManager()->pop();
+    CCPoolManager::sharedPoolManager()->push();
+    for (int i = 0; i < 4; ++i)
+        manager->update(0.1f);
+    EXPECT_EQ(0u, parent->getChildrenCount());
+    EXPECT_EQ("after 10", eval("table.concat(events, ',')"));
+    parent->release();
 }
 
 TEST_F(CCLuaEngineTest, OneByOneTouchesInGLCoordinatesAndRefusedBegan)

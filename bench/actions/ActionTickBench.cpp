@@ -1,0 +1,207 @@
+// The action manager's per-frame tick over many running actions: composed (repeat-forever of
+// a sequence of an eased move and its reverse) against a bare move, call-function churn, and
+// heap allocations per steady-state tick. Prints the composed/bare ratio of the same run.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "actions/CCActionManager.h"
+#include "actions/CCCallFuncN.h"
+#include "actions/CCEaseInOut.h"
+#include "actions/CCMoveBy.h"
+#include "actions/CCRepeatForever.h"
+#include "actions/CCSequence.h"
+#include "base_nodes/CCNode.h"
+#include "cocoa/CCAutoreleasePool.h"
+
+using namespace lantern;
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+}  // namespace
+
+// Counting hook: every heap allocation of the process goes through here.
+#if defined(__SANITIZE_ADDRESS__)
+void* operator new(size_t n)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    void* p = std::malloc(n ? n : 1);
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+#else
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* malloc(size_t n)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(n);
+}
+void* calloc(size_t n, size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, size_t n)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, n);
+}
+}
+#endif
+
+namespace {
+
+const float kFrame = 1.0f / 60;
+
+CCAction* composedAction()
+{
+    CCActionInterval* eased = CCEaseInOut::create(CCMoveBy::create(1, CCPoint(50, 0)), 2);
+    return CCRepeatForever::create(CCSequence::create(eased, eased->reverse(), nullptr));
+}
+
+CCAction* bareAction()
+{
+    // Long enough never to finish during the run.
+    return CCMoveBy::create(1e9f, CCPoint(1e9f, 0));
+}
+
+/** n nodes, each running one action from make(), ticked once per iteration. */
+template <typename Make>
+void tickActions(benchmark::State& state, Make make)
+{
+    const int n = static_cast<int>(state.range(0));
+    CCPoolManager::sharedPoolManager()->push();
+    CCActionManager* manager = new CCActionManager();
+    std::vector<CCNode*> nodes;
+    nodes.reserve(n);
+    for (int i = 0; i < n; ++i)
+    {
+        CCNode* node = new CCNode();
+        node->init();
+        manager->addAction(make(), node, false);
+        nodes.push_back(node);
+    }
+    CCPoolManager::sharedPoolManager()->pop();
+    for (int i = 0; i < 120; ++i)
+        manager->update(kFrame);
+
+    const long before = g_allocations.load();
+    for (auto _ : state)
+        manager->update(kFrame);
+    const long allocations = g_allocations.load() - before;
+
+    state.counters["ns_per_action"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_tick"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * n);
+    manager->release();
+    for (CCNode* node : nodes)
+        node->release();
+}
+
+void BM_ComposedTick(benchmark::State& state)
+{
+    tickActions(state, composedAction);
+}
+BENCHMARK(BM_ComposedTick)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_BareMoveTick(benchmark::State& state)
+{
+    tickActions(state, bareAction);
+}
+BENCHMARK(BM_BareMoveTick)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+class Sink : public CCObject
+{
+public:
+    void hit(CCNode*) { ++hits; }
+    long hits = 0;
+};
+
+// 1,000 call-function actions created, run (one tick) and freed per frame.
+void BM_CallFuncChurn(benchmark::State& state)
+{
+    const int n = 1000;
+    CCActionManager* manager = new CCActionManager();
+    Sink* sink = new Sink();
+    std::vector<CCNode*> nodes;
+    for (int i = 0; i < n; ++i)
+    {
+        CCNode* node = new CCNode();
+        node->init();
+        nodes.push_back(node);
+    }
+    for (auto _ : state)
+    {
+        CCPoolManager::sharedPoolManager()->push();
+        for (CCNode* node : nodes)
+            manager->addAction(CCCallFuncN::create(sink, callfuncN_selector(Sink::hit)), node, false);
+        manager->update(kFrame);
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+    state.counters["ns_per_action"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations() * n);
+    if (sink->hits != static_cast<long>(state.iterations()) * n)
+        state.SkipWithError("a call-function action did not run");
+    manager->release();
+    sink->release();
+    for (CCNode* node : nodes)
+        node->release();
+}
+BENCHMARK(BM_CallFuncChurn)->Unit(benchmark::kMicrosecond);
+
+/** Console output, plus the per-action times kept for the ratios. */
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+        {
+            auto it = run.counters.find("ns_per_action");
+            if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
+                nsPerAction[run.benchmark_name()] = it->second.value * 1e9;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> nsPerAction;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* n : {"1000", "10000", "50000"})
+    {
+        const std::string composed = std::string("BM_ComposedTick/") + n;
+        const std::string bare = std::string("BM_BareMoveTick/") + n;
+        auto c = reporter.nsPerAction.find(composed);
+        auto b = reporter.nsPerAction.find(bare);
+        if (c != reporter.nsPerAction.end() && b != reporter.nsPerAction.end() && b->second > 0)
+            std::printf("composed/bare at %s actions: %.2f (%.1f ns vs %.1f ns per action per tick)\n", n,
+                        c->second / b->second, c->second, b->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

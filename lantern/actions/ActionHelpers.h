@@ -1,0 +1,102 @@
+#ifndef LANTERN_ACTIONS_ACTIONHELPERS_H
+#define LANTERN_ACTIONS_ACTIONHELPERS_H
+
+#include <climits>
+#include <cstdint>
+
+#include "cocoa/CCGeometry.h"
+#include "cocoa/CCObject.h"
+
+NS_CC_BEGIN
+
+/** The object a copyWithZone call fills in: the zone's object when a subclass is copying up its
+ *  chain, else a new T carried by a zone of its own, freed with the helper. */
+template <typename T>
+class ActionCopy
+{
+public:
+    explicit ActionCopy(CCZone* pZone)
+    {
+        if (pZone && pZone->m_pCopyObject)
+        {
+            m_pCopy = static_cast<T*>(pZone->m_pCopyObject);
+            m_pZone = pZone;
+        }
+        else
+        {
+            m_pCopy = new T();
+            m_pZone = m_pOwnZone = new CCZone(m_pCopy);
+        }
+    }
+    ~ActionCopy() { delete m_pOwnZone; }
+    ActionCopy(const ActionCopy&) = delete;
+    ActionCopy& operator=(const ActionCopy&) = delete;
+
+    CCZone* zone() const { return m_pZone; }
+    T* get() const { return m_pCopy; }
+    T* operator->() const { return m_pCopy; }
+
+private:
+    T* m_pCopy = nullptr;
+    CCZone* m_pZone = nullptr;
+    CCZone* m_pOwnZone = nullptr;
+};
+
+/** Stores a retained object in a slot, releasing the one it held (nothing when they are the
+ *  same). */
+template <typename T>
+void ccRetainInto(T*& slot, T* value)
+{
+    if (slot != value)
+    {
+        CC_SAFE_RETAIN(value);
+        CC_SAFE_RELEASE(slot);
+        slot = value;
+    }
+}
+
+/** A create function's tail: the new object autoreleased when its init succeeded, else deleted
+ *  and null. */
+template <typename T>
+T* ccAutoreleaseIfInit(T* pObject, bool bInitialised)
+{
+    if (bInitialised)
+    {
+        pObject->autorelease();
+        return pObject;
+    }
+    delete pObject;
+    return nullptr;
+}
+
+/** A create function for an interval action whose init cannot fail: a new T, initialised
+ *  with the arguments, autoreleased. */
+template <typename T, typename... Args>
+T* ccCreateInterval(Args... args)
+{
+    T* pAction = new T();
+    pAction->initWithDuration(args...);
+    pAction->autorelease();
+    return pAction;
+}
+
+/** An opacity or colour component from a float: truncated toward zero, low 8 bits kept (so
+ *  300 becomes 44 and -10 becomes 246); values no integer holds give 0. */
+inline uint8_t ccTruncateToByte(float value)
+{
+    if (!(value > static_cast<float>(INT_MIN) && value < static_cast<float>(INT_MAX)))
+    {
+        return 0;
+    }
+    return static_cast<uint8_t>(static_cast<unsigned int>(static_cast<int>(value)) & 0xFFu);
+}
+
+class CCNode;
+
+/** One update of a stackable move: first takes over whatever moved the node since the previous
+ *  update (into start), then places it at start + offset and remembers that as previous. */
+void ccMoveStacked(CCNode* pTarget, CCPoint& start, CCPoint& previous, const CCPoint& offset);
+
+NS_CC_END
+
+#endif

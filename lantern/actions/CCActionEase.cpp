@@ -1,0 +1,60 @@
+#include "actions/CCActionEase.h"
+
+#include "platform/CCCommon.h"
+
+NS_CC_BEGIN
+
+CCActionEase::~CCActionEase()
+{
+    CC_SAFE_RELEASE(m_pInner);
+}
+
+CCActionEase* CCActionEase::create(CCActionInterval* pAction)
+{
+    return createEase<CCActionEase>(pAction);
+}
+
+bool CCActionEase::initWithAction(CCActionInterval* pAction)
+{
+    CCAssertOrReturn(pAction, "", false);
+    if (!CCActionInterval::initWithDuration(pAction->getDuration()))
+    {
+        return false;
+    }
+    ccRetainInto(m_pInner, pAction);
+    return true;
+}
+
+CCObject* CCActionEase::copyWithZone(CCZone* pZone)
+{
+    return copyEase<CCActionEase>(pZone);
+}
+
+void CCActionEase::startWithTarget(CCNode* pTarget)
+{
+    CCActionInterval::startWithTarget(pTarget);
+    m_pInner->startWithTarget(m_pTarget);
+}
+
+void CCActionEase::stop()
+{
+    m_pInner->stop();
+    CCActionInterval::stop();
+}
+
+void CCActionEase::update(float time)
+{
+    m_pInner->update(time);
+}
+
+CCActionInterval* CCActionEase::reverse()
+{
+    return CCActionEase::create(m_pInner->reverse());
+}
+
+CCActionInterval* CCActionEase::getInnerAction()
+{
+    return m_pInner;
+}
+
+NS_CC_END

@@ -1,0 +1,30 @@
+#include "actions/CCDelayTime.h"
+
+#include "actions/ActionHelpers.h"
+
+NS_CC_BEGIN
+
+CCDelayTime* CCDelayTime::create(float d)
+{
+    CCDelayTime* pAction = new CCDelayTime();
+    return ccAutoreleaseIfInit(pAction, pAction->initWithDuration(d));
+}
+
+CCObject* CCDelayTime::copyWithZone(CCZone* pZone)
+{
+    ActionCopy<CCDelayTime> copy(pZone);
+    CCActionInterval::copyWithZone(copy.zone());
+    return copy.get();
+}
+
+void CCDelayTime::update(float time)
+{
+    CC_UNUSED_PARAM(time);
+}
+
+CCDelayTime* CCDelayTime::reverse()
+{
+    return CCDelayTime::create(m_fDuration);
+}
+
+NS_CC_END

@@ -1,0 +1,44 @@
+#include "actions/CCRemoveSelf.h"
+
+#include "actions/ActionHelpers.h"
+#include "base_nodes/CCNode.h"
+
+NS_CC_BEGIN
+
+CCRemoveSelf* CCRemoveSelf::create(bool isNeedCleanUp)
+{
+    CCRemoveSelf* pRet = new CCRemoveSelf();
+    pRet->init(isNeedCleanUp);
+    pRet->autorelease();
+    return pRet;
+}
+
+bool CCRemoveSelf::init(bool isNeedCleanUp)
+{
+    m_bIsNeedCleanUp = isNeedCleanUp;
+    return true;
+}
+
+CCObject* CCRemoveSelf::copyWithZone(CCZone* pZone)
+{
+    ActionCopy<CCRemoveSelf> copy(pZone);
+    CCActionInstant::copyWithZone(copy.zone());
+    copy->init(m_bIsNeedCleanUp);
+    return copy.get();
+}
+
+void CCRemoveSelf::update(float time)
+{
+    CC_UNUSED_PARAM(time);
+    if (m_pTarget)
+    {
+        m_pTarget->removeFromParentAndCleanup(m_bIsNeedCleanUp);
+    }
+}
+
+CCFiniteTimeAction* CCRemoveSelf::reverse()
+{
+    return CCRemoveSelf::create(m_bIsNeedCleanUp);
+}
+
+NS_CC_END

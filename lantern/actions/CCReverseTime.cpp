@@ -1,0 +1,64 @@
+#include "actions/CCReverseTime.h"
+
+#include "actions/ActionHelpers.h"
+#include "platform/CCCommon.h"
+
+NS_CC_BEGIN
+
+CCReverseTime::~CCReverseTime()
+{
+    CC_SAFE_RELEASE(m_pOther);
+}
+
+CCReverseTime* CCReverseTime::create(CCFiniteTimeAction* pAction)
+{
+    CCReverseTime* pReverseTime = new CCReverseTime();
+    return ccAutoreleaseIfInit(pReverseTime, pReverseTime->initWithAction(pAction));
+}
+
+bool CCReverseTime::initWithAction(CCFiniteTimeAction* pAction)
+{
+    CCAssertOrReturn(pAction != nullptr, "pAction != __null", false);
+    CCAssertOrReturn(pAction != m_pOther, "pAction != m_pOther", false);
+    if (!CCActionInterval::initWithDuration(pAction->getDuration()))
+    {
+        return false;
+    }
+    ccRetainInto(m_pOther, pAction);
+    return true;
+}
+
+CCObject* CCReverseTime::copyWithZone(CCZone* pZone)
+{
+    ActionCopy<CCReverseTime> copy(pZone);
+    CCActionInterval::copyWithZone(copy.zone());
+    copy->initWithAction(static_cast<CCFiniteTimeAction*>(m_pOther->copy()->autorelease()));
+    return copy.get();
+}
+
+void CCReverseTime::startWithTarget(CCNode* pTarget)
+{
+    CCActionInterval::startWithTarget(pTarget);
+    m_pOther->startWithTarget(pTarget);
+}
+
+void CCReverseTime::stop()
+{
+    m_pOther->stop();
+    CCActionInterval::stop();
+}
+
+void CCReverseTime::update(float time)
+{
+    if (m_pOther)
+    {
+        m_pOther->update(1 - time);
+    }
+}
+
+CCActionInterval* CCReverseTime::reverse()
+{
+    return static_cast<CCActionInterval*>(m_pOther->copy()->autorelease());
+}
+
+NS_CC_END

@@ -1,0 +1,67 @@
+#include "actions/CCTargetedAction.h"
+
+#include "actions/ActionHelpers.h"
+#include "base_nodes/CCNode.h"
+#include "platform/CCCommon.h"
+
+NS_CC_BEGIN
+
+CCTargetedAction::~CCTargetedAction()
+{
+    CC_SAFE_RELEASE(m_pForcedTarget);
+    CC_SAFE_RELEASE(m_pAction);
+}
+
+CCTargetedAction* CCTargetedAction::create(CCNode* pTarget, CCFiniteTimeAction* pAction)
+{
+    CCTargetedAction* p = new CCTargetedAction();
+    return ccAutoreleaseIfInit(p, p->initWithTarget(pTarget, pAction));
+}
+
+bool CCTargetedAction::initWithTarget(CCNode* pTarget, CCFiniteTimeAction* pAction)
+{
+    CCAssertOrReturn(pAction != nullptr, "pAction != __null", false);
+    if (!CCActionInterval::initWithDuration(pAction->getDuration()))
+    {
+        return false;
+    }
+    setForcedTarget(pTarget);
+    ccRetainInto(m_pAction, pAction);
+    return true;
+}
+
+CCObject* CCTargetedAction::copyWithZone(CCZone* pZone)
+{
+    ActionCopy<CCTargetedAction> copy(pZone);
+    CCActionInterval::copyWithZone(copy.zone());
+    copy->initWithTarget(m_pForcedTarget, static_cast<CCFiniteTimeAction*>(m_pAction->copy()->autorelease()));
+    return copy.get();
+}
+
+void CCTargetedAction::startWithTarget(CCNode* pTarget)
+{
+    CCActionInterval::startWithTarget(pTarget);
+    m_pAction->startWithTarget(m_pForcedTarget);
+}
+
+void CCTargetedAction::stop()
+{
+    m_pAction->stop();
+}
+
+void CCTargetedAction::update(float time)
+{
+    m_pAction->update(time);
+}
+
+CCNode* CCTargetedAction::getForcedTarget()
+{
+    return m_pForcedTarget;
+}
+
+void CCTargetedAction::setForcedTarget(CCNode* pForcedTarget)
+{
+    ccRetainInto(m_pForcedTarget, pForcedTarget);
+}
+
+NS_CC_END

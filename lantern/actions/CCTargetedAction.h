@@ -1,0 +1,35 @@
+#ifndef LANTERN_ACTIONS_CCTARGETEDACTION_H
+#define LANTERN_ACTIONS_CCTARGETEDACTION_H
+
+#include "actions/CCActionInterval.h"
+
+NS_CC_BEGIN
+
+/** Runs an action on another node (the forced target) while listed under the node it runs on. */
+class CCTargetedAction : public CCActionInterval
+{
+public:
+    CCTargetedAction() : m_pForcedTarget(nullptr), m_pAction(nullptr) {}
+    virtual ~CCTargetedAction();
+
+    static CCTargetedAction* create(CCNode* pTarget, CCFiniteTimeAction* pAction);
+    /** False (after the assertion report) for a null action. */
+    bool initWithTarget(CCNode* pTarget, CCFiniteTimeAction* pAction);
+
+    virtual CCObject* copyWithZone(CCZone* pZone) override;
+    virtual void startWithTarget(CCNode* pTarget) override;
+    /** Stops only the inner action; this action's own target stays set. */
+    virtual void stop() override;
+    virtual void update(float time) override;
+
+    virtual CCNode* getForcedTarget();
+    virtual void setForcedTarget(CCNode* pForcedTarget);
+
+protected:
+    CCNode* m_pForcedTarget;
+    CCFiniteTimeAction* m_pAction;
+};
+
+NS_CC_END
+
+#endif

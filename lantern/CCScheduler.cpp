@@ -526,8 +526,8 @@ void CCScheduler::update(float dt)
 
     if (m_pScriptHandlerEntries)
     {
-        // A callback may remove every entry at once. The array then holds only entries added
-        // since, which wait for the next pass: the pass ends when its index is past the end.
+        // Last to first from the count at the start. A callback may shrink the array: the pass
+        // then ends once its index is past the end, and whatever entry holds a lower index runs.
         // The entry is held while its timer runs.
         for (int i = (int)m_pScriptHandlerEntries->count() - 1; i >= 0; i--)
         {

@@ -16,6 +16,7 @@
 #include "proj.linux/AppController.h"
 #include "proj.linux/PlayerOptions.h"
 #include "sources/AppDelegate.h"
+#include "textures/CCTextureCache.h"
 
 USING_NS_CC;
 
@@ -99,6 +100,8 @@ int main(int argc, char** argv)
                 status = 1;
             }
         }
+        // However the loop ended, the texture loader thread must not outlive it.
+        CCTextureCache::stopLoader();
         controller.applicationWillTerminate();
         host::HostMainLoop::shared().reset();
     }

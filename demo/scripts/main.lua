@@ -1,7 +1,8 @@
 -- The demo game: bouncing balls over a colour layer.
 --
 -- Tap to throw a burst of balls from the finger; tap the lower quarter to send every ball the
--- other way. A TTF title, a bitmap-font counter and the engine's statistics sit on top.
+-- other way; tap the band at the top to end the game. A TTF title, a bitmap-font counter and the
+-- engine's statistics sit on top.
 --
 -- The starting number of balls is DEMO_SPRITE_COUNT when a host sets that global before this
 -- script runs, else the environment variable LANTERN_DEMO_SPRITES, else 200.
@@ -75,6 +76,10 @@ layer:addNodeEventListener(NODE_TOUCH_EVENT, function(event)
         cursor:setPosition(event.x, event.y)
     elseif event.name == "ended" then
         cursor:setVisible(false)
+        if event.y >= height - HUD_HEIGHT then
+            director:endToLua()
+            return
+        end
         marker:setPosition(event.x, event.y)
         if event.y < (height - HUD_HEIGHT) / 4 then
             balls:reverse()

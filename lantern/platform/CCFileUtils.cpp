@@ -18,8 +18,6 @@
 
 NS_CC_BEGIN
 
-// Largest zip entry read into memory; the archive's own size field is not trusted beyond it.
-
 CCFileUtils* CCFileUtils::s_sharedFileUtils = nullptr;
 static bool s_bPopupNotify = true;
 

@@ -474,7 +474,9 @@ void CCSprite::addChild(CCNode* pChild, int zOrder, int tag)
             pChild, texture ? texture->getName() : 0,
             "CCSprite only supports CCSprites as children when using CCSpriteBatchNode", "");
         CCAssertOrReturn(refusal == nullptr, refusal);
-        m_pobBatchNode->appendChild(static_cast<CCSprite*>(pChild));
+        if (!m_pobBatchNode->appendChild(static_cast<CCSprite*>(pChild))) {
+            return;  // the atlas cannot grow: the child is not added
+        }
         if (!m_bReorderChildDirty) {
             setReorderChildDirtyRecursively();
         }

@@ -175,7 +175,10 @@ void CCSpriteBatchNode::addChild(CCNode* child, int zOrder, int tag)
                                             "CCSprite is not using the same texture id");
     CCAssertOrReturn(refusal == nullptr, refusal);
     CCNode::addChild(child, zOrder, tag);
-    appendChild(static_cast<CCSprite*>(child));
+    if (!appendChild(static_cast<CCSprite*>(child))) {
+        // Out of the atlas it must not stay a child either: sorting would place it at no index.
+        CCNode::removeChild(child, false);
+    }
 }
 
 void CCSpriteBatchNode::reorderChild(CCNode* child, int zOrder)
@@ -316,7 +319,7 @@ bool CCSpriteBatchNode::makeRoomFor(unsigned int index)
     return true;
 }
 
-void CCSpriteBatchNode::appendChild(CCSprite* sprite)
+bool CCSpriteBatchNode::appendChild(CCSprite* sprite)
 {
     m_bReorderChildDirty = true;
     sprite->setBatchNode(this);
@@ -324,7 +327,7 @@ void CCSpriteBatchNode::appendChild(CCSprite* sprite)
     if (!makeRoomFor(m_pobTextureAtlas->getTotalQuads())) {
         // No quad can be placed: the sprite stays out of the atlas.
         sprite->setBatchNode(nullptr);
-        return;
+        return false;
     }
     m_pobDescendants->addObject(sprite);
     const unsigned int index = m_pobDescendants->count() - 1;
@@ -337,9 +340,14 @@ void CCSpriteBatchNode::appendChild(CCSprite* sprite)
         CCObject* child = nullptr;
         CCARRAY_FOREACH(children, child)
         {
-            appendChild(static_cast<CCSprite*>(child));
+            if (!appendChild(static_cast<CCSprite*>(child))) {
+                // The part of the subtree already placed leaves the atlas again.
+                removeSpriteFromAtlas(sprite);
+                return false;
+            }
         }
     }
+    return true;
 }
 
 void CCSpriteBatchNode::removeSpriteFromAtlas(CCSprite* sprite)

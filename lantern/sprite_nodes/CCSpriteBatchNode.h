@@ -50,7 +50,9 @@ public:
     virtual void visit() override;
     virtual void draw() override;
 
-    void appendChild(CCSprite* sprite);
+    /** Places the sprite and its subtree in the atlas; false, with nothing of it placed, when the
+     *  atlas cannot grow. */
+    bool appendChild(CCSprite* sprite);
     void removeSpriteFromAtlas(CCSprite* sprite);
 
     void insertChild(CCSprite* child, unsigned int index);

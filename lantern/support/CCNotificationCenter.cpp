@@ -39,7 +39,7 @@ void CCNotificationCenter::purgeNotificationCenter()
     CC_SAFE_RELEASE_NULL(s_sharedNotifCenter);
 }
 
-bool CCNotificationCenter::observerExisted(CCObject* target, const char* name)
+CCNotificationObserver* CCNotificationCenter::findObserver(CCObject* target, const char* name)
 {
     CCObject* obj = nullptr;
     CCARRAY_FOREACH(observers, obj)
@@ -47,16 +47,22 @@ bool CCNotificationCenter::observerExisted(CCObject* target, const char* name)
         CCNotificationObserver* observer = static_cast<CCNotificationObserver*>(obj);
         if (observer->getTarget() == target && sameName(observer, name))
         {
-            return true;
+            return observer;
         }
     }
-    return false;
+    return nullptr;
 }
 
 void CCNotificationCenter::registerScriptObserver(CCObject* target, int handler, const char* name)
 {
-    if (observerExisted(target, name))
+    if (CCNotificationObserver* existing = findObserver(target, name))
     {
+        // The first registration stays; a refused handler is let go unless it is the kept one.
+        CCScriptEngineProtocol* engine = ccScriptEngine();
+        if (handler && handler != existing->getHandler() && engine)
+        {
+            engine->removeScriptHandler(handler);
+        }
         return;
     }
     CCNotificationObserver* observer = new CCNotificationObserver(target, nullptr, name, nullptr);
@@ -82,15 +88,9 @@ void CCNotificationCenter::unregisterScriptObserver(CCObject* target, const char
 
 void CCNotificationCenter::removeObserver(CCObject* target, const char* name)
 {
-    CCObject* obj = nullptr;
-    CCARRAY_FOREACH(observers, obj)
+    if (CCNotificationObserver* observer = findObserver(target, name))
     {
-        CCNotificationObserver* observer = static_cast<CCNotificationObserver*>(obj);
-        if (observer->getTarget() == target && sameName(observer, name))
-        {
-            observers->removeObject(observer);
-            return;
-        }
+        observers->removeObject(observer);
     }
 }
 

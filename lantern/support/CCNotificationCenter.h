@@ -38,7 +38,8 @@ public:
     int getObserverHandlerByName(const char* name);
 
 private:
-    bool observerExisted(CCObject* target, const char* name);
+    // The first observer of this target under this name, or null.
+    CCNotificationObserver* findObserver(CCObject* target, const char* name);
 
     CCArray* observers;
     // The script observer whose handler the engine is being asked to call, or null.

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "script_support/CCScriptSupport.h"
+
 NS_CC_BEGIN
 
 CCNotificationObserver::CCNotificationObserver(CCObject* pTarget, SEL_CallFuncO pSelector, const char* pName,
@@ -17,9 +19,15 @@ CCNotificationObserver::CCNotificationObserver(CCObject* pTarget, SEL_CallFuncO 
     }
 }
 
+// The observer owns its script handler: the id goes with it, whichever way it is removed.
 CCNotificationObserver::~CCNotificationObserver()
 {
     delete[] name;
+    CCScriptEngineProtocol* engine = handler ? ccScriptEngine() : nullptr;
+    if (engine)
+    {
+        engine->removeScriptHandler(handler);
+    }
 }
 
 void CCNotificationObserver::performSelector(CCObject* sender)

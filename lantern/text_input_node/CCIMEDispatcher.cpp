@@ -2,25 +2,31 @@
 
 #include <algorithm>
 #include <list>
-#include <vector>
 
 NS_CC_BEGIN
 
 class CCIMEDispatcher::Impl
 {
 public:
-    typedef std::list<CCIMEDelegate*> DelegateList;
+    /** A registration; one removed during a notice pass is marked and erased once no pass runs. */
+    struct Entry
+    {
+        CCIMEDelegate* delegate;
+        bool removed;
+    };
+    typedef std::list<Entry> DelegateList;
 
     DelegateList::iterator find(CCIMEDelegate* pDelegate)
     {
-        return std::find(m_DelegateList.begin(), m_DelegateList.end(), pDelegate);
+        return std::find_if(m_DelegateList.begin(), m_DelegateList.end(),
+                            [pDelegate](const Entry& e) { return !e.removed && e.delegate == pDelegate; });
     }
     bool contains(CCIMEDelegate* pDelegate) { return find(pDelegate) != m_DelegateList.end(); }
 
     DelegateList m_DelegateList;
     CCIMEDelegate* m_DelegateWithIme = nullptr;
-    /** Bumped by every removal, so a notice pass knows when to re-check its snapshot. */
-    unsigned long m_removals = 0;
+    /** Notice passes running (they nest when a delegate's notice dispatches another). */
+    int m_passes = 0;
 };
 
 CCIMEDispatcher::CCIMEDispatcher() : m_pImpl(new Impl()) {}
@@ -42,7 +48,7 @@ void CCIMEDispatcher::addDelegate(CCIMEDelegate* pDelegate)
     {
         return;
     }
-    m_pImpl->m_DelegateList.push_front(pDelegate);
+    m_pImpl->m_DelegateList.push_front(Impl::Entry{pDelegate, false});
 }
 
 void CCIMEDispatcher::removeDelegate(CCIMEDelegate* pDelegate)
@@ -60,8 +66,14 @@ void CCIMEDispatcher::removeDelegate(CCIMEDelegate* pDelegate)
     {
         m_pImpl->m_DelegateWithIme = nullptr;
     }
-    m_pImpl->m_DelegateList.erase(it);
-    ++m_pImpl->m_removals;
+    if (m_pImpl->m_passes > 0)
+    {
+        it->removed = true;
+    }
+    else
+    {
+        m_pImpl->m_DelegateList.erase(it);
+    }
 }
 
 bool CCIMEDispatcher::attachDelegateWithIME(CCIMEDelegate* pDelegate)
@@ -121,19 +133,20 @@ void CCIMEDispatcher::dispatchDeleteBackward()
 
 void CCIMEDispatcher::dispatchKeyboardNotice(KeyboardNotice notice, CCIMEKeyboardNotificationInfo& info)
 {
-    // Delegates registered during the pass are not told; those removed during it are skipped.
-    const std::vector<CCIMEDelegate*> snapshot(m_pImpl->m_DelegateList.begin(), m_pImpl->m_DelegateList.end());
-    unsigned long removals = m_pImpl->m_removals;
-    for (CCIMEDelegate* pDelegate : snapshot)
+    // Registrations go to the front, so those made during the pass lie before it and are not
+    // told; those removed during it are marked and skipped.
+    Impl::DelegateList& list = m_pImpl->m_DelegateList;
+    ++m_pImpl->m_passes;
+    for (auto it = list.begin(); it != list.end(); ++it)
     {
-        if (removals != m_pImpl->m_removals)
+        if (!it->removed)
         {
-            if (!m_pImpl->contains(pDelegate))
-            {
-                continue;
-            }
+            (it->delegate->*notice)(info);
         }
-        (pDelegate->*notice)(info);
+    }
+    if (--m_pImpl->m_passes == 0)
+    {
+        list.remove_if([](const Impl::Entry& e) { return e.removed; });
     }
 }
 

@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include <limits.h>
+#include <unistd.h>
+
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "cocoa/CCArray.h"
@@ -30,6 +33,8 @@ namespace {
 struct _AsyncStruct
 {
     std::string filename;
+    // What the loader reads: the full path, anchored at the working directory when relative.
+    std::string source;
     CCObject* target;
     SEL_CallFuncO selector;
     int handler;
@@ -61,6 +66,18 @@ std::string lowerCase(const std::string& s)
     std::transform(out.begin(), out.end(), out.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
+}
+
+// A name the file utilities left relative opens from the working directory, as a synchronous
+// load opens it; the loader thread must not consult the file utilities, so it is done here.
+std::string anchoredPath(const std::string& path)
+{
+    char cwd[PATH_MAX];
+    if (path.empty() || path[0] == '/' || !getcwd(cwd, sizeof(cwd)))
+    {
+        return path;
+    }
+    return std::string(cwd) + "/" + path;
 }
 
 bool contains(const std::string& s, const char* part)
@@ -98,15 +115,12 @@ void pushImageInfo(_ImageInfo* info)
 
 void loadImageData(_AsyncStruct* pAsyncStruct)
 {
-    const std::string& filename = pAsyncStruct->filename;
-    EImageFormat imageType = asyncImageFormat(filename);
+    EImageFormat imageType = asyncImageFormat(pAsyncStruct->filename);
     _ImageInfo* info = new _ImageInfo{pAsyncStruct, nullptr, imageType};
-    // A name the main thread could not resolve stays relative; resolving it here would race
-    // with the file utilities' lookup cache, so it fails like a missing file.
-    if (imageType != kFmtUnKnown && !filename.empty() && filename[0] == '/')
+    if (imageType != kFmtUnKnown)
     {
         CCImage* image = new CCImage();
-        if (image->initWithImageFileThreadSafe(filename.c_str(), imageType))
+        if (image->initWithImageFileThreadSafe(pAsyncStruct->source.c_str(), imageType))
         {
             info->image = image;
         }
@@ -551,7 +565,7 @@ void CCTextureCache::addImageAsyncImpl(const char* path, CCObject* target, SEL_C
     {
         target->retain();
     }
-    _AsyncStruct* data = new _AsyncStruct{pathKey, target, selector, nHandler};
+    _AsyncStruct* data = new _AsyncStruct{pathKey, anchoredPath(pathKey), target, selector, nHandler};
     {
         std::lock_guard<std::mutex> lock(s_asyncStructQueueMutex);
         s_pAsyncStructQueue->push_back(data);

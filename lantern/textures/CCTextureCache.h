@@ -49,11 +49,11 @@ public:
     void dumpCachedTextureInfo();
     /** Nothing to do: GL contexts are not lost on this platform. */
     static void reloadAllTextures();
+    /** Stops and joins the loader thread, dropping every result not yet delivered. The cache's
+     *  destructor calls it; so does the process's exit path, which the cache may outlive. */
+    static void stopLoader();
 
 private:
-    /** Stops the loader thread and drops everything still queued. */
-    void stopLoader();
-
     CCDictionary* m_pTextures;
 };
 

@@ -77,8 +77,11 @@ protected:
 
     void TearDown() override
     {
-        director->end();
-        director->mainLoop();
+        if (director)
+        {
+            director->end();
+            director->mainLoop();
+        }
         CCScriptEngineManager::purgeSharedManager();
         CCPoolManager::purgePoolManager();
         delete view;
@@ -155,6 +158,16 @@ TEST_F(DemoGameTest, TapsThrowBallsOrTurnThemAround)
     EXPECT_NEAR(a.x, c.x, 0.01);
     EXPECT_NEAR(a.y, c.y, 0.01);
     EXPECT_FALSE(b.equals(a));
+}
+
+TEST_F(DemoGameTest, ATapOnTheBandEndsTheGame)
+{
+    tap(160, kFieldTop + 10);
+    EXPECT_EQ(static_cast<unsigned>(kStartBalls), batch->getChildrenCount());
+    EXPECT_FALSE(view->hasEnded());
+    frame();  // the director ends at the next frame and lets the view go
+    director = nullptr;
+    EXPECT_TRUE(view->hasEnded());
 }
 
 }  // namespace

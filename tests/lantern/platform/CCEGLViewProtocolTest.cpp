@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,8 @@ TEST_F(ViewProtocolTest, ScissorRoundTripsThroughDesignPointsAndNamesAreCut)
     EXPECT_EQ(std::string(view->getViewName()), std::string(49, 'n'));
 }
 
-/** Keeps, per phase, the ids and view locations of each delivered set. */
+/** Keeps, per phase, the ids of each delivered set, and each touch's latest view location by id
+ *  (a set's order is its own, not the order of the fingers). */
 class RecordingTouchDelegate : public EGLTouchDelegate
 {
 public:
@@ -146,7 +148,7 @@ public:
         {
             CCTouch* touch = static_cast<CCTouch*>(*it);
             ids.push_back(touch->getID());
-            last = touch->getLocationInView();
+            locations[touch->getID()] = touch->getLocationInView();
         }
         std::sort(ids.begin(), ids.end());
         std::string text = phase;
@@ -158,7 +160,7 @@ public:
     }
 
     std::vector<std::string> calls;
-    CCPoint last;
+    std::map<int, CCPoint> locations;
 };
 
 TEST_F(ViewProtocolTest, TouchIdsTakeTheLowestFreeSlotAndASixthFingerIsIgnoredForItsLife)
@@ -178,7 +180,8 @@ TEST_F(ViewProtocolTest, TouchIdsTakeTheLowestFreeSlotAndASixthFingerIsIgnoredFo
     }
     EXPECT_EQ(delegate.calls, (std::vector<std::string>{"began 0 1 2 3 4"}));
     // Surface pixels to design points: (x - 0) / 2, (y - 88) / 2.
-    EXPECT_TRUE(delegate.last.equals(CCPoint(50, 100))) << delegate.last.x << "," << delegate.last.y;
+    const CCPoint fifth = delegate.locations[4];
+    EXPECT_TRUE(fifth.equals(CCPoint(50, 100))) << fifth.x << "," << fifth.y;
 
     delegate.calls.clear();
     {

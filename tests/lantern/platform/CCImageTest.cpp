@@ -24,7 +24,7 @@ namespace {
 
 typedef std::vector<unsigned char> Bytes;
 
-struct PngSpec
+struct PngLayout
 {
     unsigned width;
     unsigned height;
@@ -42,7 +42,7 @@ void appendPng(png_structp png, png_bytep data, png_size_t n)
     out->insert(out->end(), data, data + n);
 }
 
-Bytes encodePng(const PngSpec& spec)
+Bytes encodePng(const PngLayout& layout)
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -54,27 +54,27 @@ Bytes encodePng(const PngSpec& spec)
         return Bytes();
     }
     png_set_write_fn(png, &out, appendPng, nullptr);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
+    if (!layout.palette.empty())
     {
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+        png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
     }
-    if (!spec.trns.empty())
+    if (!layout.trns.empty())
     {
-        png_set_tRNS(png, info, spec.trns.data(), static_cast<int>(spec.trns.size()), nullptr);
+        png_set_tRNS(png, info, layout.trns.data(), static_cast<int>(layout.trns.size()), nullptr);
     }
     png_write_info(png, info);
-    if (spec.bitDepth == 16)
+    if (layout.bitDepth == 16)
     {
         png_set_swap(png);  // rows below hold 16-bit samples little-endian
     }
-    size_t rowBytes = spec.rows.size() / spec.height;
-    std::vector<png_bytep> rows(spec.height);
-    for (unsigned y = 0; y < spec.height; y++)
+    size_t rowBytes = layout.rows.size() / layout.height;
+    std::vector<png_bytep> rows(layout.height);
+    for (unsigned y = 0; y < layout.height; y++)
     {
-        rows[y] = const_cast<png_bytep>(spec.rows.data() + y * rowBytes);
+        rows[y] = const_cast<png_bytep>(layout.rows.data() + y * rowBytes);
     }
     png_write_image(png, rows.data());
     png_write_end(png, info);

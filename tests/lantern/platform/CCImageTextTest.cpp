@@ -100,12 +100,30 @@ TEST_F(CCImageTextTest, AlignmentPlacesTheInkInTheBox)
         InkBox ink = inkOf(image);
         ASSERT_FALSE(ink.empty());
         int cx = (ink.left + ink.right) / 2, cy = (ink.top + ink.bottom) / 2;
-        if (c.column < 0) EXPECT_LT(ink.left, 5) << std::hex << c.align;
-        if (c.column == 0) EXPECT_NEAR(cx, 100, 4) << std::hex << c.align;
-        if (c.column > 0) EXPECT_GT(ink.right, 190) << std::hex << c.align;
-        if (c.row < 0) EXPECT_LT(ink.top, 8) << std::hex << c.align;
-        if (c.row == 0) EXPECT_NEAR(cy, 50, 6) << std::hex << c.align;
-        if (c.row > 0) EXPECT_GT(ink.bottom, 85) << std::hex << c.align;
+        if (c.column < 0)
+        {
+            EXPECT_LT(ink.left, 5) << std::hex << c.align;
+        }
+        if (c.column == 0)
+        {
+            EXPECT_NEAR(cx, 100, 4) << std::hex << c.align;
+        }
+        if (c.column > 0)
+        {
+            EXPECT_GT(ink.right, 190) << std::hex << c.align;
+        }
+        if (c.row < 0)
+        {
+            EXPECT_LT(ink.top, 8) << std::hex << c.align;
+        }
+        if (c.row == 0)
+        {
+            EXPECT_NEAR(cy, 50, 6) << std::hex << c.align;
+        }
+        if (c.row > 0)
+        {
+            EXPECT_GT(ink.bottom, 85) << std::hex << c.align;
+        }
     }
 }
 

@@ -225,6 +225,56 @@ TEST_F(SpriteBatchNodeTest, RefusesForeignSubtreesWhole)
     EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 1u);
 }
 
+// An atlas that cannot grow past a number of quads: once it holds that many it reports a
+// capacity too large to increase.
+class CappedAtlas : public CCTextureAtlas
+{
+public:
+    explicit CappedAtlas(unsigned int limit) : limit(limit) {}
+    unsigned int getTotalQuads() override { return full() ? kFull : CCTextureAtlas::getTotalQuads(); }
+    unsigned int getCapacity() override { return full() ? kFull : CCTextureAtlas::getCapacity(); }
+
+    unsigned int limit;
+
+private:
+    static const unsigned int kFull = 300000000u;
+    bool full() { return CCTextureAtlas::getTotalQuads() >= limit; }
+};
+
+TEST_F(SpriteBatchNodeTest, ASpriteTheAtlasCannotTakeIsNotAdded)
+{
+    CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(tex);
+    CappedAtlas* atlas = new CappedAtlas(3);
+    ASSERT_TRUE(atlas->initWithTexture(tex, 8));
+    batch->setTextureAtlas(atlas);
+    atlas->release();
+    CCSprite* first = sprite(0, 0);
+    batch->addChild(first, 2);
+    batch->addChild(sprite(4, 4), 1);
+
+    // The parent's quad fits, its two children's do not: the whole subtree is undone.
+    CCSprite* parent = sprite(8, 8);
+    parent->addChild(sprite(0, 0));
+    parent->addChild(sprite(1, 1));
+    lantern::test::StdoutCapture out;
+    batch->addChild(parent, 0);
+    // A batched sprite's new child is refused the same way once the atlas is full.
+    batch->addChild(sprite(2, 2), 3);
+    CCSprite* refused = sprite(3, 3);
+    first->addChild(refused);
+    EXPECT_NE(out.finish().find("Not enough memory to resize the atlas"), std::string::npos);
+
+    EXPECT_EQ(parent->getParent(), nullptr);
+    EXPECT_EQ(parent->getBatchNode(), nullptr);
+    EXPECT_EQ(refused->getParent(), nullptr);
+    EXPECT_EQ(first->getChildrenCount(), 0u);
+    EXPECT_EQ(batch->getChildrenCount(), 3u);
+    atlas->limit = 100;
+    expectConsistent(batch);
+    batch->visit();  // the sort places only sprites that have quads
+    expectConsistent(batch);
+}
+
 TEST_F(SpriteBatchNodeTest, MovingAParentRewritesItsChildrensQuads)
 {
     CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(tex);

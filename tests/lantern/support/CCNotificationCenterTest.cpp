@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "cocoa/CCAutoreleasePool.h"
@@ -52,8 +53,8 @@ TEST_F(NotificationCenterTest, EachScriptObserverReachesItsOwnHandler)
     CCObject* posted = (new CCObject())->autorelease();
     center->postNotification("go", posted);
     EXPECT_EQ(delivered(), (std::vector<int>{11, 12}));
-    EXPECT_EQ(engine->calls[0].argument, posted);
-    EXPECT_EQ(engine->calls[0].str, "go");
+    EXPECT_EQ(engine->callsNamed("executeNotificationEvent")[0].argument, posted);
+    EXPECT_EQ(engine->callsNamed("executeNotificationEvent")[0].str, "go");
     // Outside a delivery the lookup names the first observer again.
     EXPECT_EQ(center->getObserverHandlerByName("go"), 11);
 }
@@ -107,6 +108,32 @@ TEST_F(NotificationCenterTest, RemovalForms)
     EXPECT_EQ(center->removeAllObservers(targets[2]), 0);
     center->postNotification("a");
     EXPECT_TRUE(delivered().empty());
+}
+
+TEST_F(NotificationCenterTest, HandlerIdsAreReleasedWhenTheirObserverGoes)
+{
+    auto released = [this] {
+        std::vector<int> out;
+        for (const auto& c : engine->callsNamed("removeScriptHandler")) out.push_back(c.handler);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    center->registerScriptObserver(targets[0], 1, "a");
+    center->registerScriptObserver(targets[0], 9, "a");  // refused: its id goes at once
+    center->registerScriptObserver(targets[0], 1, "a");  // the kept id again: it stays
+    center->registerScriptObserver(targets[0], 2, "b");
+    center->registerScriptObserver(targets[1], 3, "a");
+    center->registerScriptObserver(targets[1], 4, "b");
+    center->registerScriptObserver(targets[2], 5, "c");
+    center->registerScriptObserver(targets[2], 0, "d");  // native observer: no id to release
+    EXPECT_EQ(released(), (std::vector<int>{9}));
+    center->removeObserver(targets[0], "b");
+    center->unregisterScriptObserver(targets[1], "a");
+    EXPECT_EQ(center->removeAllObservers(targets[0]), 1);
+    CCPoolManager::sharedPoolManager()->pop();  // the registrations' autorelease ends
+    EXPECT_EQ(released(), (std::vector<int>{1, 2, 3, 9}));
+    CCNotificationCenter::purgeNotificationCenter();
+    EXPECT_EQ(released(), (std::vector<int>{1, 2, 3, 4, 5, 9}));
 }
 
 TEST_F(NotificationCenterTest, ObserversWithoutHandlerOrEngine)

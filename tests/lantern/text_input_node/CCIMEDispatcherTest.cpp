@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -118,12 +119,14 @@ TEST_F(IMEDispatcherTest, KeyboardNoticesReachEveryDelegateNewestFirstAndSkipRem
     dispatcher->dispatchKeyboardDidShow(info);
     EXPECT_EQ(take(), (std::vector<std::string>{"new:didShow", "mid:didShow", "old:didShow"}));
 
-    // The middle delegate destroys the oldest during the pass; a delegate made then is not told.
+    // The middle delegate destroys the oldest during the pass; a delegate made then is not
+    // told, even when it takes the freed delegate's address.
     Field* late = nullptr;
     middle.onWillHide = [&] {
-        delete oldest;
+        void* storage = oldest;
+        oldest->~Field();
         oldest = nullptr;
-        late = new Field("late");
+        late = new (storage) Field("late");
     };
     dispatcher->dispatchKeyboardWillHide(info);
     EXPECT_EQ(take(), (std::vector<std::string>{"new:willHide", "mid:willHide"}));

@@ -5,10 +5,14 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "cocoa/CCDictionary.h"
 #include "platform/CCFileUtils.h"
+#include "platform/linux/HostPaths.h"
+#include "platform/linux/HostSettings.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 #include "TextureTestSupport.h"
@@ -212,6 +216,28 @@ TEST_F(TextureCacheTest, FailedAsyncLoadsCompleteWithoutCallbacks)
     EXPECT_EQ(7, engine->callsNamed("removeScriptHandler")[0].handler);
     EXPECT_EQ(nullptr, cache()->textureForKey(upper.c_str()));
     receiver->release();
+}
+
+TEST_F(TextureCacheTest, AsyncLoadOfAnUnresolvedRelativeNameReadsTheWorkingDirectory)
+{
+    TempDir root;
+    CCFileUtils::purgeFileUtils();
+    host::HostSettings::shared().set(host::HostPaths::kResourceRootKey, root.path());
+    writeImage(dir, "here.png", solid(2, 2, 5, 5, 5, 255), 2, 2, true);
+    char cwd[4096];
+    ASSERT_NE(nullptr, getcwd(cwd, sizeof(cwd)));
+    ASSERT_EQ(0, chdir(dir.path().c_str()));
+    ASSERT_EQ("here.png", CCFileUtils::sharedFileUtils()->fullPathForFilename("here.png"));
+
+    Receiver* receiver = new Receiver();
+    cache()->addImageAsync("here.png", receiver, callfuncO_selector(Receiver::loaded));
+    runFramesUntil([&] { return !receiver->textures.empty(); });
+    EXPECT_EQ(1u, receiver->textures.size());
+    // Stored under the key a synchronous load uses, so that load finds it.
+    if (!receiver->textures.empty()) EXPECT_EQ(receiver->textures[0], cache()->addImage("here.png"));
+    receiver->release();
+    EXPECT_EQ(0, chdir(cwd));
+    host::HostSettings::shared().remove(host::HostPaths::kResourceRootKey);
 }
 
 TEST_F(TextureCacheTest, PurgingWithLoadsPendingDrainsTheQueuesAndANewCacheLoadsAgain)

@@ -68,9 +68,9 @@ TEST_F(CCDirectorBindingTest, GettersSettersAndErrors)
         {"CCDirector.sharedDirector()", argError("sharedDirector", 1, "[no object]", "CCDirector")},
         {"kCCDirectorProjectionDefault == kCCDirectorProjection3D, kCCDirectorProjection2D, kCCDirectorProjectionCustom",
          "true,0,2"},
-        {"d['end'], type(d.endDirector)", "nil,function"},
-        {"CCDirector.endDirector(nil)", "error: invalid 'self' in function 'end'"},
-        {"CCDirector.endDirector(CCArray:create())", argError("endDirector", 1, "CCArray", "CCDirector")},
+        {"d['end'], type(d.endToLua)", "nil,function"},
+        {"CCDirector.endToLua(nil)", "error: invalid 'self' in function 'end'"},
+        {"CCDirector.endToLua(CCArray:create())", argError("endToLua", 1, "CCArray", "CCDirector")},
         {"d:pause(true)", argError("pause", 2, "boolean", "[no object]")},
         {"d:convertToGL(nil)", argError("convertToGL", 2, "nil", "value")},
         {"d:convertToUI()", argError("convertToUI", 2, "[no object]", "CCPoint")},
@@ -155,7 +155,7 @@ TEST_F(CCDirectorBindingTest, ScenesRunDrawAndSwitch)
     EXPECT_GE(director->getTotalFrames(), 5u);
 
     // Ending is asked for now and done by the next frame, which purges the director.
-    run("d:endDirector()");
+    run("d:endToLua()");
     EXPECT_EQ("false", eval("d:isPaused()"));
     director->mainLoop();
     director = nullptr;

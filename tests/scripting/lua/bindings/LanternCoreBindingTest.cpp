@@ -650,12 +650,16 @@ protected:
 
 TEST_F(LanternCoreBindingEngineTest, ScriptObserversReceivePostsWithTheirObject)
 {
+    const int baseline = handlerCount();
     ASSERT_EQ("", run("events = {}; nc = CCNotificationCenter:sharedNotificationCenter(); "
                       "a = CCArray:create(); a:retain(); b = CCArray:create(); b:retain(); "
                       "local function observer(tag) return function(name, obj) events[#events + 1] = tag .. ':' .. "
                       "name .. ':' .. (obj and luab.type(obj) .. '=' .. obj:getValue() or 'nil') end end; "
                       "nc:registerScriptObserver(a, observer('a'), 'SCORE'); "
-                      "nc:registerScriptObserver(b, observer('b'), 'SCORE')"));
+                      "nc:registerScriptObserver(b, observer('b'), 'SCORE'); "
+                      "nc:registerScriptObserver(b, observer('refused'), 'SCORE'); "
+                      "nc:registerScriptObserver(b, observer('b'), 'LEVEL')"));
+    EXPECT_EQ(baseline + 3, handlerCount());
     ASSERT_EQ("", run("nc:postNotification('SCORE', CCInteger:create(7)); nc:postNotification('SCORE'); "
                       "nc:postNotification('OTHER'); nc:postNotification('SCORE', nil)"));
     EXPECT_EQ("a:SCORE:CCInteger=7|b:SCORE:CCInteger=7|a:SCORE:nil|b:SCORE:nil|a:SCORE:nil|b:SCORE:nil",
@@ -663,7 +667,10 @@ TEST_F(LanternCoreBindingEngineTest, ScriptObserversReceivePostsWithTheirObject)
     ASSERT_EQ("", run("events = {}; nc:unregisterScriptObserver(a, 'SCORE'); nc:postNotification('SCORE')"));
     EXPECT_EQ("b:SCORE:nil", eval("table.concat(events, '|')"));
     ASSERT_EQ("", run("events = {}; removed = nc:removeAllObservers(b); nc:postNotification('SCORE')"));
-    EXPECT_EQ("1,0", eval("removed, #events"));
+    EXPECT_EQ("2,0", eval("removed, #events"));
+    // Every observer has gone, and each handler id with it.
+    lantern::CCPoolManager::sharedPoolManager()->pop();
+    EXPECT_EQ(baseline, handlerCount());
     ASSERT_EQ("", run("a:release(); b:release()"));
 }
 

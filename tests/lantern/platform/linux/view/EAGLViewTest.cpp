@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -193,8 +194,20 @@ TEST(EAGLViewWindowTest, MousePressInTheWindowBeginsATouch)
             self.assign(buf, static_cast<size_t>(n));
         }
         std::string cmd = "LANTERN_UNDER_XVFB=1 xvfb-run -a " + self
-            + " --gtest_filter=EAGLViewWindowTest.MousePressInTheWindowBeginsATouch > /dev/null 2>&1";
-        EXPECT_EQ(0, std::system(cmd.c_str()));
+            + " --gtest_filter=EAGLViewWindowTest.MousePressInTheWindowBeginsATouch 2>&1";
+        std::string output;
+        FILE* child = popen(cmd.c_str(), "r");
+        ASSERT_NE(nullptr, child);
+        char chunk[4096];
+        for (size_t n; (n = fread(chunk, 1, sizeof chunk, child)) > 0;) {
+            output.append(chunk, n);
+        }
+        const int status = pclose(child);
+        // A skip in the child is this test's skip, not a pass.
+        if (status == 0 && output.find("[  SKIPPED ]") != std::string::npos) {
+            GTEST_SKIP() << "no window could be opened under xvfb-run";
+        }
+        EXPECT_EQ(0, status) << output;
         return;
     }
     SDLGLSurface* surface = SDLGLSurface::create("lantern test", 40, 30);

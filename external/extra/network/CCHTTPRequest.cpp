@@ -1,5 +1,6 @@
 #include "external/extra/network/CCHTTPRequest.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -592,14 +593,19 @@ size_t CCHTTPRequest::onWriteData(const void* data, size_t n)
         return 0;
     }
     const size_t needed = m_responseDataLength + n + 1;
-    size_t capacity = m_responseBufferCapacity;
-    while (capacity < needed)
+    if (needed > m_responseBufferCapacity)
     {
-        capacity += kBodyGrowth;
-    }
-    if (capacity != m_responseBufferCapacity)
-    {
+        // Geometric growth: fixed steps would copy the body over and over on large downloads.
+        const size_t steps = (needed + kBodyGrowth - 1) / kBodyGrowth;
+        const size_t minimum = steps * kBodyGrowth;
+        const size_t doubled = m_responseBufferCapacity <= SIZE_MAX / 2 ? m_responseBufferCapacity * 2 : minimum;
+        size_t capacity = doubled > minimum ? doubled : minimum;
         void* grown = std::realloc(m_responseBuffer, capacity);
+        if (!grown && capacity > minimum)
+        {
+            capacity = minimum;
+            grown = std::realloc(m_responseBuffer, capacity);
+        }
         if (!grown)
         {
             return 0;  // the transfer fails with a write error

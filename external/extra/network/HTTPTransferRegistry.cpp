@@ -10,14 +10,16 @@
 namespace lantern {
 namespace extra {
 
-std::mutex HTTPTransferRegistry::s_mutex;
-std::condition_variable HTTPTransferRegistry::s_changed;
-std::vector<HTTPTransferRegistry::Entry> HTTPTransferRegistry::s_live;
-
 namespace {
 // How long process exit waits for running transfers to notice their cancellation.
 const double kExitWaitSeconds = 3.0;
 }  // namespace
+
+HTTPTransferRegistry::Live& HTTPTransferRegistry::live()
+{
+    static Live* s_live = new Live();
+    return *s_live;
+}
 
 void HTTPTransferRegistry::ensureGlobalInit()
 {
@@ -30,35 +32,40 @@ void HTTPTransferRegistry::ensureGlobalInit()
 
 void HTTPTransferRegistry::add(CancelFlag* state, int running, int cancelled)
 {
-    std::lock_guard<std::mutex> lock(s_mutex);
-    s_live.push_back(Entry{state, running, cancelled});
+    Live& l = live();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    l.entries.push_back(Entry{state, running, cancelled});
 }
 
 void HTTPTransferRegistry::remove(CancelFlag* state)
 {
+    Live& l = live();
     {
-        std::lock_guard<std::mutex> lock(s_mutex);
-        s_live.erase(std::remove_if(s_live.begin(), s_live.end(), [state](const Entry& e) { return e.state == state; }),
-                     s_live.end());
+        std::lock_guard<std::mutex> lock(l.mutex);
+        l.entries.erase(std::remove_if(l.entries.begin(), l.entries.end(),
+                                       [state](const Entry& e) { return e.state == state; }),
+                        l.entries.end());
     }
-    s_changed.notify_all();
+    l.changed.notify_all();
 }
 
 bool HTTPTransferRegistry::cancelAllAndWait(double seconds)
 {
-    std::unique_lock<std::mutex> lock(s_mutex);
-    for (const Entry& e : s_live)
+    Live& l = live();
+    std::unique_lock<std::mutex> lock(l.mutex);
+    for (const Entry& e : l.entries)
     {
         int expected = e.running;
         e.state->compare_exchange_strong(expected, e.cancelled, std::memory_order_acq_rel);
     }
-    return s_changed.wait_for(lock, std::chrono::duration<double>(seconds), [] { return s_live.empty(); });
+    return l.changed.wait_for(lock, std::chrono::duration<double>(seconds), [&l] { return l.entries.empty(); });
 }
 
 size_t HTTPTransferRegistry::liveCount()
 {
-    std::lock_guard<std::mutex> lock(s_mutex);
-    return s_live.size();
+    Live& l = live();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    return l.entries.size();
 }
 
 void HTTPTransferRegistry::atExit()

@@ -41,11 +41,15 @@ private:
         int running;
         int cancelled;
     };
+    struct Live
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<Entry> entries;
+    };
+    // Never destroyed: a worker that outlives the wait at exit may still report its end.
+    static Live& live();
     static void atExit();
-
-    static std::mutex s_mutex;
-    static std::condition_variable s_changed;
-    static std::vector<Entry> s_live;
 };
 
 }  // namespace extra

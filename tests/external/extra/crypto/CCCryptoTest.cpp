@@ -33,7 +33,7 @@ std::string hex(const std::string& bytes)
 }
 
 /** The one value a Lua form left on the stack: its bytes, or "nil". */
-class CryptoLuaTest : public testing::Test
+class CCCryptoTest : public testing::Test
 {
 protected:
     std::string result(int pushed)
@@ -56,7 +56,7 @@ protected:
     test::LuaTestState lua;
 };
 
-TEST_F(CryptoLuaTest, Md5VectorsRawAndHexAndTheStopAtAZeroByte)
+TEST_F(CCCryptoTest, Md5VectorsRawAndHexAndTheStopAtAZeroByte)
 {
     const struct { const char* text; const char* digest; } vectors[] = {
         {"", "d41d8cd98f00b204e9800998ecf8427e"},
@@ -76,7 +76,7 @@ TEST_F(CryptoLuaTest, Md5VectorsRawAndHexAndTheStopAtAZeroByte)
     EXPECT_EQ(result(CCCrypto::MD5Lua(withZero, false, lua.L)), "900150983cd24fb0d6963f7d28e17f72");
 }
 
-TEST_F(CryptoLuaTest, Md5OfFilesInChunksAndNilForAnUnreadableFile)
+TEST_F(CCCryptoTest, Md5OfFilesInChunksAndNilForAnUnreadableFile)
 {
     test::TempDir dir;
     std::string big(5000, 'x');
@@ -95,7 +95,7 @@ TEST_F(CryptoLuaTest, Md5OfFilesInChunksAndNilForAnUnreadableFile)
     EXPECT_EQ(result(CCCrypto::MD5FileLua(dir.file("missing").c_str(), lua.L)), "nil");
 }
 
-TEST_F(CryptoLuaTest, Base64Rfc4648VectorsBothWays)
+TEST_F(CCCryptoTest, Base64Rfc4648VectorsBothWays)
 {
     const struct { const char* plain; const char* coded; } vectors[] = {
         {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
@@ -110,7 +110,7 @@ TEST_F(CryptoLuaTest, Base64Rfc4648VectorsBothWays)
     EXPECT_EQ(result(CCCrypto::decodeBase64Lua("AP8Q", lua.L)), binary);
 }
 
-TEST_F(CryptoLuaTest, Base64EdgeCases)
+TEST_F(CCCryptoTest, Base64EdgeCases)
 {
     EXPECT_EQ(result(CCCrypto::encodeBase64Lua("", 0, lua.L)), "nil");
     EXPECT_EQ(result(CCCrypto::decodeBase64Lua("Zm9v\nYmFy", lua.L)), "foo");  // stops at the break
@@ -131,7 +131,7 @@ TEST_F(CryptoLuaTest, Base64EdgeCases)
     EXPECT_STREQ(fits, "YWJjZA==");
 }
 
-TEST_F(CryptoLuaTest, Aes256EcbKnownBlockThroughThePaddedFraming)
+TEST_F(CCCryptoTest, Aes256EcbKnownBlockThroughThePaddedFraming)
 {
     // ECB-AES256 block #1 of the NIST modes examples; a full block of padding follows it.
     const std::string key = unhex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
@@ -147,7 +147,7 @@ TEST_F(CryptoLuaTest, Aes256EcbKnownBlockThroughThePaddedFraming)
     EXPECT_EQ(CCCrypto::getAES256KeyLength(), 32);
 }
 
-TEST_F(CryptoLuaTest, Aes256KeyShapingAndFailures)
+TEST_F(CCCryptoTest, Aes256KeyShapingAndFailures)
 {
     const std::string shortKey = "short";
     EXPECT_EQ(aes(false, "payload", shortKey), aes(false, "payload", shortKey + std::string(27, '\0')));
@@ -179,7 +179,7 @@ TEST_F(CryptoLuaTest, Aes256KeyShapingAndFailures)
     EXPECT_EQ(capture.finish(), "");
 }
 
-TEST_F(CryptoLuaTest, XxteaRoundTripAndFailure)
+TEST_F(CCCryptoTest, XxteaRoundTripAndFailure)
 {
     const std::string plain("bytes\0with zero", 15);
     lua_settop(lua.L, 0);

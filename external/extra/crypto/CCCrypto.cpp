@@ -20,6 +20,7 @@ namespace {
 
 const int kAES256KeyLength = 32;
 const int kAESBlock = 16;
+const unsigned char kNoKey[1] = {0};
 
 // Failure statuses of the one-shot cipher call.
 enum CipherStatus
@@ -170,10 +171,10 @@ unsigned char* CCCrypto::encryptXXTEA(const unsigned char* plaintext, int plaint
 {
     xxtea_long len = 0;
     unsigned char* out = nullptr;
-    if (plaintext && plaintextLength > 0 && key && keyLength >= 0)
+    if ((plaintext || plaintextLength == 0) && plaintextLength >= 0 && keyLength >= 0)
     {
-        out = xxtea_encrypt(plaintext, static_cast<xxtea_long>(plaintextLength), key,
-                            static_cast<xxtea_long>(keyLength), &len);
+        out = xxtea_encrypt(plaintext, static_cast<xxtea_long>(plaintextLength), key ? key : kNoKey,
+                            static_cast<xxtea_long>(key ? keyLength : 0), &len);
     }
     *resultLength = out ? static_cast<int>(len) : 0;
     return out;
@@ -184,10 +185,10 @@ unsigned char* CCCrypto::decryptXXTEA(const unsigned char* ciphertext, int ciphe
 {
     xxtea_long len = 0;
     unsigned char* out = nullptr;
-    if (ciphertext && ciphertextLength > 0 && key && keyLength >= 0)
+    if (ciphertextLength >= 0 && keyLength >= 0)
     {
-        out = xxtea_decrypt(ciphertext, static_cast<xxtea_long>(ciphertextLength), key,
-                            static_cast<xxtea_long>(keyLength), &len);
+        out = xxtea_decrypt(ciphertext, static_cast<xxtea_long>(ciphertextLength), key ? key : kNoKey,
+                            static_cast<xxtea_long>(key ? keyLength : 0), &len);
     }
     *resultLength = out ? static_cast<int>(len) : 0;
     return out;

@@ -188,7 +188,9 @@ TEST_F(CCCryptoTest, XxteaRoundTripAndFailure)
     EXPECT_EQ(result(CCCrypto::decryptXXTEALua(cipher.data(), static_cast<int>(cipher.size()), "key", 3, lua.L)), plain);
     EXPECT_EQ(result(CCCrypto::decryptXXTEALua(cipher.data(), static_cast<int>(cipher.size()), "other", 5, lua.L)),
               "nil");
-    EXPECT_EQ(result(CCCrypto::encryptXXTEALua("", 0, "key", 3, lua.L)), "nil");
+    const std::string ofEmpty = result(CCCrypto::encryptXXTEALua("", 0, "key", 3, lua.L));
+    EXPECT_EQ(result(CCCrypto::decryptXXTEALua(ofEmpty.data(), static_cast<int>(ofEmpty.size()), "key", 3, lua.L)),
+              "nil");
 }
 
 TEST(CCCryptoHex, Bin2hexIsLowerCaseHighNibbleFirst)

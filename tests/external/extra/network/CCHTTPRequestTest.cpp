@@ -442,9 +442,13 @@ TEST_F(HTTPRequestTest, IdleAndCompletedPreconditionsRefuseAndLeaveTheRequestAlo
     idle->cancel();
     EXPECT_EQ(idle->getState(), kCCHTTPRequestStateCancelled);
     EXPECT_FALSE(idle->start());
+    idle->setRequestUrl(nullptr);
+    CCHTTPRequest* noUrl = CCHTTPRequest::createWithUrl(nullptr, nullptr);
+    EXPECT_FALSE(noUrl->start());
+    noUrl->addPOSTValue("k", "v");
     for (int i = 0; i < 3; ++i)
     {
-        frame();  // the pool drain destroys the unretained request
+        frame();  // the pool drain destroys the unretained requests
     }
 
     RecordingDelegate delegate;
@@ -463,6 +467,8 @@ TEST_F(HTTPRequestTest, IdleAndCompletedPreconditionsRefuseAndLeaveTheRequestAlo
     const std::string log = capture.finish();
     for (const char* message :
          {"Assert failed: CCHTTPRequest::start() - request not idle", "Assert failed: Request not completed",
+          "Assert failed: CCHTTPRequest::initWithUrl() - invalid url",
+          "Assert failed: CCHTTPRequest::setRequestUrl() - invalid url",
           "Assert failed: CCHTTPRequest::getResponseString() - request not completed",
           "Assert failed: CCHTTPRequest::setRequestUrl() - request not idle",
           "Assert failed: CCHTTPRequest::addFormContents() - request not idle",

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "external/extra/helper/LuaResultState.h"
 #include "external/extra/helper/SignedFileSettings.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
@@ -56,6 +57,20 @@ unsigned char* CZHelperFunc::getFileData(const char* pszFileName, const char* ps
         *pSize = size;
     }
     return buf;
+}
+
+int CZHelperFunc::getFileData(const char* pszFileName, lua_State* L)
+{
+    unsigned long size = 0;
+    unsigned char* buf = getFileData(pszFileName, "rb", &size);
+    if (!buf)
+    {
+        return 0;
+    }
+    L = extra::LuaResultState::prepare(L);
+    lua_pushlstring(L, reinterpret_cast<const char*>(buf), size);
+    delete[] buf;
+    return 1;
 }
 
 NS_CC_END

@@ -8,6 +8,7 @@
 #include "external/extra/helper/CZHelperFunc.h"
 #include "external/extra/helper/SignedFileSettings.h"
 #include "platform/CCFileUtils.h"
+#include "support/LuaTestState.h"
 #include "support/RecordingScriptEngine.h"
 #include "support/TestHelpers.h"
 #include "support/xxtea/xxtea.h"
@@ -99,4 +100,23 @@ TEST_F(CZHelperFuncTest, EmptyMissingAndUndecipherableFilesGiveNull)
     test::StdoutCapture capture;
     EXPECT_EQ(CZHelperFunc::getFileData(dir.file("none").c_str(), "rb", &size), nullptr);
     EXPECT_EQ(size, 77u);
+}
+
+TEST_F(CZHelperFuncTest, LuaFormPushesTheWholeContentOrNothing)
+{
+    test::LuaTestState lua;
+    const std::string bytes("\0a\0\xff\0", 5);
+    const std::string path = dir.write("zeros.bin", bytes);
+    lua_pushstring(lua.L, "left over");
+    EXPECT_EQ(CZHelperFunc::getFileData(path.c_str(), lua.L), 1);
+    ASSERT_EQ(lua_gettop(lua.L), 1);
+    EXPECT_EQ(std::string(lua_tostring(lua.L, 1), lua_objlen(lua.L, 1)), bytes);
+
+    lua_settop(lua.L, 0);
+    lua_pushstring(lua.L, "kept");
+    const std::string empty = dir.write("empty.bin", "");
+    EXPECT_EQ(CZHelperFunc::getFileData(empty.c_str(), lua.L), 0);
+    test::StdoutCapture capture;
+    EXPECT_EQ(CZHelperFunc::getFileData(dir.file("missing.bin").c_str(), lua.L), 0);
+    EXPECT_EQ(lua_gettop(lua.L), 1);  // nothing pushed, nothing cleared
 }

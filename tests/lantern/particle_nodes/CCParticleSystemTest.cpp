@@ -368,7 +368,9 @@ TEST_F(ParticleSystemTest, OutOfRangeMaxParticlesAndBlendFactorsAreRefused)
         std::string log = capture.finish();
         EXPECT_EQ(log.find("outside 0 to 16384") != std::string::npos, !c.ok) << log;
         if (c.ok)
+        {
             EXPECT_EQ(s->getAllocatedParticles(), (unsigned)atoi(c.maxParticles));
+        }
     }
 
     StdoutCapture capture;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "cocoa/CCAutoreleasePool.h"
@@ -15,6 +16,11 @@
 namespace {
 
 std::string g_path;
+
+void removeScratchFile()
+{
+    remove(g_path.c_str());
+}
 
 }  // namespace
 
@@ -29,6 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     limits.maxImagePixels = 4 << 20;
     lantern::ccSetDecodeLimits(limits);
     g_path = "/tmp/fuzz_particle_plist_" + std::to_string(getpid()) + ".plist";
+    atexit(removeScratchFile);
     return 0;
 }
 

@@ -144,8 +144,9 @@ System* makeSystem(CCTexture2D* texture, unsigned int total, unsigned int live, 
     return s;
 }
 
-// 10,000 live particles in one stand-alone system. Arguments: mode (0 gravity, 1 radius),
-// draw (0 update only, 1 update + draw + glFinish), rotated (0 spin 0, 1 spinning).
+// 10,000 live particles in one stand-alone system, fixed dt, seeded. Arguments: mode (0 gravity,
+// 1 radius), draw (0 update only, 1 update + draw + glFinish), rotated (0 spin 0, 1 spinning).
+// ns_per_particle is wall time per particle per frame.
 void BM_ParticleFrame(benchmark::State& state)
 {
     srand(1);
@@ -159,6 +160,7 @@ void BM_ParticleFrame(benchmark::State& state)
     const bool draw = state.range(1) != 0;
     CCParticleSystemQuad* s = makeSystem(gl.texture, n, n, static_cast<int>(state.range(0)), state.range(2) != 0);
     s->retain();
+    Clock::time_point start = Clock::now();
     for (auto _ : state)
     {
         s->update(kDt);
@@ -168,8 +170,8 @@ void BM_ParticleFrame(benchmark::State& state)
             glFinish();
         }
     }
-    state.counters["ns_per_particle"] =
-        benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const double wall = seconds(start, Clock::now());
+    state.counters["ns_per_particle"] = wall / static_cast<double>(state.iterations()) / n * 1e9;
     state.counters["live"] = s->getParticleCount();
     s->release();
 }
@@ -180,6 +182,7 @@ BENCHMARK(BM_ParticleFrame)
     ->Args({0, 0, 1})
     ->Args({0, 1, 0})
     ->Args({1, 1, 0})
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
 // One stand-alone system of 10,000 against 20 systems of 500 in one batch node, updated and
@@ -229,7 +232,7 @@ void BM_StandaloneVsBatched(benchmark::State& state)
     alone->release();
     batch->release();
 }
-BENCHMARK(BM_StandaloneVsBatched)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StandaloneVsBatched)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // Bytes sent to the GPU per frame by a pool of 10,000 with 1,000 live (a burst dying down):
 // the live quads only, against the whole pool as reference, each updated and drawn.
@@ -271,7 +274,7 @@ void BM_UploadLiveVsWholePool(benchmark::State& state)
     prefix->release();
     whole->release();
 }
-BENCHMARK(BM_UploadLiveVsWholePool)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UploadLiveVsWholePool)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 /** A 256 x 256 map image whose every cell has a tile, and a tile image of 16 x 16 tiles. */
 struct MapFiles
@@ -320,6 +323,7 @@ void BM_TileMapAtlasLoad(benchmark::State& state)
     MapFiles files;
     CCTextureCache::sharedTextureCache()->addImage(files.tiles.c_str());  // the tile image stays cached
     const bool tgaOnly = state.range(0) != 0;
+    Clock::time_point start = Clock::now();
     for (auto _ : state)
     {
         if (tgaOnly)
@@ -335,9 +339,9 @@ void BM_TileMapAtlasLoad(benchmark::State& state)
             CCPoolManager::sharedPoolManager()->pop();
         }
     }
-    state.counters["cells_per_ms"] =
-        benchmark::Counter(256 * 256 / 1000.0, benchmark::Counter::kIsIterationInvariantRate);
+    const double wall = seconds(start, Clock::now());
+    state.counters["cells_per_ms"] = 256.0 * 256.0 * static_cast<double>(state.iterations()) / (wall * 1000);
 }
-BENCHMARK(BM_TileMapAtlasLoad)->ArgName("tga_only")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TileMapAtlasLoad)->ArgName("tga_only")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

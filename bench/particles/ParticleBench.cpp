@@ -160,6 +160,11 @@ void BM_ParticleFrame(benchmark::State& state)
     const bool draw = state.range(1) != 0;
     CCParticleSystemQuad* s = makeSystem(gl.texture, n, n, static_cast<int>(state.range(0)), state.range(2) != 0);
     s->retain();
+    if (draw)
+    {
+        s->visit();  // shader variants are compiled before timing starts
+        glFinish();
+    }
     Clock::time_point start = Clock::now();
     for (auto _ : state)
     {
@@ -207,6 +212,9 @@ void BM_StandaloneVsBatched(benchmark::State& state)
         batch->addChild(s);
         children.push_back(s);
     }
+    alone->visit();  // shader variants are compiled before timing starts
+    batch->visit();
+    glFinish();
     double aloneSeconds = 0, batchedSeconds = 0;
     for (auto _ : state)
     {
@@ -250,6 +258,9 @@ void BM_UploadLiveVsWholePool(benchmark::State& state)
     WholePoolSystem* whole = makeSystem<WholePoolSystem>(gl.texture, total, live, kCCParticleModeGravity, false);
     prefix->retain();
     whole->retain();
+    prefix->visit();
+    whole->visit();
+    glFinish();
     double prefixSeconds = 0, wholeSeconds = 0;
     for (auto _ : state)
     {

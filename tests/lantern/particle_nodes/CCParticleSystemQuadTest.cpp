@@ -4,6 +4,7 @@
 
 #include "ParticleFixture.h"
 #include "particle_nodes/CCParticleBatchNode.h"
+#include "sprite_nodes/CCSpriteFrame.h"
 #include "textures/CCTextureAtlas.h"
 
 using namespace lantern;
@@ -170,6 +171,20 @@ TEST_F(ParticleSystemQuadTest, TextureCoordinatesCoverTheWholeTextureOrTheGivenR
     EXPECT_FLOAT_EQ(q.bl.texCoords.v, 0.75f);
     EXPECT_FLOAT_EQ(q.tr.texCoords.u, 0.75f);
     EXPECT_FLOAT_EQ(q.tr.texCoords.v, 0.5f);
+}
+
+TEST_F(ParticleSystemQuadTest, SpriteFramesMapTheirWholeTextureAndMustHaveNoOffset)
+{
+    CCParticleSystemQuad* s = CCParticleSystemQuad::createWithTotalParticles(2);
+    s->setDisplayFrame(CCSpriteFrame::createWithTexture(tex, CCRect(1, 1, 2, 2)));
+    EXPECT_EQ(s->getTexture(), tex);
+    EXPECT_FLOAT_EQ(s->getQuads()[1].tl.texCoords.u, 0);
+    EXPECT_FLOAT_EQ(s->getQuads()[1].br.texCoords.u, 1);
+    EXPECT_TRUE(engine->asserts.empty());
+
+    s->setDisplayFrame(
+        CCSpriteFrame::createWithTexture(tex, CCRect(0, 0, 2, 2), false, CCPoint(1, 0), CCSize(4, 4)));
+    EXPECT_TRUE(asserted("QuadParticle only supports SpriteFrames with no offsets"));
 }
 
 TEST_F(ParticleSystemQuadTest, ResizingKillsTheLiveParticlesAndRefusesWhatDoesNotFit)

@@ -422,6 +422,19 @@ TEST_F(ParticleSystemTest, EmbeddedTextureDecodesAndCorruptDataFails)
     }
 }
 
+TEST_F(ParticleSystemTest, ATextureCachedUnderTheResolvedNameIsUsedWithoutDecoding)
+{
+    CCImage* image = new CCImage();
+    std::string png = pngBytes(1, 1, 0xFFFFFFFF);
+    ASSERT_TRUE(image->initWithImageData(&png[0], static_cast<int>(png.size())));
+    std::string key = dir.file("cached.png");
+    CCTexture2D* cached = CCTextureCache::sharedTextureCache()->addUIImage(image, key.c_str());
+    image->release();
+    CCParticleSystem* s = load({{"maxParticles", "1"}, {"textureFileName", "cached.png"}, {"textureImageData", "A==="}});
+    EXPECT_EQ(s->getTexture(), cached);
+    EXPECT_TRUE(engine->asserts.empty());
+}
+
 TEST_F(ParticleSystemTest, TextureNamesResolveAgainstThePlistDirectory)
 {
     const std::string png = pngBytes(1, 1, 0xFFFFFFFF);

@@ -168,6 +168,12 @@ bool PlistValue::boolValue() const
 std::string PlistValue::formatReal(double value)
 {
     char buf[40];
+    // Whole numbers read back as their digits ("40", not "4e+01"): integer readers take the text.
+    if (value > -1e15 && value < 1e15 && value == static_cast<double>(static_cast<long long>(value)))
+    {
+        std::snprintf(buf, sizeof(buf), "%lld", static_cast<long long>(value));
+        return buf;
+    }
     for (int precision = 1; precision <= 17; precision++)
     {
         std::snprintf(buf, sizeof(buf), "%.*g", precision, value);

@@ -1,0 +1,45 @@
+#ifndef LANTERN_TILEMAP_PARALLAX_NODES_CCTMXOBJECTGROUP_H
+#define LANTERN_TILEMAP_PARALLAX_NODES_CCTMXOBJECTGROUP_H
+
+#include <string>
+
+#include "cocoa/CCArray.h"
+#include "cocoa/CCDictionary.h"
+#include "cocoa/CCGeometry.h"
+#include "cocoa/CCString.h"
+
+NS_CC_BEGIN
+
+/** One object group of a tile map: a name, a position offset in pixels, properties and the
+ *  objects, each a dictionary of string values. Plain data: it draws nothing. */
+class CCTMXObjectGroup : public CCObject
+{
+public:
+    CCTMXObjectGroup();
+    virtual ~CCTMXObjectGroup();
+
+    virtual const CCPoint& getPositionOffset() { return m_tPositionOffset; }
+    virtual void setPositionOffset(const CCPoint& offset) { m_tPositionOffset = offset; }
+    virtual CCDictionary* getProperties() { return m_pProperties; }
+    virtual void setProperties(CCDictionary* properties);
+    virtual CCArray* getObjects() { return m_pObjects; }
+    virtual void setObjects(CCArray* objects);
+
+    const char* getGroupName() { return m_sGroupName.c_str(); }
+    void setGroupName(const char* groupName) { m_sGroupName = groupName ? groupName : ""; }
+
+    /** The group property of that name, or null. */
+    CCString* propertyNamed(const char* propertyName);
+    /** The first object whose "name" equals the name exactly, or null. */
+    CCDictionary* objectNamed(const char* objectName);
+
+protected:
+    CCPoint m_tPositionOffset;
+    CCDictionary* m_pProperties;
+    CCArray* m_pObjects;
+    std::string m_sGroupName;
+};
+
+NS_CC_END
+
+#endif

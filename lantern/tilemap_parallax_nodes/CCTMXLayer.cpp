@@ -106,9 +106,9 @@ bool CCTMXLayer::initWithTilesetInfo(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerIn
             used += m_pTiles[i] != 0;
         }
     }
-    // Room for 35 % of the cells, but never more quads than the layer has tiles.
-    unsigned long long capacity = static_cast<unsigned long long>(static_cast<float>(cells) * 0.35f + 1);
-    capacity = std::min(capacity, used + 1);
+    // Room for the tiles the layer has: loading never regrows the atlas, and a sparse layer
+    // reserves no quads for cells it does not use.
+    const unsigned long long capacity = used + 1;
 
     CCTexture2D* texture = nullptr;
     if (tilesetInfo) {
@@ -139,7 +139,7 @@ bool CCTMXLayer::initWithTilesetInfo(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerIn
     m_uLayerOrientation = static_cast<unsigned int>(mapInfo->getOrientation());
     setPosition(pixelsToPoints(calculateLayerOffset(layerInfo->m_tOffset)));
 
-    m_pAtlasIndexArray = ccCArrayNew(static_cast<unsigned int>(std::min(cells, used + 1)));
+    m_pAtlasIndexArray = ccCArrayNew(static_cast<unsigned int>(capacity));
     setContentSize(CCSize(m_tLayerSize.width * m_tMapTileSize.width / m_fContentScaleFactor,
                           m_tLayerSize.height * m_tMapTileSize.height / m_fContentScaleFactor));
     m_bUseAutomaticVertexZ = false;

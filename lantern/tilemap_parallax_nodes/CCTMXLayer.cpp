@@ -52,12 +52,12 @@ CCTMXLayer* CCTMXLayer::create(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* la
 }
 
 CCTMXLayer::CCTMXLayer()
-    : m_tLayerSize(CCSizeZero),
+    : m_pTileSet(nullptr),
+      m_pProperties(nullptr),
+      m_tLayerSize(CCSizeZero),
       m_tMapTileSize(CCSizeZero),
       m_pTiles(nullptr),
-      m_pTileSet(nullptr),
       m_uLayerOrientation(CCTMXOrientationOrtho),
-      m_pProperties(nullptr),
       m_cOpacity(255),
       m_uMinGID(0xFFFFFFFFu),
       m_uMaxGID(0),
@@ -145,20 +145,6 @@ bool CCTMXLayer::initWithTilesetInfo(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerIn
     m_bUseAutomaticVertexZ = false;
     m_nVertexZvalue = 0;
     return true;
-}
-
-void CCTMXLayer::setTileSet(CCTMXTilesetInfo* tileSet)
-{
-    CC_SAFE_RETAIN(tileSet);
-    CC_SAFE_RELEASE(m_pTileSet);
-    m_pTileSet = tileSet;
-}
-
-void CCTMXLayer::setProperties(CCDictionary* properties)
-{
-    CC_SAFE_RETAIN(properties);
-    CC_SAFE_RELEASE(m_pProperties);
-    m_pProperties = properties;
 }
 
 void CCTMXLayer::releaseMap()

@@ -6,6 +6,7 @@
 #include "cocoa/CCDictionary.h"
 #include "sprite_nodes/CCSpriteBatchNode.h"
 #include "support/data_support/ccCArray.h"
+#include "tilemap_parallax_nodes/CCTMXTilesetInfo.h"
 #include "tilemap_parallax_nodes/CCTMXTypes.h"
 
 NS_CC_BEGIN
@@ -13,7 +14,6 @@ NS_CC_BEGIN
 class CCSprite;
 class CCTMXLayerInfo;
 class CCTMXMapInfo;
-class CCTMXTilesetInfo;
 
 /**
  * One tile layer drawn from one tileset: a sprite batch whose atlas holds one quad per
@@ -64,12 +64,12 @@ public:
     virtual void setMapTileSize(const CCSize& size) { m_tMapTileSize = size; }
     virtual unsigned int* getTiles() { return m_pTiles; }
     virtual void setTiles(unsigned int* tiles) { m_pTiles = tiles; }
-    virtual CCTMXTilesetInfo* getTileSet() { return m_pTileSet; }
-    virtual void setTileSet(CCTMXTilesetInfo* tileSet);
+    CC_SYNTHESIZE_RETAIN(CCTMXTilesetInfo*, m_pTileSet, TileSet);
+
+public:
     virtual unsigned int getLayerOrientation() { return m_uLayerOrientation; }
     virtual void setLayerOrientation(unsigned int orientation) { m_uLayerOrientation = orientation; }
-    virtual CCDictionary* getProperties() { return m_pProperties; }
-    virtual void setProperties(CCDictionary* properties);
+    CC_SYNTHESIZE_RETAIN(CCDictionary*, m_pProperties, Properties);
 
 private:
     CCPoint calculateLayerOffset(const CCPoint& offset);
@@ -98,9 +98,7 @@ private:
     CCSize m_tLayerSize;
     CCSize m_tMapTileSize;
     unsigned int* m_pTiles;
-    CCTMXTilesetInfo* m_pTileSet;
     unsigned int m_uLayerOrientation;
-    CCDictionary* m_pProperties;
     std::string m_sLayerName;
     unsigned char m_cOpacity;
     unsigned int m_uMinGID;

@@ -26,11 +26,4 @@ CCTMXLayerInfo::~CCTMXLayerInfo()
     }
 }
 
-void CCTMXLayerInfo::setProperties(CCDictionary* properties)
-{
-    CC_SAFE_RETAIN(properties);
-    CC_SAFE_RELEASE(m_pProperties);
-    m_pProperties = properties;
-}
-
 NS_CC_END

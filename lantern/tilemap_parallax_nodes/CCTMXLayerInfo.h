@@ -16,11 +16,7 @@ public:
     CCTMXLayerInfo();
     virtual ~CCTMXLayerInfo();
 
-    virtual CCDictionary* getProperties() { return m_pProperties; }
-    virtual void setProperties(CCDictionary* properties);
-
-protected:
-    CCDictionary* m_pProperties;
+    CC_SYNTHESIZE_RETAIN(CCDictionary*, m_pProperties, Properties);
 
 public:
     std::string m_sName;

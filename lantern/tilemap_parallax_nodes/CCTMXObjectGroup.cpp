@@ -5,7 +5,7 @@
 NS_CC_BEGIN
 
 CCTMXObjectGroup::CCTMXObjectGroup()
-    : m_tPositionOffset(CCPointZero), m_pProperties(new CCDictionary()), m_pObjects(CCArray::create())
+    : m_pProperties(new CCDictionary()), m_pObjects(CCArray::create()), m_tPositionOffset(CCPointZero)
 {
     m_pObjects->retain();
 }
@@ -14,20 +14,6 @@ CCTMXObjectGroup::~CCTMXObjectGroup()
 {
     CC_SAFE_RELEASE(m_pObjects);
     CC_SAFE_RELEASE(m_pProperties);
-}
-
-void CCTMXObjectGroup::setProperties(CCDictionary* properties)
-{
-    CC_SAFE_RETAIN(properties);
-    CC_SAFE_RELEASE(m_pProperties);
-    m_pProperties = properties;
-}
-
-void CCTMXObjectGroup::setObjects(CCArray* objects)
-{
-    CC_SAFE_RETAIN(objects);
-    CC_SAFE_RELEASE(m_pObjects);
-    m_pObjects = objects;
 }
 
 CCString* CCTMXObjectGroup::propertyNamed(const char* propertyName)

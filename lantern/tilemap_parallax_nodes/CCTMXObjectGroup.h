@@ -20,10 +20,10 @@ public:
 
     virtual const CCPoint& getPositionOffset() { return m_tPositionOffset; }
     virtual void setPositionOffset(const CCPoint& offset) { m_tPositionOffset = offset; }
-    virtual CCDictionary* getProperties() { return m_pProperties; }
-    virtual void setProperties(CCDictionary* properties);
-    virtual CCArray* getObjects() { return m_pObjects; }
-    virtual void setObjects(CCArray* objects);
+    CC_SYNTHESIZE_RETAIN(CCDictionary*, m_pProperties, Properties);
+    CC_SYNTHESIZE_RETAIN(CCArray*, m_pObjects, Objects);
+
+public:
 
     const char* getGroupName() { return m_sGroupName.c_str(); }
     void setGroupName(const char* groupName) { m_sGroupName = groupName ? groupName : ""; }
@@ -35,8 +35,6 @@ public:
 
 protected:
     CCPoint m_tPositionOffset;
-    CCDictionary* m_pProperties;
-    CCArray* m_pObjects;
     std::string m_sGroupName;
 };
 

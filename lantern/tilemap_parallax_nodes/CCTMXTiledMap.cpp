@@ -31,12 +31,12 @@ CCTMXTiledMap* CCTMXTiledMap::createWithXML(const char* tmxString, const char* r
 }
 
 CCTMXTiledMap::CCTMXTiledMap()
-    : m_tMapSize(CCSizeZero),
-      m_tTileSize(CCSizeZero),
-      m_nMapOrientation(CCTMXOrientationOrtho),
-      m_pObjectGroups(nullptr),
+    : m_pObjectGroups(nullptr),
       m_pProperties(nullptr),
-      m_pTileProperties(nullptr)
+      m_pTileProperties(nullptr),
+      m_tMapSize(CCSizeZero),
+      m_tTileSize(CCSizeZero),
+      m_nMapOrientation(CCTMXOrientationOrtho)
 {
 }
 
@@ -45,27 +45,6 @@ CCTMXTiledMap::~CCTMXTiledMap()
     CC_SAFE_RELEASE(m_pProperties);
     CC_SAFE_RELEASE(m_pObjectGroups);
     CC_SAFE_RELEASE(m_pTileProperties);
-}
-
-void CCTMXTiledMap::setObjectGroups(CCArray* groups)
-{
-    CC_SAFE_RETAIN(groups);
-    CC_SAFE_RELEASE(m_pObjectGroups);
-    m_pObjectGroups = groups;
-}
-
-void CCTMXTiledMap::setProperties(CCDictionary* properties)
-{
-    CC_SAFE_RETAIN(properties);
-    CC_SAFE_RELEASE(m_pProperties);
-    m_pProperties = properties;
-}
-
-void CCTMXTiledMap::setTileProperties(CCDictionary* tileProperties)
-{
-    CC_SAFE_RETAIN(tileProperties);
-    CC_SAFE_RELEASE(m_pTileProperties);
-    m_pTileProperties = tileProperties;
 }
 
 bool CCTMXTiledMap::initWithTMXFile(const char* tmxFile)

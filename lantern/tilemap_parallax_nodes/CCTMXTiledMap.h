@@ -43,23 +43,18 @@ public:
     virtual void setTileSize(const CCSize& size) { m_tTileSize = size; }
     virtual int getMapOrientation() { return m_nMapOrientation; }
     virtual void setMapOrientation(int orientation) { m_nMapOrientation = orientation; }
-    virtual CCArray* getObjectGroups() { return m_pObjectGroups; }
-    virtual void setObjectGroups(CCArray* groups);
-    virtual CCDictionary* getProperties() { return m_pProperties; }
-    virtual void setProperties(CCDictionary* properties);
+    CC_SYNTHESIZE_RETAIN(CCArray*, m_pObjectGroups, ObjectGroups);
+    CC_SYNTHESIZE_RETAIN(CCDictionary*, m_pProperties, Properties);
 
 private:
     void buildWithMapInfo(CCTMXMapInfo* mapInfo);
     CCTMXLayer* parseLayer(CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo);
     CCTMXTilesetInfo* tilesetForLayer(CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo);
-    void setTileProperties(CCDictionary* tileProperties);
+    CC_SYNTHESIZE_RETAIN(CCDictionary*, m_pTileProperties, TileProperties);
 
     CCSize m_tMapSize;
     CCSize m_tTileSize;
     int m_nMapOrientation;
-    CCArray* m_pObjectGroups;
-    CCDictionary* m_pProperties;
-    CCDictionary* m_pTileProperties;
 };
 
 NS_CC_END

@@ -65,18 +65,18 @@ T* lastOf(CCArray* array)
 // ---- records
 
 CCTMXMapInfo::CCTMXMapInfo()
-    : m_nOrientation(CCTMXOrientationOrtho),
-      m_tMapSize(CCSizeZero),
-      m_tTileSize(CCSizeZero),
-      m_pLayers(nullptr),
+    : m_pLayers(nullptr),
       m_pTilesets(nullptr),
       m_pObjectGroups(nullptr),
+      m_pProperties(nullptr),
+      m_pTileProperties(nullptr),
+      m_nOrientation(CCTMXOrientationOrtho),
+      m_tMapSize(CCSizeZero),
+      m_tTileSize(CCSizeZero),
       m_nParentElement(TMXPropertyNone),
       m_uParentGID(0),
       m_nLayerAttribs(0),
       m_bStoringCharacters(false),
-      m_pProperties(nullptr),
-      m_pTileProperties(nullptr),
       m_uCurrentFirstGID(0),
       m_bInData(false),
       m_nTilesetDepth(0)
@@ -90,41 +90,6 @@ CCTMXMapInfo::~CCTMXMapInfo()
     CC_SAFE_RELEASE(m_pProperties);
     CC_SAFE_RELEASE(m_pTileProperties);
     CC_SAFE_RELEASE(m_pObjectGroups);
-}
-
-void CCTMXMapInfo::setLayers(CCArray* layers)
-{
-    CC_SAFE_RETAIN(layers);
-    CC_SAFE_RELEASE(m_pLayers);
-    m_pLayers = layers;
-}
-
-void CCTMXMapInfo::setTilesets(CCArray* tilesets)
-{
-    CC_SAFE_RETAIN(tilesets);
-    CC_SAFE_RELEASE(m_pTilesets);
-    m_pTilesets = tilesets;
-}
-
-void CCTMXMapInfo::setObjectGroups(CCArray* groups)
-{
-    CC_SAFE_RETAIN(groups);
-    CC_SAFE_RELEASE(m_pObjectGroups);
-    m_pObjectGroups = groups;
-}
-
-void CCTMXMapInfo::setProperties(CCDictionary* properties)
-{
-    CC_SAFE_RETAIN(properties);
-    CC_SAFE_RELEASE(m_pProperties);
-    m_pProperties = properties;
-}
-
-void CCTMXMapInfo::setTileProperties(CCDictionary* tileProperties)
-{
-    CC_SAFE_RETAIN(tileProperties);
-    CC_SAFE_RELEASE(m_pTileProperties);
-    m_pTileProperties = tileProperties;
 }
 
 // ---- reading

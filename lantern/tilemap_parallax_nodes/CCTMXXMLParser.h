@@ -42,12 +42,11 @@ public:
     virtual void setMapSize(const CCSize& size) { m_tMapSize = size; }
     virtual const CCSize& getTileSize() { return m_tTileSize; }
     virtual void setTileSize(const CCSize& size) { m_tTileSize = size; }
-    virtual CCArray* getLayers() { return m_pLayers; }
-    virtual void setLayers(CCArray* layers);
-    virtual CCArray* getTilesets() { return m_pTilesets; }
-    virtual void setTilesets(CCArray* tilesets);
-    virtual CCArray* getObjectGroups() { return m_pObjectGroups; }
-    virtual void setObjectGroups(CCArray* groups);
+    CC_SYNTHESIZE_RETAIN(CCArray*, m_pLayers, Layers);
+    CC_SYNTHESIZE_RETAIN(CCArray*, m_pTilesets, Tilesets);
+    CC_SYNTHESIZE_RETAIN(CCArray*, m_pObjectGroups, ObjectGroups);
+
+public:
     virtual int getParentElement() { return m_nParentElement; }
     virtual void setParentElement(int element) { m_nParentElement = element; }
     virtual unsigned int getParentGID() { return m_uParentGID; }
@@ -56,15 +55,17 @@ public:
     virtual void setLayerAttribs(int attribs) { m_nLayerAttribs = attribs; }
     virtual bool getStoringCharacters() { return m_bStoringCharacters; }
     virtual void setStoringCharacters(bool storing) { m_bStoringCharacters = storing; }
-    virtual CCDictionary* getProperties() { return m_pProperties; }
-    virtual void setProperties(CCDictionary* properties);
+    CC_SYNTHESIZE_RETAIN(CCDictionary*, m_pProperties, Properties);
+
+public:
 
     virtual void startElement(void* ctx, const char* name, const char** atts) override;
     virtual void endElement(void* ctx, const char* name) override;
     virtual void textHandler(void* ctx, const char* ch, int len) override;
 
-    CCDictionary* getTileProperties() { return m_pTileProperties; }
-    void setTileProperties(CCDictionary* tileProperties);
+    CC_SYNTHESIZE_RETAIN(CCDictionary*, m_pTileProperties, TileProperties);
+
+public:
     const char* getCurrentString() { return m_sCurrentString.c_str(); }
     void setCurrentString(const char* currentString) { m_sCurrentString = currentString ? currentString : ""; }
     const char* getTMXFileName() { return m_sTMXFileName.c_str(); }
@@ -94,18 +95,13 @@ private:
     int m_nOrientation;
     CCSize m_tMapSize;
     CCSize m_tTileSize;
-    CCArray* m_pLayers;
-    CCArray* m_pTilesets;
-    CCArray* m_pObjectGroups;
     int m_nParentElement;
     unsigned int m_uParentGID;
     int m_nLayerAttribs;
     bool m_bStoringCharacters;
-    CCDictionary* m_pProperties;
     std::string m_sTMXFileName;
     std::string m_sResources;
     std::string m_sCurrentString;
-    CCDictionary* m_pTileProperties;
     unsigned int m_uCurrentFirstGID;
     /** Inside a data element: its child elements belong to the refused encodings. */
     bool m_bInData;

@@ -11,6 +11,7 @@
 #include "lantern/sprite_nodes/SpriteFixture.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/RecordingScriptEngine.h"
+#include "support/TestHelpers.h"
 #include "textures/CCTextureAtlas.h"
 #include "tilemap_parallax_nodes/CCTMXLayer.h"
 #include "tilemap_parallax_nodes/CCTMXTiledMap.h"
@@ -18,6 +19,13 @@
 
 namespace lantern {
 namespace test {
+
+namespace tmx {
+inline std::string fixtureDir()
+{
+    return fixturePath("tilemap_parallax_nodes");
+}
+}  // namespace tmx
 
 /** A GL surface for tile maps, with the maps' log and the assertions they report kept. */
 class TMXMapFixture : public SpriteFixture

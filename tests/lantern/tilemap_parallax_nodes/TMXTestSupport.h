@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "platform/linux/PlistXmlWriter.h"
-#include "support/TestHelpers.h"
 
 namespace lantern {
 namespace test {
 
-/** Builders of TMX text for the tile map tests. */
+/** Builders of TMX text for the tile map tests and benchmarks. */
 namespace tmx {
 
 inline std::string gidBytes(const std::vector<uint32_t>& gids)
@@ -85,11 +84,6 @@ inline std::string map(const std::string& body, int w = 4, int h = 3, int tw = 8
     return "<?xml version=\"1.0\"?>\n<map version=\"1.0\" orientation=\"" + orientation + "\" width=\""
            + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" tilewidth=\"" + std::to_string(tw)
            + "\" tileheight=\"" + std::to_string(th) + "\">\n" + body + "</map>\n";
-}
-
-inline std::string fixtureDir()
-{
-    return fixturePath("tilemap_parallax_nodes");
 }
 
 }  // namespace tmx

@@ -107,8 +107,8 @@ void BM_LoadLayer(benchmark::State& state, const char* compression)
         benchmark::DoNotOptimize(map);
         CCPoolManager::sharedPoolManager()->pop();
     }
-    state.counters["quads_per_ms"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n * n / 1000.0, benchmark::Counter::kIsRate);
+    state.counters["quads"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n * n, benchmark::Counter::kIsRate);
 }
 
 // Reference: the same number of quads as one sprite each, added to a sprite batch.
@@ -132,8 +132,8 @@ void BM_SpriteBatchReference(benchmark::State& state)
         batch->visit();
         CCPoolManager::sharedPoolManager()->pop();
     }
-    state.counters["quads_per_ms"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n * n / 1000.0, benchmark::Counter::kIsRate);
+    state.counters["quads"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n * n, benchmark::Counter::kIsRate);
 }
 
 // One tile set into, and taken out of, the empty middle cell of a full 64 x 64 layer that
@@ -159,8 +159,7 @@ void BM_SetTileGIDMiddleCell(benchmark::State& state)
         layer->setTileGID(7, middle);
         layer->setTileGID(0, middle);
     }
-    state.counters["ops_per_ms"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 2 / 1000.0, benchmark::Counter::kIsRate);
+    state.counters["ops"] = benchmark::Counter(static_cast<double>(state.iterations()) * 2, benchmark::Counter::kIsRate);
     map->release();
 }
 

@@ -1,6 +1,7 @@
 #include "tilemap_parallax_nodes/CCTMXLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +56,7 @@ CCTMXLayer::CCTMXLayer()
     : m_pTileSet(nullptr),
       m_pProperties(nullptr),
       m_tLayerSize(CCSizeZero),
+      m_tCellsSize(CCSizeZero),
       m_tMapTileSize(CCSizeZero),
       m_pTiles(nullptr),
       m_uLayerOrientation(CCTMXOrientationOrtho),
@@ -84,13 +86,14 @@ CCTMXLayer::~CCTMXLayer()
 
 unsigned long long CCTMXLayer::cellCount() const
 {
-    return static_cast<unsigned long long>(m_tLayerSize.width) * static_cast<unsigned long long>(m_tLayerSize.height);
+    return static_cast<unsigned long long>(m_tCellsSize.width) * static_cast<unsigned long long>(m_tCellsSize.height);
 }
 
 bool CCTMXLayer::initWithTilesetInfo(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo)
 {
     CCAssertOrReturn(layerInfo && mapInfo, "TMXLayer: layer and map info must be given", false);
     m_tLayerSize = layerInfo->m_tLayerSize;
+    m_tCellsSize = m_tLayerSize;
     const unsigned long long cells = cellCount();
 
     // The layer keeps its own copy of the cells, so it never shares an array with its info.
@@ -172,8 +175,8 @@ void CCTMXLayer::setupTiles()
         return;
     }
 
-    const unsigned int width = static_cast<unsigned int>(m_tLayerSize.width);
-    const unsigned int height = static_cast<unsigned int>(m_tLayerSize.height);
+    const unsigned int width = static_cast<unsigned int>(m_tCellsSize.width);
+    const unsigned int height = static_cast<unsigned int>(m_tCellsSize.height);
     unsigned long long otherTileset = 0;
     for (unsigned int y = 0; y < height; ++y) {
         for (unsigned int x = 0; x < width; ++x) {
@@ -286,8 +289,8 @@ int CCTMXLayer::vertexZForPos(const CCPoint& pos)
     }
     switch (m_uLayerOrientation) {
     case CCTMXOrientationIso: {
-        const unsigned int maxVal = static_cast<unsigned int>(m_tLayerSize.width + m_tLayerSize.height);
-        return ccSaturatingInt(-(static_cast<double>(maxVal) - (pos.x + pos.y)));
+        const double maxVal = std::trunc(static_cast<double>(m_tLayerSize.width + m_tLayerSize.height));
+        return ccSaturatingInt(-(maxVal - (pos.x + pos.y)));
     }
     case CCTMXOrientationOrtho:
         return ccSaturatingInt(-(m_tLayerSize.height - pos.y));
@@ -363,7 +366,7 @@ CCSprite* CCTMXLayer::reusedTileWithRect(const CCRect& rect)
 
 CCSprite* CCTMXLayer::appendTileForGID(unsigned int gid, const CCPoint& pos)
 {
-    const uintptr_t z = static_cast<uintptr_t>(pos.x) + static_cast<uintptr_t>(m_tLayerSize.width) * static_cast<uintptr_t>(pos.y);
+    const uintptr_t z = static_cast<uintptr_t>(pos.x) + static_cast<uintptr_t>(m_tCellsSize.width) * static_cast<uintptr_t>(pos.y);
     CCSprite* tile = reusedTileWithRect(rectInPoints(gid, contentScale()));
     setupTileSprite(tile, pos, gid);
     const unsigned int index = m_pAtlasIndexArray->num;
@@ -374,7 +377,7 @@ CCSprite* CCTMXLayer::appendTileForGID(unsigned int gid, const CCPoint& pos)
 
 CCSprite* CCTMXLayer::insertTileForGID(unsigned int gid, const CCPoint& pos)
 {
-    const long long z = static_cast<long long>(pos.x) + static_cast<long long>(m_tLayerSize.width) * static_cast<long long>(pos.y);
+    const long long z = static_cast<long long>(pos.x) + static_cast<long long>(m_tCellsSize.width) * static_cast<long long>(pos.y);
     CCSprite* tile = reusedTileWithRect(rectInPoints(gid, contentScale()));
     setupTileSprite(tile, pos, gid);
     const unsigned int index = atlasIndexForNewZ(static_cast<int>(z));
@@ -387,7 +390,7 @@ CCSprite* CCTMXLayer::insertTileForGID(unsigned int gid, const CCPoint& pos)
 
 CCSprite* CCTMXLayer::updateTileForGID(unsigned int gid, const CCPoint& pos)
 {
-    const long long z = static_cast<long long>(pos.x) + static_cast<long long>(m_tLayerSize.width) * static_cast<long long>(pos.y);
+    const long long z = static_cast<long long>(pos.x) + static_cast<long long>(m_tCellsSize.width) * static_cast<long long>(pos.y);
     CCSprite* tile = reusedTileWithRect(rectInPoints(gid, m_fContentScaleFactor));
     setupTileSprite(tile, pos, gid);
     const unsigned int index = atlasIndexForExistantZ(static_cast<unsigned int>(z));
@@ -441,7 +444,7 @@ unsigned int CCTMXLayer::atlasIndexForNewZ(int z)
 
 long long CCTMXLayer::cellIndex(const CCPoint& pos)
 {
-    if (!(pos.x >= 0 && pos.x < m_tLayerSize.width && pos.y >= 0 && pos.y < m_tLayerSize.height)) {
+    if (!(pos.x >= 0 && pos.x < m_tCellsSize.width && pos.y >= 0 && pos.y < m_tCellsSize.height)) {
         ccAssertFailed("TMXLayer: invalid position");
         return -1;
     }
@@ -449,7 +452,7 @@ long long CCTMXLayer::cellIndex(const CCPoint& pos)
         ccAssertFailed("TMXLayer: the tiles map has been released");
         return -1;
     }
-    return static_cast<long long>(pos.x) + static_cast<long long>(m_tLayerSize.width) * static_cast<long long>(pos.y);
+    return static_cast<long long>(pos.x) + static_cast<long long>(m_tCellsSize.width) * static_cast<long long>(pos.y);
 }
 
 bool CCTMXLayer::refuseEdit(const char* operation)

@@ -96,6 +96,8 @@ private:
     static const unsigned int kNoAtlasIndex = 0xFFFFFFFFu;
 
     CCSize m_tLayerSize;
+    /** The size the cells were made for: cells are found by it, whatever setLayerSize sets. */
+    CCSize m_tCellsSize;
     CCSize m_tMapTileSize;
     unsigned int* m_pTiles;
     unsigned int m_uLayerOrientation;

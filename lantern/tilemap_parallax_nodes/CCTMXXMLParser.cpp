@@ -192,6 +192,12 @@ std::string CCTMXMapInfo::resolvePath(const std::string& source, bool alwaysSlas
     return source;
 }
 
+bool CCTMXMapInfo::hasContainers()
+{
+    // Set by internalInit; a parse without them (or after a script cleared one) reads nothing.
+    return m_pTilesets && m_pLayers && m_pObjectGroups && m_pProperties && m_pTileProperties;
+}
+
 CCTMXObjectGroup* CCTMXMapInfo::lastGroup(const char* element)
 {
     CCTMXObjectGroup* group = lastOf<CCTMXObjectGroup>(m_pObjectGroups);
@@ -204,7 +210,7 @@ CCTMXObjectGroup* CCTMXMapInfo::lastGroup(const char* element)
 void CCTMXMapInfo::startElement(void* ctx, const char* name, const char** atts)
 {
     CC_UNUSED_PARAM(ctx);
-    if (!name || !m_pTilesets) {
+    if (!name || !hasContainers()) {
         return;
     }
     Attributes attributes;
@@ -491,7 +497,7 @@ void CCTMXMapInfo::startPolygon(const Attributes& atts)
 void CCTMXMapInfo::endElement(void* ctx, const char* name)
 {
     CC_UNUSED_PARAM(ctx);
-    if (!name || !m_pTilesets) {
+    if (!name || !hasContainers()) {
         return;
     }
     const std::string element = name;

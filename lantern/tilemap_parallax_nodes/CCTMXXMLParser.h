@@ -91,6 +91,7 @@ private:
     void endData();
     std::string resolvePath(const std::string& source, bool alwaysSlash) const;
     CCTMXObjectGroup* lastGroup(const char* element);
+    bool hasContainers();
 
     int m_nOrientation;
     CCSize m_tMapSize;

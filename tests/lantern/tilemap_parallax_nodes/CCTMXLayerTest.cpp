@@ -159,6 +159,13 @@ TEST_F(TMXLayerTest, RefusedOperationsChangeNothing)
         layer->removeTileAt(p);
         EXPECT_EQ(engine->asserts, std::vector<std::string>(4, "TMXLayer: invalid position")) << p.x << "," << p.y;
     }
+    // Cells are found by the size they were made for, whatever the layer size is set to.
+    engine->asserts.clear();
+    layer->setLayerSize(CCSize(100, 100));
+    EXPECT_EQ(layer->tileGIDAt(CCPoint(50, 50)), 0u);
+    EXPECT_EQ(engine->asserts, std::vector<std::string>{"TMXLayer: invalid position"});
+    layer->setLayerSize(CCSize(4, 3));
+
     engine->asserts.clear();
     layer->setTileGID(3, CCPoint(1, 0));
     layer->addChild(CCSprite::createWithTexture(layer->getTexture()), 0, 1);

@@ -35,6 +35,8 @@ protected:
     {
         SpriteFixture::SetUp();
         engine = RecordingScriptEngine::install();
+        StdoutCapture quiet;
+        CCDirector::sharedDirector();  // made now, so its first log is not the map's
     }
     /** A map from text whose files are the fixtures'. */
     CCTMXTiledMap* load(const std::string& text)

@@ -472,15 +472,15 @@ void CCTMXMapInfo::startPolygon(const Attributes& atts)
     size_t start = 0;
     while (start < text.size()) {
         const size_t end = text.find(' ', start);
-        const std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string token = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         CCDictionary* point = new CCDictionary();
-        if (!piece.empty()) {
-            const size_t comma = piece.find(',');
-            point->setObject(intString(offsetInt(piece.substr(0, comma).c_str(), offset.x)), std::string("x"));
-            if (comma != std::string::npos && comma + 1 < piece.size()) {
-                const size_t next = piece.find(',', comma + 1);
+        if (!token.empty()) {
+            const size_t comma = token.find(',');
+            point->setObject(intString(offsetInt(token.substr(0, comma).c_str(), offset.x)), std::string("x"));
+            if (comma != std::string::npos && comma + 1 < token.size()) {
+                const size_t next = token.find(',', comma + 1);
                 const std::string yText =
-                    piece.substr(comma + 1, next == std::string::npos ? std::string::npos : next - comma - 1);
+                    token.substr(comma + 1, next == std::string::npos ? std::string::npos : next - comma - 1);
                 point->setObject(intString(offsetInt(yText.c_str(), offset.y)), std::string("y"));
             }
         }

@@ -281,7 +281,7 @@ TEST_F(TMXReaderTest, RefusedEncodingsLeaveTheLayerWithoutCells)
     }
 }
 
-/** zlib data of `megabytes` MB of zero bytes, made in pieces. */
+/** zlib data of `megabytes` MB of zero bytes, made in chunks. */
 std::string zeroStream(size_t megabytes)
 {
     z_stream s{};

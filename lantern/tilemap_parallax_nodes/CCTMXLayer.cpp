@@ -1,0 +1,617 @@
+#include "tilemap_parallax_nodes/CCTMXLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "CCDirector.h"
+#include "cocoa/CCArray.h"
+#include "platform/CCCommon.h"
+#include "platform/CCGL.h"
+#include "shaders/CCGLProgram.h"
+#include "shaders/CCShaderCache.h"
+#include "sprite_nodes/CCSprite.h"
+#include "support/ccUtils.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureAtlas.h"
+#include "textures/CCTextureCache.h"
+#include "tilemap_parallax_nodes/CCTMXXMLParser.h"
+
+NS_CC_BEGIN
+
+namespace {
+
+float contentScale()
+{
+    return CCDirector::sharedDirector()->getContentScaleFactor();
+}
+
+CCPoint pixelsToPoints(const CCPoint& p)
+{
+    const float s = contentScale();
+    return CCPoint(p.x / s, p.y / s);
+}
+
+uintptr_t entryAt(ccCArray* array, unsigned int i)
+{
+    return reinterpret_cast<uintptr_t>(array->arr[i]);
+}
+
+}  // namespace
+
+CCTMXLayer* CCTMXLayer::create(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo)
+{
+    CCTMXLayer* layer = new CCTMXLayer();
+    if (layer->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+CCTMXLayer::CCTMXLayer()
+    : m_pTileSet(nullptr),
+      m_pProperties(nullptr),
+      m_tLayerSize(CCSizeZero),
+      m_tCellsSize(CCSizeZero),
+      m_tMapTileSize(CCSizeZero),
+      m_pTiles(nullptr),
+      m_uLayerOrientation(CCTMXOrientationOrtho),
+      m_cOpacity(255),
+      m_uMinGID(0xFFFFFFFFu),
+      m_uMaxGID(0),
+      m_nVertexZvalue(0),
+      m_bUseAutomaticVertexZ(false),
+      m_pReusedTile(nullptr),
+      m_pAtlasIndexArray(nullptr),
+      m_fContentScaleFactor(1.0f)
+{
+}
+
+CCTMXLayer::~CCTMXLayer()
+{
+    CC_SAFE_RELEASE(m_pTileSet);
+    CC_SAFE_RELEASE(m_pReusedTile);
+    CC_SAFE_RELEASE(m_pProperties);
+    if (m_pAtlasIndexArray) {
+        ccCArrayFree(m_pAtlasIndexArray);
+        m_pAtlasIndexArray = nullptr;
+    }
+    free(m_pTiles);
+    m_pTiles = nullptr;
+}
+
+unsigned long long CCTMXLayer::cellCount() const
+{
+    return static_cast<unsigned long long>(m_tCellsSize.width) * static_cast<unsigned long long>(m_tCellsSize.height);
+}
+
+bool CCTMXLayer::initWithTilesetInfo(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo)
+{
+    CCAssertOrReturn(layerInfo && mapInfo, "TMXLayer: layer and map info must be given", false);
+    m_tLayerSize = layerInfo->m_tLayerSize;
+    m_tCellsSize = m_tLayerSize;
+    const unsigned long long cells = cellCount();
+
+    // The layer keeps its own copy of the cells, so it never shares an array with its info.
+    unsigned long long used = 0;
+    if (layerInfo->m_pTiles && cells > 0) {
+        m_pTiles = static_cast<unsigned int*>(malloc(static_cast<size_t>(cells) * sizeof(unsigned int)));
+        if (!m_pTiles) {
+            CCLog("lantern: TMXLayer: out of memory for the cells of layer '%s'", layerInfo->m_sName.c_str());
+            return false;
+        }
+        memcpy(m_pTiles, layerInfo->m_pTiles, static_cast<size_t>(cells) * sizeof(unsigned int));
+        for (unsigned long long i = 0; i < cells; ++i) {
+            used += m_pTiles[i] != 0;
+        }
+    }
+    // Room for the tiles the layer has: loading never regrows the atlas, and a sparse layer
+    // reserves no quads for cells it does not use.
+    const unsigned long long capacity = used + 1;
+
+    CCTexture2D* texture = nullptr;
+    if (tilesetInfo) {
+        texture = CCTextureCache::sharedTextureCache()->addImage(tilesetInfo->m_sImageSource.c_str());
+        if (!texture) {
+            CCLog("lantern: TMXLayer: cannot load the tileset image '%s' of layer '%s'; the layer is empty",
+                  tilesetInfo->m_sImageSource.c_str(), layerInfo->m_sName.c_str());
+            tilesetInfo = nullptr;
+        }
+    }
+    if (!texture) {
+        texture = new CCTexture2D();
+        texture->autorelease();
+    }
+    if (!CCSpriteBatchNode::initWithTexture(texture, static_cast<unsigned int>(capacity))) {
+        return false;
+    }
+
+    m_sLayerName = layerInfo->m_sName;
+    m_uMinGID = 0xFFFFFFFFu;
+    m_uMaxGID = layerInfo->m_uMaxGID;
+    m_cOpacity = layerInfo->m_cOpacity;
+    setProperties(CCDictionary::createWithDictionary(layerInfo->getProperties()));
+    m_fContentScaleFactor = contentScale();
+    setTileSet(tilesetInfo);
+
+    m_tMapTileSize = mapInfo->getTileSize();
+    m_uLayerOrientation = static_cast<unsigned int>(mapInfo->getOrientation());
+    setPosition(pixelsToPoints(calculateLayerOffset(layerInfo->m_tOffset)));
+
+    m_pAtlasIndexArray = ccCArrayNew(static_cast<unsigned int>(capacity));
+    setContentSize(CCSize(m_tLayerSize.width * m_tMapTileSize.width / m_fContentScaleFactor,
+                          m_tLayerSize.height * m_tMapTileSize.height / m_fContentScaleFactor));
+    m_bUseAutomaticVertexZ = false;
+    m_nVertexZvalue = 0;
+    return true;
+}
+
+void CCTMXLayer::releaseMap()
+{
+    free(m_pTiles);
+    m_pTiles = nullptr;
+    if (m_pAtlasIndexArray) {
+        ccCArrayFree(m_pAtlasIndexArray);
+        m_pAtlasIndexArray = nullptr;
+    }
+}
+
+// ---- set-up
+
+void CCTMXLayer::setupTiles()
+{
+    if (!m_pTileSet) {
+        parseInternalProperties();
+        return;
+    }
+    m_pTileSet->m_tImageSize = getTexture()->getContentSizeInPixels();
+    getTexture()->setAliasTexParameters();
+    parseInternalProperties();
+    if (!m_pTiles || !m_pAtlasIndexArray) {
+        return;
+    }
+
+    const unsigned int width = static_cast<unsigned int>(m_tCellsSize.width);
+    const unsigned int height = static_cast<unsigned int>(m_tCellsSize.height);
+    unsigned long long otherTileset = 0;
+    for (unsigned int y = 0; y < height; ++y) {
+        for (unsigned int x = 0; x < width; ++x) {
+            const size_t z = x + static_cast<size_t>(width) * y;
+            const unsigned int gid = m_pTiles[z];
+            if (gid == 0) {
+                continue;
+            }
+            const unsigned int number = gid & kCCFlippedMask;
+            if (number == 0 || number < m_pTileSet->m_uFirstGid) {
+                // Flip bits alone are no tile; a tile of another tileset cannot be drawn here.
+                otherTileset += number != 0;
+                m_pTiles[z] = 0;
+                continue;
+            }
+            appendTileForGID(gid, CCPoint(static_cast<float>(x), static_cast<float>(y)));
+            m_uMinGID = std::min(gid, m_uMinGID);
+            m_uMaxGID = std::max(gid, m_uMaxGID);
+        }
+    }
+    if (otherTileset) {
+        CCLog("lantern: TMXLayer: layer '%s' has %llu cells of another tileset; they are left empty",
+              m_sLayerName.c_str(), otherTileset);
+        ccAssertFailed("TMX: Only 1 tileset per layer is supported");
+    }
+}
+
+void CCTMXLayer::parseInternalProperties()
+{
+    CCString* vertexz = propertyNamed("cc_vertexz");
+    if (!vertexz) {
+        return;
+    }
+    if (vertexz->m_sString == "automatic") {
+        m_bUseAutomaticVertexZ = true;
+        CCString* alphaFunc = propertyNamed("cc_alpha_func");
+        const float alphaFuncValue = alphaFunc ? alphaFunc->floatValue() : 0.0f;
+        CCGLProgram* program =
+            CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColorAlphaTest);
+        if (program) {
+            setShaderProgram(program);
+            const GLint location = glGetUniformLocation(program->getProgram(), kCCUniformAlphaTestValue);
+            program->use();
+            program->setUniformLocationWith1f(location, alphaFuncValue);
+        }
+    } else {
+        m_nVertexZvalue = vertexz->intValue();
+    }
+}
+
+CCPoint CCTMXLayer::calculateLayerOffset(const CCPoint& offset)
+{
+    switch (m_uLayerOrientation) {
+    case CCTMXOrientationOrtho:
+        return CCPoint(offset.x * m_tMapTileSize.width, -offset.y * m_tMapTileSize.height);
+    case CCTMXOrientationIso:
+        return CCPoint(m_tMapTileSize.width / 2 * (offset.x - offset.y),
+                       m_tMapTileSize.height / 2 * (-offset.x - offset.y));
+    case CCTMXOrientationHex:
+        CCAssert(offset.equals(CCPointZero), "offset for hexagonal map not implemented yet");
+        return CCPointZero;
+    default:
+        return CCPointZero;
+    }
+}
+
+// ---- positions
+
+CCPoint CCTMXLayer::positionAt(const CCPoint& pos)
+{
+    CCPoint ret = CCPointZero;
+    switch (m_uLayerOrientation) {
+    case CCTMXOrientationOrtho:
+        ret = positionForOrthoAt(pos);
+        break;
+    case CCTMXOrientationIso:
+        ret = positionForIsoAt(pos);
+        break;
+    case CCTMXOrientationHex:
+        ret = positionForHexAt(pos);
+        break;
+    default:
+        break;
+    }
+    return pixelsToPoints(ret);
+}
+
+CCPoint CCTMXLayer::positionForOrthoAt(const CCPoint& pos)
+{
+    return CCPoint(pos.x * m_tMapTileSize.width, (m_tLayerSize.height - pos.y - 1) * m_tMapTileSize.height);
+}
+
+CCPoint CCTMXLayer::positionForIsoAt(const CCPoint& pos)
+{
+    return CCPoint(m_tMapTileSize.width / 2 * (m_tLayerSize.width + pos.x - pos.y - 1),
+                   m_tMapTileSize.height / 2 * ((m_tLayerSize.height * 2 - pos.x - pos.y) - 2));
+}
+
+CCPoint CCTMXLayer::positionForHexAt(const CCPoint& pos)
+{
+    const float diffY = ccSaturatingInt(pos.x) % 2 == 1 ? -m_tMapTileSize.height / 2 : 0.0f;
+    return CCPoint(pos.x * m_tMapTileSize.width * 3 / 4,
+                   (m_tLayerSize.height - pos.y - 1) * m_tMapTileSize.height + diffY);
+}
+
+int CCTMXLayer::vertexZForPos(const CCPoint& pos)
+{
+    if (!m_bUseAutomaticVertexZ) {
+        return m_nVertexZvalue;
+    }
+    switch (m_uLayerOrientation) {
+    case CCTMXOrientationIso: {
+        const double maxVal = std::trunc(static_cast<double>(m_tLayerSize.width + m_tLayerSize.height));
+        return ccSaturatingInt(-(maxVal - (pos.x + pos.y)));
+    }
+    case CCTMXOrientationOrtho:
+        return ccSaturatingInt(-(m_tLayerSize.height - pos.y));
+    case CCTMXOrientationHex:
+        ccAssertFailed("TMX Hexa zOrder not supported");
+        return 0;
+    default:
+        ccAssertFailed("TMX invalid value");
+        return 0;
+    }
+}
+
+// ---- tile sprites
+
+CCRect CCTMXLayer::rectInPoints(unsigned int gid, float scale)
+{
+    CCRect rect = m_pTileSet->rectForGID(gid);
+    return CCRect(rect.origin.x / scale, rect.origin.y / scale, rect.size.width / scale, rect.size.height / scale);
+}
+
+void CCTMXLayer::setupTileSprite(CCSprite* sprite, const CCPoint& pos, unsigned int gid)
+{
+    sprite->setPosition(positionAt(pos));
+    sprite->setVertexZ(static_cast<float>(vertexZForPos(pos)));
+    sprite->setAnchorPoint(CCPointZero);
+    sprite->setOpacity(m_cOpacity);
+
+    sprite->setFlipX(false);
+    sprite->setFlipY(false);
+    sprite->setRotation(0.0f);
+    sprite->setAnchorPoint(CCPointZero);
+
+    if (gid & kCCTMXTileDiagonalFlag) {
+        sprite->setAnchorPoint(CCPoint(0.5f, 0.5f));
+        const CCPoint p = positionAt(pos);
+        const CCSize& size = sprite->getContentSize();
+        sprite->setPosition(CCPoint(p.x + size.height / 2, p.y + size.width / 2));
+        const unsigned int flag = gid & (kCCTMXTileHorizontalFlag | kCCTMXTileVerticalFlag);
+        if (flag == kCCTMXTileHorizontalFlag) {
+            sprite->setRotation(90.0f);
+        } else if (flag == kCCTMXTileVerticalFlag) {
+            sprite->setRotation(270.0f);
+        } else if (flag == (kCCTMXTileHorizontalFlag | kCCTMXTileVerticalFlag)) {
+            sprite->setRotation(90.0f);
+            sprite->setFlipX(true);
+        } else {
+            sprite->setRotation(270.0f);
+            sprite->setFlipX(true);
+        }
+    } else {
+        if (gid & kCCTMXTileHorizontalFlag) {
+            sprite->setFlipX(true);
+        }
+        if (gid & kCCTMXTileVerticalFlag) {
+            sprite->setFlipY(true);
+        }
+    }
+}
+
+CCSprite* CCTMXLayer::reusedTileWithRect(const CCRect& rect)
+{
+    if (!m_pReusedTile) {
+        m_pReusedTile = new CCSprite();
+        m_pReusedTile->initWithTexture(getTexture(), rect, false);
+        m_pReusedTile->setBatchNode(this);
+    } else {
+        m_pReusedTile->setBatchNode(nullptr);
+        m_pReusedTile->setTextureRect(rect, false, rect.size);
+        m_pReusedTile->setBatchNode(this);
+    }
+    return m_pReusedTile;
+}
+
+CCSprite* CCTMXLayer::appendTileForGID(unsigned int gid, const CCPoint& pos)
+{
+    const uintptr_t z = static_cast<uintptr_t>(pos.x) + static_cast<uintptr_t>(m_tCellsSize.width) * static_cast<uintptr_t>(pos.y);
+    CCSprite* tile = reusedTileWithRect(rectInPoints(gid, contentScale()));
+    setupTileSprite(tile, pos, gid);
+    const unsigned int index = m_pAtlasIndexArray->num;
+    insertQuadFromSprite(tile, index);
+    ccCArrayInsertValueAtIndex(m_pAtlasIndexArray, reinterpret_cast<void*>(z), index);
+    return tile;
+}
+
+CCSprite* CCTMXLayer::insertTileForGID(unsigned int gid, const CCPoint& pos)
+{
+    const long long z = static_cast<long long>(pos.x) + static_cast<long long>(m_tCellsSize.width) * static_cast<long long>(pos.y);
+    CCSprite* tile = reusedTileWithRect(rectInPoints(gid, contentScale()));
+    setupTileSprite(tile, pos, gid);
+    const unsigned int index = atlasIndexForNewZ(static_cast<int>(z));
+    insertQuadFromSprite(tile, index);
+    ccCArrayInsertValueAtIndex(m_pAtlasIndexArray, reinterpret_cast<void*>(static_cast<uintptr_t>(z)), index);
+    shiftAtlasIndexes(index, 1);
+    m_pTiles[z] = gid;
+    return tile;
+}
+
+CCSprite* CCTMXLayer::updateTileForGID(unsigned int gid, const CCPoint& pos)
+{
+    const long long z = static_cast<long long>(pos.x) + static_cast<long long>(m_tCellsSize.width) * static_cast<long long>(pos.y);
+    CCSprite* tile = reusedTileWithRect(rectInPoints(gid, m_fContentScaleFactor));
+    setupTileSprite(tile, pos, gid);
+    const unsigned int index = atlasIndexForExistantZ(static_cast<unsigned int>(z));
+    if (index == kNoAtlasIndex) {
+        return nullptr;
+    }
+    tile->setAtlasIndex(index);
+    tile->setDirty(true);
+    tile->updateTransform();
+    m_pTiles[z] = gid;
+    return tile;
+}
+
+void CCTMXLayer::shiftAtlasIndexes(unsigned int from, int by)
+{
+    if (!m_pChildren) {
+        return;
+    }
+    CCObject* object = nullptr;
+    CCARRAY_FOREACH(m_pChildren, object)
+    {
+        CCSprite* child = static_cast<CCSprite*>(object);
+        if (child->getAtlasIndex() >= from) {
+            child->setAtlasIndex(child->getAtlasIndex() + by);
+        }
+    }
+}
+
+unsigned int CCTMXLayer::atlasIndexForExistantZ(unsigned int z)
+{
+    ccCArray* array = m_pAtlasIndexArray;
+    uintptr_t* begin = reinterpret_cast<uintptr_t*>(array->arr);
+    uintptr_t* end = begin + array->num;
+    uintptr_t* found = std::lower_bound(begin, end, static_cast<uintptr_t>(z));
+    if (found == end || *found != z) {
+        ccAssertFailed("TMX atlas index not found. Shall not happen");
+        return kNoAtlasIndex;
+    }
+    return static_cast<unsigned int>(found - begin);
+}
+
+unsigned int CCTMXLayer::atlasIndexForNewZ(int z)
+{
+    ccCArray* array = m_pAtlasIndexArray;
+    uintptr_t* begin = reinterpret_cast<uintptr_t*>(array->arr);
+    uintptr_t* end = begin + array->num;
+    return static_cast<unsigned int>(std::upper_bound(begin, end, static_cast<uintptr_t>(z)) - begin);
+}
+
+// ---- cells
+
+long long CCTMXLayer::cellIndex(const CCPoint& pos)
+{
+    if (!(pos.x >= 0 && pos.x < m_tCellsSize.width && pos.y >= 0 && pos.y < m_tCellsSize.height)) {
+        ccAssertFailed("TMXLayer: invalid position");
+        return -1;
+    }
+    if (!m_pAtlasIndexArray) {
+        ccAssertFailed("TMXLayer: the tiles map has been released");
+        return -1;
+    }
+    return static_cast<long long>(pos.x) + static_cast<long long>(m_tCellsSize.width) * static_cast<long long>(pos.y);
+}
+
+bool CCTMXLayer::refuseEdit(const char* operation)
+{
+    if (m_pTileSet && m_pTiles) {
+        return false;
+    }
+    CCLog("lantern: TMXLayer: %s refused: layer '%s' has no tileset or no cells", operation, m_sLayerName.c_str());
+    return true;
+}
+
+unsigned int CCTMXLayer::tileGIDAt(const CCPoint& pos)
+{
+    return tileGIDAt(pos, nullptr);
+}
+
+unsigned int CCTMXLayer::tileGIDAt(const CCPoint& pos, ccTMXTileFlags* flags)
+{
+    const long long z = cellIndex(pos);
+    const unsigned int raw = z >= 0 && m_pTiles ? m_pTiles[z] : 0;
+    if (flags) {
+        *flags = static_cast<ccTMXTileFlags>(raw & kCCFlipedAll);
+    }
+    return raw & kCCFlippedMask;
+}
+
+CCSprite* CCTMXLayer::tileAt(const CCPoint& pos)
+{
+    const long long z = cellIndex(pos);
+    if (z < 0 || !m_pTiles) {
+        return nullptr;
+    }
+    const unsigned int gid = m_pTiles[z] & kCCFlippedMask;
+    if (gid == 0) {
+        return nullptr;
+    }
+    if (refuseEdit("tileAt")) {
+        return nullptr;
+    }
+    CCSprite* tile = static_cast<CCSprite*>(getChildByTag(static_cast<int>(z)));
+    if (tile) {
+        return tile;
+    }
+    const unsigned int index = atlasIndexForExistantZ(static_cast<unsigned int>(z));
+    if (index == kNoAtlasIndex) {
+        return nullptr;
+    }
+    tile = new CCSprite();
+    tile->initWithTexture(getTexture(), rectInPoints(gid, contentScale()));
+    tile->setBatchNode(this);
+    // The sprite shows the cell as it is drawn, flips included.
+    setupTileSprite(tile, pos, m_pTiles[z]);
+    addSpriteWithoutQuad(tile, index, static_cast<int>(z));
+    tile->release();
+    return tile;
+}
+
+void CCTMXLayer::setTileGID(unsigned int gid, const CCPoint& pos)
+{
+    setTileGID(gid, pos, static_cast<ccTMXTileFlags>(0));
+}
+
+void CCTMXLayer::setTileGID(unsigned int gid, const CCPoint& pos, ccTMXTileFlags flags)
+{
+    const long long z = cellIndex(pos);
+    if (z < 0 || refuseEdit("setTileGID")) {
+        return;
+    }
+    CCAssertOrReturn(gid == 0 || gid >= m_pTileSet->m_uFirstGid, "TMXLayer: invalid gid");
+    if ((gid & kCCFlippedMask) == 0) {
+        // Flip bits alone are no tile.
+        removeTileAt(pos);
+        return;
+    }
+    ccTMXTileFlags currentFlags;
+    const unsigned int currentGID = tileGIDAt(pos, &currentFlags);
+    if (currentGID == gid && currentFlags == flags) {
+        return;
+    }
+    const unsigned int combined = gid | flags;
+    if (currentGID == 0) {
+        insertTileForGID(combined, pos);
+        return;
+    }
+    CCSprite* sprite = static_cast<CCSprite*>(getChildByTag(static_cast<int>(z)));
+    if (sprite) {
+        const CCRect rect = rectInPoints(combined, contentScale());
+        sprite->setTextureRect(rect, false, rect.size);
+        setupTileSprite(sprite, pos, combined);
+        m_pTiles[z] = combined;
+    } else {
+        updateTileForGID(combined, pos);
+    }
+}
+
+void CCTMXLayer::removeTileAt(const CCPoint& pos)
+{
+    const long long z = cellIndex(pos);
+    if (z < 0 || !m_pTiles || (m_pTiles[z] & kCCFlippedMask) == 0 || refuseEdit("removeTileAt")) {
+        return;
+    }
+    const unsigned int index = atlasIndexForExistantZ(static_cast<unsigned int>(z));
+    if (index == kNoAtlasIndex) {
+        return;
+    }
+    m_pTiles[z] = 0;
+    ccCArrayRemoveValueAtIndex(m_pAtlasIndexArray, index);
+    CCSprite* sprite = static_cast<CCSprite*>(getChildByTag(static_cast<int>(z)));
+    if (sprite) {
+        CCSpriteBatchNode::removeChild(sprite, true);
+    } else {
+        m_pobTextureAtlas->removeQuadAtIndex(index);
+        shiftAtlasIndexes(index, -1);
+    }
+}
+
+CCString* CCTMXLayer::propertyNamed(const char* propertyName)
+{
+    if (!m_pProperties || !propertyName) {
+        return nullptr;
+    }
+    return dynamic_cast<CCString*>(m_pProperties->objectForKey(std::string(propertyName)));
+}
+
+// ---- children
+
+void CCTMXLayer::addChild(CCNode* child, int zOrder, int tag)
+{
+    CC_UNUSED_PARAM(child);
+    CC_UNUSED_PARAM(zOrder);
+    CC_UNUSED_PARAM(tag);
+    ccAssertFailed("addChild: is not supported on CCTMXLayer. Instead use setTileGID:at:/tileAt:");
+}
+
+void CCTMXLayer::removeChild(CCNode* child, bool cleanup)
+{
+    if (!child) {
+        return;
+    }
+    CCAssertOrReturn(m_pChildren && m_pChildren->containsObject(child), "Tile does not belong to TMXLayer");
+    CCAssertOrReturn(m_pAtlasIndexArray && m_pTiles, "TMXLayer: the tiles map has been released");
+    const unsigned int index = static_cast<CCSprite*>(child)->getAtlasIndex();
+    if (index < m_pAtlasIndexArray->num) {
+        m_pTiles[entryAt(m_pAtlasIndexArray, index)] = 0;
+        ccCArrayRemoveValueAtIndex(m_pAtlasIndexArray, index);
+    }
+    CCSpriteBatchNode::removeChild(child, cleanup);
+}
+
+void CCTMXLayer::removeAllChildrenWithCleanup(bool cleanup)
+{
+    while (m_pChildren && m_pChildren->count() > 0) {
+        CCNode* child = static_cast<CCNode*>(m_pChildren->lastObject());
+        if (m_pAtlasIndexArray && m_pTiles) {
+            removeChild(child, cleanup);
+        } else {
+            CCSpriteBatchNode::removeChild(child, cleanup);
+        }
+    }
+}
+
+NS_CC_END

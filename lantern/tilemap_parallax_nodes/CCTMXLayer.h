@@ -1,0 +1,117 @@
+#ifndef LANTERN_TILEMAP_PARALLAX_NODES_CCTMXLAYER_H
+#define LANTERN_TILEMAP_PARALLAX_NODES_CCTMXLAYER_H
+
+#include <string>
+
+#include "cocoa/CCDictionary.h"
+#include "sprite_nodes/CCSpriteBatchNode.h"
+#include "support/data_support/ccCArray.h"
+#include "tilemap_parallax_nodes/CCTMXTilesetInfo.h"
+#include "tilemap_parallax_nodes/CCTMXTypes.h"
+
+NS_CC_BEGIN
+
+class CCSprite;
+class CCTMXLayerInfo;
+class CCTMXMapInfo;
+
+/**
+ * One tile layer drawn from one tileset: a sprite batch whose atlas holds one quad per
+ * non-empty cell, in ascending cell order. Sprites exist only for the cells asked for through
+ * tileAt. Tile coordinates count from the top-left cell, y downwards.
+ *
+ * A layer without a tileset (none chosen, or its image could not be loaded) is an empty layer:
+ * it keeps its name, size and properties, reads its cells, draws nothing and refuses edits.
+ */
+class CCTMXLayer : public CCSpriteBatchNode
+{
+public:
+    static CCTMXLayer* create(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo);
+
+    CCTMXLayer();
+    virtual ~CCTMXLayer();
+
+    bool initWithTilesetInfo(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo);
+
+    /** Builds the quads of the loaded cells; called once after creation. */
+    void setupTiles();
+    /** Frees the cells; the layer still draws, but tiles can no longer be read or changed. */
+    void releaseMap();
+
+    CCSprite* tileAt(const CCPoint& tileCoordinate);
+    unsigned int tileGIDAt(const CCPoint& tileCoordinate);
+    unsigned int tileGIDAt(const CCPoint& tileCoordinate, ccTMXTileFlags* flags);
+    void setTileGID(unsigned int gid, const CCPoint& tileCoordinate);
+    void setTileGID(unsigned int gid, const CCPoint& tileCoordinate, ccTMXTileFlags flags);
+    void removeTileAt(const CCPoint& tileCoordinate);
+    CCPoint positionAt(const CCPoint& tileCoordinate);
+    CCString* propertyNamed(const char* propertyName);
+
+    /** Refused: tiles come from setTileGID and tileAt. */
+    virtual void addChild(CCNode* child, int zOrder, int tag) override;
+    using CCSpriteBatchNode::addChild;
+    virtual void removeChild(CCNode* child, bool cleanup) override;
+    using CCSpriteBatchNode::removeChild;
+    /** Removes every tile sprite as removeChild does; the other quads stay. */
+    virtual void removeAllChildrenWithCleanup(bool cleanup) override;
+
+    const char* getLayerName() { return m_sLayerName.c_str(); }
+    void setLayerName(const char* layerName) { m_sLayerName = layerName ? layerName : ""; }
+
+    virtual const CCSize& getLayerSize() { return m_tLayerSize; }
+    virtual void setLayerSize(const CCSize& size) { m_tLayerSize = size; }
+    virtual const CCSize& getMapTileSize() { return m_tMapTileSize; }
+    virtual void setMapTileSize(const CCSize& size) { m_tMapTileSize = size; }
+    virtual unsigned int* getTiles() { return m_pTiles; }
+    virtual void setTiles(unsigned int* tiles) { m_pTiles = tiles; }
+    CC_SYNTHESIZE_RETAIN(CCTMXTilesetInfo*, m_pTileSet, TileSet);
+
+public:
+    virtual unsigned int getLayerOrientation() { return m_uLayerOrientation; }
+    virtual void setLayerOrientation(unsigned int orientation) { m_uLayerOrientation = orientation; }
+    CC_SYNTHESIZE_RETAIN(CCDictionary*, m_pProperties, Properties);
+
+private:
+    CCPoint calculateLayerOffset(const CCPoint& offset);
+    void parseInternalProperties();
+    CCPoint positionForOrthoAt(const CCPoint& pos);
+    CCPoint positionForIsoAt(const CCPoint& pos);
+    CCPoint positionForHexAt(const CCPoint& pos);
+    int vertexZForPos(const CCPoint& pos);
+    void setupTileSprite(CCSprite* sprite, const CCPoint& pos, unsigned int gid);
+    CCSprite* reusedTileWithRect(const CCRect& rect);
+    CCSprite* appendTileForGID(unsigned int gid, const CCPoint& pos);
+    CCSprite* insertTileForGID(unsigned int gid, const CCPoint& pos);
+    CCSprite* updateTileForGID(unsigned int gid, const CCPoint& pos);
+    /** Position of an existing cell in the atlas index array, or kNoAtlasIndex (reported). */
+    unsigned int atlasIndexForExistantZ(unsigned int z);
+    unsigned int atlasIndexForNewZ(int z);
+    /** Checks the coordinate and that the cells are still held; the cell index, or -1. */
+    long long cellIndex(const CCPoint& pos);
+    bool refuseEdit(const char* operation);
+    void shiftAtlasIndexes(unsigned int from, int by);
+    CCRect rectInPoints(unsigned int gid, float scale);
+    unsigned long long cellCount() const;
+
+    static const unsigned int kNoAtlasIndex = 0xFFFFFFFFu;
+
+    CCSize m_tLayerSize;
+    /** The size the cells were made for: cells are found by it, whatever setLayerSize sets. */
+    CCSize m_tCellsSize;
+    CCSize m_tMapTileSize;
+    unsigned int* m_pTiles;
+    unsigned int m_uLayerOrientation;
+    std::string m_sLayerName;
+    unsigned char m_cOpacity;
+    unsigned int m_uMinGID;
+    unsigned int m_uMaxGID;
+    int m_nVertexZvalue;
+    bool m_bUseAutomaticVertexZ;
+    CCSprite* m_pReusedTile;
+    ccCArray* m_pAtlasIndexArray;
+    float m_fContentScaleFactor;
+};
+
+NS_CC_END
+
+#endif

@@ -1,0 +1,29 @@
+#include "tilemap_parallax_nodes/CCTMXLayerInfo.h"
+
+#include <cstdlib>
+
+NS_CC_BEGIN
+
+CCTMXLayerInfo::CCTMXLayerInfo()
+    : m_pProperties(new CCDictionary()),
+      m_tLayerSize(CCSizeZero),
+      m_pTiles(nullptr),
+      m_bVisible(true),
+      m_cOpacity(255),
+      m_bOwnTiles(true),
+      m_uMinGID(100000),
+      m_uMaxGID(0),
+      m_tOffset(CCPointZero)
+{
+}
+
+CCTMXLayerInfo::~CCTMXLayerInfo()
+{
+    CC_SAFE_RELEASE(m_pProperties);
+    if (m_bOwnTiles && m_pTiles) {
+        free(m_pTiles);
+        m_pTiles = nullptr;
+    }
+}
+
+NS_CC_END

@@ -1,0 +1,47 @@
+#include "tilemap_parallax_nodes/CCTMXObjectGroup.h"
+
+#include <cstring>
+
+NS_CC_BEGIN
+
+CCTMXObjectGroup::CCTMXObjectGroup()
+    : m_pProperties(new CCDictionary()), m_pObjects(CCArray::create()), m_tPositionOffset(CCPointZero)
+{
+    m_pObjects->retain();
+}
+
+CCTMXObjectGroup::~CCTMXObjectGroup()
+{
+    CC_SAFE_RELEASE(m_pObjects);
+    CC_SAFE_RELEASE(m_pProperties);
+}
+
+CCString* CCTMXObjectGroup::propertyNamed(const char* propertyName)
+{
+    if (!m_pProperties || !propertyName) {
+        return nullptr;
+    }
+    return dynamic_cast<CCString*>(m_pProperties->objectForKey(std::string(propertyName)));
+}
+
+CCDictionary* CCTMXObjectGroup::objectNamed(const char* objectName)
+{
+    if (!m_pObjects || !objectName || m_pObjects->count() == 0) {
+        return nullptr;
+    }
+    CCObject* object = nullptr;
+    CCARRAY_FOREACH(m_pObjects, object)
+    {
+        CCDictionary* dict = dynamic_cast<CCDictionary*>(object);
+        if (!dict) {
+            continue;
+        }
+        CCString* name = dynamic_cast<CCString*>(dict->objectForKey(std::string("name")));
+        if (name && strcmp(name->getCString(), objectName) == 0) {
+            return dict;
+        }
+    }
+    return nullptr;
+}
+
+NS_CC_END

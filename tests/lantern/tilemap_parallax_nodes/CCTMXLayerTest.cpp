@@ -1,0 +1,263 @@
+#include "tilemap_parallax_nodes/CCTMXLayer.h"
+
+#include <cmath>
+#include <limits>
+
+#include "TMXMapFixture.h"
+#include "shaders/CCShaderCache.h"
+
+using namespace lantern;
+using namespace lantern::test;
+
+namespace {
+
+const unsigned H = kCCTMXTileHorizontalFlag, V = kCCTMXTileVerticalFlag, D = kCCTMXTileDiagonalFlag;
+
+class TMXLayerTest : public TMXMapFixture
+{
+protected:
+    /** A 4 x 3 orthogonal layer "l" of 8-pixel tiles with the given cells. */
+    CCTMXLayer* layerOf(const std::vector<uint32_t>& cells, const std::string& properties = "",
+                        const std::string& orientation = "orthogonal", int w = 4, int h = 3, int tw = 8, int th = 8)
+    {
+        map = load(tmx::map(tmx::colorsTileset() + tmx::layer("l", w, h, properties + tmx::data(cells)), w, h, tw, th,
+                            orientation));
+        EXPECT_NE(map, nullptr) << log;
+        return map ? map->layerNamed("l") : nullptr;
+    }
+    CCTMXTiledMap* map = nullptr;
+};
+
+TEST_F(TMXLayerTest, EmptyCellsAndRepeatedTileAt)
+{
+    CCTMXLayer* layer = layerOf({1, 0, 2, 0, 0, 3, 0, 4, 1, 0, 0, 2});
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 6u);
+    EXPECT_EQ(layer->tileAt(CCPoint(1, 0)), nullptr);
+    EXPECT_EQ(layer->tileGIDAt(CCPoint(1, 0)), 0u);
+    layer->removeTileAt(CCPoint(1, 0));
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 6u);
+
+    CCSprite* tile = layer->tileAt(CCPoint(1, 1));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(layer->tileAt(CCPoint(1, 1)), tile);
+    EXPECT_EQ(layer->getChildrenCount(), 1u);
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 6u);
+    EXPECT_EQ(tile->getTag(), 5);
+    EXPECT_EQ(tile->getAtlasIndex(), 2u);
+    expectConsistent(layer);
+    EXPECT_TRUE(engine->asserts.empty());
+}
+
+TEST_F(TMXLayerTest, EditsKeepQuadsSpritesAndCellsTogether)
+{
+    CCTMXLayer* layer = layerOf({1, 0, 2, 0, 0, 3, 0, 4, 1, 0, 0, 2});
+    ASSERT_NE(layer, nullptr);
+    CCSprite* before = layer->tileAt(CCPoint(0, 0));  // quad 0
+    CCSprite* after = layer->tileAt(CCPoint(3, 1));   // quad 3
+
+    // A new tile in an empty middle cell goes between its neighbours' quads.
+    layer->setTileGID(2, CCPoint(2, 1));
+    EXPECT_EQ(before->getAtlasIndex(), 0u);
+    EXPECT_EQ(after->getAtlasIndex(), 4u);
+    EXPECT_EQ(layer->tileGIDAt(CCPoint(2, 1)), 2u);
+    expectConsistent(layer);
+
+    // The same value again changes nothing; GID 0 empties the cell.
+    layer->setTileGID(2, CCPoint(2, 1));
+    EXPECT_EQ(after->getAtlasIndex(), 4u);
+    layer->setTileGID(0, CCPoint(2, 1));
+    EXPECT_EQ(after->getAtlasIndex(), 3u);
+    expectConsistent(layer);
+
+    // A cell without a sprite: the quad goes and the later sprites move down.
+    layer->removeTileAt(CCPoint(2, 0));
+    EXPECT_EQ(after->getAtlasIndex(), 2u);
+    expectConsistent(layer);
+
+    // A cell with a sprite: the sprite goes too.
+    layer->removeTileAt(CCPoint(0, 0));
+    EXPECT_EQ(layer->getChildrenCount(), 1u);
+    EXPECT_EQ(after->getAtlasIndex(), 1u);
+    expectConsistent(layer);
+
+    // Replacing a sprite's tile; flags 0 afterwards clear the flips it had.
+    layer->setTileGID(1, CCPoint(3, 1), static_cast<ccTMXTileFlags>(H));
+    EXPECT_TRUE(after->isFlipX());
+    layer->setTileGID(3, CCPoint(3, 1));
+    EXPECT_FALSE(after->isFlipX());
+    EXPECT_EQ(after->getTextureRect().origin.y, 8);
+    // Replacing a cell without a sprite rewrites its quad in place.
+    layer->setTileGID(4, CCPoint(1, 1));
+    expectConsistent(layer);
+    EXPECT_EQ(layer->getTextureAtlas()->getQuads()[0].tl.texCoords.u, 0.5f);
+
+    // Removing tile sprites empties their cells, and only theirs.
+    layer->tileAt(CCPoint(0, 2));
+    layer->removeAllChildrenWithCleanup(true);
+    EXPECT_EQ(layer->tileGIDAt(CCPoint(3, 1)), 0u);
+    EXPECT_EQ(layer->tileGIDAt(CCPoint(0, 2)), 0u);
+    EXPECT_EQ(layer->tileGIDAt(CCPoint(3, 2)), 2u);
+    expectConsistent(layer);
+    EXPECT_TRUE(engine->asserts.empty());
+}
+
+TEST_F(TMXLayerTest, FlippedCellsShowTheSameThroughTheirSprite)
+{
+    struct Case
+    {
+        unsigned flags;
+        float rotation;
+        bool flipX, flipY, centred;
+    } cases[] = {
+        {0, 0, false, false, false},     {H, 0, true, false, false},     {V, 0, false, true, false},
+        {H | V, 0, true, true, false},   {D, 270, true, false, true},    {D | H, 90, false, false, true},
+        {D | V, 270, false, false, true}, {D | H | V, 90, true, false, true},
+    };
+    for (const Case& c : cases) {
+        CCTMXLayer* layer = layerOf({0, 0, 0, 0, 0, 4 | c.flags, 0, 0, 0, 0, 0, 0});
+        ASSERT_NE(layer, nullptr);
+        layer->visit();
+        const ccV3F_C4B_T2F_Quad drawn = layer->getTextureAtlas()->getQuads()[0];
+        CCSprite* tile = layer->tileAt(CCPoint(1, 1));
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->getRotation(), c.rotation) << std::hex << c.flags;
+        EXPECT_EQ(tile->isFlipX(), c.flipX) << std::hex << c.flags;
+        EXPECT_EQ(tile->isFlipY(), c.flipY) << std::hex << c.flags;
+        EXPECT_EQ(tile->getPosition().x, c.centred ? 12 : 8) << std::hex << c.flags;
+        EXPECT_EQ(tile->getPosition().y, c.centred ? 12 : 8) << std::hex << c.flags;
+        ccTMXTileFlags flags;
+        EXPECT_EQ(layer->tileGIDAt(CCPoint(1, 1), &flags), 4u);
+        EXPECT_EQ(static_cast<unsigned>(flags), c.flags);
+        // Reading the tile does not change how its cell is drawn.
+        layer->visit();
+        const ccV3F_C4B_T2F_Quad now = layer->getTextureAtlas()->getQuads()[0];
+        const ccV3F_C4B_T2F* before[] = {&drawn.tl, &drawn.bl, &drawn.tr, &drawn.br};
+        const ccV3F_C4B_T2F* after[] = {&now.tl, &now.bl, &now.tr, &now.br};
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(after[k]->vertices.x, before[k]->vertices.x, 1e-4) << std::hex << c.flags;
+            EXPECT_NEAR(after[k]->vertices.y, before[k]->vertices.y, 1e-4) << std::hex << c.flags;
+            EXPECT_EQ(after[k]->texCoords.u, before[k]->texCoords.u) << std::hex << c.flags;
+            EXPECT_EQ(after[k]->texCoords.v, before[k]->texCoords.v) << std::hex << c.flags;
+        }
+    }
+}
+
+TEST_F(TMXLayerTest, RefusedOperationsChangeNothing)
+{
+    map = load(tmx::map("<tileset firstgid=\"5\" name=\"c\" tilewidth=\"8\" tileheight=\"8\">"
+                        "<image source=\"colors.png\"/></tileset>"
+                        + tmx::layer("l", 4, 3, tmx::data({5, 0, 6, 0, 0, 7, 0, 8, 5, 0, 0, 6}))));
+    ASSERT_NE(map, nullptr);
+    CCTMXLayer* layer = map->layerNamed("l");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const CCPoint& p : {CCPoint(-1, 0), CCPoint(4, 0), CCPoint(0, 3), CCPoint(nan, 0), CCPoint(0, -0.5f)}) {
+        engine->asserts.clear();
+        EXPECT_EQ(layer->tileAt(p), nullptr);
+        EXPECT_EQ(layer->tileGIDAt(p), 0u);
+        layer->setTileGID(5, p);
+        layer->removeTileAt(p);
+        EXPECT_EQ(engine->asserts, std::vector<std::string>(4, "TMXLayer: invalid position")) << p.x << "," << p.y;
+    }
+    // Cells are found by the size they were made for, whatever the layer size is set to.
+    engine->asserts.clear();
+    layer->setLayerSize(CCSize(100, 100));
+    EXPECT_EQ(layer->tileGIDAt(CCPoint(50, 50)), 0u);
+    EXPECT_EQ(engine->asserts, std::vector<std::string>{"TMXLayer: invalid position"});
+    layer->setLayerSize(CCSize(4, 3));
+
+    engine->asserts.clear();
+    layer->setTileGID(3, CCPoint(1, 0));
+    layer->addChild(CCSprite::createWithTexture(layer->getTexture()), 0, 1);
+    layer->removeChild(CCSprite::create(), true);
+    EXPECT_EQ(engine->asserts, (std::vector<std::string>{
+                                   "TMXLayer: invalid gid",
+                                   "addChild: is not supported on CCTMXLayer. Instead use setTileGID:at:/tileAt:",
+                                   "Tile does not belong to TMXLayer"}));
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
+    expectConsistent(layer);
+
+    engine->asserts.clear();
+    layer->releaseMap();
+    EXPECT_EQ(layer->tileAt(CCPoint(0, 0)), nullptr);
+    EXPECT_EQ(engine->asserts, std::vector<std::string>{"TMXLayer: the tiles map has been released"});
+    layer->visit();  // still draws what it has
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 6u);
+}
+
+TEST_F(TMXLayerTest, PositionsByOrientation)
+{
+    struct Case
+    {
+        const char* orientation;
+        int tw, th;
+        CCPoint cell, expected;
+    } cases[] = {
+        {"orthogonal", 32, 32, CCPoint(0, 0), CCPoint(0, 288)},
+        {"orthogonal", 32, 32, CCPoint(3, 9), CCPoint(96, 0)},
+        {"isometric", 64, 32, CCPoint(0, 0), CCPoint(288, 288)},
+        {"hexagonal", 32, 32, CCPoint(0, 0), CCPoint(0, 288)},
+        {"hexagonal", 32, 32, CCPoint(1, 0), CCPoint(24, 272)},  // odd columns half a tile lower
+        {"hexagonal", 32, 32, CCPoint(2, 0), CCPoint(48, 288)},
+    };
+    for (const Case& c : cases) {
+        CCTMXLayer* layer = layerOf(std::vector<uint32_t>(100, 1), "", c.orientation, 10, 10, c.tw, c.th);
+        ASSERT_NE(layer, nullptr);
+        const CCPoint p = layer->positionAt(c.cell);
+        EXPECT_EQ(p.x, c.expected.x) << c.orientation << " " << c.cell.x << "," << c.cell.y;
+        EXPECT_EQ(p.y, c.expected.y) << c.orientation << " " << c.cell.x << "," << c.cell.y;
+        EXPECT_EQ(layer->getContentSize().width, 10.0f * c.tw);
+    }
+}
+
+TEST_F(TMXLayerTest, VertexZFromLayerProperties)
+{
+    struct Case
+    {
+        const char* properties;
+        float z;
+        bool alphaTest;
+    } cases[] = {
+        {"<property name=\"cc_vertexz\" value=\"automatic\"/><property name=\"cc_alpha_func\" value=\"0.5\"/>", -7, true},
+        {"<property name=\"cc_vertexz\" value=\"-5\"/>", -5, false},
+        {"<property name=\"cc_alpha_func\" value=\"0.5\"/>", 0, false},
+    };
+    for (const Case& c : cases) {
+        CCTMXLayer* layer = layerOf(std::vector<uint32_t>(100, 1), std::string("<properties>") + c.properties + "</properties>",
+                                    "orthogonal", 10, 10, 8, 8);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->tileAt(CCPoint(2, 3))->getVertexZ(), c.z) << c.properties;
+        EXPECT_EQ(layer->getShaderProgram() ==
+                      CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColorAlphaTest),
+                  c.alphaTest)
+            << c.properties;
+    }
+}
+
+TEST_F(TMXLayerTest, LayerOffsetInTiles)
+{
+    map = load(tmx::map(tmx::colorsTileset() + tmx::layer("l", 4, 3, tmx::data(std::vector<uint32_t>(12, 1)),
+                                                          " x=\"2\" y=\"1\"")));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->layerNamed("l")->getPosition().x, 16);
+    EXPECT_EQ(map->layerNamed("l")->getPosition().y, -8);
+}
+
+TEST_F(TMXLayerTest, MoreTilesThanOneBlockOfShortIndicesDraw)
+{
+    // 200 x 100 cells: the last quads lie past the first 16,384.
+    std::vector<uint32_t> cells(200 * 100, 1);
+    cells.back() = 2;
+    CCTMXLayer* layer = layerOf(cells, "", "orthogonal", 200, 100, 8, 8);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->getTextureAtlas()->getTotalQuads(), 20000u);
+    layer->setPosition(CCPoint(-(200 * 8 - 64), 0));
+    clear();
+    layer->visit();
+    glFinish();
+    EXPECT_TRUE(HeadlessGL::pixel(60, 4).near({0, 255, 0, 255})) << HeadlessGL::pixel(60, 4);
+    EXPECT_TRUE(HeadlessGL::pixel(52, 4).near({255, 0, 0, 255})) << HeadlessGL::pixel(52, 4);
+    EXPECT_TRUE(HeadlessGL::pixel(4, 60).near({255, 0, 0, 255})) << HeadlessGL::pixel(4, 60);
+}
+
+}  // namespace

@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include "CCDirector.h"
+#include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "platform/CCApplication.h"
 #include "platform/CCCommon.h"
 #include "platform/linux/HostDefaultsStore.h"
 #include "platform/linux/HostMainLoop.h"
+#include "platform/linux/HostPaths.h"
+#include "platform/linux/HostSettings.h"
 #include "platform/linux/HostStoreKit.h"
 #include "platform/linux/gl/HeadlessGLSurface.h"
 #include "platform/linux/gl/SDLGLSurface.h"
@@ -17,6 +20,13 @@
 #include "text_input_node/CCIMEDispatcher.h"
 
 USING_NS_CC;
+
+namespace {
+
+// The window title; the game folder's name when unset.
+const char* const kWindowTitleKey = "window.title";
+
+}  // namespace
 
 AppController::~AppController()
 {
@@ -35,7 +45,15 @@ bool AppController::didFinishLaunching()
         surface = HeadlessGLSurface::create(m_options.width, m_options.height);
     } else {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        surface = SDLGLSurface::create("lantern", m_options.width, m_options.height);
+        std::string title = host::HostSettings::shared().getString(kWindowTitleKey);
+        if (title.empty()) {
+            std::string folder = host::HostSettings::shared().getString(host::HostPaths::kResourceRootKey);
+            while (folder.size() > 1 && folder.back() == '/') {
+                folder.pop_back();
+            }
+            title = folder.substr(folder.find_last_of('/') + 1);
+        }
+        surface = SDLGLSurface::create(title.empty() ? "lantern" : title, m_options.width, m_options.height);
     }
     if (!surface) {
         return false;
@@ -56,6 +74,7 @@ bool AppController::didFinishLaunching()
     host::HostMainLoop& loop = host::HostMainLoop::shared();
     loop.setHeadless(m_options.headless);
     loop.setFixedDeltaTime(m_options.fixedDeltaTime);
+    loop.setStepByFrameInterval(m_options.headless && m_options.fixedDeltaTime < 0);
     if (!m_options.headless) {
         m_pump.reset(new SDLEventPump(view));
         SDLEventPump::Lifecycle& events = m_pump->lifecycle();
@@ -117,6 +136,10 @@ void AppController::connectView(EAGLView* view)
         viewportY = glView->getViewPortRect().origin.y;
         scaleX = glView->getScaleX();
         scaleY = glView->getScaleY();
+    };
+    sink.deviceKey = [](EAGLDeviceKey key) {
+        CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(
+            key == EAGLDeviceKey::Back ? kTypeBackClicked : kTypeMenuClicked);
     };
     sink.drawScene = [] {
         if (CCEGLView::sharedOpenGLView()->isOpenGLReady()) {

@@ -6,8 +6,22 @@
 
 const char* PlayerOptions::usage()
 {
-    return "usage: lantern [--headless] [--size WxH] [--frames N] [--fixed-dt SECONDS]\n"
-           "               [--screenshot FILE.png] [--data-dir DIR] [--cache-dir DIR] GAME_DIR\n";
+    return "usage: lantern [options] GAME_DIR\n"
+           "Runs GAME_DIR/scripts/main.lua.\n"
+           "\n"
+           "  --headless            no window: an offscreen surface, frames as fast as they draw\n"
+           "  --size WxH            window or surface size in pixels (default 320x480)\n"
+           "  --frames N            exit after N frames\n"
+           "  --fixed-dt SECONDS    game time per frame; 0 follows the wall clock. Headless runs\n"
+           "                        default to the director's animation interval (1/60 s), so\n"
+           "                        they are deterministic; windowed runs to the wall clock\n"
+           "  --screenshot FILE.png write the last frame\n"
+           "  --data-dir DIR        writable folder (default: per game, below $XDG_DATA_HOME/lantern)\n"
+           "  --cache-dir DIR       cache folder (default: per game, below $XDG_CACHE_HOME/lantern)\n"
+           "  --help                this text\n"
+           "  --version             the engine version\n"
+           "\n"
+           "A headless run in which a Lua error was reported exits with status 1.\n";
 }
 
 bool PlayerOptions::parse(int argc, char** argv)
@@ -23,7 +37,11 @@ bool PlayerOptions::parse(int argc, char** argv)
             return true;
         };
         const char* v = nullptr;
-        if (std::strcmp(arg, "--headless") == 0) {
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            help = true;
+        } else if (std::strcmp(arg, "--version") == 0) {
+            version = true;
+        } else if (std::strcmp(arg, "--headless") == 0) {
             headless = true;
         } else if (std::strcmp(arg, "--size") == 0) {
             if (!value(v)) return false;
@@ -45,7 +63,7 @@ bool PlayerOptions::parse(int argc, char** argv)
             if (!value(v)) return false;
             char* end = nullptr;
             fixedDeltaTime = std::strtod(v, &end);
-            if (*v == '\0' || *end != '\0' || !(fixedDeltaTime > 0) || fixedDeltaTime > 10) {
+            if (*v == '\0' || *end != '\0' || !(fixedDeltaTime >= 0) || fixedDeltaTime > 10) {
                 error = std::string("bad delta time: ") + v;
                 return false;
             }
@@ -68,7 +86,7 @@ bool PlayerOptions::parse(int argc, char** argv)
             return false;
         }
     }
-    if (gameDir.empty()) {
+    if (gameDir.empty() && !help && !version) {
         error = "no game folder given";
         return false;
     }

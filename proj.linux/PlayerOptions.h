@@ -10,14 +10,19 @@ struct PlayerOptions
     int width = 320;
     int height = 480;
     long frames = 0;
-    double fixedDeltaTime = 0;
+    /** Seconds of game time per frame; 0 for the wall clock; below 0 when not given (a
+     *  headless run then steps by the director's animation interval). */
+    double fixedDeltaTime = -1;
+    bool help = false;
+    bool version = false;
     std::string screenshot;
     std::string dataDir;
     std::string cacheDir;
     std::string gameDir;
     std::string error;
 
-    /** False, with error set, for an unknown option or a bad value. */
+    /** False, with error set, for an unknown option or a bad value. --help and --version
+     *  need no game folder. */
     bool parse(int argc, char** argv);
     static const char* usage();
 };

@@ -6,15 +6,19 @@
 #include <vector>
 
 #include <limits.h>
+#include <sys/stat.h>
 
 #include "platform/CCCommon.h"
+#include "platform/CCVersion.h"
 #include "platform/linux/HostDefaultsStore.h"
 #include "platform/linux/HostMainLoop.h"
+#include "platform/linux/HostPaths.h"
 #include "platform/linux/HostPngCodec.h"
 #include "platform/linux/HostSettings.h"
 #include "platform/linux/gl/GLSurface.h"
 #include "proj.linux/AppController.h"
 #include "proj.linux/PlayerOptions.h"
+#include "scripting/lua/lantern_support/CCLuaStack.h"
 #include "sources/AppDelegate.h"
 #include "textures/CCTextureCache.h"
 
@@ -72,8 +76,30 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lantern: %s\n%s", options.error.c_str(), PlayerOptions::usage());
         return 2;
     }
+    if (options.help) {
+        std::fputs(PlayerOptions::usage(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", lanternVersion());
+        return 0;
+    }
+    const std::string gameDir = absolutePath(options.gameDir);
+    struct stat st;
+    if (stat(gameDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr, "lantern: no game folder at %s\n", gameDir.c_str());
+        return 2;
+    }
+    if (stat((gameDir + "/scripts/main.lua").c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fprintf(stderr, "lantern: %s has no scripts/main.lua\n", gameDir.c_str());
+        return 2;
+    }
     host::HostSettings& settings = host::HostSettings::shared();
-    settings.set("files.resource_root", absolutePath(options.gameDir));
+    settings.set("files.resource_root", gameDir);
+    if (!settings.has(host::HostPaths::kAppIdKey)) {
+        // Each game keeps its own saved data unless a setting names the id.
+        settings.set(host::HostPaths::kAppIdKey, host::HostPaths::appIdForFolder(gameDir));
+    }
     if (!options.dataDir.empty()) {
         settings.set("files.data_dir", absolutePath(options.dataDir));
     }
@@ -90,13 +116,19 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "lantern: no GL surface could be created\n");
             return 1;
         }
-        if (options.headless && s_sharedApplication.startScriptFailed()) {
-            std::fprintf(stderr, "lantern: the start script failed\n");
+        if (s_sharedApplication.startScriptFailed()) {
+            // Windowed too: a black window that never shows the game helps nobody.
+            std::fprintf(stderr, "lantern: the start script failed (see the errors above)\n");
             status = 1;
         } else {
             host::HostMainLoop::shared().run(options.frames);
             if (!options.screenshot.empty() && !writeScreenshot(options.screenshot)) {
                 std::fprintf(stderr, "lantern: cannot write %s\n", options.screenshot.c_str());
+                status = 1;
+            }
+            if (options.headless && CCLuaStack::reportedErrorCount() > 0) {
+                // The frames went on, as in a window; a test run still has to fail.
+                std::fprintf(stderr, "lantern: %lu Lua error(s) were reported\n", CCLuaStack::reportedErrorCount());
                 status = 1;
             }
         }

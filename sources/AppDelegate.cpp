@@ -3,6 +3,8 @@
 #include <lua.hpp>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "CCDirector.h"
 #include "platform/CCCommon.h"
@@ -22,16 +24,34 @@ namespace {
 const char* const kStartScript = "scripts/main.lua";
 const char* const kTracebackGlobal = "__G__TRACKBACK__";
 
-bool* s_errorFlag = nullptr;
-
-// Error handler used while the start script runs when the game has none of its own.
-int startScriptTraceback(lua_State* L)
+// The error handler a game gets when it defines none of its own: the message with the stack
+// that led to it, so every error shows the file and line it came from.
+int defaultTraceback(lua_State* L)
 {
-    if (s_errorFlag) {
-        *s_errorFlag = true;
-    }
     const char* text = lua_tostring(L, 1);
-    CCLog("[LUA ERROR] %s", text ? text : "(error object is not a string)");
+    std::string message = text ? text : "(error object is not a string)";
+    lua_getglobal(L, "debug");
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "traceback");
+        if (lua_isfunction(L, -1)) {
+            lua_pushstring(L, message.c_str());
+            lua_pushinteger(L, 2);  // from the function that raised, not this handler
+            if (lua_pcall(L, 2, 1, 0) == 0 && lua_isstring(L, -1)) {
+                message = lua_tostring(L, -1);
+            }
+        }
+    }
+    lua_settop(L, 1);
+    // Long paths are shortened by Lua; the frames' sources hold them whole.
+    std::vector<std::string> sources;
+    lua_Debug ar;
+    for (int level = 0; lua_getstack(L, level, &ar); ++level) {
+        if (lua_getinfo(L, "S", &ar) && ar.source && ar.source[0] != '@' && ar.source[0] != '=') {
+            sources.push_back(ar.source);
+        }
+    }
+    message = CCLuaStack::expandChunkNames(message, sources);
+    CCLog("[LUA ERROR] %s", message.c_str());
     return 1;
 }
 
@@ -81,33 +101,23 @@ void AppDelegate::runStartScript(CCLuaStack* stack, const std::string& path)
         unsigned long size = 0;
         std::unique_ptr<unsigned char[]> data(CCFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size));
         if (data) {
-            // Only compiled here: a chunk that does not compile is a failed start.
-            runnable = CCLuaStack::lua_loadbuffer(L, reinterpret_cast<const char*>(data.get()),
-                                                  static_cast<int>(size), path.c_str()) == 0;
+            // Only compiled here, quietly: the run below reports a chunk that does not compile.
+            runnable = luaL_loadbuffer(L, reinterpret_cast<const char*>(data.get()), static_cast<size_t>(size),
+                                       path.c_str()) == 0;
             lua_pop(L, 1);
         }
     }
     lua_getglobal(L, kTracebackGlobal);
-    bool ownHandler = !lua_isfunction(L, -1);
+    bool hasHandler = lua_isfunction(L, -1);
     lua_pop(L, 1);
-    bool raised = false;
-    if (ownHandler) {
-        s_errorFlag = &raised;
-        lua_pushcfunction(L, startScriptTraceback);
+    if (!hasHandler) {
+        // Stays installed; a game that defines its own replaces it.
+        lua_pushcfunction(L, defaultTraceback);
         lua_setglobal(L, kTracebackGlobal);
     }
+    const unsigned long errorsBefore = CCLuaStack::reportedErrorCount();
     CCLuaRunStartScript(kStartScript);
-    if (ownHandler) {
-        s_errorFlag = nullptr;
-        lua_getglobal(L, kTracebackGlobal);
-        bool stillOurs = lua_tocfunction(L, -1) == startScriptTraceback;
-        lua_pop(L, 1);
-        if (stillOurs) {
-            lua_pushnil(L);
-            lua_setglobal(L, kTracebackGlobal);
-        }
-    }
-    m_startFailed = !runnable || raised;
+    m_startFailed = !runnable || CCLuaStack::reportedErrorCount() != errorsBefore;
 }
 
 void AppDelegate::applicationDidEnterBackground()

@@ -18,9 +18,11 @@ PACKAGES=(
   curl openssl ca-certificates
 )
 
+# One query for the whole list: fast enough to run before every build.
 missing=()
+installed=$(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  if ! grep -q "^${p}\(:[a-z0-9]*\)\? ii" <<<"$installed"; then
     missing+=("$p")
   fi
 done

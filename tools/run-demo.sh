@@ -5,7 +5,10 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/install-deps.sh"
 build="${LANTERN_BUILD_DIR:-$top/build/release}"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Configured once; later builds reconfigure by themselves when a CMake file changes.
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
 cmake --build "$build" --target lantern
 export MESA_GLES_VERSION_OVERRIDE=2.0
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

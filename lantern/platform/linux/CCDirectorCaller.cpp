@@ -66,11 +66,11 @@ void CCDirectorCaller::doCaller()
     }
     host::HostMainLoop& loop = host::HostMainLoop::shared();
     CCDirector* director = CCDirector::sharedDirector();
-    if (loop.fixedDeltaTime() > 0) {
+    if (loop.frameDeltaTime() > 0) {
         if (director->getFrameClock() != &s_fixedClock) {
             director->setFrameClock(&s_fixedClock);
         }
-        s_fixedClock.advance(loop.fixedDeltaTime());
+        s_fixedClock.advance(loop.frameDeltaTime());
     }
     director->mainLoop();
     host::HostDefaultsStore::flushIfDue();

@@ -76,6 +76,24 @@ std::string HostPaths::appId()
     return id.empty() ? std::string("game") : id;
 }
 
+std::string HostPaths::appIdForFolder(const std::string& folder)
+{
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+    {
+        path.pop_back();
+    }
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    std::string id;
+    for (char c : name)
+    {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+                     || c == '_' || c == '.';
+        id += plain ? c : '_';
+    }
+    return (id.empty() || id == "." || id == "..") ? std::string("game") : id;
+}
+
 std::string HostPaths::writableDirectory()
 {
     return userDirectory(kDataDirKey, "XDG_DATA_HOME", ".local/share");

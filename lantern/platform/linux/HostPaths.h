@@ -26,6 +26,9 @@ public:
 
     static std::string resourceRoot();
     static std::string appId();
+    /** The app id a game folder gets by default: its name with every character other than
+     *  letters, digits, "-", "_" and "." made "_" ("game" for an empty or dot name). */
+    static std::string appIdForFolder(const std::string& folder);
     /** The writable directory, created when missing. */
     static std::string writableDirectory();
     /** The caches directory, created when missing. */

@@ -1,5 +1,7 @@
 #include "scripting/lua/lantern_support/CCLuaStack.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -260,6 +262,45 @@ int CCLuaStack::reallocateScriptHandler(int nHandler)
     return newHandler;
 }
 
+std::atomic<unsigned long> CCLuaStack::s_reportedErrors(0);
+
+std::string CCLuaStack::expandChunkNames(const std::string& text, const std::vector<std::string>& names)
+{
+    static const std::string open = "[string \"";
+    std::string out;
+    size_t from = 0;
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, from))
+    {
+        size_t close = text.find("\"]", at + open.size());
+        if (close == std::string::npos)
+            break;
+        std::string inner = text.substr(at + open.size(), close - at - open.size());
+        if (inner.size() >= 3 && inner.compare(inner.size() - 3, 3, "...") == 0)
+            inner.resize(inner.size() - 3);
+        const std::string* full = nullptr;
+        for (const std::string& name : names)
+        {
+            // Only one-line names: a chunk of source text stays as Lua shows it.
+            if (!inner.empty() && name.compare(0, inner.size(), inner) == 0
+                && name.find('\n') == std::string::npos)
+            {
+                full = &name;
+                break;
+            }
+        }
+        out.append(text, from, at - from);
+        out.append(full ? *full : text.substr(at, close + 2 - at));
+        from = close + 2;
+    }
+    out.append(text, from, std::string::npos);
+    return out;
+}
+
+unsigned long CCLuaStack::reportedErrorCount()
+{
+    return s_reportedErrors.load();
+}
+
 int CCLuaStack::executeString(const char* codes)
 {
     if (!codes)
@@ -498,6 +539,7 @@ int CCLuaStack::executeFunctionReturnArray(int nHandler, int numArgs, int numRes
     }
     if (error)
     {
+        ++s_reportedErrors;
         if (traceback == 0)
         {
             CCLog("[LUA ERROR] %s", errorText(m_state, -1));
@@ -564,7 +606,10 @@ bool CCLuaStack::loadChunksFromZIP(const char* zipFilePath)
     if (lua_pcall(m_state, 1, 1, 0) == 0)
         loaded = lua_toboolean(m_state, -1) != 0;
     else
+    {
+        ++s_reportedErrors;
         CCLog("[LUA ERROR] %s", errorText(m_state, -1));
+    }
     lua_settop(m_state, top);
     return loaded;
 }
@@ -696,11 +741,15 @@ int CCLuaStack::lua_loadbuffer(lua_State* L, const char* chunk, int chunkSize, c
         status = luaL_loadbuffer(L, chunk, chunkSize > 0 ? static_cast<size_t>(chunkSize) : 0, chunkName);
     }
 
+    if (status != 0)
+        ++s_reportedErrors;
     switch (status)
     {
     case 0: break;
     case LUA_ERRSYNTAX:
         CCLog("[LUA ERROR] load \"%s\", error: syntax error during pre-compilation.", chunkName);
+        // The compiler's own words: the file and line, and what it expected there.
+        CCLog("[LUA ERROR] %s", expandChunkNames(errorText(L, -1), {chunkName ? chunkName : ""}).c_str());
         break;
     case LUA_ERRMEM: CCLog("[LUA ERROR] load \"%s\", error: memory allocation error.", chunkName); break;
     case LUA_ERRFILE: CCLog("[LUA ERROR] load \"%s\", error: cannot open/read file.", chunkName); break;
@@ -736,6 +785,7 @@ int CCLuaStack::lua_execute(lua_State* L, int numArgs)
 
     if (lua_pcall(L, numArgs, 1, traceback) != 0)
     {
+        ++s_reportedErrors;
         if (traceback == 0)
         {
             CCLog("[LUA ERROR] %s", errorText(L, -1));

@@ -1,7 +1,10 @@
 #ifndef LANTERN_SCRIPTING_LUA_LANTERN_SUPPORT_CCLUASTACK_H
 #define LANTERN_SCRIPTING_LUA_LANTERN_SUPPORT_CCLUASTACK_H
 
+#include <atomic>
 #include <map>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "lua.hpp"
@@ -99,6 +102,12 @@ public:
     static int lua_print(lua_State* L);
     /** Compiles a chunk (decrypting a signed one); pushes the function or the error message. */
     static int lua_loadbuffer(lua_State* L, const char* chunk, int chunkSize, const char* chunkName);
+    /** Lua errors reported since the process started: chunks that did not load and calls
+     *  that raised, in any state. The player's exit status reads it. */
+    static unsigned long reportedErrorCount();
+    /** Lua shortens a long chunk name in messages to `[string "<start>..."]`, losing the file;
+     *  this puts back each of the names (full paths) that such a shortened form starts. */
+    static std::string expandChunkNames(const std::string& text, const std::vector<std::string>& names);
     /** Protected call of the function below numArgs arguments; pops them all. */
     static int lua_execute(lua_State* L, int numArgs);
     /** The global CCLuaLoadChunksFromZIP. */
@@ -121,6 +130,7 @@ protected:
     static std::map<lua_State*, CCLuaStack*> s_map;
     static cc_timeval m_lasttime;
     static thread_local int s_noThrowDepth;
+    static std::atomic<unsigned long> s_reportedErrors;
 
 private:
     // Raises m_callDepth while an engine-initiated call runs.

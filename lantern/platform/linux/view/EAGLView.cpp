@@ -229,6 +229,13 @@ void EAGLView::insertText(const std::string& text)
     }
 }
 
+void EAGLView::deviceKeyPressed(EAGLDeviceKey key)
+{
+    if (m_sink.deviceKey) {
+        m_sink.deviceKey(key);
+    }
+}
+
 void EAGLView::deleteBackward()
 {
     m_hasMarkedText = false;

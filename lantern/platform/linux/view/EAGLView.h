@@ -28,6 +28,9 @@ struct EAGLTouch
 /** Keyboard notification names the view observes. */
 enum class EAGLKeyboardEvent { WillShow, DidShow, WillHide, DidHide };
 
+/** The keys a phone has beside its screen. */
+enum class EAGLDeviceKey { Back, Menu };
+
 /** The GL surface view: creates the renderer over a host GL surface, presents frames, turns
  *  host touches into the arrays the view protocol takes and is the keyboard client. */
 class EAGLView
@@ -44,6 +47,8 @@ public:
         std::function<void(float& viewportY, float& scaleX, float& scaleY)> viewMetrics;
         /** Draws one frame at once, after a layout. */
         std::function<void()> drawScene;
+        /** A device key: the back key or the menu key. */
+        std::function<void(EAGLDeviceKey)> deviceKey;
     };
 
     /** A view of frame (points) over surface, which it takes over; null when the renderer
@@ -85,6 +90,9 @@ public:
     void touchesCancelled(const std::vector<EAGLTouch>& touches);
 
     Sink& sink() { return m_sink; }
+
+    /** The desktop's stand-ins for the device keys (Escape, Menu) arrive here. */
+    void deviceKeyPressed(EAGLDeviceKey key);
 
     // Keyboard and text input.
     bool canBecomeFirstResponder();

@@ -146,6 +146,14 @@ bool SDLEventPump::handleEvent(const SDL_Event& event)
             } else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
                 m_view->insertText("\n");
             }
+        } else if (m_view && !event.key.repeat) {
+            // The phone's device keys: Escape is back, the Menu key (or F1) is menu.
+            SDL_Keycode key = event.key.keysym.sym;
+            if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+                m_view->deviceKeyPressed(EAGLDeviceKey::Back);
+            } else if (key == SDLK_MENU || key == SDLK_APPLICATION || key == SDLK_F1) {
+                m_view->deviceKeyPressed(EAGLDeviceKey::Menu);
+            }
         }
         break;
     default:

@@ -99,9 +99,27 @@ TEST_F(CCLuaStackTest, SyntaxErrorIsReportedAsLoadError)
     int result = -1;
     const std::vector<std::string> lines = splitLines(logOf("local = 1", &result));
     EXPECT_EQ(0, result);
-    ASSERT_EQ(2u, lines.size());
+    ASSERT_EQ(3u, lines.size());
     EXPECT_EQ("Lantern: [LUA ERROR] load \"\", error: syntax error during pre-compilation.", lines[0]);
-    EXPECT_EQ("Lantern: value at stack [-1] is not function", lines[1]);
+    EXPECT_EQ("Lantern: [LUA ERROR] [string \"\"]:1: '<name>' expected near '='", lines[1]);
+    EXPECT_EQ("Lantern: value at stack [-1] is not function", lines[2]);
+}
+
+TEST(CCLuaStackChunkNames, ShortenedNamesInMessagesAreMadeWholeAgain)
+{
+    const std::string path = "/a/rather/long/folder/name/that/lua/will/shorten/scripts/main.lua";
+    const struct { std::string text; std::string expected; } cases[] = {
+        {"[string \"/a/rather/long/folder/name/that/lua/will/sh...\"]:3: boom", path + ":3: boom"},
+        {"[string \"/a/rather/long/folder/name/that/lua/will/shorten/scripts/main.lua\"]:1: x", path + ":1: x"},
+        {"[string \"other...\"]:2: kept", "[string \"other...\"]:2: kept"},
+        {"[string \"\"]:1: empty names stay", "[string \"\"]:1: empty names stay"},
+        {"no chunk names", "no chunk names"},
+        {"[string \"unclosed", "[string \"unclosed"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.expected, CCLuaStack::expandChunkNames(c.text, {"unrelated", path})) << c.text;
+    }
 }
 
 TEST_F(CCLuaStackTest, GlobalFunctionsAndStackBalance)

@@ -34,6 +34,7 @@ struct Recorder
     int deletes = 0;
     std::vector<EAGLKeyboardEvent> keyboard;
     std::vector<CCIMEKeyboardNotificationInfo> infos;
+    std::vector<EAGLDeviceKey> deviceKeys;
 
     void attach(EAGLView* view)
     {
@@ -43,6 +44,7 @@ struct Recorder
         };
         view->sink().insertText = [this](const char* t, int n) { inserted.emplace_back(t, static_cast<size_t>(n)); };
         view->sink().deleteBackward = [this] { ++deletes; };
+        view->sink().deviceKey = [this](EAGLDeviceKey k) { deviceKeys.push_back(k); };
         view->sink().keyboard = [this](EAGLKeyboardEvent e, const CCIMEKeyboardNotificationInfo& i) {
             keyboard.push_back(e);
             infos.push_back(i);
@@ -235,4 +237,29 @@ TEST(EAGLViewWindowTest, MousePressInTheWindowBeginsATouch)
     EXPECT_FLOAT_EQ(7, recorder.touches[0].ys[0]);
     delete view;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(EAGLViewTest, DesktopKeysStandForTheDeviceKeys)
+{
+    Recorder recorder;
+    recorder.attach(view);
+    SDLEventPump pump(view);
+    auto key = [&](SDL_Keycode code, bool repeat) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = code;
+        event.key.repeat = repeat ? 1 : 0;
+        EXPECT_TRUE(pump.handleEvent(event));
+    };
+    key(SDLK_ESCAPE, false);
+    key(SDLK_ESCAPE, true);  // held down: one press
+    key(SDLK_MENU, false);
+    key(SDLK_F1, false);
+    key(SDLK_a, false);
+    EXPECT_EQ(recorder.deviceKeys,
+              (std::vector<EAGLDeviceKey>{EAGLDeviceKey::Back, EAGLDeviceKey::Menu, EAGLDeviceKey::Menu}));
+    // While text is being typed the keys belong to the text field.
+    ASSERT_TRUE(view->becomeFirstResponder());
+    key(SDLK_ESCAPE, false);
+    EXPECT_EQ(recorder.deviceKeys.size(), 3u);
 }

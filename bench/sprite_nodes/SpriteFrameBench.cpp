@@ -2,7 +2,8 @@
 // run: the engine with positions set from C++, the engine with positions set from Lua, and a
 // bare GL ES 2.0 loop (the floor) that moves the same N quads in C and draws them from one
 // vertex buffer with one draw call. Prints wall and CPU time per frame, the engine's overhead
-// per sprite over the floor and the ratio to it. Asserts nothing.
+// per sprite over the floor and the ratio to it (each figure the best of three rounds taken in
+// turns). Asserts nothing.
 //
 //   taskset -c 0-3 build/release/bench/bench_SpriteFrameBench [seconds per case [N [side]]]
 //
@@ -346,7 +347,7 @@ int main(int argc, char** argv)
     sched_getaffinity(0, sizeof(cpus), &cpus);
     char head[512];
     std::snprintf(head, sizeof(head),
-                  "%dx%d headless, LP_NUM_THREADS=%s, %d CPUs, %.1f s per case\n"
+                  "%dx%d headless, LP_NUM_THREADS=%s, %d CPUs, %.1f s per case, best of 3 rounds\n"
                   "ms per frame: wall, process CPU, main-thread CPU; against the floor (colour, depth and "
                   "stencil cleared): ratio of wall, wall ns per sprite, main-thread CPU ns per sprite\n"
                   "%7s  %-34s %9s %9s %9s   %7s %9s %9s\n",
@@ -358,18 +359,39 @@ int main(int argc, char** argv)
     const GLbitfield all = depth | GL_STENCIL_BUFFER_BIT;
     const int onlyN = argc > 2 ? std::atoi(argv[2]) : 0;
     const std::string onlySide = argc > 3 ? argv[3] : "";
-    const auto runs = [&](const char* side) { return onlySide.empty() || onlySide == side; };
+    struct Case
+    {
+        const char* side;
+        const char* name;
+        std::function<Figures(int, double)> run;
+    };
+    const std::vector<Case> cases = {
+        {"floor", "floor, colour+depth+stencil clear", [&](int n, double t) { return floorRun(n, all, t); }},
+        {"floor", "floor, colour+depth clear", [&](int n, double t) { return floorRun(n, depth, t); }},
+        {"floor", "floor, colour clear", [&](int n, double t) { return floorRun(n, colour, t); }},
+        {"cpp", "engine, moved from C++", engineFromCpp},
+        {"lua", "engine, moved from Lua", engineFromLua},
+    };
+    // The cases take turns over a few rounds and each keeps its best round, so that a burst of
+    // load from elsewhere on the machine does not land on one side only.
+    const int rounds = 3;
     for (int n : {1000, 10000, 50000}) {
         if (onlyN && n != onlyN) continue;
-        Figures floor;
-        if (runs("floor")) {
-            floor = floorRun(n, all, seconds);
-            printRow(n, "floor, colour+depth+stencil clear", floor, nullptr);
-            printRow(n, "floor, colour+depth clear", floorRun(n, depth, seconds), &floor);
-            printRow(n, "floor, colour clear", floorRun(n, colour, seconds), &floor);
+        std::vector<Figures> best(cases.size());
+        for (int round = 0; round < rounds; ++round) {
+            for (size_t c = 0; c < cases.size(); ++c) {
+                if (!onlySide.empty() && onlySide != cases[c].side) continue;
+                const Figures f = cases[c].run(n, seconds / rounds);
+                Figures& b = best[c];
+                if (round == 0 || f.wallMs < b.wallMs) b.wallMs = f.wallMs;
+                if (round == 0 || f.cpuMs < b.cpuMs) b.cpuMs = f.cpuMs;
+                if (round == 0 || f.mainCpuMs < b.mainCpuMs) b.mainCpuMs = f.mainCpuMs;
+            }
         }
-        if (runs("cpp")) printRow(n, "engine, moved from C++", engineFromCpp(n, seconds), &floor);
-        if (runs("lua")) printRow(n, "engine, moved from Lua", engineFromLua(n, seconds), &floor);
+        for (size_t c = 0; c < cases.size(); ++c) {
+            if (!onlySide.empty() && onlySide != cases[c].side) continue;
+            printRow(n, cases[c].name, best[c], c == 0 ? nullptr : &best[0]);
+        }
     }
     std::printf("\n%s", g_table.c_str());
     return 0;

@@ -194,6 +194,8 @@ Figures floorRun(int n, GLbitfield clearBits, double seconds)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
+    // 16-bit indices while they reach, as the engine's atlas uses them.
+    const bool wide = n > 16384;
     std::vector<Vertex> quads(static_cast<size_t>(n) * 4);
     std::vector<GLuint> indices(static_cast<size_t>(n) * 6);
     for (int i = 0; i < n; ++i) {
@@ -206,11 +208,17 @@ Figures floorRun(int n, GLbitfield clearBits, double seconds)
             v[k] = Vertex{0, 0, 0, 255, 255, 255, 255, uv[k][0], uv[k][1]};
         }
     }
+    const std::vector<GLushort> shortIndices(indices.begin(), indices.end());
     GLuint buffers[2];
     glGenBuffers(2, buffers);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
-                 indices.data(), GL_STATIC_DRAW);
+    if (wide) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                     indices.data(), GL_STATIC_DRAW);
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(GLushort)),
+                     shortIndices.data(), GL_STATIC_DRAW);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
@@ -237,7 +245,7 @@ Figures floorRun(int n, GLbitfield clearBits, double seconds)
         glClear(clearBits);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(Vertex)), quads.data(),
                      GL_DYNAMIC_DRAW);
-        glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, n * 6, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
         surface->swapBuffers();
     };
     const Figures f = measure(frame, seconds);

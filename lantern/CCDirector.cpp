@@ -257,7 +257,10 @@ void CCDirector::drawScene()
         m_pScheduler->update(m_fDeltaTime);
     }
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The stencil is cleared with the depth: the two share one packed buffer, which cleared
+    // whole is a plain fill, while depth alone is a masked read-modify-write of every pixel.
+    // Nothing reads the stencil left from an earlier frame.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     if (m_pNextScene)
     {

@@ -5,19 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "../support/HeadlessDirector.h"
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/linux/HostSettings.h"
-#include "platform/linux/ManualFrameClock.h"
-#include "platform/linux/gl/HeadlessGLSurface.h"
-#include "platform/linux/view/CCEGLView.h"
 #include "scripting/lua/lantern_support/CCLuaEngine.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
 #include "scripting/lua/lantern_support/CCLuaStartup.h"
-#include "script_support/CCScriptSupport.h"
-#include "shaders/CCShaderCache.h"
-#include "shaders/ccGLStateCache.h"
 
 using namespace lantern;
 
@@ -41,65 +36,33 @@ class DemoGame
 {
 public:
     explicit DemoGame(int sprites)
+        : m_host(320, 480, kFrame)
     {
-        m_surface.reset(HeadlessGLSurface::create(320, 480));
-        if (!m_surface)
+        if (!m_host.ok())
         {
             m_error = "no headless GL";
             return;
         }
-        ccGLInvalidateStateCache();
         host::HostSettings::shared().set("files.resource_root", demoDir());
-        m_view = new CCEGLView();
-        m_view->setSurface(m_surface.get());
-        CCDirector* director = CCDirector::sharedDirector();
-        director->setFrameClock(&m_clock);
-        director->setOpenGLView(m_view);
-        director->setProjection(kCCDirectorProjection2D);
-        director->setAnimationInterval(kFrame);
-
         lua_State* L = CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState();
         lua_pushinteger(L, sprites);
         lua_setglobal(L, "DEMO_SPRITE_COUNT");
         CCLuaRunStartScript("scripts/main.lua");
         // The first frame switches to the demo's scene.
         frame();
-        CCScene* scene = director->getRunningScene();
+        CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
         if (!scene || scene->getChildrenCount() == 0)
         {
             m_error = "the demo script did not start its scene";
         }
     }
 
-    ~DemoGame()
-    {
-        if (!m_view)
-        {
-            return;
-        }
-        CCDirector* director = CCDirector::sharedDirector();
-        director->getScheduler()->unscheduleAll();
-        director->end();
-        director->mainLoop();
-        CCScriptEngineManager::purgeSharedManager();
-        delete m_view;
-        // The next game gets a new context: nothing of this one may stay cached.
-        CCShaderCache::purgeSharedShaderCache();
-        ccGLInvalidateStateCache();
-    }
-
     const std::string& error() const { return m_error; }
 
-    void frame()
-    {
-        m_clock.advance(kFrame);
-        CCDirector::sharedDirector()->mainLoop();
-    }
+    void frame() { m_host.frame(); }
 
 private:
-    std::unique_ptr<HeadlessGLSurface> m_surface;
-    ManualFrameClock m_clock;
-    CCEGLView* m_view = nullptr;
+    bench::HeadlessDirector m_host;
     std::string m_error;
 };
 

@@ -765,25 +765,29 @@ CCAffineTransform CCNode::nodeToParentTransform()
             y += sy * -ax * m_fScaleX + cx * -ay * m_fScaleY;
         }
 
-        m_sTransform = CCAffineTransformMake(cy * m_fScaleX, sy * m_fScaleX, -sx * m_fScaleY, cx * m_fScaleY, x, y);
+        // Built in a local and stored once: the frame's batched sprites all pass here, and
+        // reading back a transform just written field by field stalls the load.
+        CCAffineTransform t = {cy * m_fScaleX, sy * m_fScaleX, -sx * m_fScaleY, cx * m_fScaleY, x, y};
 
         if (needsSkewMatrix)
         {
             CCAffineTransform skewMatrix =
                 CCAffineTransformMake(1.0f, tanf(m_fSkewY * k), tanf(m_fSkewX * k), 1.0f, 0.0f, 0.0f);
-            m_sTransform = CCAffineTransformConcat(skewMatrix, m_sTransform);
+            t = CCAffineTransformConcat(skewMatrix, t);
             if (anchorNonZero)
             {
-                m_sTransform = CCAffineTransformTranslate(m_sTransform, -ax, -ay);
+                t = CCAffineTransformTranslate(t, -ax, -ay);
             }
         }
 
         if (m_bAdditionalTransformDirty)
         {
-            m_sTransform = CCAffineTransformConcat(m_sTransform, m_sAdditionalTransform);
+            t = CCAffineTransformConcat(t, m_sAdditionalTransform);
             m_bAdditionalTransformDirty = false;
         }
+        m_sTransform = t;
         m_bTransformDirty = false;
+        return t;
     }
     return m_sTransform;
 }

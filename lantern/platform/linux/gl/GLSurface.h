@@ -19,7 +19,7 @@ public:
     virtual bool makeCurrent() = 0;
     /** Leaves the calling thread with no current context. */
     virtual void releaseCurrent() = 0;
-    /** Presents the finished frame; a headless surface has nothing to present. */
+    /** Ends the frame and presents it; a headless surface ends it without presenting. */
     virtual void swapBuffers() = 0;
     /** 0 presents at once, n waits for n refreshes; ignored where nothing is presented. */
     virtual void setSwapInterval(int interval) = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/CCCommon.h"
+#include "platform/CCGL.h"
 #include "platform/linux/gl/GLExtensions.h"
 
 NS_CC_BEGIN
@@ -172,7 +173,10 @@ void HeadlessGLSurface::releaseCurrent()
 
 void HeadlessGLSurface::swapBuffers()
 {
-    // A pbuffer has a single buffer: the frame stays readable where it was drawn.
+    // A pbuffer has a single buffer, so the frame stays readable where it was drawn; the
+    // swap only ends the frame. Without it the rasteriser keeps binning every frame into one
+    // scene that is never finished, and memory and frame time grow with it.
+    glFlush();
 }
 
 void HeadlessGLSurface::setSwapInterval(int /*interval*/)

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/CCGL.h"
 #include "support/HeadlessGL.h"
@@ -13,6 +18,88 @@ using lantern::test::Rgba;
 namespace {
 
 const auto integer = HeadlessGL::integer;
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __sanitizer_purge_allocator();
+#endif
+
+// Resident memory of the process. The address sanitizer keeps freed blocks in a quarantine of
+// up to 256 MiB; it is emptied first, so that only memory still held is counted.
+long residentBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_purge_allocator();
+#endif
+    long pages = 0;
+    long resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1;
+    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return read == 2 ? resident * sysconf(_SC_PAGESIZE) : -1;
+}
+
+void attachShader(GLuint program, GLenum type, const char* source)
+{
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    glAttachShader(program, shader);
+    glDeleteShader(shader);
+}
+
+// What a frame of a game does to the GL: a clear, then vertex data re-specified (orphaned) and
+// drawn, here 500 small triangles over the surface.
+class StreamingFrames
+{
+public:
+    StreamingFrames()
+        : m_vertices(kTriangles * 6)
+    {
+        m_program = glCreateProgram();
+        attachShader(m_program, GL_VERTEX_SHADER,
+            "attribute vec2 a_position; void main() { gl_Position = vec4(a_position, 0.0, 1.0); }");
+        attachShader(m_program, GL_FRAGMENT_SHADER,
+            "precision mediump float; void main() { gl_FragColor = vec4(1.0, 1.0, 0.0, 1.0); }");
+        glBindAttribLocation(m_program, 0, "a_position");
+        glLinkProgram(m_program);
+        glUseProgram(m_program);
+        glGenBuffers(1, &m_buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    }
+
+    void draw(int frame)
+    {
+        for (int i = 0; i < kTriangles; ++i) {
+            const float x = static_cast<float>((i * 7 + frame) % 200) / 100.0f - 1.0f;
+            const float y = static_cast<float>((i * 13) % 200) / 100.0f - 1.0f;
+            float* v = &m_vertices[static_cast<size_t>(i) * 6];
+            v[0] = x, v[1] = y, v[2] = x + 0.05f, v[3] = y, v[4] = x, v[5] = y + 0.05f;
+        }
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const auto bytes = static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float));
+        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
+        if (void* mapped = glMapBufferOES(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES)) {
+            std::memcpy(mapped, m_vertices.data(), static_cast<size_t>(bytes));
+            glUnmapBufferOES(GL_ARRAY_BUFFER);
+        }
+        glDrawArrays(GL_TRIANGLES, 0, kTriangles * 3);
+    }
+
+    ~StreamingFrames()
+    {
+        glDeleteBuffers(1, &m_buffer);
+        glDeleteProgram(m_program);
+    }
+
+private:
+    static constexpr int kTriangles = 500;
+    std::vector<float> m_vertices;
+    GLuint m_program = 0;
+    GLuint m_buffer = 0;
+};
 
 TEST(HeadlessGLSurfaceTest, Es2ContextWithExactFramebufferFormat)
 {
@@ -87,6 +174,30 @@ TEST(HeadlessGLSurfaceTest, ClearReadBackAndResize)
     EXPECT_TRUE(HeadlessGL::pixel(19, 9).near({0, 0, 255, 255}, 0)) << HeadlessGL::pixel(19, 9);
     EXPECT_FALSE(gl.surface()->resize(0, 10));
     EXPECT_EQ(gl.surface()->getWidth(), 20);
+}
+
+// Each swap must end the frame: otherwise the rasteriser keeps binning frame after frame into
+// one scene, and the process grows by hundreds of MiB within a few thousand frames.
+TEST(HeadlessGLSurfaceTest, MemoryStaysFlatOverManyFrames)
+{
+    HeadlessGL gl(960, 640);
+    ASSERT_TRUE(gl.ok());
+    StreamingFrames frames;
+    long first = 0;
+    long most = 0;
+    for (int frame = 0; frame <= 2500; ++frame) {
+        if (frame % 100 == 0 && frame >= 100) {
+            const long now = residentBytes();
+            ASSERT_GT(now, 0);
+            if (first == 0) first = now;
+            most = std::max(most, now);
+        }
+        frames.draw(frame);
+        gl.surface()->swapBuffers();
+    }
+    const long grown = most - first;
+    EXPECT_LT(grown, 32L << 20) << "resident memory grew by " << (grown >> 20) << " MiB over 2000 frames";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST(HeadlessGLSurfaceTest, TwoSurfacesLiveSideBySide)

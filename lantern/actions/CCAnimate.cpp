@@ -17,6 +17,10 @@ namespace {
 
 bool holdsOnlyAnimationFrames(CCAnimation* pAnimation)
 {
+    if (!pAnimation)
+    {
+        return false;
+    }
     CCObject* pObj = nullptr;
     CCARRAY_FOREACH(pAnimation->getFrames(), pObj)
     {
@@ -103,8 +107,11 @@ CCObject* CCAnimate::copyWithZone(CCZone* pZone)
 {
     ActionCopy<CCAnimate> copy(pZone);
     CCActionInterval::copyWithZone(copy.zone());
-    CCAnimation* animation = static_cast<CCAnimation*>(m_pAnimation->copy());
-    animation->autorelease();
+    CCAnimation* animation = m_pAnimation ? static_cast<CCAnimation*>(m_pAnimation->copy()) : nullptr;
+    if (animation)
+    {
+        animation->autorelease();
+    }
     copy->initWithAnimation(animation);
     return copy.get();
 }
@@ -114,7 +121,7 @@ void CCAnimate::startWithTarget(CCNode* pTarget)
     CCActionInterval::startWithTarget(pTarget);
     CC_SAFE_RELEASE_NULL(m_pOrigFrame);
     CCSprite* pSprite = dynamic_cast<CCSprite*>(pTarget);
-    if (pSprite && m_pAnimation->getRestoreOriginalFrame())
+    if (pSprite && m_pAnimation && m_pAnimation->getRestoreOriginalFrame())
     {
         m_pOrigFrame = pSprite->displayFrame();
         CC_SAFE_RETAIN(m_pOrigFrame);
@@ -126,7 +133,7 @@ void CCAnimate::startWithTarget(CCNode* pTarget)
 void CCAnimate::stop()
 {
     CCSprite* pSprite = dynamic_cast<CCSprite*>(m_pTarget);
-    if (pSprite && m_pOrigFrame && m_pAnimation->getRestoreOriginalFrame())
+    if (pSprite && m_pOrigFrame && m_pAnimation && m_pAnimation->getRestoreOriginalFrame())
     {
         pSprite->setDisplayFrame(m_pOrigFrame);
     }
@@ -136,7 +143,7 @@ void CCAnimate::stop()
 void CCAnimate::update(float t)
 {
     CCSprite* pSprite = dynamic_cast<CCSprite*>(m_pTarget);
-    if (!pSprite)
+    if (!pSprite || !m_pAnimation)
     {
         return;
     }

@@ -46,6 +46,10 @@ bool CCMenuItemToggle::initWithItem(CCMenuItem* item)
 
 void CCMenuItemToggle::addSubItem(CCMenuItem* item)
 {
+    if (!m_pSubItems)
+    {
+        setSubItems(CCArray::create());
+    }
     m_pSubItems->addObject(item);
 }
 

@@ -13,6 +13,7 @@
 #include "cocoa/CCString.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "menu_nodes/CCMenuItem.h"
 #include "platform/CCAccelerometerDelegate.h"
 #include "platform/CCCommon.h"
 #include "script_support/CCScriptEventDispatcher.h"
@@ -176,8 +177,12 @@ int CCLuaEngine::executeNodeEnterFrameEvent(CCNode* pNode, float dt)
 
 int CCLuaEngine::executeMenuItemEvent(CCMenuItem* pMenuItem)
 {
-    // Menu items come with the menu nodes; until then there is nothing to deliver.
-    CC_UNUSED_PARAM(pMenuItem);
+    forEachListener(pMenuItem, MENU_ITEM_CLICKED_EVENT, [this, pMenuItem](CCScriptHandlePair* p) {
+        m_stack->pushInt(pMenuItem->getTag());
+        m_stack->pushCCObject(pMenuItem, "CCMenuItem");
+        m_stack->executeFunctionByHandler(p->listener, 2);
+        m_stack->clean();
+    });
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "cocoa/CCSet.h"
 #include "cocoa/CCString.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "menu_nodes/CCMenuItem.h"
 #include "platform/CCAccelerometerDelegate.h"
 #include "platform/CCCommon.h"
 #include "script_support/CCScriptEventDispatcher.h"
@@ -140,6 +141,29 @@ TEST_F(CCLuaEngineTest, RemovedListenersAreSkippedAndTheirHandlersReleased)
     luabfix_get_function_by_refid(L, victimHandler);
     EXPECT_TRUE(lua_isnil(L, -1));
     lua_settop(L, 0);
+}
+
+TEST_F(CCLuaEngineTest, MenuItemListenersGetTheTagAndTheItemNewestFirst)
+{
+    CCMenuItem* item = CCMenuItem::create();
+    item->setTag(42);
+    item->addScriptEventListener(MENU_ITEM_CLICKED_EVENT,
+                                 ref("function(tag, it) events[#events + 1] = 'old ' .. tag .. ' ' .. type(it) end"));
+    const int dropped = item->addScriptEventListener(MENU_ITEM_CLICKED_EVENT, ref("function() events[#events + 1] = 'dropped' end"));
+    item->addScriptEventListener(NODE_EVENT, ref("function() events[#events + 1] = 'node' end"));
+    item->addScriptEventListener(MENU_ITEM_CLICKED_EVENT,
+                                 ref("function(tag, it) clicked = it events[#events + 1] = 'new ' .. select('#', tag, it) end"));
+    item->removeScriptEventListener(static_cast<unsigned int>(dropped));
+    item->activate();
+    EXPECT_EQ("new 2,old 42 userdata", eval("table.concat(events, ',')"));
+    // The same object as the item pushed anew.
+    lua_getglobal(L, "clicked");
+    stack->pushCCObject(item, "CCMenuItem");
+    EXPECT_TRUE(lua_rawequal(L, -1, -2));
+    lua_settop(L, 0);
+    item->setEnabled(false);
+    item->activate();
+    EXPECT_EQ("2", eval("#events"));
 }
 
 TEST_F(CCLuaEngineTest, CallFunctionActionsCallTheirOwnHandlersWithTheNode)

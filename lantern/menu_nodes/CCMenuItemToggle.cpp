@@ -1,0 +1,143 @@
+#include "menu_nodes/CCMenuItemToggle.h"
+
+#include <climits>
+
+#include "actions/ActionHelpers.h"
+#include "cocoa/CCArray.h"
+#include "platform/CCCommon.h"
+
+NS_CC_BEGIN
+
+CCMenuItemToggle::CCMenuItemToggle() : m_uSelectedIndex(0), m_pSubItems(nullptr) {}
+
+CCMenuItemToggle::~CCMenuItemToggle()
+{
+    CC_SAFE_RELEASE(m_pSubItems);
+}
+
+CCMenuItemToggle* CCMenuItemToggle::create()
+{
+    return create(nullptr);
+}
+
+CCMenuItemToggle* CCMenuItemToggle::create(CCMenuItem* item)
+{
+    CCMenuItemToggle* pRet = new CCMenuItemToggle();
+    return ccAutoreleaseIfInit(pRet, pRet->initWithItem(item));
+}
+
+bool CCMenuItemToggle::initWithItem(CCMenuItem* item)
+{
+    CCMenuItem::initWithTarget(nullptr, nullptr);
+    setSubItems(CCArray::create());
+    if (item)
+    {
+        m_pSubItems->addObject(item);
+    }
+    m_uSelectedIndex = UINT_MAX;
+    if (item)
+    {
+        setSelectedIndex(0);
+    }
+    setCascadeColorEnabled(true);
+    setCascadeOpacityEnabled(true);
+    return true;
+}
+
+void CCMenuItemToggle::addSubItem(CCMenuItem* item)
+{
+    if (!m_pSubItems)
+    {
+        setSubItems(CCArray::create());
+    }
+    m_pSubItems->addObject(item);
+}
+
+void CCMenuItemToggle::setSubItems(CCArray* items)
+{
+    ccRetainInto(m_pSubItems, items);
+}
+
+CCMenuItem* CCMenuItemToggle::selectedItem()
+{
+    if (!m_pSubItems || m_uSelectedIndex >= m_pSubItems->count())
+    {
+        return nullptr;
+    }
+    return static_cast<CCMenuItem*>(m_pSubItems->objectAtIndex(m_uSelectedIndex));
+}
+
+void CCMenuItemToggle::setSelectedIndex(unsigned int index)
+{
+    const unsigned int count = m_pSubItems ? m_pSubItems->count() : 0;
+    if (index == m_uSelectedIndex)
+    {
+        return;
+    }
+    if (index >= count)
+    {
+        CCLog("CCMenuItemToggle: index %u is past the %u sub-items; the shown item stays", index, count);
+        return;
+    }
+    m_uSelectedIndex = index;
+    CCNode* currentItem = getChildByTag(kCurrentItemTag);
+    if (currentItem)
+    {
+        removeChild(currentItem, false);
+    }
+    CCMenuItem* item = static_cast<CCMenuItem*>(m_pSubItems->objectAtIndex(m_uSelectedIndex));
+    addChild(item, 0, kCurrentItemTag);
+    const CCSize& s = item->getContentSize();
+    setContentSize(s);
+    item->setPosition(CCPoint(s.width / 2, s.height / 2));
+}
+
+void CCMenuItemToggle::selected()
+{
+    CCMenuItem::selected();
+    if (CCMenuItem* item = selectedItem())
+    {
+        item->selected();
+    }
+}
+
+void CCMenuItemToggle::unselected()
+{
+    CCMenuItem::unselected();
+    if (CCMenuItem* item = selectedItem())
+    {
+        item->unselected();
+    }
+}
+
+void CCMenuItemToggle::activate()
+{
+    if (m_bEnabled)
+    {
+        const unsigned int count = m_pSubItems ? m_pSubItems->count() : 0;
+        if (count > 0)
+        {
+            setSelectedIndex((m_uSelectedIndex + 1) % count);
+        }
+        else
+        {
+            CCLog("CCMenuItemToggle: no sub-items to move to");
+        }
+    }
+    CCMenuItem::activate();
+}
+
+void CCMenuItemToggle::setEnabled(bool enabled)
+{
+    if (m_bEnabled != enabled)
+    {
+        CCMenuItem::setEnabled(enabled);
+        CCObject* pObj = nullptr;
+        CCARRAY_FOREACH(m_pSubItems, pObj)
+        {
+            static_cast<CCMenuItem*>(pObj)->setEnabled(enabled);
+        }
+    }
+}
+
+NS_CC_END

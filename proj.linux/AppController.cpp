@@ -5,8 +5,10 @@
 #include "CCDirector.h"
 #include "platform/CCApplication.h"
 #include "platform/CCCommon.h"
+#include "platform/linux/HostApplicationNotifications.h"
 #include "platform/linux/HostDefaultsStore.h"
 #include "platform/linux/HostMainLoop.h"
+#include "platform/linux/HostNotificationCenter.h"
 #include "platform/linux/HostStoreKit.h"
 #include "platform/linux/gl/HeadlessGLSurface.h"
 #include "platform/linux/gl/SDLGLSurface.h"
@@ -141,11 +143,13 @@ void AppController::syncKeyboard()
 
 void AppController::applicationWillResignActive()
 {
+    host::HostNotificationCenter::defaultCenter().postNotification(host::kHostApplicationWillResignActive);
     CCDirector::sharedDirector()->pause();
 }
 
 void AppController::applicationDidBecomeActive()
 {
+    host::HostNotificationCenter::defaultCenter().postNotification(host::kHostApplicationDidBecomeActive);
     CCDirector::sharedDirector()->resume();
 }
 
@@ -161,5 +165,6 @@ void AppController::applicationWillEnterForeground()
 
 void AppController::applicationWillTerminate()
 {
+    host::HostNotificationCenter::defaultCenter().postNotification(host::kHostApplicationWillTerminate);
     host::HostDefaultsStore::flushShared();
 }

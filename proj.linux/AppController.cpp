@@ -6,8 +6,10 @@
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "platform/CCApplication.h"
 #include "platform/CCCommon.h"
+#include "platform/linux/HostApplicationNotifications.h"
 #include "platform/linux/HostDefaultsStore.h"
 #include "platform/linux/HostMainLoop.h"
+#include "platform/linux/HostNotificationCenter.h"
 #include "platform/linux/HostPaths.h"
 #include "platform/linux/HostSettings.h"
 #include "platform/linux/HostStoreKit.h"
@@ -164,11 +166,13 @@ void AppController::syncKeyboard()
 
 void AppController::applicationWillResignActive()
 {
+    host::HostNotificationCenter::defaultCenter().postNotification(host::kHostApplicationWillResignActive);
     CCDirector::sharedDirector()->pause();
 }
 
 void AppController::applicationDidBecomeActive()
 {
+    host::HostNotificationCenter::defaultCenter().postNotification(host::kHostApplicationDidBecomeActive);
     CCDirector::sharedDirector()->resume();
 }
 
@@ -184,5 +188,6 @@ void AppController::applicationWillEnterForeground()
 
 void AppController::applicationWillTerminate()
 {
+    host::HostNotificationCenter::defaultCenter().postNotification(host::kHostApplicationWillTerminate);
     host::HostDefaultsStore::flushShared();
 }

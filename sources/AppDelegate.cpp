@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CCDirector.h"
+#include "LanternAudio/SimpleAudioEngine.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/HostDefaultsStore.h"
@@ -61,6 +62,8 @@ AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate()
 {
+    LanternAudio::SimpleAudioEngine::sharedEngine();
+    LanternAudio::SimpleAudioEngine::end();
     CC_SAFE_RELEASE(m_stack);
 }
 
@@ -124,6 +127,8 @@ void AppDelegate::applicationDidEnterBackground()
 {
     CCDirector::sharedDirector()->stopAnimation();
     CCDirector::sharedDirector()->pause();
+    LanternAudio::SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
+    LanternAudio::SimpleAudioEngine::sharedEngine()->pauseAllEffects();
     host::HostDefaultsStore::enteringBackground();
     CCNotificationCenter::sharedNotificationCenter()->postNotification("APP_ENTER_BACKGROUND_EVENT", nullptr);
 }
@@ -132,5 +137,7 @@ void AppDelegate::applicationWillEnterForeground()
 {
     CCDirector::sharedDirector()->startAnimation();
     CCDirector::sharedDirector()->resume();
+    LanternAudio::SimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
+    LanternAudio::SimpleAudioEngine::sharedEngine()->resumeAllEffects();
     CCNotificationCenter::sharedNotificationCenter()->postNotification("APP_ENTER_FOREGROUND_EVENT", nullptr);
 }

@@ -16,20 +16,15 @@
 #include <thread>
 #include <vector>
 
+#include "support/AudioBench.h"
 #include "LanternAudio/CDSoundEngine.h"
 
 using LanternAudio::CDSoundEngine;
+using lantern::bench::benchPath;
 
 namespace {
 
 const double kMixSeconds = 2.0;
-
-double processCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
 
 CDSoundEngine* makeEngine()
 {
@@ -39,39 +34,16 @@ CDSoundEngine* makeEngine()
     return engine;
 }
 
-std::string benchPath(const char* extension)
-{
-    return "/tmp/lantern-audio-bench-" + std::to_string(getpid()) + extension;
-}
-
 /** A 10 s stereo tone in the given format, written once per run. */
 std::string soundFile(const char* extension, int format)
 {
-    const std::string path = benchPath(extension);
-    SF_INFO info{};
-    info.channels = 2;
-    info.samplerate = 44100;
-    info.format = format;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!file)
-        return path;
-    std::vector<short> samples(44100 * 2);
-    for (int second = 0; second < 10; ++second)
-    {
-        for (int i = 0; i < 44100; ++i)
-            samples[i * 2] = samples[i * 2 + 1] = static_cast<short>(8000 * std::sin(i * 0.0627 + second));
-        sf_writef_short(file, samples.data(), 44100);
-    }
-    sf_close(file);
-    return path;
+    return lantern::bench::writeBenchTone(extension, format);
 }
 
 /** CPU per second of mixed audio, in ms, over kMixSeconds of real time. */
 double mixCpuMsPerSecond()
 {
-    const double start = processCpuSeconds();
-    std::this_thread::sleep_for(std::chrono::duration<double>(kMixSeconds));
-    return (processCpuSeconds() - start) * 1000.0 / kMixSeconds;
+    return lantern::bench::cpuMsPerSecond(kMixSeconds);
 }
 
 void BM_LoopingVoices(benchmark::State& state)

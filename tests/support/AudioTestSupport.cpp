@@ -1,12 +1,17 @@
 #include "support/AudioTestSupport.h"
 
 #include <sndfile.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "cocoa/CCAutoreleasePool.h"
+#include "platform/linux/HostMainLoop.h"
 
 namespace lantern {
 namespace test {
@@ -44,6 +49,31 @@ EnginePtr makeEngine()
     auto* engine = new LanternAudio::CDSoundEngine();
     engine->init();
     return EnginePtr(engine);
+}
+
+bool runMainLoopUntil(const std::function<bool()>& done, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        lantern::host::HostMainLoop::shared().turn();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+std::string writeMusic(const std::string& name, double seconds, bool ogg)
+{
+    const char* tmp = std::getenv("LANTERN_TEST_TMP");
+    const std::filesystem::path dir = std::filesystem::path(tmp ? tmp : "/tmp") / ("music-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / name).string();
+    const int format = ogg ? (SF_FORMAT_OGG | SF_FORMAT_VORBIS) : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    const int rate = 44100;
+    EXPECT_TRUE(writeTone(path, format, 2, rate, static_cast<long>(seconds * rate), 440.0, 0.5)) << path;
+    return path;
 }
 
 void drainPool()

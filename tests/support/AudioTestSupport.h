@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,13 @@ struct EngineDeleter
 };
 using EnginePtr = std::unique_ptr<LanternAudio::CDSoundEngine, EngineDeleter>;
 EnginePtr makeEngine();
+
+/** Turns the host main loop (running work posted to it) until done holds or the wall-clock
+ *  time runs out; returns done's last value. */
+bool runMainLoopUntil(const std::function<bool()>& done, double seconds);
+
+/** Writes a short tone file for music under the test directory and returns its path. */
+std::string writeMusic(const std::string& name, double seconds, bool ogg = true);
 
 /** Releases what the current autorelease pool holds, as the end of a frame does. */
 void drainPool();

@@ -12,82 +12,18 @@
 #include <thread>
 #include <vector>
 
+#include "WaveOutput.h"
 #include "support/AudioTestSupport.h"
 #include "LanternAudio/CDSoundEngine.h"
-
-// These tests mix through the wave device, which writes what it plays to a file. OpenAL reads
-// its configuration once per process, so this binary sets it up before any OpenAL call.
 
 using namespace LanternAudio;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct WaveDevice
-{
-    WaveDevice()
-    {
-        const char* tmp = std::getenv("LANTERN_TEST_TMP");
-        dir = fs::path(tmp ? tmp : "/tmp") / ("wave-output-" + std::to_string(getpid()));
-        fs::create_directories(outputDir());
-        const std::string conf = (dir / "openal.conf").string();
-        std::ofstream(conf) << "[general]\nchannels = stereo\nfrequency = 44100\nhrtf = false\n"
-                            << "[wave]\nfile = " << output() << "\n";
-        setenv("ALSOFT_CONF", conf.c_str(), 1);
-        setenv("ALSOFT_DRIVERS", "wave", 1);
-    }
-    ~WaveDevice()
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    fs::path outputDir() const { return dir / "out"; }
-    std::string output() const { return (outputDir() / "mix.wav").string(); }
-    std::string file(const std::string& name) const { return (dir / name).string(); }
-
-    fs::path dir;
-};
-
-const WaveDevice& device()
-{
-    static WaveDevice instance;
-    return instance;
-}
-
-// Created before main, so the configuration is in place before the first OpenAL call.
-const WaveDevice& s_device = device();
-
-/** Energy of each channel per 10 ms window of the mix. */
-struct Window
-{
-    double left;
-    double right;
-};
-
-std::vector<Window> readMix(const std::string& path)
-{
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
-    if (!file)
-        return {};
-    EXPECT_EQ(info.channels, 2);
-    const int frames = info.samplerate / 100;
-    std::vector<float> block(static_cast<size_t>(frames) * info.channels);
-    std::vector<Window> windows;
-    while (sf_readf_float(file, block.data(), frames) == frames)
-    {
-        Window w{0, 0};
-        for (int i = 0; i < frames; ++i)
-        {
-            w.left += block[i * 2] * block[i * 2];
-            w.right += block[i * 2 + 1] * block[i * 2 + 1];
-        }
-        windows.push_back(w);
-    }
-    sf_close(file);
-    return windows;
-}
+using lantern::test::device;
+using lantern::test::readMix;
+using lantern::test::Window;
 
 lantern::test::EnginePtr toneEngine(const std::string& name)
 {

@@ -1,0 +1,51 @@
+#ifndef LANTERNAUDIO_SIMPLEAUDIOENGINE_H
+#define LANTERNAUDIO_SIMPLEAUDIOENGINE_H
+
+#include "LanternAudio/TypeInfo.h"
+
+namespace LanternAudio {
+
+/** The audio engine's one entry point: one background music track and many sound effects,
+ *  addressed by the id playEffect returns. File names are resolved through the file
+ *  utilities. An effect id is the OpenAL source that plays the effect, so an id kept after
+ *  its effect ended addresses whatever that source plays now. Main thread only. */
+class SimpleAudioEngine : public TypeInfo
+{
+public:
+    long getClassTypeInfo() override;
+
+    static SimpleAudioEngine* sharedEngine();
+    /** Destroys the facade, if there is one, and always ends the platform side. */
+    static void end();
+
+    void preloadBackgroundMusic(const char* pszFilePath);
+    void playBackgroundMusic(const char* pszFilePath, bool bLoop = false);
+    /** The flag is accepted and not used. */
+    void stopBackgroundMusic(bool bReleaseData = false);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    void rewindBackgroundMusic();
+    bool willPlayBackgroundMusic();
+    bool isBackgroundMusicPlaying();
+    float getBackgroundMusicVolume();
+    /** Clamped to 0..1. */
+    void setBackgroundMusicVolume(float volume);
+    float getEffectsVolume();
+    /** Clamped to 0..1. */
+    void setEffectsVolume(float volume);
+
+    /** The effect's id, or kCDPlayRefused / kCDNoFreeSource. */
+    unsigned int playEffect(const char* pszFilePath, bool bLoop = false);
+    void pauseEffect(unsigned int nSoundId);
+    void pauseAllEffects();
+    void resumeEffect(unsigned int nSoundId);
+    void resumeAllEffects();
+    void stopEffect(unsigned int nSoundId);
+    void stopAllEffects();
+    void preloadEffect(const char* pszFilePath);
+    void unloadEffect(const char* pszFilePath);
+};
+
+}  // namespace LanternAudio
+
+#endif

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "LanternAudio/CDAudioManager.h"
+#include "LanternAudio/CDLongAudioSource.h"
+#include "LanternAudio/CDSoundEngine.h"
+#include "LanternAudio/SimpleAudioEngine.h"
+#include "LanternAudio/platform/SimpleAudioEngine.h"
+#include "platform/linux/HostAudioSession.h"
+#include "support/AudioTestSupport.h"
+
+using namespace LanternAudio;
+
+namespace {
+
+class SimpleAudioEngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        lantern::test::makeEngine();  // picks the null device for this process
+        lantern::host::HostAudioSession::sharedInstance().reset();
+        effect = lantern::test::writeMusic("effect.wav", 0.1, false);
+    }
+    void TearDown() override { SimpleAudioEngine::end(); }
+
+    std::string effect;
+};
+
+TEST_F(SimpleAudioEngineTest, VolumesAreClampedOnTheEngineSideOnly)
+{
+    struct Case
+    {
+        float given;
+        float expected;
+    };
+    const Case cases[] = {{1.7f, 1.0f}, {-0.2f, 0.0f}, {0.4f, 0.4f}, {NAN, 1.0f}, {1.0f, 1.0f}};
+    SimpleAudioEngine* engine = SimpleAudioEngine::sharedEngine();
+    for (const Case& c : cases)
+    {
+        engine->setBackgroundMusicVolume(c.given);
+        EXPECT_FLOAT_EQ(engine->getBackgroundMusicVolume(), c.expected) << c.given;
+        engine->setEffectsVolume(c.given);
+        EXPECT_FLOAT_EQ(engine->getEffectsVolume(), c.expected) << c.given;
+    }
+    platform::SimpleAudioEngine::sharedEngine()->setBackgroundMusicVolume(1.5f);
+    EXPECT_FLOAT_EQ(engine->getBackgroundMusicVolume(), 1.5f);
+}
+
+TEST_F(SimpleAudioEngineTest, EffectsLoadOnceAndPlayOnTheirOwnSources)
+{
+    SimpleAudioEngine* engine = SimpleAudioEngine::sharedEngine();
+    EXPECT_EQ(engine->playEffect("/nonexistent/boom.wav"), kCDPlayRefused);
+    engine->stopEffect(kCDPlayRefused);
+    engine->pauseEffect(kCDNoFreeSource);
+    engine->resumeEffect(kCDPlayRefused);
+
+    const unsigned int first = engine->playEffect(effect.c_str());
+    // With the file gone, a second play can only come from the loaded buffer.
+    std::filesystem::remove(effect);
+    const unsigned int second = engine->playEffect(effect.c_str(), true);
+    EXPECT_NE(first, kCDPlayRefused);
+    EXPECT_NE(second, kCDPlayRefused);
+    EXPECT_NE(second, kCDNoFreeSource);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(alIsSource(second));
+
+    engine->unloadEffect(effect.c_str());
+    EXPECT_EQ(engine->playEffect(effect.c_str()), kCDPlayRefused);
+}
+
+TEST_F(SimpleAudioEngineTest, EndTearsDownAndTheNextCallRebuilds)
+{
+    SimpleAudioEngine* engine = SimpleAudioEngine::sharedEngine();
+    const long type = engine->getClassTypeInfo();
+    EXPECT_NE(engine->playEffect(effect.c_str()), kCDPlayRefused);
+    ASSERT_NE(CDAudioManager::existingManager(), nullptr);
+
+    SimpleAudioEngine::end();
+    EXPECT_EQ(CDAudioManager::existingManager(), nullptr);
+    EXPECT_EQ(alcGetCurrentContext(), nullptr);
+    SimpleAudioEngine::end();  // nothing left to end
+
+    engine = SimpleAudioEngine::sharedEngine();
+    EXPECT_EQ(CDAudioManager::existingManager(), nullptr);  // the engine side alone builds nothing
+    const unsigned int id = engine->playEffect(effect.c_str());
+    EXPECT_NE(id, kCDPlayRefused);
+    ASSERT_NE(CDAudioManager::existingManager(), nullptr);
+    EXPECT_NE(alcGetCurrentContext(), nullptr);
+    EXPECT_TRUE(CDAudioManager::existingManager()->soundEngine()->functioning());
+    EXPECT_EQ(engine->getClassTypeInfo(), type);
+    EXPECT_EQ(type, engine->getClassTypeInfo());
+}
+
+TEST_F(SimpleAudioEngineTest, MusicLoopsOnlyWhereAskedAndMuteReachesTheManagerOnce)
+{
+    const std::string music = lantern::test::writeMusic("facade.ogg", 1.0);
+    SimpleAudioEngine* engine = SimpleAudioEngine::sharedEngine();
+    EXPECT_TRUE(engine->willPlayBackgroundMusic());
+    engine->playBackgroundMusic(music.c_str());
+    CDLongAudioSource* channel = CDAudioManager::sharedManager()->backgroundMusic();
+    EXPECT_EQ(channel->numberOfLoops(), 0);
+    EXPECT_TRUE(engine->isBackgroundMusicPlaying());
+    engine->pauseBackgroundMusic();
+    EXPECT_FALSE(engine->isBackgroundMusicPlaying());
+    engine->resumeBackgroundMusic();
+    EXPECT_TRUE(engine->isBackgroundMusicPlaying());
+    engine->stopBackgroundMusic(true);
+    EXPECT_FALSE(engine->isBackgroundMusicPlaying());
+    EXPECT_NE(channel->audioSourcePlayer(), nullptr);
+
+    platform::SimpleAudioEngine* side = platform::SimpleAudioEngine::sharedEngine();
+    side->playBackgroundMusic(music);
+    EXPECT_EQ(channel->numberOfLoops(), -1);
+
+    side->setMute(true);
+    EXPECT_TRUE(CDAudioManager::sharedManager()->mute());
+    CDAudioManager::sharedManager()->setMute(false);
+    side->setMute(true);  // unchanged on the facade: the manager is not told again
+    EXPECT_FALSE(CDAudioManager::sharedManager()->mute());
+    side->setMute(false);
+    EXPECT_FALSE(side->mute());
+
+    engine->playBackgroundMusic("/nonexistent/song.ogg", true);
+    EXPECT_EQ(channel->audioSourcePlayer(), nullptr);
+    EXPECT_FALSE(engine->isBackgroundMusicPlaying());
+}
+
+}  // namespace

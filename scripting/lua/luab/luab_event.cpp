@@ -15,7 +15,7 @@ bool isnumerickey(lua_State* L, int idx)
 bool pushpeer(lua_State* L, int idx)
 {
     lua_getfenv(L, idx);
-    if (lua_istable(L, -1) && !lua_rawequal(L, -1, LUA_REGISTRYINDEX))
+    if (!lua_rawequal(L, -1, LUA_REGISTRYINDEX) && lua_istable(L, -1))
         return true;
     lua_pop(L, 1);
     return false;
@@ -88,6 +88,15 @@ int class_table_get_index(lua_State* L)
     return 1;
 }
 
+/** Calls the getter on top with (object, key) and leaves its one result. */
+int callgetter(lua_State* L)
+{
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, 2);
+    lua_call(L, 2, 1);
+    return 1;
+}
+
 int class_index_event(lua_State* L)
 {
     int t = lua_type(L, 1);
@@ -98,46 +107,63 @@ int class_index_event(lua_State* L)
         lua_pushnil(L);
         return 1;
     }
-    if (pushpeer(L, 1))
+    if (lua_gettop(L) != 2)
+        lua_settop(L, 2);
+    lua_getfenv(L, 1);                              // 3: the peer, or the registry for none
+    if (!lua_rawequal(L, 3, LUA_REGISTRYINDEX) && lua_istable(L, 3))
     {
         lua_pushvalue(L, 2);
-        lua_gettable(L, -2);
+        lua_gettable(L, 3);
         if (!lua_isnil(L, -1))
             return 1;
-        lua_pop(L, 2);
+        lua_settop(L, 3);
     }
     if (!lua_getmetatable(L, 1))
     {
         lua_pushnil(L);
         return 1;
     }
+    const int mt = 4;
+    // The environment of this event is the lookup cache of the metatable it belongs to. Only
+    // string keys are cached: any other key is rare here and may not be a table key.
+    const bool cacheable = lua_type(L, 2) == LUA_TSTRING && ownslookupcache(L, LUA_ENVIRONINDEX, mt);
+    if (cacheable)
+    {
+        Cached c = readlookup(L, LUA_ENVIRONINDEX, 2);
+        if (c == Cached::value)
+            return 1;
+        if (c == Cached::getter)
+            return callgetter(L);
+    }
+    lua_settop(L, mt);
     bool numeric = isnumerickey(L, 2);
+    lua_pushvalue(L, mt);
     do
     {
         if (numeric)
         {
             if (getfunction(L, ".geti"))
-            {
-                lua_pushvalue(L, 1);
-                lua_pushvalue(L, 2);
-                lua_call(L, 2, 1);
-                return 1;
-            }
+                return callgetter(L);
             continue;
         }
         lua_pushvalue(L, 2);
         lua_rawget(L, -2);
         if (!lua_isnil(L, -1))
+        {
+            if (cacheable)
+                cachelookup(L, LUA_ENVIRONINDEX, 2, lua_gettop(L));
             return 1;
+        }
         lua_pop(L, 1);
         if (getaccessor(L, ".get", 2))
         {
-            lua_pushvalue(L, 1);
-            lua_pushvalue(L, 2);
-            lua_call(L, 2, 1);
-            return 1;
+            if (cacheable)
+                cachegetter(L, LUA_ENVIRONINDEX, 2, lua_gettop(L));
+            return callgetter(L);
         }
     } while (climb(L));
+    if (cacheable)
+        cachelookup(L, LUA_ENVIRONINDEX, 2, 0);
     lua_pushnil(L);
     return 1;
 }
@@ -250,6 +276,7 @@ int class_newindex_event(lua_State* L)
         lua_pushvalue(L, 2);
         lua_pushvalue(L, 3);
         lua_rawset(L, 4);
+        dropcaches(L);
     }
     return 0;
 }
@@ -431,8 +458,15 @@ int class_gc_event(lua_State* L)
 
 void luab_classevents(lua_State* L)
 {
+    // Each metatable's member lookup gets its own cache as the environment of its __index.
+    int mt = lua_gettop(L);
+    lua_pushstring(L, "__index");
+    lua_pushcfunction(L, class_index_event);
+    newlookupcache(L, mt);
+    lua_setfenv(L, -2);
+    lua_rawset(L, mt);
     static const luaL_Reg events[] = {
-        {"__index", class_index_event}, {"__newindex", class_newindex_event},
+        {"__newindex", class_newindex_event},
         {"__add", class_add_event},     {"__sub", class_sub_event},
         {"__mul", class_mul_event},     {"__div", class_div_event},
         {"__lt", class_lt_event},       {"__le", class_le_event},

@@ -18,6 +18,22 @@ inline int absindex(lua_State* L, int lo)
     return lo;  // pseudo-indices
 }
 
+/**
+ * The type of the value at lo, LUA_TNONE when lo lies past the top; idx gets the absolute index.
+ * A small positive index is read directly: a C function always has LUA_MINSTACK acceptable
+ * slots, and an acceptable index past the top reads as none.
+ */
+inline int argtype(lua_State* L, int lo, int& idx)
+{
+    if (lo > 0 && lo <= LUA_MINSTACK)
+    {
+        idx = lo;
+        return lua_type(L, lo);
+    }
+    idx = absindex(L, lo);
+    return idx ? lua_type(L, idx) : LUA_TNONE;
+}
+
 /** Pushes registry[key] (raw). */
 inline void getregistry(lua_State* L, const char* key)
 {
@@ -48,6 +64,48 @@ void resolveinstance(lua_State* L, int idx);
 
 /** Detaches every view recorded into the owner by luab_keepview (luab_gen.cpp). */
 void dropviews(lua_State* L, void* owner);
+
+// Lookup and type-test caches (luab_cache.cpp). Indices are absolute.
+
+/** Pushes a new lookup cache for the metatable at mt (the environment of its `__index`). */
+void newlookupcache(lua_State* L, int mt);
+
+/** Voids the type tests remembered so far: a state is opening. */
+void opencaches(lua_State* L);
+
+/** Forgets every cached lookup and type test: called on each write that may change one. */
+void dropcaches(lua_State* L);
+
+/** Is the lookup cache at c the one of the metatable at mt? Leaves the cache's owner pushed. */
+bool ownslookupcache(lua_State* L, int c, int mt);
+
+enum class Cached
+{
+    miss,    // nothing pushed
+    value,   // the result is pushed (nil for a key that resolves to nothing)
+    getter,  // the getter that serves the key is pushed
+};
+
+/** What reading the string key at index key resolves to, if the cache at c knows. */
+Cached readlookup(lua_State* L, int c, int key);
+
+/** Records in the cache at c that the string key resolves to the value at value (0: nothing). */
+void cachelookup(lua_State* L, int c, int key, int value);
+
+/** Records in the cache at c that the string key is served by the getter at index getter. */
+void cachegetter(lua_State* L, int c, int key, int getter);
+
+/** Has an object of the metatable (lua_topointer) passed the test for the type name? */
+bool cachedisa(lua_State* L, const void* mt, const char* type);
+
+/** Records that objects of the metatable pass the test for the type name. */
+void cacheisa(lua_State* L, const void* mt, const char* type);
+
+/**
+ * luab_isusertype; with `cache` false the result is neither read from nor kept in the caches
+ * (for names whose text may be short-lived, such as a script's strings).
+ */
+int checkusertype(lua_State* L, int lo, const char* type, int def, luab_CheckError* err, bool cache);
 
 }  // namespace luab_detail
 

@@ -20,30 +20,37 @@ int fail(luab_CheckError* err, int lo, const char* expected)
 }
 
 /** Is the userdata at the absolute index of the type or of a type derived from it? */
-bool isusertype(lua_State* L, int idx, const char* type)
+bool isusertype(lua_State* L, int idx, const char* type, bool cache)
 {
     if (!lua_getmetatable(L, idx))
         return false;
-    lua_getfield(L, LUA_REGISTRYINDEX, type);
-    bool same = lua_rawequal(L, -1, -2);
-    lua_pop(L, 1);
-    if (same)
+    int mt = lua_gettop(L);
+    const void* mtp = lua_topointer(L, mt);
+    if (cache && cachedisa(L, mtp, type))
     {
-        lua_pop(L, 1);
+        lua_settop(L, mt - 1);
         return true;
     }
-    getregistry(L, LUAB_SUPER);
-    lua_insert(L, -2);
-    lua_rawget(L, -2);
-    bool kind = false;
-    if (lua_istable(L, -1))
+    lua_getfield(L, LUA_REGISTRYINDEX, type);
+    bool kind = lua_rawequal(L, -1, mt) != 0;
+    lua_pop(L, 1);
+    if (!kind)
     {
-        lua_pushstring(L, type);
+        getregistry(L, LUAB_SUPER);
+        lua_pushvalue(L, mt);
         lua_rawget(L, -2);
-        kind = lua_toboolean(L, -1) != 0;
-        lua_pop(L, 1);
+        if (lua_istable(L, -1))
+        {
+            lua_pushstring(L, type);
+            lua_rawget(L, -2);
+            kind = lua_toboolean(L, -1) != 0;
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 2);
     }
-    lua_pop(L, 2);
+    if (kind && cache)
+        cacheisa(L, mtp, type);
+    lua_pop(L, 1);
     return kind;
 }
 
@@ -135,15 +142,16 @@ void luab_error(lua_State* L, const char* msg, luab_CheckError* err)
 
 int luab_isnoobj(lua_State* L, int lo, luab_CheckError* err)
 {
-    if (!absindex(L, lo))
+    int idx;
+    if (argtype(L, lo, idx) == LUA_TNONE)
         return 1;
     return fail(err, lo, "[no object]");
 }
 
 int luab_isvaluenil(lua_State* L, int lo, luab_CheckError* err)
 {
-    int idx = absindex(L, lo);
-    if (idx && lua_isnil(L, idx))
+    int idx;
+    if (argtype(L, lo, idx) == LUA_TNIL)
     {
         fail(err, lo, "value");
         return 1;
@@ -163,10 +171,11 @@ int luab_isboolean(lua_State* L, int lo, int def, luab_CheckError* err)
 
 int luab_isnumber(lua_State* L, int lo, int def, luab_CheckError* err)
 {
-    int idx = absindex(L, lo);
-    if (!idx)
+    int idx;
+    int t = argtype(L, lo, idx);
+    if (t == LUA_TNONE)
         return def ? 1 : fail(err, lo, "number");
-    if (lua_isnumber(L, idx))
+    if (t == LUA_TNUMBER || lua_isnumber(L, idx))
         return 1;
     return fail(err, lo, "number");
 }
@@ -233,12 +242,12 @@ int luab_isusertable(lua_State* L, int lo, const char* type, int def, luab_Check
     return pass ? 1 : fail(err, lo, type);
 }
 
-int luab_isusertype(lua_State* L, int lo, const char* type, int def, luab_CheckError* err)
+int luab_detail::checkusertype(lua_State* L, int lo, const char* type, int def, luab_CheckError* err, bool cache)
 {
-    int idx = absindex(L, lo);
-    if (!idx)
+    int idx;
+    int t = argtype(L, lo, idx);
+    if (t == LUA_TNONE)
         return def ? 1 : fail(err, lo, type);
-    int t = lua_type(L, idx);
     if (t == LUA_TNIL)
         return 1;
     if (t == LUA_TTABLE)
@@ -246,7 +255,12 @@ int luab_isusertype(lua_State* L, int lo, const char* type, int def, luab_CheckE
         resolveinstance(L, idx);
         t = lua_type(L, idx);
     }
-    if (t == LUA_TUSERDATA && isusertype(L, idx, type))
+    if (t == LUA_TUSERDATA && isusertype(L, idx, type, cache))
         return 1;
     return fail(err, lo, type);
+}
+
+int luab_isusertype(lua_State* L, int lo, const char* type, int def, luab_CheckError* err)
+{
+    return checkusertype(L, lo, type, def, err, true);
 }

@@ -274,6 +274,7 @@ int script_setregval(lua_State* L)
     if (lua_gettop(L) != 2)
         return luaL_error(L, "Wrong number of arguments to setregval(): 2 expected.");
     lua_rawset(L, LUA_REGISTRYINDEX);
+    dropcaches(L);  // the entry may be a type's metatable, name or super sets
     return 0;
 }
 
@@ -335,7 +336,7 @@ int script_iskindof(lua_State* L)
     lua_pop(L, 1);
     const char* type = luaL_checkstring(L, 2);
     luab_CheckError err;
-    lua_pushboolean(L, luab_isusertype(L, 1, type, 0, &err));
+    lua_pushboolean(L, checkusertype(L, 1, type, 0, &err, false));
     return 1;
 }
 
@@ -425,6 +426,7 @@ void luab_open(lua_State* L)
     lua_pushcclosure(L, class_gc_event, 1);
     lua_rawset(L, LUA_REGISTRYINDEX);
 
+    opencaches(L);
     luab_newmetatable(L, LUAB_COMMONCLASS);
 
     lua_getglobal(L, "luab");
@@ -445,6 +447,7 @@ void luab_usertype(lua_State* L, const char* type)
     constname(ctype, type);
     if (luab_newmetatable(L, ctype) && luab_newmetatable(L, type))
         mapsuper(L, type, ctype);
+    dropcaches(L);
 }
 
 void luab_cclass(lua_State* L, const char* lname, const char* name, const char* base, lua_CFunction col)
@@ -458,6 +461,7 @@ void luab_cclass(lua_State* L, const char* lname, const char* name, const char* 
     mapinheritance(L, cname, name);
     mapsuper(L, cname, cbase);
     mapsuper(L, name, base);
+    dropcaches(L);
 
     const char* names[2] = {name, cname};
     if (col)
@@ -552,6 +556,7 @@ void luab_function(lua_State* L, const char* name, lua_CFunction func)
     lua_pushstring(L, name);
     lua_pushcfunction(L, func);
     lua_rawset(L, -3);
+    dropcaches(L);
 }
 
 void luab_constant(lua_State* L, const char* name, double value)
@@ -559,6 +564,7 @@ void luab_constant(lua_State* L, const char* name, double value)
     lua_pushstring(L, name);
     lua_pushnumber(L, value);
     lua_rawset(L, -3);
+    dropcaches(L);
 }
 
 void luab_variable(lua_State* L, const char* name, lua_CFunction get, lua_CFunction set)
@@ -584,6 +590,7 @@ void luab_variable(lua_State* L, const char* name, lua_CFunction get, lua_CFunct
         lua_rawset(L, -3);
         lua_pop(L, 1);
     }
+    dropcaches(L);
 }
 
 int luab_dobuffer(lua_State* L, const char* B, size_t size, const char* name)

@@ -41,11 +41,16 @@ void* luab_touserdata(lua_State* L, int narg, void* def)
 
 void* luab_tousertype(lua_State* L, int narg, void* def)
 {
-    int idx = absindex(L, narg);
-    if (!idx)
+    int idx;
+    int t = argtype(L, narg, idx);
+    if (t == LUA_TNONE)
         return def;
-    resolveinstance(L, idx);
-    if (!isbox(L, idx))
+    if (t == LUA_TTABLE)
+    {
+        resolveinstance(L, idx);
+        t = lua_type(L, idx);
+    }
+    if (t != LUA_TUSERDATA || lua_objlen(L, idx) != sizeof(void*))
         return nullptr;
     return *static_cast<void**>(lua_touserdata(L, idx));
 }

@@ -259,6 +259,50 @@ TEST_F(LuabRuntimeTest, ReplacedClassMembersAreBackedUpWhereTheyWereDefined)
     EXPECT_EQ(kAt + "Invalid argument #1 to getcfunction: class or object expected.", lua.run("luab.getcfunction(1, 'x')"));
 }
 
+// Lookups and type tests are remembered; every later class write must be seen at once.
+TEST_F(LuabRuntimeTest, LookupsAlreadyMadeSeeLaterClassWrites)
+{
+    ASSERT_EQ("", lua.run("leaf = luab.cast(newthing(5), 'Leaf'); base = luab.cast(newthing(9), 'Base')"));
+    const char* reads = "leaf:getId(), leaf.shared, leaf.later, base.later, leaf.KIND";
+    EXPECT_EQ("5,0,nil,nil,7", lua.eval(reads));
+    EXPECT_EQ("5,0,nil,nil,7", lua.eval(reads));
+
+    // A method added to the base after objects exist; an inherited one replaced lower down; a
+    // member added below the level of a getter; a constant replaced where it was defined.
+    EXPECT_EQ("", lua.run("function Base:later() return 'later' end\n"
+                          "function Mid:getId() return 'mid' end\n"
+                          "Leaf.shared = 'raw'\n"
+                          "Base.KIND = 8"));
+    EXPECT_EQ("mid,raw,later,later,8", lua.eval("leaf:getId(), leaf.shared, leaf:later(), base:later(), leaf.KIND"));
+    EXPECT_EQ("9,0,later", lua.eval("base:getId(), base.shared, Leaf.later()"));
+
+    // Registration after reads, as the hand-written additions do it.
+    lua_getfield(lua.L, LUA_REGISTRYINDEX, "Base");
+    luab_function(lua.L, "hello", thing_getid);
+    lua_pop(lua.L, 1);
+    EXPECT_EQ("5,9", lua.eval("leaf:hello(), base:hello()"));
+
+    // A peer still comes first once the class lookup is remembered.
+    EXPECT_EQ("", lua.run("leaf.later = 'own'"));
+    EXPECT_EQ("own,later", lua.eval("leaf.later, base:later()"));
+}
+
+TEST_F(LuabRuntimeTest, RememberedResultsStayWithTheirOwnMetatable)
+{
+    ASSERT_EQ("", lua.run("q = newthing(6); b = luab.cast(q, 'Base')"));
+    EXPECT_EQ("false,Mid", lua.eval("check('Mid', false, b)"));
+    ASSERT_EQ("", lua.run("m = luab.cast(q, 'Mid')"));
+    EXPECT_EQ("true,true", lua.eval("check('Mid', false, b), b == m"));
+    EXPECT_EQ("true,true,", lua.eval("check('Mid', false, luab.cast(newthing(1), 'Leaf')), check('Mid', false, m)"));
+    EXPECT_EQ("false,true", lua.eval("luab.iskindof(m, 'Le' .. 'af'), luab.iskindof(m, 'Ba' .. 'se')"));
+
+    // An object whose own metatable borrows a class's lookup event does not read that class's
+    // remembered members: the lookup walks its own metatable.
+    ASSERT_EQ("", lua.run("leaf = luab.cast(newthing(5), 'Leaf'); assert(leaf:getId() == 5)\n"
+                          "u = newproxy(true); getmetatable(u).__index = getmetatable(leaf).__index"));
+    EXPECT_EQ("nil,nil,5", lua.eval("u.getId, u.KIND, leaf:getId()"));
+}
+
 TEST_F(LuabRuntimeTest, CollectorsRunOnceForRegisteredPointersOnly)
 {
     // Never registered: collecting the userdata leaves the native object alone.

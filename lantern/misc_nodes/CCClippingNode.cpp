@@ -1,0 +1,171 @@
+#include "misc_nodes/CCClippingNode.h"
+
+#include "actions/ActionHelpers.h"
+#include "cocoa/CCArray.h"
+#include "math/gl_matrix.h"
+#include "misc_nodes/CCStencilLevel.h"
+#include "shaders/CCGLProgram.h"
+#include "shaders/CCShaderCache.h"
+
+NS_CC_BEGIN
+
+namespace {
+
+void setProgramRecursively(CCNode* pNode, CCGLProgram* pProgram)
+{
+    pNode->setShaderProgram(pProgram);
+    CCArray* children = pNode->getChildren();
+    if (!children)
+    {
+        return;
+    }
+    CCObject* child = nullptr;
+    CCARRAY_FOREACH(children, child)
+    {
+        setProgramRecursively(static_cast<CCNode*>(child), pProgram);
+    }
+}
+
+}  // namespace
+
+CCClippingNode::CCClippingNode()
+: m_pStencil(nullptr)
+, m_fAlphaThreshold(0.0f)
+, m_bInverted(false)
+{
+}
+
+CCClippingNode::~CCClippingNode()
+{
+    CC_SAFE_RELEASE(m_pStencil);
+}
+
+CCClippingNode* CCClippingNode::create()
+{
+    CCClippingNode* pRet = new CCClippingNode();
+    return ccAutoreleaseIfInit(pRet, pRet->init());
+}
+
+CCClippingNode* CCClippingNode::create(CCNode* pStencil)
+{
+    CCClippingNode* pRet = new CCClippingNode();
+    return ccAutoreleaseIfInit(pRet, pRet->init(pStencil));
+}
+
+bool CCClippingNode::init()
+{
+    return init(nullptr);
+}
+
+bool CCClippingNode::init(CCNode* pStencil)
+{
+    ccRetainInto(m_pStencil, pStencil);
+    m_fAlphaThreshold = 1;
+    m_bInverted = false;
+    CCStencilLevel::stencilBits();
+    return true;
+}
+
+void CCClippingNode::setStencil(CCNode* pStencil)
+{
+    if (pStencil == m_pStencil)
+    {
+        return;
+    }
+    if (m_bRunning && m_pStencil)
+    {
+        m_pStencil->onExitTransitionDidStart();
+        m_pStencil->onExit();
+    }
+    ccRetainInto(m_pStencil, pStencil);
+    if (m_bRunning && m_pStencil)
+    {
+        m_pStencil->onEnter();
+        m_pStencil->onEnterTransitionDidFinish();
+    }
+}
+
+void CCClippingNode::onEnter()
+{
+    CCNode::onEnter();
+    if (m_pStencil)
+    {
+        m_pStencil->onEnter();
+    }
+}
+
+void CCClippingNode::onEnterTransitionDidFinish()
+{
+    CCNode::onEnterTransitionDidFinish();
+    if (m_pStencil)
+    {
+        m_pStencil->onEnterTransitionDidFinish();
+    }
+}
+
+void CCClippingNode::onExitTransitionDidStart()
+{
+    if (m_pStencil)
+    {
+        m_pStencil->onExitTransitionDidStart();
+    }
+    CCNode::onExitTransitionDidStart();
+}
+
+void CCClippingNode::onExit()
+{
+    if (m_pStencil)
+    {
+        m_pStencil->onExit();
+    }
+    CCNode::onExit();
+}
+
+void CCClippingNode::drawStencil()
+{
+    if (m_fAlphaThreshold < 1)
+    {
+        CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColorAlphaTest);
+        if (program)
+        {
+            const GLint alphaValueLocation = program->getUniformLocationForName(kCCUniformAlphaTestValue);
+            program->use();
+            program->setUniformLocationWith1f(alphaValueLocation, m_fAlphaThreshold);
+            setProgramRecursively(m_pStencil, program);
+        }
+    }
+    kmGLPushMatrix();
+    transform();
+    m_pStencil->visit();
+    kmGLPopMatrix();
+}
+
+void CCClippingNode::visit()
+{
+    if (CCStencilLevel::knownStencilBits() < 1)
+    {
+        CCNode::visit();
+        return;
+    }
+    if (!m_pStencil || !m_pStencil->isVisible())
+    {
+        if (m_bInverted)
+        {
+            CCNode::visit();
+        }
+        return;
+    }
+
+    CCStencilLevel level;
+    if (!level.enter(m_bInverted))
+    {
+        CCNode::visit();
+        return;
+    }
+    drawStencil();
+    level.beginContent();
+    CCNode::visit();
+    level.exit();
+}
+
+NS_CC_END

@@ -1,0 +1,51 @@
+#ifndef LANTERN_MISC_NODES_CCCLIPPINGNODE_H
+#define LANTERN_MISC_NODES_CCCLIPPINGNODE_H
+
+#include "base_nodes/CCNode.h"
+
+NS_CC_BEGIN
+
+/** Draws its children only where its stencil node draws (inverted: only where it does not),
+ *  through one bit of the GL stencil buffer per nesting level. With an alpha threshold below
+ *  1, stencil pixels of texture alpha at most the threshold do not count. The stencil is not a
+ *  child: this node visits it and passes it the enter and exit notifications. */
+class CCClippingNode : public CCNode
+{
+public:
+    CCClippingNode();
+    virtual ~CCClippingNode();
+
+    static CCClippingNode* create();
+    static CCClippingNode* create(CCNode* pStencil);
+
+    virtual bool init() override;
+    virtual bool init(CCNode* pStencil);
+
+    virtual void onEnter() override;
+    virtual void onEnterTransitionDidFinish() override;
+    virtual void onExit() override;
+    virtual void onExitTransitionDidStart() override;
+    virtual void visit() override;
+
+    CCNode* getStencil() const { return m_pStencil; }
+    /** While running, the old stencil leaves the scene and the new one enters it. */
+    void setStencil(CCNode* pStencil);
+    float getAlphaThreshold() const { return m_fAlphaThreshold; }
+    void setAlphaThreshold(float fAlphaThreshold) { m_fAlphaThreshold = fAlphaThreshold; }
+    bool isInverted() const { return m_bInverted; }
+    void setInverted(bool bInverted) { m_bInverted = bInverted; }
+
+protected:
+    CCNode* m_pStencil;
+    float m_fAlphaThreshold;
+    bool m_bInverted;
+
+private:
+    /** Visits the stencil under this node's transform, through the alpha-test program when
+     *  the threshold is below 1. */
+    void drawStencil();
+};
+
+NS_CC_END
+
+#endif

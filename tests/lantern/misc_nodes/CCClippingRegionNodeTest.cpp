@@ -1,0 +1,88 @@
+#include <vector>
+
+#include "CCDirector.h"
+#include "MiscNodesFixture.h"
+#include "misc_nodes/CCClippingRegionNode.h"
+#include "platform/linux/view/CCEGLView.h"
+
+using namespace lantern;
+using namespace lantern::test;
+
+namespace {
+
+/** The scissor goes through the director's GL view: one over the 64 × 64 surface. */
+class ClippingRegionNodeTest : public DrawTest
+{
+protected:
+    void SetUp() override
+    {
+        DrawTest::SetUp();
+        view = new CCEGLView();
+        view->setSurface(gl.surface());
+        CCDirector::sharedDirector()->setOpenGLView(view);
+        clearSurface();
+    }
+    void TearDown() override
+    {
+        CCDirector* director = CCDirector::sharedDirector();
+        director->end();
+        director->mainLoop();
+        delete view;
+        DrawTest::TearDown();
+    }
+
+    static void expectScissor(bool enabled, const GLint (&box)[4])
+    {
+        EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), enabled ? GL_TRUE : GL_FALSE);
+        GLint now[4] = {-1, -1, -1, -1};
+        glGetIntegerv(GL_SCISSOR_BOX, now);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(now[i], box[i]) << i;
+    }
+
+    CCEGLView* view = nullptr;
+};
+
+TEST_F(ClippingRegionNodeTest, RegionUnderAScaledParentScissorsTheScaledArea)
+{
+    CCNode* parent = CCNode::create();
+    parent->setScale(2);
+    CCClippingRegionNode* region = CCClippingRegionNode::create(CCRect(4, 4, 8, 8));
+    EXPECT_EQ(region->getContentSize().width, 8);
+    region->addChild(filledRect(-100, -100, 100, 100, kRedF));
+    parent->addChild(region);
+    parent->visit();
+    // World (8, 8) to (24, 24).
+    expectPixels({{9, 9}, {22, 22}}, kRed, {{6, 6}, {26, 12}, {12, 26}});
+    expectScissor(false, {0, 0, 64, 64});
+}
+
+TEST_F(ClippingRegionNodeTest, EnclosingRegionKeepsClippingAfterANestedOne)
+{
+    CCClippingRegionNode* outer = CCClippingRegionNode::create(CCRect(0, 0, 32, 64));
+    CCClippingRegionNode* inner = CCClippingRegionNode::create(CCRect(0, 0, 16, 64));
+    inner->addChild(filledRect(0, 0, 64, 32, kRedF));
+    outer->addChild(inner);
+    outer->addChild(filledRect(0, 32, 64, 64, kGreenF));
+
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 60, 64);
+    outer->visit();
+    glFinish();
+    expectPixels({{8, 16}}, kRed, {{24, 16}, {48, 16}, {48, 48}});
+    expectPixels({{8, 48}, {24, 48}}, kGreen, {});
+    expectScissor(true, {0, 0, 60, 64});
+    glDisable(GL_SCISSOR_TEST);
+}
+
+TEST_F(ClippingRegionNodeTest, DisabledRegionDrawsLikeAPlainNodeAndLeavesTheScissorAlone)
+{
+    CCClippingRegionNode* region = CCClippingRegionNode::create(CCRect(0, 0, 8, 8));
+    region->setClippingEnabled(false);
+    region->addChild(filledRect(0, 0, 64, 64, kRedF));
+    glScissor(1, 2, 3, 4);
+    region->visit();
+    expectPixels({{32, 32}, {60, 60}}, kRed, {});
+    expectScissor(false, {1, 2, 3, 4});
+}
+
+}  // namespace

@@ -13,6 +13,7 @@ protected:
     void SetUp() override
     {
         lantern::test::TextureBindingTest::SetUp();
+        png("p.png", 8, 8, 255, 255, 255);
         ASSERT_EQ("", run("s = CCParticleSystemQuad:create(); s:retain()"));
     }
     void TearDown() override
@@ -93,7 +94,8 @@ TEST_F(CCParticleSystemBindingTest, InitialisationFormsOfABareSystem)
          "true,9"},
         {"(function() local q = CCParticleSystemQuad(); local d = CCDictionary:create() "
          "d:setObject(CCString:create('12'), 'maxParticles'); d:setObject(CCString:create('1'), 'emitterType') "
-         "return q:initWithDictionary(d, 7), q:getTotalParticles(), q:getEmitterMode() end)()",
+         "d:setObject(CCString:create('p.png'), 'textureFileName') "
+         "return q:initWithDictionary(d), q:getTotalParticles(), q:getEmitterMode() end)()",
          "true,12,1"},
     });
 }

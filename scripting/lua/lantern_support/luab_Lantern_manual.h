@@ -13,8 +13,12 @@ class CCImage;
 int luab_Lantern_CCFileUtils_getFileData00(lua_State* L);
 /** file_utils:getFileDataFromZip(archive, entry): the entry's bytes as a string, or nil. */
 int luab_Lantern_CCFileUtils_getFileDataFromZip00(lua_State* L);
-/** points:fetchPoints(): a collected copy of the first point, or nil for an empty list. */
+/** points:fetchPoints(): a CCPoint addressing the first of a copy of all the points (the copy
+ *  lives as long as that CCPoint), or nil for an empty list. */
 int luab_Lantern_CCPointArray_fetchPoints00(lua_State* L);
+/** How many consecutive points the CCPoint at the stack index addresses: the run's length for a
+ *  fetchPoints result, 1 for any other point, 0 for nil or a freed point. */
+unsigned int luab_Lantern_pointsAt(lua_State* L, int lo);
 /** image:initWithImageData(bytes, length [, format, width, height, bits]): decodes at most
  *  min(length, #bytes) bytes of a Lua string. */
 int luab_Lantern_CCImage_initWithImageData00(lua_State* L);

@@ -27,7 +27,7 @@ struct Counter : WebSocket::Delegate
 bool pump(const Counter& counter, int want)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (counter.received < want && !(want == 0 && counter.open))
+    while (want == 0 ? !counter.open : counter.received < want)
     {
         if (std::chrono::steady_clock::now() > end)
         {

@@ -335,8 +335,11 @@ int WebSocket::onSubThreadLoop()
         }
         lws_service(m_wsContext, 0);
     }
-    // Output waiting goes out at once; otherwise pause between passes, ended early by a wake.
-    if (!m_wsHelper->hasOutput())
+    // Output waiting goes out at once, and after a write or a read the library is serviced again;
+    // otherwise pause between passes, ended early by a wake.
+    const bool wrote = m_activePass;
+    m_activePass = false;
+    if (!wrote && !m_wsHelper->hasOutput())
     {
         std::unique_lock<std::mutex> lock(m_wakeMutex);
         m_wake.wait_for(lock, std::chrono::milliseconds(kPausePassMs), [this] { return m_wakePending; });
@@ -463,6 +466,7 @@ int WebSocket::receive(lws* wsi, const char* in, size_t len)
         return -1;
     }
     m_received.insert(m_received.end(), in, in + len);
+    m_activePass = true;
     m_pendingFrameDataLen = lws_remaining_packet_payload(wsi);
     if (m_pendingFrameDataLen > 0 || !lws_is_final_fragment(wsi))
     {
@@ -521,6 +525,7 @@ void WebSocket::writeNext(lws* wsi)
         int written = lws_write(wsi, buf.data() + LWS_PRE, n, static_cast<lws_write_protocol>(mode));
         if (written >= 0)
         {
+            m_activePass = true;
             if (last)
             {
                 queue.pop_front();

@@ -124,6 +124,7 @@ private:
     // Worker-side bookkeeping: one error and one close reach the delegate at most.
     bool m_errorQueued = false;
     bool m_closeQueued = false;
+    bool m_activePass = false;
     // Guards the context pointer against a wake from the main thread while it is destroyed.
     std::mutex m_contextMutex;
     // Lets the worker's pause between passes end early when output or a close arrives.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "extensions/ProjectConfig/ProjectConfig.h"
 #include "platform/CCApplication.h"
 
 NS_CC_BEGIN
@@ -31,6 +32,7 @@ private:
     void runStartScript(lantern::CCLuaStack* stack, const std::string& path);
 
     lantern::CCLuaStack* m_stack = nullptr;
+    ProjectConfig m_projectConfig;
     bool m_startFailed = false;
 };
 

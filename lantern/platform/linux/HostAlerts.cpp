@@ -13,14 +13,23 @@ HostAlerts& HostAlerts::shared()
 
 void HostAlerts::show(const std::string& title, const std::string& message)
 {
-    Alert alert{title, message};
+    show(Alert{title, message, {}}, nullptr);
+}
+
+void HostAlerts::show(const Alert& alert, ClickHandler onClick)
+{
     Presenter presenter;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_shown.push_back(alert);
         presenter = m_presenter;
+        if (onClick)
+        {
+            m_waiting = alert;
+            m_onClick = std::move(onClick);
+        }
     }
-    CCLog("alert: [%s] %s", title.c_str(), message.c_str());
+    CCLog("alert: [%s] %s", alert.title.c_str(), alert.message.c_str());
     if (presenter)
     {
         presenter(alert);
@@ -33,6 +42,35 @@ void HostAlerts::setPresenter(Presenter presenter)
     m_presenter = std::move(presenter);
 }
 
+bool HostAlerts::clickAlertButton(int index)
+{
+    ClickHandler onClick;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_onClick || index < 0 || static_cast<size_t>(index) >= m_waiting.buttons.size())
+        {
+            return false;
+        }
+        onClick.swap(m_onClick);
+        m_waiting = Alert();
+    }
+    onClick(index);
+    return true;
+}
+
+void HostAlerts::dismiss()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_onClick = nullptr;
+    m_waiting = Alert();
+}
+
+bool HostAlerts::hasWaitingAlert() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<bool>(m_onClick);
+}
+
 std::vector<HostAlerts::Alert> HostAlerts::shown() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -43,6 +81,8 @@ void HostAlerts::clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_shown.clear();
+    m_onClick = nullptr;
+    m_waiting = Alert();
 }
 
 }  // namespace host

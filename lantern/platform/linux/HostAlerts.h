@@ -10,7 +10,9 @@ namespace lantern {
 namespace host {
 
 /** Alert views of the host: each alert is logged and recorded; when a window exists the
- *  shell installs a presenter that shows it as a dialog. Showing never waits for the user. */
+ *  shell installs a presenter that shows it as a dialog. Showing never waits for the user.
+ *  An alert with buttons waits for one click (clickAlertButton, from the presenter or a test),
+ *  which reaches its click handler once on the calling thread. */
 class HostAlerts
 {
 public:
@@ -18,13 +20,24 @@ public:
     {
         std::string title;
         std::string message;
+        std::vector<std::string> buttons;
     };
     using Presenter = std::function<void(const Alert&)>;
+    using ClickHandler = std::function<void(int index)>;
 
     static HostAlerts& shared();
 
     void show(const std::string& title, const std::string& message);
+    /** Shows an alert whose click goes to the handler; it replaces an alert still waiting. */
+    void show(const Alert& alert, ClickHandler onClick);
     void setPresenter(Presenter presenter);
+
+    /** Clicks a button (counted from 0) of the alert waiting for a click; false when none
+     *  waits or the index names no button. */
+    bool clickAlertButton(int index);
+    /** Drops the waiting alert without a click. */
+    void dismiss();
+    bool hasWaitingAlert() const;
 
     std::vector<Alert> shown() const;
     void clear();
@@ -34,6 +47,8 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Alert> m_shown;
     Presenter m_presenter;
+    Alert m_waiting;
+    ClickHandler m_onClick;
 };
 
 }  // namespace host

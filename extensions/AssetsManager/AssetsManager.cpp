@@ -1,0 +1,755 @@
+#include "extensions/AssetsManager/AssetsManager.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <minizip/unzip.h>
+
+#include "CCDirector.h"
+#include "CCScheduler.h"
+#include "external/extra/network/HTTPTransferRegistry.h"
+#include "platform/CCCommon.h"
+#include "platform/CCFileUtils.h"
+#include "script_support/CCScriptSupport.h"
+#include "support/user_default/CCUserDefault.h"
+
+namespace lantern {
+namespace extension {
+
+const char* const AssetsManager::kCurrentVersionKey = "current-version-code";
+const char* const AssetsManager::kDownloadedVersionKey = "downloaded-version-code";
+const char* const AssetsManager::kTempPackageName = "lantern-update-temp-package.zip";
+
+namespace {
+
+enum MessageKind
+{
+    kUpdateSucceed = 0,
+    kRecordDownloadedVersion = 1,
+    kProgress = 2,
+    kError = 3,
+};
+
+const char* const kAllowedProtocols = "http,https";
+const size_t kBufferSize = 8192;
+const size_t kMaxFileName = 512;
+
+bool isSuccessStatus(long status)
+{
+    return status >= 200 && status < 300;
+}
+
+CCScriptEngineProtocol* scriptEngine()
+{
+    return CCScriptEngineManager::sharedManager()->getScriptEngine();
+}
+
+void sendScriptEvent(int handler, const char* name)
+{
+    if (handler && scriptEngine())
+    {
+        scriptEngine()->executeEvent(handler, name, nullptr, nullptr);
+    }
+}
+
+void warnIfPlain(const std::string& url)
+{
+    if (url.compare(0, 8, "https://") != 0)
+    {
+        CCLog("AssetsManager: warning, %s is not fetched over https", url.c_str());
+    }
+}
+
+}  // namespace
+
+struct AssetsManager::ProgressMessage
+{
+    int percent;
+    AssetsManager* manager;
+};
+
+struct AssetsManager::ErrorMessage
+{
+    ErrorCode code;
+    AssetsManager* manager;
+};
+
+AssetsManager::AssetsManager(const char* packageUrl, const char* versionFileUrl, const char* storagePath)
+    : m_storagePath(storagePath ? storagePath : ""),
+      m_packageUrl(packageUrl ? packageUrl : ""),
+      m_versionFileUrl(versionFileUrl ? versionFileUrl : "")
+{
+    checkStoragePath();
+    m_schedule = new Helper();
+}
+
+AssetsManager::~AssetsManager()
+{
+    m_cancel = true;
+    joinWorker();
+    unregisterScriptHandler();
+    releaseCurl();
+    if (m_schedule)
+    {
+        CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(m_schedule);
+        m_schedule->release();
+    }
+}
+
+void AssetsManager::joinWorker()
+{
+    if (m_worker.joinable())
+    {
+        m_worker.join();
+    }
+}
+
+void AssetsManager::checkStoragePath()
+{
+    if (!m_storagePath.empty() && m_storagePath.back() != '/')
+    {
+        m_storagePath += "/";
+    }
+}
+
+std::string AssetsManager::tempPackagePath() const
+{
+    return m_storagePath + kTempPackageName;
+}
+
+void AssetsManager::releaseCurl()
+{
+    if (m_curl)
+    {
+        curl_easy_cleanup(m_curl);
+        m_curl = nullptr;
+    }
+}
+
+void AssetsManager::setPackageUrl(const char* packageUrl)
+{
+    m_packageUrl = packageUrl ? packageUrl : "";
+}
+
+void AssetsManager::setVersionFileUrl(const char* versionFileUrl)
+{
+    m_versionFileUrl = versionFileUrl ? versionFileUrl : "";
+}
+
+void AssetsManager::setStoragePath(const char* storagePath)
+{
+    m_storagePath = storagePath ? storagePath : "";
+    checkStoragePath();
+}
+
+std::string AssetsManager::getVersion()
+{
+    return CCUserDefault::sharedUserDefault()->getStringForKey(kCurrentVersionKey);
+}
+
+void AssetsManager::deleteVersion()
+{
+    CCUserDefault::sharedUserDefault()->setStringForKey(kCurrentVersionKey, "");
+}
+
+void AssetsManager::registerScriptHandler(int handler)
+{
+    unregisterScriptHandler();
+    m_scriptHandler = handler;
+}
+
+void AssetsManager::unregisterScriptHandler()
+{
+    if (scriptEngine())
+    {
+        scriptEngine()->removeScriptHandler(m_scriptHandler);
+    }
+    m_scriptHandler = 0;
+}
+
+void AssetsManager::sendErrorMessage(ErrorCode code)
+{
+    ErrorMessage* record = new ErrorMessage{code, this};
+    _Message* msg = new _Message();
+    msg->what = kError;
+    msg->obj = record;
+    m_schedule->sendMessage(msg);
+}
+
+void AssetsManager::setSearchPath()
+{
+    std::vector<std::string> paths = CCFileUtils::sharedFileUtils()->getSearchPaths();
+    paths.insert(paths.begin(), m_storagePath);
+    CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
+}
+
+size_t AssetsManager::getVersionCode(void* ptr, size_t size, size_t nmemb, void* userdata)
+{
+    std::string* version = static_cast<std::string*>(userdata);
+    size_t n = size * nmemb;
+    if (version->size() + n > kMaxVersionSize)
+    {
+        return 0;  // ends the transfer as failed
+    }
+    version->append(static_cast<const char*>(ptr), n);
+    return n;
+}
+
+bool AssetsManager::checkUpdate()
+{
+    if (m_versionFileUrl.empty())
+    {
+        return false;
+    }
+    releaseCurl();
+    extra::HTTPTransferRegistry::ensureGlobalInit();
+    m_curl = curl_easy_init();
+    if (!m_curl)
+    {
+        CCLog("can not init curl");
+        return false;
+    }
+
+    m_version.clear();
+    curl_easy_setopt(m_curl, CURLOPT_URL, m_versionFileUrl.c_str());
+    curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+    curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &AssetsManager::getVersionCode);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &m_version);
+    if (m_connectionTimeout)
+    {
+        curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(m_connectionTimeout));
+    }
+    curl_easy_setopt(m_curl, CURLOPT_TIMEOUT, kVersionFetchTimeout);
+    CURLcode res = curl_easy_perform(m_curl);
+    long status = 0;
+    curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
+    if (res != CURLE_OK || !isSuccessStatus(status))
+    {
+        sendErrorMessage(kNetwork);
+        if (res != CURLE_OK)
+        {
+            CCLog("can not get version file content, error code is %d", static_cast<int>(res));
+        }
+        else
+        {
+            CCLog("can not get version file content, HTTP status %ld", status);
+        }
+        m_version.clear();
+        releaseCurl();
+        return false;
+    }
+    // The transfer's settings must not leak into the package download.
+    curl_easy_setopt(m_curl, CURLOPT_TIMEOUT, 0L);
+
+    if (getVersion() == m_version)
+    {
+        sendErrorMessage(kNoNewVersion);
+        CCLog("there is not new version");
+        releaseCurl();
+        setSearchPath();
+        return false;
+    }
+    CCLog("there is a new version: %s", m_version.c_str());
+    return true;
+}
+
+void AssetsManager::update()
+{
+    if (m_updating)
+    {
+        return;
+    }
+    if (m_versionFileUrl.empty() || m_packageUrl.empty() || m_packageUrl.find(".zip") == std::string::npos)
+    {
+        CCLog("no version file url, or no package url, or the package is not a zip file");
+        return;
+    }
+    warnIfPlain(m_versionFileUrl);
+    warnIfPlain(m_packageUrl);
+    if (!checkUpdate())
+    {
+        return;
+    }
+    m_downloadedVersion = CCUserDefault::sharedUserDefault()->getStringForKey(kDownloadedVersionKey);
+    joinWorker();
+    m_updating = true;
+    m_worker = std::thread([this] { run(); });
+}
+
+void AssetsManager::run()
+{
+    do
+    {
+        if (m_downloadedVersion != m_version)
+        {
+            if (!downLoad())
+            {
+                break;
+            }
+            _Message* msg = new _Message();
+            msg->what = kRecordDownloadedVersion;
+            msg->obj = this;
+            m_schedule->sendMessage(msg);
+        }
+        else
+        {
+            releaseCurl();
+        }
+        if (!uncompress())
+        {
+            // A package that does not unpack is not kept: the next update fetches it again.
+            if (std::remove(tempPackagePath().c_str()) != 0)
+            {
+                CCLog("can not remove downloaded zip file %s", tempPackagePath().c_str());
+            }
+            sendErrorMessage(kUncompress);
+            break;
+        }
+        _Message* msg = new _Message();
+        msg->what = kUpdateSucceed;
+        msg->obj = this;
+        m_schedule->sendMessage(msg);
+    } while (false);
+    m_updating = false;
+}
+
+size_t AssetsManager::downLoadPackage(void* ptr, size_t size, size_t nmemb, void* userdata)
+{
+    return std::fwrite(ptr, size, nmemb, static_cast<FILE*>(userdata));
+}
+
+int AssetsManager::assetsManagerProgressFunc(void* ptr, double totalToDownload, double nowDownloaded, double,
+                                             double)
+{
+    AssetsManager* manager = static_cast<AssetsManager*>(ptr);
+    if (manager->m_cancel)
+    {
+        return 1;
+    }
+    // The total is unknown (0) for a chunked answer until its end.
+    int percent = 0;
+    if (totalToDownload > 0)
+    {
+        double value = nowDownloaded / totalToDownload * 100.0;
+        percent = value >= 100.0 ? 100 : static_cast<int>(value);
+    }
+    if (percent == manager->m_lastPercent)
+    {
+        return 0;
+    }
+    manager->m_lastPercent = percent;
+    _Message* msg = new _Message();
+    msg->what = kProgress;
+    msg->obj = new ProgressMessage{percent, manager};
+    manager->m_schedule->sendMessage(msg);
+    CCLog("downloading... %d%%", percent);
+    return 0;
+}
+
+int AssetsManager::transferProgress(void* ptr, curl_off_t totalToDownload, curl_off_t nowDownloaded,
+                                    curl_off_t totalToUpLoad, curl_off_t nowUpLoaded)
+{
+    return assetsManagerProgressFunc(ptr, static_cast<double>(totalToDownload), static_cast<double>(nowDownloaded),
+                                     static_cast<double>(totalToUpLoad), static_cast<double>(nowUpLoaded));
+}
+
+bool AssetsManager::downLoad()
+{
+    const std::string outFileName = tempPackagePath();
+    FILE* fp = std::fopen(outFileName.c_str(), "wb");
+    if (!fp)
+    {
+        sendErrorMessage(kCreateFile);
+        CCLog("can not create file %s", outFileName.c_str());
+        releaseCurl();
+        return false;
+    }
+    m_lastPercent = -1;
+    curl_easy_setopt(m_curl, CURLOPT_URL, m_packageUrl.c_str());
+    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &AssetsManager::downLoadPackage);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, fp);
+    curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &AssetsManager::transferProgress);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, this);
+    CURLcode res = curl_easy_perform(m_curl);
+    long status = 0;
+    curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
+    releaseCurl();
+    bool closed = std::fclose(fp) == 0;
+    if (res != CURLE_OK || !isSuccessStatus(status) || !closed)
+    {
+        sendErrorMessage(kNetwork);
+        CCLog("error when download package");
+        if (res == CURLE_OK && !isSuccessStatus(status))
+        {
+            CCLog("the package answer has HTTP status %ld", status);
+        }
+        return false;
+    }
+    CCLog("succeed downloading package %s", m_packageUrl.c_str());
+    return true;
+}
+
+bool AssetsManager::createDirectory(const char* path)
+{
+    return mkdir(path, 0777) == 0 || errno == EEXIST;
+}
+
+std::string AssetsManager::destinationFor(const std::string& name, bool directory)
+{
+    // Both "/" and "\" separate components; a name must stay below the storage path.
+    if (name.empty() || name[0] == '/' || name[0] == '\\' || (name.size() >= 2 && name[1] == ':'))
+    {
+        return "";
+    }
+    std::string relative;
+    size_t start = 0;
+    while (start <= name.size())
+    {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos)
+        {
+            end = name.size();
+        }
+        std::string component = name.substr(start, end - start);
+        if (component == "..")
+        {
+            return "";
+        }
+        if (!component.empty() && component != ".")
+        {
+            if (!relative.empty())
+            {
+                relative += "/";
+            }
+            relative += component;
+        }
+        start = end + 1;
+    }
+    if (relative.empty())
+    {
+        return directory ? m_storagePath : "";
+    }
+    return m_storagePath + relative;
+}
+
+bool AssetsManager::createParents(const std::string& relative, const std::string& root, bool wholePath)
+{
+    // Level by level from the storage path, each one resolved inside it before the next is made,
+    // so that no directory is created through a link leading out.
+    const std::string dirs = wholePath ? relative + "/" : relative;
+    for (size_t slash = dirs.find('/'); slash != std::string::npos; slash = dirs.find('/', slash + 1))
+    {
+        std::string dir = m_storagePath + dirs.substr(0, slash);
+        if (!createDirectory(dir.c_str()))
+        {
+            CCLog("can not create directory %s", dir.c_str());
+            if (wholePath)
+            {
+                continue;  // a directory entry: the unpacking goes on
+            }
+            return false;
+        }
+        if (!isInside(dir, root))
+        {
+            CCLog("refused directory %s outside the storage path", dir.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AssetsManager::isInside(const std::string& path, const std::string& root)
+{
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) && (std::string(resolved) + "/").compare(0, root.size(), root) == 0;
+}
+
+bool AssetsManager::writeEntry(void* zipFile, const std::string& name, const std::string& destination)
+{
+    if (unzOpenCurrentFile(zipFile) != UNZ_OK)
+    {
+        CCLog("can not open file %s", name.c_str());
+        return false;
+    }
+    // A link already standing at the destination is not followed.
+    int fd = open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    FILE* out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (!out)
+    {
+        CCLog("can not open destination file %s", destination.c_str());
+        if (fd >= 0)
+        {
+            ::close(fd);
+        }
+        unzCloseCurrentFile(zipFile);
+        return false;
+    }
+    std::vector<char> buffer(kBufferSize);
+    bool ok = true;
+    for (;;)
+    {
+        int n = unzReadCurrentFile(zipFile, buffer.data(), static_cast<unsigned>(buffer.size()));
+        if (n < 0)
+        {
+            CCLog("can not read zip file %s, error code is %d", name.c_str(), n);
+            ok = false;
+            break;
+        }
+        if (n == 0)
+        {
+            break;
+        }
+        if (std::fwrite(buffer.data(), 1, static_cast<size_t>(n), out) != static_cast<size_t>(n))
+        {
+            CCLog("can not write destination file %s", destination.c_str());
+            ok = false;
+            break;
+        }
+        if (m_cancel)
+        {
+            ok = false;
+            break;
+        }
+    }
+    if (std::fclose(out) != 0 && ok)
+    {
+        CCLog("can not write destination file %s", destination.c_str());
+        ok = false;
+    }
+    if (unzCloseCurrentFile(zipFile) != UNZ_OK && ok)
+    {
+        CCLog("can not read zip file %s, error code is %d", name.c_str(), UNZ_CRCERROR);
+        ok = false;
+    }
+    return ok;
+}
+
+bool AssetsManager::isEmptyArchive(const std::string& path)
+{
+    // The zip reader refuses an archive that is only its end record with no entries.
+    const unsigned char expected[22] = {'P', 'K', 5, 6};
+    unsigned char bytes[23];
+    FILE* fp = std::fopen(path.c_str(), "rb");
+    if (!fp)
+    {
+        return false;
+    }
+    size_t n = std::fread(bytes, 1, sizeof(bytes), fp);
+    std::fclose(fp);
+    return n == sizeof(expected) && std::memcmp(bytes, expected, sizeof(expected)) == 0;
+}
+
+bool AssetsManager::uncompress()
+{
+    const std::string outFileName = tempPackagePath();
+    unzFile zipFile = unzOpen(outFileName.c_str());
+    if (!zipFile && isEmptyArchive(outFileName))
+    {
+        CCLog("start uncompressing");
+        CCLog("end uncompressing");
+        return true;
+    }
+    if (!zipFile)
+    {
+        CCLog("can not open downloaded zip file %s", outFileName.c_str());
+        return false;
+    }
+    unz_global_info globalInfo;
+    if (unzGetGlobalInfo(zipFile, &globalInfo) != UNZ_OK)
+    {
+        CCLog("can not read file global info of %s", outFileName.c_str());
+        unzClose(zipFile);
+        return false;
+    }
+
+    char storageReal[PATH_MAX];
+    if (!realpath(m_storagePath.c_str(), storageReal))
+    {
+        CCLog("can not resolve storage path %s", m_storagePath.c_str());
+        unzClose(zipFile);
+        return false;
+    }
+    const std::string storageRoot = std::string(storageReal) + "/";
+
+    CCLog("start uncompressing");
+    char fileName[kMaxFileName];
+    for (uLong i = 0; i < globalInfo.number_entry; ++i)
+    {
+        unz_file_info fileInfo;
+        if (unzGetCurrentFileInfo(zipFile, &fileInfo, fileName, kMaxFileName, nullptr, 0, nullptr, 0) != UNZ_OK)
+        {
+            CCLog("can not read file info");
+            unzClose(zipFile);
+            return false;
+        }
+        // The whole name must fit the buffer, and hold no zero byte.
+        if (fileInfo.size_filename == 0 || fileInfo.size_filename >= kMaxFileName
+            || std::strlen(fileName) != fileInfo.size_filename)
+        {
+            CCLog("refused zip entry %lu: name of %lu bytes", static_cast<unsigned long>(i),
+                  static_cast<unsigned long>(fileInfo.size_filename));
+            unzClose(zipFile);
+            return false;
+        }
+        const std::string name(fileName);
+        const bool directory = name.back() == '/' || name.back() == '\\';
+        const std::string destination = destinationFor(name, directory);
+        if (destination.empty())
+        {
+            CCLog("refused zip entry %s", name.c_str());
+            unzClose(zipFile);
+            return false;
+        }
+        const std::string relative = destination.substr(m_storagePath.size());
+
+        if (directory)
+        {
+            if (!createParents(relative, storageRoot, true))
+            {
+                unzClose(zipFile);
+                return false;
+            }
+        }
+        else
+        {
+            if (!createParents(relative, storageRoot, false) || !writeEntry(zipFile, name, destination))
+            {
+                unzClose(zipFile);
+                return false;
+            }
+        }
+        if (i + 1 < globalInfo.number_entry && unzGoToNextFile(zipFile) != UNZ_OK)
+        {
+            CCLog("can not read next file");
+            unzClose(zipFile);
+            return false;
+        }
+    }
+    CCLog("end uncompressing");
+    unzClose(zipFile);
+    return true;
+}
+
+AssetsManager::Helper::Helper()
+{
+    CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(this, 0, false);
+}
+
+AssetsManager::Helper::~Helper()
+{
+    for (_Message* msg : m_messageQueue)
+    {
+        if (msg->what == kProgress)
+        {
+            delete static_cast<ProgressMessage*>(msg->obj);
+        }
+        else if (msg->what == kError)
+        {
+            delete static_cast<ErrorMessage*>(msg->obj);
+        }
+        delete msg;
+    }
+}
+
+void AssetsManager::Helper::sendMessage(_Message* msg)
+{
+    std::lock_guard<std::mutex> lock(m_messageQueueMutex);
+    m_messageQueue.push_back(msg);
+}
+
+void AssetsManager::Helper::update(float)
+{
+    _Message* msg = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_messageQueueMutex);
+        if (m_messageQueue.empty())
+        {
+            return;
+        }
+        msg = m_messageQueue.front();
+        m_messageQueue.pop_front();
+    }
+    switch (msg->what)
+    {
+    case kUpdateSucceed:
+        handleUpdateSucceed(msg);
+        break;
+    case kRecordDownloadedVersion:
+    {
+        AssetsManager* manager = static_cast<AssetsManager*>(msg->obj);
+        CCUserDefault::sharedUserDefault()->setStringForKey(kDownloadedVersionKey, manager->m_version);
+        CCUserDefault::sharedUserDefault()->flush();
+        break;
+    }
+    case kProgress:
+    {
+        ProgressMessage* record = static_cast<ProgressMessage*>(msg->obj);
+        char text[16];
+        std::snprintf(text, sizeof(text), "%d", record->percent);
+        sendScriptEvent(record->manager->m_scriptHandler, text);
+        delete record;
+        break;
+    }
+    case kError:
+    {
+        ErrorMessage* record = static_cast<ErrorMessage*>(msg->obj);
+        if (record->code == kUncompress)
+        {
+            CCUserDefault::sharedUserDefault()->setStringForKey(kDownloadedVersionKey, "");
+            CCUserDefault::sharedUserDefault()->flush();
+        }
+        const char* name = "errorUnknown";
+        switch (record->code)
+        {
+        case kCreateFile:
+            name = "errorCreateFile";
+            break;
+        case kNetwork:
+            name = "errorNetwork";
+            break;
+        case kNoNewVersion:
+            name = "errorNoNewVersion";
+            break;
+        case kUncompress:
+            name = "errorUncompress";
+            break;
+        }
+        sendScriptEvent(record->manager->m_scriptHandler, name);
+        delete record;
+        break;
+    }
+    default:
+        break;
+    }
+    delete msg;
+}
+
+void AssetsManager::Helper::handleUpdateSucceed(_Message* msg)
+{
+    AssetsManager* manager = static_cast<AssetsManager*>(msg->obj);
+    CCUserDefault* store = CCUserDefault::sharedUserDefault();
+    store->setStringForKey(kCurrentVersionKey, manager->m_version);
+    store->setStringForKey(kDownloadedVersionKey, "");
+    store->flush();
+    manager->setSearchPath();
+    const std::string zipFile = manager->tempPackagePath();
+    if (std::remove(zipFile.c_str()) != 0)
+    {
+        CCLog("can not remove downloaded zip file %s", zipFile.c_str());
+    }
+    sendScriptEvent(manager->m_scriptHandler, "success");
+}
+
+}  // namespace extension
+}  // namespace lantern

@@ -1,0 +1,145 @@
+#ifndef LANTERN_EXTENSIONS_ASSETSMANAGER_ASSETSMANAGER_H
+#define LANTERN_EXTENSIONS_ASSETSMANAGER_ASSETSMANAGER_H
+
+#include <atomic>
+#include <list>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <curl/curl.h>
+
+#include "cocoa/CCObject.h"
+
+namespace lantern {
+namespace extension {
+
+/**
+ * Keeps a directory of downloaded assets up to date: fetches a version file, and when its
+ * content differs from the installed version downloads a zip package, unpacks it into the
+ * storage path and puts that path in front of the file search paths.
+ *
+ * The check runs on the caller's thread (with a total time-out); the download and the
+ * unpacking run on a worker, which reports through a pump drained one message per frame.
+ * Only 2xx answers count; a package that does not unpack is dropped, so the next update
+ * downloads it again. Entries that would leave the storage path are refused.
+ */
+class AssetsManager
+{
+public:
+    enum ErrorCode
+    {
+        kCreateFile = 0,
+        kNetwork = 1,
+        kNoNewVersion = 2,
+        kUncompress = 3,
+    };
+
+    struct _Message
+    {
+        unsigned int what = 0;
+        void* obj = nullptr;
+    };
+
+    /** Drains the worker's messages on the main thread, one per frame. */
+    class Helper : public CCObject
+    {
+    public:
+        Helper();
+        ~Helper() override;
+        void sendMessage(_Message* msg);
+        void update(float dt) override;
+        void handleUpdateSucceed(_Message* msg);
+
+    private:
+        std::list<_Message*> m_messageQueue;
+        std::mutex m_messageQueueMutex;
+    };
+
+    static const char* const kCurrentVersionKey;
+    static const char* const kDownloadedVersionKey;
+    static const char* const kTempPackageName;
+    /** Longest version file accepted. */
+    static const size_t kMaxVersionSize = 64 * 1024;
+    /** Total time allowed for the version fetch, in seconds. */
+    static const long kVersionFetchTimeout = 30;
+
+    AssetsManager(const char* packageUrl = nullptr, const char* versionFileUrl = nullptr,
+                  const char* storagePath = nullptr);
+    virtual ~AssetsManager();
+
+    virtual bool checkUpdate();
+    virtual void update();
+
+    const char* getPackageUrl() const { return m_packageUrl.c_str(); }
+    void setPackageUrl(const char* packageUrl);
+    const char* getVersionFileUrl() const { return m_versionFileUrl.c_str(); }
+    void setVersionFileUrl(const char* versionFileUrl);
+    const char* getStoragePath() const { return m_storagePath.c_str(); }
+    void setStoragePath(const char* storagePath);
+
+    std::string getVersion();
+    void deleteVersion();
+
+    void registerScriptHandler(int handler);
+    void unregisterScriptHandler();
+    int getScriptHandler() const { return m_scriptHandler; }
+
+    void setConnectionTimeout(unsigned int timeout) { m_connectionTimeout = timeout; }
+    unsigned int getConnectionTimeout() const { return m_connectionTimeout; }
+
+    void sendErrorMessage(ErrorCode code);
+    void setSearchPath();
+
+    /** True while the worker runs. */
+    bool isUpdating() const { return m_updating; }
+
+    bool downLoad();
+    bool uncompress();
+    bool createDirectory(const char* path);
+
+    static size_t getVersionCode(void* ptr, size_t size, size_t nmemb, void* userdata);
+    static size_t downLoadPackage(void* ptr, size_t size, size_t nmemb, void* userdata);
+    static int assetsManagerProgressFunc(void* ptr, double totalToDownload, double nowDownloaded,
+                                         double totalToUpLoad, double nowUpLoaded);
+
+private:
+    friend class Helper;
+    struct ProgressMessage;
+    struct ErrorMessage;
+
+    void checkStoragePath();
+    std::string tempPackagePath() const;
+    void releaseCurl();
+    void joinWorker();
+    void run();
+    /** The entry name's destination below the storage path, or "" when it is refused. */
+    std::string destinationFor(const std::string& name, bool directory);
+    /** Makes the directories of a relative path (all of it, or all but its last component)
+     *  below the storage path; false when one cannot be made or resolves outside root. */
+    bool createParents(const std::string& relative, const std::string& root, bool wholePath);
+    static bool isEmptyArchive(const std::string& path);
+    static bool isInside(const std::string& path, const std::string& root);
+    bool writeEntry(void* zipFile, const std::string& name, const std::string& destination);
+    static int transferProgress(void* ptr, curl_off_t totalToDownload, curl_off_t nowDownloaded,
+                                curl_off_t totalToUpLoad, curl_off_t nowUpLoaded);
+
+    std::string m_storagePath;
+    std::string m_version;
+    std::string m_packageUrl;
+    std::string m_versionFileUrl;
+    std::string m_downloadedVersion;
+    CURL* m_curl = nullptr;
+    Helper* m_schedule = nullptr;
+    std::thread m_worker;
+    std::atomic<bool> m_updating{false};
+    std::atomic<bool> m_cancel{false};
+    unsigned int m_connectionTimeout = 0;
+    int m_scriptHandler = 0;
+    int m_lastPercent = -1;
+};
+
+}  // namespace extension
+}  // namespace lantern
+
+#endif

@@ -1,0 +1,573 @@
+#include "extensions/network/WebSocket.h"
+
+#include <libwebsockets.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "extensions/network/WsThreadHelper.h"
+#include "platform/CCCommon.h"
+
+namespace lantern {
+namespace extension {
+
+namespace {
+
+const char* const kDefaultProtocol = "default-protocol";
+const int kPausePassMs = 50;
+
+char* copyName(const std::string& name)
+{
+    char* copy = new char[name.size() + 1];
+    std::memcpy(copy, name.c_str(), name.size() + 1);
+    return copy;
+}
+
+bool startsWith(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+int lwsCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len)
+{
+    return WebSocketCallbackWrapper::onSocketCallback(wsi, static_cast<int>(reason), user, in, len);
+}
+
+}  // namespace
+
+int WebSocketCallbackWrapper::onSocketCallback(lws* wsi, int reason, void* user, void* in, size_t len)
+{
+    lws_context* context = wsi ? lws_get_context(wsi) : nullptr;
+    WebSocket* ws = context ? static_cast<WebSocket*>(lws_context_user(context)) : nullptr;
+    if (!ws)
+    {
+        return 0;
+    }
+    return ws->onSocketCallback(wsi, reason, user, in, static_cast<ssize_t>(len));
+}
+
+WebSocket::WebSocket() = default;
+
+WebSocket::~WebSocket()
+{
+    close();
+    if (m_wsHelper)
+    {
+        // The worker may still run after a close by the peer or a failure: end it first.
+        m_wsHelper->stopDelivery();
+        m_wsHelper->quitSubThread();
+        wakeWorker();
+        m_wsHelper->joinSubThread();
+        m_wsHelper->m_ws = nullptr;
+        m_wsHelper->release();
+        m_wsHelper = nullptr;
+    }
+    for (char* name : m_protocolNames)
+    {
+        delete[] name;
+    }
+    delete[] m_wsProtocols;
+}
+
+void WebSocket::parseUrl(const std::string& url, std::string& host, int& port, std::string& path, int& secure)
+{
+    secure = 0;
+    std::string rest = url;
+    if (startsWith(rest, "ws://"))
+    {
+        rest.erase(0, 5);
+    }
+    if (startsWith(rest, "wss://"))
+    {
+        rest.erase(0, 6);
+        secure = 1;
+    }
+
+    size_t colon = rest.find(':');
+    if (colon != std::string::npos)
+    {
+        // Digits after the first ":"; a value beyond the port range stays out of range.
+        long value = 0;
+        for (size_t i = colon + 1; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i)
+        {
+            value = value * 10 + (rest[i] - '0');
+            if (value > 65535)
+            {
+                value = 65536;
+            }
+        }
+        port = static_cast<int>(value);
+    }
+    else
+    {
+        port = secure ? 443 : 80;
+    }
+
+    size_t slash = rest.find('/', colon != std::string::npos ? colon : 0);
+    path = slash == std::string::npos ? "/" : "/" + rest.substr(slash + 1);
+    if (colon != std::string::npos)
+    {
+        host = rest.substr(0, colon);
+    }
+    else
+    {
+        host = rest.substr(0, rest.find('/'));
+    }
+}
+
+bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols)
+{
+    if (m_wsHelper)
+    {
+        CCLog("[WebSocket::init] already initialised");
+        return false;
+    }
+    m_delegate = &delegate;
+    parseUrl(url, m_host, m_port, m_path, m_secure);
+    // The query may carry credentials: it is not logged.
+    std::string loggedPath = m_path.substr(0, m_path.find('?'));
+    CCLog("[WebSocket::init] _host: %s, _port: %d, _path: %s", m_host.c_str(), m_port, loggedPath.c_str());
+
+    std::vector<std::string> names;
+    if (protocols && !protocols->empty())
+    {
+        names = *protocols;
+    }
+    else
+    {
+        names.push_back(kDefaultProtocol);
+    }
+    m_wsProtocols = new lws_protocols[names.size() + 1];
+    std::memset(m_wsProtocols, 0, sizeof(lws_protocols) * (names.size() + 1));
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        char* name = copyName(names[i]);
+        m_protocolNames.push_back(name);
+        m_wsProtocols[i].name = name;
+        m_wsProtocols[i].callback = &lwsCallback;
+    }
+
+    m_wsHelper = new WsThreadHelper();
+    return m_wsHelper->createThread(*this);
+}
+
+void WebSocket::send(const std::string& message)
+{
+    if (m_readyState != kStateOpen)
+    {
+        return;
+    }
+    Data* data = new Data();
+    data->bytes = new char[message.size() + 1];
+    std::memcpy(data->bytes, message.c_str(), message.size() + 1);
+    data->len = static_cast<ssize_t>(message.size());
+    WsMessage* msg = new WsMessage();
+    msg->what = WsMessage::kSendText;
+    msg->obj = data;
+    m_wsHelper->sendMessageToSubThread(msg);
+    wakeWorker();
+}
+
+void WebSocket::send(const unsigned char* binaryMsg, unsigned int len)
+{
+    CCAssertOrReturn(binaryMsg != nullptr && len > 0, "parameter invalid.");
+    if (m_readyState != kStateOpen)
+    {
+        return;
+    }
+    Data* data = new Data();
+    data->bytes = new char[len];
+    std::memcpy(data->bytes, binaryMsg, len);
+    data->len = static_cast<ssize_t>(len);
+    data->isBinary = true;
+    WsMessage* msg = new WsMessage();
+    msg->what = WsMessage::kSendBinary;
+    msg->obj = data;
+    m_wsHelper->sendMessageToSubThread(msg);
+    wakeWorker();
+}
+
+void WebSocket::close()
+{
+    if (!m_wsHelper)
+    {
+        return;
+    }
+    m_wsHelper->stopDelivery();
+    int state = m_readyState;
+    while (state == kStateConnecting || state == kStateOpen)
+    {
+        if (m_readyState.compare_exchange_weak(state, kStateClosed))
+        {
+            CCLog("websocket (%p) connection closed by client", static_cast<void*>(this));
+            m_wsHelper->quitSubThread();
+            wakeWorker();
+            m_wsHelper->joinSubThread();
+            m_delegate->onClose(this);
+            return;
+        }
+    }
+}
+
+int WebSocket::getReadyState()
+{
+    return m_readyState;
+}
+
+void WebSocket::wakeWorker()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_contextMutex);
+        if (m_wsContext)
+        {
+            lws_cancel_service(m_wsContext);
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_wakePending = true;
+    }
+    m_wake.notify_one();
+}
+
+void WebSocket::queueToUI(unsigned int kind, Data* data)
+{
+    WsMessage* msg = new WsMessage();
+    msg->what = kind;
+    msg->obj = data;
+    m_wsHelper->sendMessageToUIThread(msg);
+}
+
+void WebSocket::reportFailure()
+{
+    if (!m_errorQueued)
+    {
+        m_errorQueued = true;
+        queueToUI(WsMessage::kError);
+    }
+    int state = kStateConnecting;
+    if (!m_readyState.compare_exchange_strong(state, kStateClosing))
+    {
+        state = kStateOpen;
+        m_readyState.compare_exchange_strong(state, kStateClosing);
+    }
+}
+
+void WebSocket::onSubThreadStarted()
+{
+    lws_context_creation_info info;
+    std::memset(&info, 0, sizeof(info));
+    info.port = CONTEXT_PORT_NO_LISTEN;
+    info.protocols = m_wsProtocols;
+    info.gid = -1;
+    info.uid = -1;
+    info.user = this;
+    info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+    lws_context* context = lws_create_context(&info);
+    if (!context)
+    {
+        CCLog("[WebSocket] can not create the connection context");
+        reportFailure();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_contextMutex);
+        m_wsContext = context;
+    }
+    int state = kStateConnecting;
+    m_readyState.compare_exchange_strong(state, kStateConnecting);
+    if (m_readyState != kStateConnecting)
+    {
+        return;  // closed meanwhile
+    }
+    if (m_port <= 0 || m_port > 65535 || m_host.empty())
+    {
+        CCLog("[WebSocket] invalid address %s:%d", m_host.c_str(), m_port);
+        reportFailure();
+        return;
+    }
+
+    std::string protocolNames;
+    for (size_t i = 0; m_wsProtocols[i].name; ++i)
+    {
+        if (i > 0)
+        {
+            protocolNames += ", ";
+        }
+        protocolNames += m_wsProtocols[i].name;
+    }
+    lws_client_connect_info ci;
+    std::memset(&ci, 0, sizeof(ci));
+    ci.context = context;
+    ci.address = m_host.c_str();
+    ci.port = m_port;
+    ci.ssl_connection = m_secure ? LCCSCF_USE_SSL : 0;
+    ci.path = m_path.c_str();
+    ci.host = m_host.c_str();
+    ci.origin = m_host.c_str();
+    ci.protocol = protocolNames.c_str();
+    ci.ietf_version_or_minus_one = -1;
+    lws* wsi = lws_client_connect_via_info(&ci);
+    if (!wsi)
+    {
+        reportFailure();
+        return;
+    }
+    if (!m_errorQueued)
+    {
+        m_wsInstance = wsi;
+    }
+}
+
+int WebSocket::onSubThreadLoop()
+{
+    int state = m_readyState;
+    if (state == kStateClosing || state == kStateClosed || m_wsHelper->needQuit())
+    {
+        destroyContext();
+        return 1;
+    }
+    if (m_wsContext)
+    {
+        if (m_wsInstance && state == kStateOpen && m_wsHelper->hasOutput())
+        {
+            lws_callback_on_writable(m_wsInstance);
+        }
+        lws_service(m_wsContext, 0);
+    }
+    // Output waiting goes out at once, and after a write or a read the library is serviced again;
+    // otherwise pause between passes, ended early by a wake.
+    const bool wrote = m_activePass;
+    m_activePass = false;
+    if (!wrote && !m_wsHelper->hasOutput())
+    {
+        std::unique_lock<std::mutex> lock(m_wakeMutex);
+        m_wake.wait_for(lock, std::chrono::milliseconds(kPausePassMs), [this] { return m_wakePending; });
+    }
+    std::lock_guard<std::mutex> lock(m_wakeMutex);
+    m_wakePending = false;
+    return 0;
+}
+
+void WebSocket::onSubThreadEnded()
+{
+}
+
+void WebSocket::destroyContext()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_contextMutex);
+        if (m_wsContext)
+        {
+            lws_context_destroy(m_wsContext);
+            m_wsContext = nullptr;
+        }
+    }
+    m_wsInstance = nullptr;
+    if (m_readyState == kStateClosing && !m_closeQueued)
+    {
+        m_closeQueued = true;
+        queueToUI(WsMessage::kClose);
+    }
+}
+
+int WebSocket::onSocketCallback(lws* wsi, int reason, void*, void* in, ssize_t len)
+{
+    if (m_wsContext && wsi && lws_get_context(wsi) != m_wsContext)
+    {
+        CCLog("Invalid context.");
+        return 0;
+    }
+    switch (reason)
+    {
+    case LWS_CALLBACK_CLIENT_ESTABLISHED:
+    case LWS_CALLBACK_CLIENT_RECEIVE:
+    case LWS_CALLBACK_CLIENT_WRITEABLE:
+    case LWS_CALLBACK_CLOSED:
+    case LWS_CALLBACK_CLIENT_CLOSED:
+        if (m_wsInstance && wsi != m_wsInstance)
+        {
+            CCLog("Invaild websocket instance.");
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+
+    switch (reason)
+    {
+    case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
+        if (in && len > 0)
+        {
+            CCLog("[WebSocket] connection error: %.*s", static_cast<int>(len), static_cast<const char*>(in));
+        }
+        reportFailure();
+        m_wsInstance = nullptr;
+        break;
+    case LWS_CALLBACK_PROTOCOL_DESTROY:
+        if (m_readyState == kStateConnecting)
+        {
+            reportFailure();
+        }
+        if (m_readyState == kStateClosing && !m_closeQueued)
+        {
+            m_closeQueued = true;
+            queueToUI(WsMessage::kClose);
+        }
+        break;
+    case LWS_CALLBACK_CLIENT_ESTABLISHED:
+    {
+        int state = kStateConnecting;
+        if (m_readyState.compare_exchange_strong(state, kStateOpen))
+        {
+            queueToUI(WsMessage::kOpen);
+            lws_callback_on_writable(wsi);
+        }
+        break;
+    }
+    case LWS_CALLBACK_CLOSED:
+    case LWS_CALLBACK_CLIENT_CLOSED:
+        CCLog("connection closing..");
+        m_wsHelper->quitSubThread();
+        if (m_readyState.exchange(kStateClosed) != kStateClosed && !m_closeQueued)
+        {
+            m_closeQueued = true;
+            queueToUI(WsMessage::kClose);
+        }
+        m_wsInstance = nullptr;
+        break;
+    case LWS_CALLBACK_CLIENT_RECEIVE:
+        if (in && (len > 0 || !m_received.empty()))
+        {
+            return receive(wsi, static_cast<const char*>(in), static_cast<size_t>(len));
+        }
+        break;
+    case LWS_CALLBACK_CLIENT_WRITEABLE:
+        writeNext(wsi);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int WebSocket::receive(lws* wsi, const char* in, size_t len)
+{
+    if (m_received.empty())
+    {
+        m_receivedBinary = lws_frame_is_binary(wsi) != 0;
+    }
+    if (m_received.size() + len > kMaxMessageSize)
+    {
+        CCLog("[WebSocket] incoming message longer than %zu bytes, closing", kMaxMessageSize);
+        std::vector<char>().swap(m_received);
+        reportFailure();
+        return -1;
+    }
+    m_received.insert(m_received.end(), in, in + len);
+    m_activePass = true;
+    m_pendingFrameDataLen = lws_remaining_packet_payload(wsi);
+    if (m_pendingFrameDataLen > 0 || !lws_is_final_fragment(wsi))
+    {
+        return 0;
+    }
+    Data* data = new Data();
+    data->isBinary = m_receivedBinary;
+    data->len = static_cast<ssize_t>(m_received.size());
+    data->bytes = new char[m_received.size() + (m_receivedBinary ? 0 : 1)];
+    if (!m_received.empty())
+    {
+        std::memcpy(data->bytes, m_received.data(), m_received.size());
+    }
+    if (!m_receivedBinary)
+    {
+        data->bytes[m_received.size()] = '\0';
+    }
+    m_received.clear();
+    queueToUI(WsMessage::kMessage, data);
+    return 0;
+}
+
+void WebSocket::writeNext(lws* wsi)
+{
+    bool more = false;
+    {
+        std::lock_guard<std::mutex> lock(m_wsHelper->subThreadMutex());
+        std::list<WsMessage*>& queue = m_wsHelper->subThreadQueue();
+        if (queue.empty())
+        {
+            return;
+        }
+        WsMessage* msg = queue.front();
+        Data* data = static_cast<Data*>(msg->obj);
+        size_t remaining = static_cast<size_t>(data->len - data->issued);
+        size_t n = remaining < kFragmentSize ? remaining : kFragmentSize;
+        std::vector<unsigned char> buf(LWS_PRE + n);
+        if (n > 0)
+        {
+            std::memcpy(buf.data() + LWS_PRE, data->bytes + data->issued, n);
+        }
+        bool last = static_cast<size_t>(data->issued) + n >= static_cast<size_t>(data->len);
+        int mode;
+        if (data->issued == 0)
+        {
+            mode = msg->what == WsMessage::kSendText ? LWS_WRITE_TEXT : LWS_WRITE_BINARY;
+        }
+        else
+        {
+            mode = LWS_WRITE_CONTINUATION;
+        }
+        if (!last)
+        {
+            mode |= LWS_WRITE_NO_FIN;
+        }
+        int written = lws_write(wsi, buf.data() + LWS_PRE, n, static_cast<lws_write_protocol>(mode));
+        if (written >= 0)
+        {
+            m_activePass = true;
+            if (last)
+            {
+                queue.pop_front();
+                WsThreadHelper::freeMessage(msg);
+            }
+            else
+            {
+                data->issued += static_cast<int>(n);
+            }
+        }
+        more = !queue.empty();
+    }
+    // One write per writable callback: the rest waits for the next.
+    if (more)
+    {
+        lws_callback_on_writable(wsi);
+    }
+}
+
+void WebSocket::onUIThreadReceiveMessage(WsMessage* msg)
+{
+    switch (msg->what)
+    {
+    case WsMessage::kOpen:
+        m_delegate->onOpen(this);
+        break;
+    case WsMessage::kMessage:
+        m_delegate->onMessage(this, *static_cast<Data*>(msg->obj));
+        break;
+    case WsMessage::kError:
+    {
+        ErrorCode code = kErrorConnectionFailure;
+        m_delegate->onError(this, code);
+        break;
+    }
+    case WsMessage::kClose:
+        m_delegate->onClose(this);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace extension
+}  // namespace lantern

@@ -1,0 +1,145 @@
+#ifndef LANTERN_EXTENSIONS_NETWORK_WEBSOCKET_H
+#define LANTERN_EXTENSIONS_NETWORK_WEBSOCKET_H
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct lws;
+struct lws_context;
+struct lws_protocols;
+
+namespace lantern {
+namespace extension {
+
+class WsThreadHelper;
+struct WsMessage;
+
+/**
+ * A WebSocket client connection. The connection lives on a worker thread of its own; the main
+ * thread talks to it through two message queues and receives its events one per frame.
+ *
+ * "wss://" verifies the peer's certificate and host name. Without a port, "ws://" uses 80 and
+ * "wss://" 443. A message fragmented by the peer arrives joined, up to 16 MiB; a longer one
+ * ends the connection with an error.
+ */
+class WebSocket
+{
+public:
+    enum State
+    {
+        kStateConnecting = 0,
+        kStateOpen = 1,
+        kStateClosing = 2,
+        kStateClosed = 3,
+    };
+
+    enum ErrorCode
+    {
+        kErrorTimeout = 0,
+        kErrorConnectionFailure = 1,
+        kErrorUnknown = 2,
+    };
+
+    /** One message's payload. A received text message has a zero byte after its bytes. */
+    struct Data
+    {
+        char* bytes = nullptr;
+        ssize_t len = 0;
+        int issued = 0;  // bytes of an outgoing message already written
+        bool isBinary = false;
+    };
+
+    class Delegate
+    {
+    public:
+        virtual ~Delegate() {}
+        virtual void onOpen(WebSocket* ws) = 0;
+        virtual void onMessage(WebSocket* ws, const Data& data) = 0;
+        virtual void onClose(WebSocket* ws) = 0;
+        virtual void onError(WebSocket* ws, const ErrorCode& error) = 0;
+    };
+
+    /** Largest incoming message; a longer one closes the connection with an error. */
+    static const size_t kMaxMessageSize = 16 * 1024 * 1024;
+    /** Largest fragment written at once. */
+    static const size_t kFragmentSize = 4096;
+
+    WebSocket();
+    virtual ~WebSocket();
+
+    /** Splits a "ws://" or "wss://" address into host, port, path and the secure flag. */
+    static void parseUrl(const std::string& url, std::string& host, int& port, std::string& path, int& secure);
+
+    bool init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols = nullptr);
+
+    void send(const std::string& message);
+    void send(const unsigned char* binaryMsg, unsigned int len);
+    void close();
+    int getReadyState();
+
+    const std::string& getHost() const { return m_host; }
+    int getPort() const { return m_port; }
+    const std::string& getPath() const { return m_path; }
+    int getSecure() const { return m_secure; }
+
+    virtual void onSubThreadStarted();
+    /** One pass of the worker; true ends its loop. */
+    virtual int onSubThreadLoop();
+    virtual void onSubThreadEnded();
+    virtual void onUIThreadReceiveMessage(WsMessage* msg);
+
+    int onSocketCallback(lws* wsi, int reason, void* user, void* in, ssize_t len);
+
+private:
+    friend class WsThreadHelper;
+
+    void queueToUI(unsigned int kind, Data* data = nullptr);
+    void reportFailure();
+    void wakeWorker();
+    void destroyContext();
+    int receive(lws* wsi, const char* in, size_t len);
+    void writeNext(lws* wsi);
+
+    std::atomic<int> m_readyState{kStateConnecting};
+    std::string m_host;
+    int m_port = 80;
+    std::string m_path;
+    size_t m_pendingFrameDataLen = 0;
+    std::vector<char> m_received;
+    bool m_receivedBinary = false;
+    WsThreadHelper* m_wsHelper = nullptr;
+    lws* m_wsInstance = nullptr;
+    lws_context* m_wsContext = nullptr;
+    Delegate* m_delegate = nullptr;
+    int m_secure = 0;
+    lws_protocols* m_wsProtocols = nullptr;
+    std::vector<char*> m_protocolNames;
+
+    // Worker-side bookkeeping: one error and one close reach the delegate at most.
+    bool m_errorQueued = false;
+    bool m_closeQueued = false;
+    bool m_activePass = false;
+    // Guards the context pointer against a wake from the main thread while it is destroyed.
+    std::mutex m_contextMutex;
+    // Lets the worker's pause between passes end early when output or a close arrives.
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wake;
+    bool m_wakePending = false;
+};
+
+/** The library's callback: forwards to the socket kept as the context's user pointer. */
+struct WebSocketCallbackWrapper
+{
+    static int onSocketCallback(lws* wsi, int reason, void* user, void* in, size_t len);
+};
+
+}  // namespace extension
+}  // namespace lantern
+
+#endif

@@ -1,0 +1,78 @@
+#ifndef LANTERN_EXTENSIONS_NETWORK_WSTHREADHELPER_H
+#define LANTERN_EXTENSIONS_NETWORK_WSTHREADHELPER_H
+
+#include <atomic>
+#include <list>
+#include <mutex>
+#include <thread>
+
+#include "cocoa/CCObject.h"
+
+namespace lantern {
+namespace extension {
+
+class WebSocket;
+
+/** One entry of a socket's message queues. */
+struct WsMessage
+{
+    enum Kind
+    {
+        kSendText = 0,
+        kSendBinary = 1,
+        kOpen = 2,
+        kMessage = 3,
+        kError = 4,
+        kClose = 5,
+    };
+    unsigned int what = 0;
+    void* obj = nullptr;
+};
+
+/**
+ * The worker thread of one WebSocket, its queue to the worker and its queue to the main thread
+ * (each under its own mutex), and the per-frame delivery of one event to the socket.
+ */
+class WsThreadHelper : public CCObject
+{
+public:
+    WsThreadHelper();
+    ~WsThreadHelper() override;
+
+    bool createThread(WebSocket& ws);
+    void quitSubThread() { m_needQuit = true; }
+    bool needQuit() const { return m_needQuit; }
+    void joinSubThread();
+    /** Stops the per-frame delivery; queued events stay undelivered. */
+    void stopDelivery();
+
+    void sendMessageToUIThread(WsMessage* msg);
+    void sendMessageToSubThread(WsMessage* msg);
+
+    void update(float dt) override;
+
+    /** The worker queue and its mutex, walked by the worker's writes. */
+    std::list<WsMessage*>& subThreadQueue() { return m_subThreadWsMessageQueue; }
+    std::mutex& subThreadMutex() { return m_subThreadWsMessageQueueMutex; }
+    bool hasOutput();
+
+private:
+    void wsThreadEntryFunc();
+    static void freeMessage(WsMessage* msg);
+
+    std::list<WsMessage*> m_UIWsMessageQueue;
+    std::list<WsMessage*> m_subThreadWsMessageQueue;
+    std::mutex m_UIWsMessageQueueMutex;
+    std::mutex m_subThreadWsMessageQueueMutex;
+    std::thread m_subThreadInstance;
+    WebSocket* m_ws = nullptr;
+    std::atomic<bool> m_needQuit{false};
+    bool m_scheduled = false;
+
+    friend class WebSocket;
+};
+
+}  // namespace extension
+}  // namespace lantern
+
+#endif

@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CCDirector.h"
+#include "CCScheduler.h"
+#include "extensions/AssetsManager/AssetsManager.h"
+#include "platform/CCFileUtils.h"
+#include "support/HostDirectories.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/RecordingScriptEngine.h"
+#include "support/TestHelpers.h"
+#include "support/ZipArchiveBuilder.h"
+#include "support/user_default/CCUserDefault.h"
+
+using namespace lantern;
+using lantern::extension::AssetsManager;
+using lantern::test::LoopbackHttpServer;
+using lantern::test::ZipArchiveBuilder;
+
+namespace {
+
+const int kHandler = 7;
+
+bool exists(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+class AssetsManagerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine = test::RecordingScriptEngine::install();
+        clearKeys();
+        storage = dirs.dirs().path() + "/storage/";
+        sentinel = dirs.dirs().path() + "/sentinel/";
+        mkdir(storage.c_str(), 0755);
+        mkdir(sentinel.c_str(), 0755);
+        dirs.dirs().write("sentinel/keep.txt", "keep");
+        setPackage(ZipArchiveBuilder::build({{"a.txt", "alpha"}, {"dir/sub/b.txt", "beta"}}));
+        setVersion("2");
+        manager = std::make_unique<AssetsManager>(server.url("/pkg.zip").c_str(), server.url("/version").c_str(),
+                                                  storage.c_str());
+        manager->registerScriptHandler(kHandler);
+    }
+
+    void TearDown() override
+    {
+        manager.reset();
+        clearKeys();
+        test::RecordingScriptEngine::uninstall();
+        CCUserDefault::purgeSharedUserDefault();
+    }
+
+    static void clearKeys()
+    {
+        CCUserDefault::sharedUserDefault()->setStringForKey(AssetsManager::kCurrentVersionKey, "");
+        CCUserDefault::sharedUserDefault()->setStringForKey(AssetsManager::kDownloadedVersionKey, "");
+    }
+
+    void setVersion(const std::string& version, int status = 200)
+    {
+        server.route("/version", [version, status](LoopbackHttpServer::Exchange& ex) { ex.respond(status, version); });
+    }
+    void setPackage(const std::string& bytes, int status = 200)
+    {
+        server.route("/pkg.zip", [bytes, status](LoopbackHttpServer::Exchange& ex) { ex.respond(status, bytes); });
+    }
+
+    void frame() { CCDirector::sharedDirector()->getScheduler()->update(1 / 60.0f); }
+
+    /** Updates and runs frames until the outcome ("success" or an error) has reached the script. */
+    std::string updateAndWait()
+    {
+        engine->clear();
+        manager->update();
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            frame();
+            std::vector<std::string> got = events();
+            if (!got.empty() && !isdigit(static_cast<unsigned char>(got.back()[0])) && !manager->isUpdating())
+            {
+                for (int i = 0; i < 5; ++i)
+                {
+                    frame();
+                }
+                return got.back();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return "timeout";
+    }
+
+    std::vector<std::string> events() const
+    {
+        std::vector<std::string> names;
+        for (const auto& c : engine->callsNamed("executeEvent"))
+        {
+            EXPECT_EQ(c.handler, kHandler);
+            names.push_back(c.str);
+        }
+        return names;
+    }
+    std::vector<int> percents() const
+    {
+        std::vector<int> result;
+        for (const std::string& e : events())
+        {
+            if (isdigit(static_cast<unsigned char>(e[0])))
+            {
+                result.push_back(std::stoi(e));
+            }
+        }
+        return result;
+    }
+    std::string key(const char* name) { return CCUserDefault::sharedUserDefault()->getStringForKey(name); }
+    std::string tempPackage() const { return storage + AssetsManager::kTempPackageName; }
+    int packageRequests() const
+    {
+        int n = 0;
+        for (const auto& r : server.requests())
+        {
+            n += r.path == "/pkg.zip";
+        }
+        return n;
+    }
+    void expectNothingInstalled()
+    {
+        EXPECT_EQ(key(AssetsManager::kCurrentVersionKey), "");
+        EXPECT_EQ(key(AssetsManager::kDownloadedVersionKey), "");
+        EXPECT_FALSE(exists(storage + "a.txt"));
+    }
+
+    test::HostDirectories dirs;
+    LoopbackHttpServer server;
+    test::RecordingScriptEngine* engine = nullptr;
+    std::string storage;
+    std::string sentinel;
+    std::unique_ptr<AssetsManager> manager;
+};
+
+TEST_F(AssetsManagerTest, UpdateInstallsPackageAndPutsStorageFirst)
+{
+    ASSERT_EQ(updateAndWait(), "success");
+    std::vector<int> seen = percents();
+    ASSERT_FALSE(seen.empty());
+    for (size_t i = 1; i < seen.size(); ++i)
+    {
+        EXPECT_LT(seen[i - 1], seen[i]);
+    }
+    EXPECT_EQ(seen.back(), 100);
+    EXPECT_EQ(test::readFile(storage + "a.txt"), "alpha");
+    EXPECT_EQ(test::readFile(storage + "dir/sub/b.txt"), "beta");  // no directory entries in the package
+    EXPECT_EQ(key(AssetsManager::kCurrentVersionKey), "2");
+    EXPECT_EQ(key(AssetsManager::kDownloadedVersionKey), "");
+    EXPECT_FALSE(exists(tempPackage()));
+    ASSERT_FALSE(CCFileUtils::sharedFileUtils()->getSearchPaths().empty());
+    EXPECT_EQ(CCFileUtils::sharedFileUtils()->getSearchPaths().front(), storage);
+
+    // The same version again: nothing new, no worker, the storage path in front once more.
+    size_t paths = CCFileUtils::sharedFileUtils()->getSearchPaths().size();
+    EXPECT_EQ(updateAndWait(), "errorNoNewVersion");
+    EXPECT_EQ(events(), std::vector<std::string>{"errorNoNewVersion"});
+    EXPECT_EQ(CCFileUtils::sharedFileUtils()->getSearchPaths().size(), paths + 1);
+    EXPECT_EQ(packageRequests(), 1);
+
+    // A version that differs by a line end is new.
+    setVersion("2\n");
+    EXPECT_TRUE(manager->checkUpdate());
+}
+
+TEST_F(AssetsManagerTest, HostileEntriesAreRefusedAndLeaveTheSentinelAlone)
+{
+    symlink(sentinel.c_str(), (storage + "link").c_str());
+    const std::vector<std::vector<ZipArchiveBuilder::Entry>> packages = {
+        {{"../sentinel/evil.txt", "x"}},
+        {{"ok.txt", "fine"}, {"/tmp/evil.txt", "x"}},
+        {{"sub\\..\\..\\sentinel\\evil.txt", "x"}},
+        {{"a/../../sentinel/evil.txt", "x"}},
+        {{"C:evil.txt", "x"}},
+        {{"..\\sentinel\\", ""}},
+        {{"link/evil.txt", "x"}},
+        {{"link/deeper/evil.txt", "x"}},
+        {{"link/", ""}, {"link/newdir/", ""}},
+        {{std::string(600, 'n'), "x"}},
+        {{"", "x"}},
+    };
+    for (size_t i = 0; i < packages.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        setPackage(ZipArchiveBuilder::build(packages[i]));
+        EXPECT_EQ(updateAndWait(), "errorUncompress");
+        EXPECT_EQ(key(AssetsManager::kCurrentVersionKey), "");
+        EXPECT_EQ(key(AssetsManager::kDownloadedVersionKey), "");
+        EXPECT_FALSE(exists(tempPackage()));
+        EXPECT_EQ(test::readFile(sentinel + "keep.txt"), "keep");
+        EXPECT_FALSE(exists(sentinel + "evil.txt"));
+        EXPECT_FALSE(exists(sentinel + "deeper"));
+        EXPECT_FALSE(exists(sentinel + "newdir"));
+        EXPECT_FALSE(exists("/tmp/evil.txt"));
+    }
+    // A link standing where a file is written is replaced by nothing outside.
+    symlink((sentinel + "keep.txt").c_str(), (storage + "a.txt").c_str());
+    setPackage(ZipArchiveBuilder::build({{"a.txt", "overwritten"}}));
+    EXPECT_EQ(updateAndWait(), "errorUncompress");
+    EXPECT_EQ(test::readFile(sentinel + "keep.txt"), "keep");
+}
+
+TEST_F(AssetsManagerTest, FailedFetchesStoreNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"version 404", [&] { setVersion("missing", 404); }},
+        {"package 404", [&] { setPackage("not found", 404); }},
+        {"package 500", [&] { setPackage("oops", 500); }},
+        {"package cut mid-body",
+         [&] {
+             server.route("/pkg.zip", [](LoopbackHttpServer::Exchange& ex) {
+                 ex.send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(100, 'z'));
+                 ex.close();
+             });
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        EXPECT_EQ(updateAndWait(), "errorNetwork");
+        expectNothingInstalled();
+        // The next update with a sound server succeeds.
+        setVersion("2");
+        setPackage(ZipArchiveBuilder::build({{"a.txt", "alpha"}}));
+        EXPECT_EQ(updateAndWait(), "success");
+        EXPECT_EQ(test::readFile(storage + "a.txt"), "alpha");
+        manager->deleteVersion();
+        unlink((storage + "a.txt").c_str());
+    }
+}
+
+TEST_F(AssetsManagerTest, CorruptPackageIsDroppedAndDownloadedAgain)
+{
+    setPackage("this is not a zip archive");
+    EXPECT_EQ(updateAndWait(), "errorUncompress");
+    EXPECT_EQ(key(AssetsManager::kDownloadedVersionKey), "");
+    EXPECT_FALSE(exists(tempPackage()));
+
+    setPackage(ZipArchiveBuilder::build({{"a.txt", "alpha"}}));
+    EXPECT_EQ(updateAndWait(), "success");
+    EXPECT_EQ(packageRequests(), 2);
+    EXPECT_EQ(test::readFile(storage + "a.txt"), "alpha");
+}
+
+TEST_F(AssetsManagerTest, CompletePackageOnDiskIsUnpackedWithoutDownload)
+{
+    CCUserDefault::sharedUserDefault()->setStringForKey(AssetsManager::kDownloadedVersionKey, "2");
+    dirs.dirs().write("storage/" + std::string(AssetsManager::kTempPackageName),
+                      ZipArchiveBuilder::build({{"a.txt", "from disk"}}));
+    EXPECT_EQ(updateAndWait(), "success");
+    EXPECT_EQ(events(), std::vector<std::string>{"success"});
+    EXPECT_EQ(packageRequests(), 0);
+    EXPECT_EQ(test::readFile(storage + "a.txt"), "from disk");
+}
+
+TEST_F(AssetsManagerTest, ChunkedPackageOfUnknownSizeInstalls)
+{
+    const std::string zip = ZipArchiveBuilder::build({{"a.txt", std::string(5000, 'q')}}, false);
+    server.route("/pkg.zip", [zip](LoopbackHttpServer::Exchange& ex) {
+        std::string out = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+        for (size_t at = 0; at < zip.size(); at += 700)
+        {
+            std::string piece = zip.substr(at, 700);
+            char size[16];
+            snprintf(size, sizeof(size), "%zx\r\n", piece.size());
+            out += size + piece + "\r\n";
+        }
+        out += "0\r\n\r\n";
+        ex.send(out);
+        ex.close();
+    });
+    EXPECT_EQ(updateAndWait(), "success");
+    EXPECT_EQ(percents(), std::vector<int>{0});
+    EXPECT_EQ(test::readFile(storage + "a.txt"), std::string(5000, 'q'));
+}
+
+TEST_F(AssetsManagerTest, EmptyArchiveAndDirectoryEntriesUnpack)
+{
+    setPackage(ZipArchiveBuilder::build({}));
+    EXPECT_EQ(updateAndWait(), "success");
+    manager->deleteVersion();
+    setPackage(ZipArchiveBuilder::build({{"outer/inner/", ""}, {"outer/inner/c.txt", "gamma"}, {"a.txt", "new"}}));
+    dirs.dirs().write("storage/a.txt", "old");
+    EXPECT_EQ(updateAndWait(), "success");
+    EXPECT_EQ(test::readFile(storage + "outer/inner/c.txt"), "gamma");
+    EXPECT_EQ(test::readFile(storage + "a.txt"), "new");
+}
+
+TEST_F(AssetsManagerTest, InvalidSettingsStartNothing)
+{
+    manager->setPackageUrl(server.url("/pkg.tar").c_str());
+    test::StdoutCapture out;
+    manager->update();
+    EXPECT_NE(out.finish().find("no version file url, or no package url, or the package is not a zip file"),
+              std::string::npos);
+    EXPECT_TRUE(server.requests().empty());
+
+    manager->setVersionFileUrl("");
+    EXPECT_FALSE(manager->checkUpdate());
+    manager->setStoragePath("/some/dir");
+    EXPECT_STREQ(manager->getStoragePath(), "/some/dir/");
+}
+
+TEST_F(AssetsManagerTest, DestroyingDuringDownloadStopsTheWorker)
+{
+    manager->setPackageUrl(server.url("/trickle?x.zip").c_str());
+    manager->update();
+    ASSERT_TRUE(manager->isUpdating());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    manager.reset();  // joins the worker
+    EXPECT_EQ(key(AssetsManager::kCurrentVersionKey), "");
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CCDirector.h"
+#include "CCScheduler.h"
+#include "extensions/network/WebSocket.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/LoopbackWebSocketServer.h"
+#include "support/TestHelpers.h"
+
+using namespace lantern;
+using lantern::extension::WebSocket;
+using lantern::test::LoopbackWebSocketServer;
+
+namespace {
+
+struct Recorder : WebSocket::Delegate
+{
+    void onOpen(WebSocket*) override { events.push_back("open"); }
+    void onMessage(WebSocket*, const WebSocket::Data& data) override
+    {
+        events.push_back("message");
+        messages.emplace_back(data.bytes, static_cast<size_t>(data.len));
+        binary.push_back(data.isBinary);
+        zeroAfter.push_back(!data.isBinary && data.bytes[data.len] == '\0');
+    }
+    void onClose(WebSocket*) override { events.push_back("close"); }
+    void onError(WebSocket*, const WebSocket::ErrorCode& code) override
+    {
+        events.push_back("error" + std::to_string(code));
+    }
+    int count(const std::string& name) const
+    {
+        int n = 0;
+        for (const std::string& e : events)
+        {
+            n += e == name;
+        }
+        return n;
+    }
+    std::vector<std::string> events;
+    std::vector<std::string> messages;
+    std::vector<bool> binary;
+    std::vector<bool> zeroAfter;
+};
+
+class WebSocketTest : public testing::Test
+{
+protected:
+    void frame() { CCDirector::sharedDirector()->getScheduler()->update(1 / 60.0f); }
+
+    bool runUntil(const std::function<bool()>& done, double seconds = 10)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > end)
+            {
+                return false;
+            }
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    /** A socket connected to the server, open. */
+    std::unique_ptr<WebSocket> connect(const std::string& url)
+    {
+        auto ws = std::make_unique<WebSocket>();
+        EXPECT_TRUE(ws->init(recorder, url));
+        EXPECT_TRUE(runUntil([&] { return !recorder.events.empty(); }));
+        EXPECT_EQ(recorder.events, std::vector<std::string>{"open"});
+        EXPECT_EQ(ws->getReadyState(), WebSocket::kStateOpen);
+        return ws;
+    }
+
+    /** Frames delivered for a while longer, so that late or doubled events show. */
+    void settle()
+    {
+        for (int i = 0; i < 20; ++i)
+        {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    Recorder recorder;
+};
+
+TEST(WebSocketUrlTest, SplitsHostPortPathAndScheme)
+{
+    struct Case
+    {
+        const char* url;
+        const char* host;
+        int port;
+        const char* path;
+        int secure;
+    };
+    const Case cases[] = {
+        {"ws://10.0.0.1:9000/chat?room=1", "10.0.0.1", 9000, "/chat?room=1", 0},
+        {"ws://10.0.0.1/chat", "10.0.0.1", 80, "/chat", 0},
+        {"wss://10.0.0.1", "10.0.0.1", 443, "/", 1},
+        {"wss://10.0.0.1:8443/a/b", "10.0.0.1", 8443, "/a/b", 1},
+        {"10.0.0.1:81/x", "10.0.0.1", 81, "/x", 0},
+        {"ws://10.0.0.1:9000", "10.0.0.1", 9000, "/", 0},
+        {"ws://10.0.0.1:abc/x", "10.0.0.1", 0, "/x", 0},
+        {"ws://10.0.0.1:99999999999999999999/x", "10.0.0.1", 65536, "/x", 0},
+        {"ws://host", "host", 80, "/", 0},
+    };
+    for (const Case& c : cases)
+    {
+        std::string host, path;
+        int port = -1, secure = -1;
+        WebSocket::parseUrl(c.url, host, port, path, secure);
+        EXPECT_EQ(host, c.host) << c.url;
+        EXPECT_EQ(port, c.port) << c.url;
+        EXPECT_EQ(path, c.path) << c.url;
+        EXPECT_EQ(secure, c.secure) << c.url;
+    }
+}
+
+TEST_F(WebSocketTest, TextsUpToOneFragmentGoOutAsOneFrameLongerOnesAreCut)
+{
+    LoopbackWebSocketServer server;
+    auto ws = connect(server.url("/echo"));
+    const std::string exact(4096, 'a');
+    const std::string longer = std::string(4096, 'b') + "c";
+    ws->send(exact);
+    ws->send(longer);
+    ASSERT_TRUE(runUntil([&] { return recorder.messages.size() == 2; }));
+    EXPECT_EQ(recorder.messages[0], exact);
+    EXPECT_EQ(recorder.messages[1], longer);
+    EXPECT_EQ(recorder.zeroAfter, (std::vector<bool>{true, true}));
+
+    std::vector<LoopbackWebSocketServer::Frame> frames = server.frames();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].length, 4096u);
+    EXPECT_TRUE(frames[0].final);
+    EXPECT_EQ(frames[1].length, 4096u);
+    EXPECT_FALSE(frames[1].final);
+    EXPECT_EQ(frames[2].length, 1u);
+    EXPECT_TRUE(frames[2].final);
+}
+
+TEST_F(WebSocketTest, BinaryEchoKeepsBytesAndFlag)
+{
+    LoopbackWebSocketServer server;
+    auto ws = connect(server.url());
+    const unsigned char bytes[] = {0, 1, 2, 0, 255};
+    ws->send(bytes, sizeof(bytes));
+    ASSERT_TRUE(runUntil([&] { return recorder.messages.size() == 1; }));
+    EXPECT_EQ(recorder.messages[0], std::string(reinterpret_cast<const char*>(bytes), sizeof(bytes)));
+    EXPECT_TRUE(recorder.binary[0]);
+}
+
+TEST_F(WebSocketTest, FragmentedMessageArrivesJoined)
+{
+    LoopbackWebSocketServer server;
+    auto ws = connect(server.url());
+    ws->send("fragments:one|two|three");
+    ASSERT_TRUE(runUntil([&] { return recorder.messages.size() == 1; }));
+    settle();
+    EXPECT_EQ(recorder.messages, std::vector<std::string>{"onetwothree"});
+    EXPECT_FALSE(recorder.binary[0]);
+}
+
+TEST_F(WebSocketTest, PeerCloseGivesOneCloseAndEndsTheWorker)
+{
+    LoopbackWebSocketServer server;
+    auto ws = connect(server.url());
+    ws->send("close");
+    ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }));
+    settle();
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"open", "close"}));
+    EXPECT_EQ(ws->getReadyState(), WebSocket::kStateClosed);
+    ws->close();  // already closed: no second close
+    ws.reset();   // joins the worker
+    EXPECT_EQ(recorder.count("close"), 1);
+}
+
+TEST_F(WebSocketTest, ConnectionEndingMidMessageDeliversNothingPartial)
+{
+    for (const char* command : {"close-mid", "drop-mid"})
+    {
+        SCOPED_TRACE(command);
+        recorder = Recorder();
+        LoopbackWebSocketServer server;
+        auto ws = connect(server.url());
+        ws->send(command);
+        ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }));
+        settle();
+        EXPECT_TRUE(recorder.messages.empty());
+        EXPECT_EQ(recorder.count("close"), 1);
+    }
+}
+
+TEST_F(WebSocketTest, RefusedPortGivesOneErrorThenOneClose)
+{
+    WebSocket ws;
+    const std::vector<std::string> protocols = {"one", "two"};
+    ASSERT_TRUE(ws.init(recorder, "ws://127.0.0.1:" + std::to_string(test::LoopbackHttpServer::unusedPort()) + "/",
+                        &protocols));
+    ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }));
+    settle();
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"error1", "close"}));
+}
+
+TEST_F(WebSocketTest, PortOutOfRangeFailsLikeARefusedConnection)
+{
+    WebSocket ws;
+    ASSERT_TRUE(ws.init(recorder, "ws://127.0.0.1:0/"));
+    ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"error1", "close"}));
+}
+
+TEST_F(WebSocketTest, SecureConnectionToSelfSignedPeerIsRefused)
+{
+    test::LoopbackHttpServer https;
+    int port = https.enableTls();
+    WebSocket ws;
+    ASSERT_TRUE(ws.init(recorder, "wss://127.0.0.1:" + std::to_string(port) + "/"));
+    ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }));
+    settle();
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"error1", "close"}));
+}
+
+TEST_F(WebSocketTest, SendsQueueWhilePeerStopsReadingAndArriveInOrder)
+{
+    LoopbackWebSocketServer server;
+    auto ws = connect(server.url());
+    ws->send("quiet");
+    ws->send("pause");
+    const int count = 48;
+    const std::string body(256 * 1024, 'x');
+    for (int i = 0; i < count; ++i)
+    {
+        ws->send(std::to_string(i) + ":" + body);
+        frame();
+    }
+    // The peer reads nothing meanwhile; frames go on.
+    for (int i = 0; i < 10; ++i)
+    {
+        frame();
+    }
+    server.resumeReading();
+    ASSERT_TRUE(runUntil([&] { return server.messages().size() == count + 2u; }, 30));
+    std::vector<std::string> got = server.messages();
+    for (int i = 0; i < count; ++i)
+    {
+        EXPECT_EQ(got[i + 2], std::to_string(i) + ":" + body) << i;
+    }
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"open"});
+}
+
+TEST_F(WebSocketTest, CloseByClientCallsCloseOnceAndStopsDelivery)
+{
+    LoopbackWebSocketServer server;
+    auto ws = connect(server.url());
+    ws->send("hello");
+    ws->close();
+    EXPECT_EQ(ws->getReadyState(), WebSocket::kStateClosed);
+    settle();
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"open", "close"}));
+    ws->send("dropped");
+}
+
+TEST_F(WebSocketTest, BinarySendWithoutBytesIsRefused)
+{
+    LoopbackWebSocketServer server;
+    auto ws = connect(server.url());
+    test::StdoutCapture out;
+    ws->send(nullptr, 3);
+    const unsigned char byte = 1;
+    ws->send(&byte, 0);
+    EXPECT_NE(out.finish().find("parameter invalid."), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+#include "support/LoopbackWebSocketServer.h"
+
+#include <libwebsockets.h>
+#include <sys/socket.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace lantern {
+namespace test {
+
+namespace {
+
+// Close and drop are queued as pseudo write modes.
+const int kCloseMode = -1;
+const int kDropMode = -2;
+
+int serverCallback(lws* wsi, lws_callback_reasons reason, void*, void* in, size_t len)
+{
+    lws_context* context = lws_get_context(wsi);
+    LoopbackWebSocketServer* server = context ? static_cast<LoopbackWebSocketServer*>(lws_context_user(context)) : nullptr;
+    return server ? server->callback(wsi, reason, in, len) : 0;
+}
+
+const lws_protocols kProtocols[] = {
+    {"default-protocol", serverCallback, 0, 65536, 0, nullptr, 0},
+    {nullptr, nullptr, 0, 0, 0, nullptr, 0},
+};
+
+}  // namespace
+
+LoopbackWebSocketServer::LoopbackWebSocketServer()
+{
+    lws_set_log_level(LLL_ERR, nullptr);
+    lws_context_creation_info info;
+    std::memset(&info, 0, sizeof(info));
+    info.port = 0;
+    info.iface = "127.0.0.1";
+    info.protocols = kProtocols;
+    info.gid = -1;
+    info.uid = -1;
+    info.user = this;
+    m_context = lws_create_context(&info);
+    if (!m_context)
+    {
+        throw std::runtime_error("loopback websocket server: cannot create the context");
+    }
+    m_port = lws_get_vhost_listen_port(lws_get_vhost_by_name(m_context, "default"));
+    m_thread = std::thread([this] {
+        while (!m_stop)
+        {
+            lws_service(m_context, 0);
+        }
+    });
+}
+
+LoopbackWebSocketServer::~LoopbackWebSocketServer()
+{
+    m_stop = true;
+    lws_cancel_service(m_context);
+    m_thread.join();
+    lws_context_destroy(m_context);
+}
+
+std::string LoopbackWebSocketServer::url(const std::string& path) const
+{
+    return "ws://127.0.0.1:" + std::to_string(m_port) + path;
+}
+
+std::vector<LoopbackWebSocketServer::Frame> LoopbackWebSocketServer::frames() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_frames;
+}
+
+std::vector<std::string> LoopbackWebSocketServer::messages() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_messages;
+}
+
+void LoopbackWebSocketServer::resumeReading()
+{
+    m_resume = true;
+    lws_cancel_service(m_context);
+}
+
+void LoopbackWebSocketServer::queue(const std::string& bytes, int mode)
+{
+    m_out.push_back({bytes, mode});
+    if (m_wsi)
+    {
+        lws_callback_on_writable(m_wsi);
+    }
+}
+
+void LoopbackWebSocketServer::handleMessage(lws* wsi, const std::string& message, bool binary)
+{
+    if (!binary && message.compare(0, 10, "fragments:") == 0)
+    {
+        std::vector<std::string> parts;
+        size_t start = 10;
+        for (size_t bar; (bar = message.find('|', start)) != std::string::npos; start = bar + 1)
+        {
+            parts.push_back(message.substr(start, bar - start));
+        }
+        parts.push_back(message.substr(start));
+        for (size_t i = 0; i < parts.size(); ++i)
+        {
+            int mode = i == 0 ? LWS_WRITE_TEXT : LWS_WRITE_CONTINUATION;
+            if (i + 1 < parts.size())
+            {
+                mode |= LWS_WRITE_NO_FIN;
+            }
+            queue(parts[i], mode);
+        }
+    }
+    else if (!binary && (message == "close-mid" || message == "drop-mid"))
+    {
+        queue("partial", LWS_WRITE_TEXT | LWS_WRITE_NO_FIN);
+        queue("", message == "close-mid" ? kCloseMode : kDropMode);
+    }
+    else if (!binary && message == "close")
+    {
+        queue("", kCloseMode);
+    }
+    else if (!binary && message == "pause")
+    {
+        lws_rx_flow_control(wsi, 0);
+    }
+    else if (!binary && message == "quiet")
+    {
+        m_quiet = true;
+    }
+    else if (!m_quiet)
+    {
+        queue(message, binary ? LWS_WRITE_BINARY : LWS_WRITE_TEXT);
+    }
+}
+
+int LoopbackWebSocketServer::callback(lws* wsi, int reason, void* in, size_t len)
+{
+    switch (reason)
+    {
+    case LWS_CALLBACK_ESTABLISHED:
+        m_wsi = wsi;
+        m_out.clear();
+        m_message.clear();
+        m_frameLength = 0;
+        m_quiet = false;
+        break;
+    case LWS_CALLBACK_CLOSED:
+        if (wsi == m_wsi)
+        {
+            m_wsi = nullptr;
+            m_out.clear();
+        }
+        break;
+    case LWS_CALLBACK_EVENT_WAIT_CANCELLED:
+        if (m_resume.exchange(false) && m_wsi)
+        {
+            lws_rx_flow_control(m_wsi, 1);
+        }
+        break;
+    case LWS_CALLBACK_RECEIVE:
+    {
+        if (m_message.empty() && m_frameLength == 0)
+        {
+            m_messageBinary = lws_frame_is_binary(wsi) != 0;
+        }
+        m_message.append(static_cast<const char*>(in), len);
+        m_frameLength += len;
+        if (lws_remaining_packet_payload(wsi) > 0)
+        {
+            break;
+        }
+        bool final = lws_is_final_fragment(wsi) != 0;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_frames.push_back({m_frameLength, final});
+            if (final)
+            {
+                m_messages.push_back(m_message);
+            }
+        }
+        m_frameLength = 0;
+        if (final)
+        {
+            std::string message;
+            message.swap(m_message);
+            handleMessage(wsi, message, m_messageBinary);
+        }
+        break;
+    }
+    case LWS_CALLBACK_SERVER_WRITEABLE:
+    {
+        if (m_out.empty())
+        {
+            break;
+        }
+        Out out = m_out.front();
+        m_out.pop_front();
+        if (out.mode == kCloseMode)
+        {
+            lws_close_reason(wsi, LWS_CLOSE_STATUS_NORMAL, nullptr, 0);
+            return -1;
+        }
+        if (out.mode == kDropMode)
+        {
+            shutdown(lws_get_socket_fd(wsi), SHUT_RDWR);
+            return -1;
+        }
+        std::vector<unsigned char> buf(LWS_PRE + out.bytes.size());
+        std::memcpy(buf.data() + LWS_PRE, out.bytes.data(), out.bytes.size());
+        if (lws_write(wsi, buf.data() + LWS_PRE, out.bytes.size(), static_cast<lws_write_protocol>(out.mode)) < 0)
+        {
+            return -1;
+        }
+        if (!m_out.empty())
+        {
+            lws_callback_on_writable(wsi);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+}  // namespace test
+}  // namespace lantern

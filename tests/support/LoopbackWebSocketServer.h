@@ -1,0 +1,85 @@
+#ifndef LANTERN_TESTS_SUPPORT_LOOPBACKWEBSOCKETSERVER_H
+#define LANTERN_TESTS_SUPPORT_LOOPBACKWEBSOCKETSERVER_H
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct lws;
+struct lws_context;
+
+namespace lantern {
+namespace test {
+
+/**
+ * A WebSocket server on 127.0.0.1 (an ephemeral port) for tests and benchmarks, serving one
+ * connection at a time on a thread of its own; it stops when it dies.
+ *
+ * It echoes every message as one frame, and understands a few text commands:
+ *   "fragments:a|b|c"  answers with one message sent as the fragments a, b and c
+ *   "close-mid"        sends the first fragment of a message, then closes the connection
+ *   "drop-mid"         sends the first fragment of a message, then drops the connection
+ *   "close"            closes the connection
+ *   "pause"            stops reading until resumeReading()
+ *   "quiet"            stops echoing (messages are still recorded)
+ */
+class LoopbackWebSocketServer
+{
+public:
+    struct Frame
+    {
+        size_t length;
+        bool final;
+    };
+
+    LoopbackWebSocketServer();
+    ~LoopbackWebSocketServer();
+    LoopbackWebSocketServer(const LoopbackWebSocketServer&) = delete;
+    LoopbackWebSocketServer& operator=(const LoopbackWebSocketServer&) = delete;
+
+    int port() const { return m_port; }
+    std::string url(const std::string& path = "/") const;
+
+    /** The frames received so far (lengths and final bits), in order. */
+    std::vector<Frame> frames() const;
+    /** The messages received so far, fragments joined. */
+    std::vector<std::string> messages() const;
+    void resumeReading();
+
+    int callback(lws* wsi, int reason, void* in, size_t len);
+
+private:
+    struct Out
+    {
+        std::string bytes;
+        int mode;
+    };
+    void queue(const std::string& bytes, int mode);
+    void handleMessage(lws* wsi, const std::string& message, bool binary);
+
+    lws_context* m_context = nullptr;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_resume{false};
+    int m_port = 0;
+
+    mutable std::mutex m_mutex;
+    std::vector<Frame> m_frames;
+    std::vector<std::string> m_messages;
+
+    // Service thread only.
+    lws* m_wsi = nullptr;
+    std::deque<Out> m_out;
+    std::string m_message;
+    size_t m_frameLength = 0;
+    bool m_messageBinary = false;
+    bool m_quiet = false;
+};
+
+}  // namespace test
+}  // namespace lantern
+
+#endif

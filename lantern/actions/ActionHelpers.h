@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <memory>
 
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
@@ -67,6 +68,18 @@ T* ccAutoreleaseIfInit(T* pObject, bool bInitialised)
     }
     delete pObject;
     return nullptr;
+}
+
+/** A create function's body: a new T handed to init, autoreleased when init succeeds, else
+ *  deleted and null; deleted too when an assertion inside init unwinds. */
+template <typename T, typename Init>
+T* ccCreateIfInit(Init init)
+{
+    std::unique_ptr<T> pObject(new T());
+    if (!init(pObject.get()))
+        return nullptr;
+    pObject->autorelease();
+    return pObject.release();
 }
 
 /** A create function for an interval action whose init cannot fail: a new T, initialised

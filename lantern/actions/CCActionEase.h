@@ -33,8 +33,7 @@ protected:
     template <typename T, typename... Args>
     static T* createEase(CCActionInterval* pAction, Args... args)
     {
-        T* pEase = new T();
-        return ccAutoreleaseIfInit(pEase, pEase->initWithAction(pAction, args...));
+        return ccCreateIfInit<T>([&](T* pEase) { return pEase->initWithAction(pAction, args...); });
     }
 
     /** The copy protocol for an ease of class T: tag and duration, then a copy of the inner

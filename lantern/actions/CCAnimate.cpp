@@ -44,8 +44,7 @@ CCAnimate::~CCAnimate()
 
 CCAnimate* CCAnimate::create(CCAnimation* pAnimation)
 {
-    CCAnimate* pAnimate = new CCAnimate();
-    return ccAutoreleaseIfInit(pAnimate, pAnimate->initWithAnimation(pAnimation));
+    return ccCreateIfInit<CCAnimate>([&](CCAnimate* pAnimate) { return pAnimate->initWithAnimation(pAnimation); });
 }
 
 bool CCAnimate::initWithAnimation(CCAnimation* pAnimation)

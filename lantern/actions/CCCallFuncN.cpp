@@ -11,8 +11,7 @@ NS_CC_BEGIN
 
 CCCallFuncN* CCCallFuncN::create(CCObject* pSelectorTarget, SEL_CallFuncN selector)
 {
-    CCCallFuncN* pRet = new CCCallFuncN();
-    return ccAutoreleaseIfInit(pRet, pRet->initWithTarget(pSelectorTarget, selector));
+    return ccCreateIfInit<CCCallFuncN>([&](CCCallFuncN* pRet) { return pRet->initWithTarget(pSelectorTarget, selector); });
 }
 
 CCCallFuncN* CCCallFuncN::create(int nHandler)

@@ -7,8 +7,7 @@ NS_CC_BEGIN
 
 CCCardinalSplineBy* CCCardinalSplineBy::create(float duration, CCPointArray* points, float tension)
 {
-    CCCardinalSplineBy* pAction = new CCCardinalSplineBy();
-    return ccAutoreleaseIfInit(pAction, pAction->initWithDuration(duration, points, tension));
+    return ccCreateIfInit<CCCardinalSplineBy>([&](CCCardinalSplineBy* pAction) { return pAction->initWithDuration(duration, points, tension); });
 }
 
 CCObject* CCCardinalSplineBy::copyWithZone(CCZone* pZone)

@@ -34,8 +34,7 @@ CCCardinalSplineTo::~CCCardinalSplineTo()
 
 CCCardinalSplineTo* CCCardinalSplineTo::create(float duration, CCPointArray* points, float tension)
 {
-    CCCardinalSplineTo* pAction = new CCCardinalSplineTo();
-    return ccAutoreleaseIfInit(pAction, pAction->initWithDuration(duration, points, tension));
+    return ccCreateIfInit<CCCardinalSplineTo>([&](CCCardinalSplineTo* pAction) { return pAction->initWithDuration(duration, points, tension); });
 }
 
 bool CCCardinalSplineTo::initWithDuration(float duration, CCPointArray* points, float tension)

@@ -6,8 +6,7 @@ NS_CC_BEGIN
 
 CCDelayTime* CCDelayTime::create(float d)
 {
-    CCDelayTime* pAction = new CCDelayTime();
-    return ccAutoreleaseIfInit(pAction, pAction->initWithDuration(d));
+    return ccCreateIfInit<CCDelayTime>([&](CCDelayTime* pAction) { return pAction->initWithDuration(d); });
 }
 
 CCObject* CCDelayTime::copyWithZone(CCZone* pZone)

@@ -8,8 +8,7 @@ NS_CC_BEGIN
 
 CCFlipX* CCFlipX::create(bool x)
 {
-    CCFlipX* pRet = new CCFlipX();
-    return ccAutoreleaseIfInit(pRet, pRet->initWithFlipX(x));
+    return ccCreateIfInit<CCFlipX>([&](CCFlipX* pRet) { return pRet->initWithFlipX(x); });
 }
 
 bool CCFlipX::initWithFlipX(bool x)

@@ -8,8 +8,7 @@ NS_CC_BEGIN
 
 CCFlipY* CCFlipY::create(bool y)
 {
-    CCFlipY* pRet = new CCFlipY();
-    return ccAutoreleaseIfInit(pRet, pRet->initWithFlipY(y));
+    return ccCreateIfInit<CCFlipY>([&](CCFlipY* pRet) { return pRet->initWithFlipY(y); });
 }
 
 bool CCFlipY::initWithFlipY(bool y)

@@ -1,5 +1,6 @@
 #include "actions/CCFollow.h"
 
+#include "actions/ActionHelpers.h"
 #include "CCDirector.h"
 #include "base_nodes/CCNode.h"
 #include "support/CCPointExtension.h"
@@ -24,14 +25,7 @@ CCFollow::~CCFollow()
 
 CCFollow* CCFollow::create(CCNode* pFollowedNode, const CCRect& rect)
 {
-    CCFollow* pRet = new CCFollow();
-    if (pRet->initWithTarget(pFollowedNode, rect))
-    {
-        pRet->autorelease();
-        return pRet;
-    }
-    CC_SAFE_DELETE(pRet);
-    return nullptr;
+    return ccCreateIfInit<CCFollow>([&](CCFollow* pRet) { return pRet->initWithTarget(pFollowedNode, rect); });
 }
 
 bool CCFollow::initWithTarget(CCNode* pFollowedNode, const CCRect& rect)

@@ -7,8 +7,7 @@ NS_CC_BEGIN
 
 CCPlace* CCPlace::create(const CCPoint& pos)
 {
-    CCPlace* pRet = new CCPlace();
-    return ccAutoreleaseIfInit(pRet, pRet->initWithPosition(pos));
+    return ccCreateIfInit<CCPlace>([&](CCPlace* pRet) { return pRet->initWithPosition(pos); });
 }
 
 bool CCPlace::initWithPosition(const CCPoint& pos)

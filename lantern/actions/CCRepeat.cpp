@@ -15,8 +15,7 @@ CCRepeat::~CCRepeat()
 
 CCRepeat* CCRepeat::create(CCFiniteTimeAction* pAction, unsigned int times)
 {
-    CCRepeat* pRepeat = new CCRepeat();
-    return ccAutoreleaseIfInit(pRepeat, pRepeat->initWithAction(pAction, times));
+    return ccCreateIfInit<CCRepeat>([&](CCRepeat* pRepeat) { return pRepeat->initWithAction(pAction, times); });
 }
 
 bool CCRepeat::initWithAction(CCFiniteTimeAction* pAction, unsigned int times)

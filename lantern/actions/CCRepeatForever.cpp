@@ -12,8 +12,7 @@ CCRepeatForever::~CCRepeatForever()
 
 CCRepeatForever* CCRepeatForever::create(CCActionInterval* pAction)
 {
-    CCRepeatForever* pRet = new CCRepeatForever();
-    return ccAutoreleaseIfInit(pRet, pRet->initWithAction(pAction));
+    return ccCreateIfInit<CCRepeatForever>([&](CCRepeatForever* pRet) { return pRet->initWithAction(pAction); });
 }
 
 bool CCRepeatForever::initWithAction(CCActionInterval* pAction)

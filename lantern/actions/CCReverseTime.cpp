@@ -12,8 +12,7 @@ CCReverseTime::~CCReverseTime()
 
 CCReverseTime* CCReverseTime::create(CCFiniteTimeAction* pAction)
 {
-    CCReverseTime* pReverseTime = new CCReverseTime();
-    return ccAutoreleaseIfInit(pReverseTime, pReverseTime->initWithAction(pAction));
+    return ccCreateIfInit<CCReverseTime>([&](CCReverseTime* pReverseTime) { return pReverseTime->initWithAction(pAction); });
 }
 
 bool CCReverseTime::initWithAction(CCFiniteTimeAction* pAction)

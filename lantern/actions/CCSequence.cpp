@@ -14,8 +14,7 @@ CCSequence::~CCSequence()
 
 CCSequence* CCSequence::createWithTwoActions(CCFiniteTimeAction* pActionOne, CCFiniteTimeAction* pActionTwo)
 {
-    CCSequence* pSequence = new CCSequence();
-    return ccAutoreleaseIfInit(pSequence, pSequence->initWithTwoActions(pActionOne, pActionTwo));
+    return ccCreateIfInit<CCSequence>([&](CCSequence* pSequence) { return pSequence->initWithTwoActions(pActionOne, pActionTwo); });
 }
 
 CCSequence* CCSequence::create(CCFiniteTimeAction* pAction1, ...)

@@ -6,8 +6,7 @@ NS_CC_BEGIN
 
 CCSkewBy* CCSkewBy::create(float t, float deltaSkewX, float deltaSkewY)
 {
-    CCSkewBy* pSkewBy = new CCSkewBy();
-    return ccAutoreleaseIfInit(pSkewBy, pSkewBy->initWithDuration(t, deltaSkewX, deltaSkewY));
+    return ccCreateIfInit<CCSkewBy>([&](CCSkewBy* pSkewBy) { return pSkewBy->initWithDuration(t, deltaSkewX, deltaSkewY); });
 }
 
 bool CCSkewBy::initWithDuration(float t, float deltaSkewX, float deltaSkewY)

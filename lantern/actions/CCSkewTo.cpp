@@ -29,8 +29,7 @@ void skewFrom(float current, float period, float end, float& start, float& delta
 
 CCSkewTo* CCSkewTo::create(float t, float sx, float sy)
 {
-    CCSkewTo* pSkewTo = new CCSkewTo();
-    return ccAutoreleaseIfInit(pSkewTo, pSkewTo->initWithDuration(t, sx, sy));
+    return ccCreateIfInit<CCSkewTo>([&](CCSkewTo* pSkewTo) { return pSkewTo->initWithDuration(t, sx, sy); });
 }
 
 bool CCSkewTo::initWithDuration(float t, float sx, float sy)

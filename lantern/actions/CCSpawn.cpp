@@ -16,8 +16,7 @@ CCSpawn::~CCSpawn()
 
 CCSpawn* CCSpawn::createWithTwoActions(CCFiniteTimeAction* pAction1, CCFiniteTimeAction* pAction2)
 {
-    CCSpawn* pSpawn = new CCSpawn();
-    return ccAutoreleaseIfInit(pSpawn, pSpawn->initWithTwoActions(pAction1, pAction2));
+    return ccCreateIfInit<CCSpawn>([&](CCSpawn* pSpawn) { return pSpawn->initWithTwoActions(pAction1, pAction2); });
 }
 
 CCSpawn* CCSpawn::create(CCFiniteTimeAction* pAction1, ...)

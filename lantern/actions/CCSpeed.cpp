@@ -1,5 +1,6 @@
 #include "actions/CCSpeed.h"
 
+#include "actions/ActionHelpers.h"
 #include "actions/CCActionInterval.h"
 
 NS_CC_BEGIN
@@ -11,14 +12,7 @@ CCSpeed::~CCSpeed()
 
 CCSpeed* CCSpeed::create(CCActionInterval* pAction, float fSpeed)
 {
-    CCSpeed* pRet = new CCSpeed();
-    if (pRet->initWithAction(pAction, fSpeed))
-    {
-        pRet->autorelease();
-        return pRet;
-    }
-    delete pRet;
-    return nullptr;
+    return ccCreateIfInit<CCSpeed>([&](CCSpeed* pRet) { return pRet->initWithAction(pAction, fSpeed); });
 }
 
 bool CCSpeed::initWithAction(CCActionInterval* pAction, float fSpeed)

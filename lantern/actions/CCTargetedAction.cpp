@@ -14,8 +14,7 @@ CCTargetedAction::~CCTargetedAction()
 
 CCTargetedAction* CCTargetedAction::create(CCNode* pTarget, CCFiniteTimeAction* pAction)
 {
-    CCTargetedAction* p = new CCTargetedAction();
-    return ccAutoreleaseIfInit(p, p->initWithTarget(pTarget, pAction));
+    return ccCreateIfInit<CCTargetedAction>([&](CCTargetedAction* p) { return p->initWithTarget(pTarget, pAction); });
 }
 
 bool CCTargetedAction::initWithTarget(CCNode* pTarget, CCFiniteTimeAction* pAction)

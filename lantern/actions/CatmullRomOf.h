@@ -15,8 +15,7 @@ class CatmullRomOf : public Base
 public:
     static Self* create(float dt, CCPointArray* points)
     {
-        Self* pAction = new Self();
-        return ccAutoreleaseIfInit(pAction, pAction->initWithDuration(dt, points));
+        return ccCreateIfInit<Self>([&](Self* pAction) { return pAction->initWithDuration(dt, points); });
     }
     bool initWithDuration(float dt, CCPointArray* points) { return Base::initWithDuration(dt, points, 0.5f); }
 

@@ -51,19 +51,8 @@ protected:
         return result;
     }
 
-    ALint sourceState(ALuint name)
-    {
-        ALint state = 0;
-        alGetSourcei(name, AL_SOURCE_STATE, &state);
-        return state;
-    }
-
-    ALint attached(ALuint name)
-    {
-        ALint buffer = -1;
-        alGetSourcei(name, AL_BUFFER, &buffer);
-        return buffer;
-    }
+    ALint sourceState(ALuint name) { return lantern::test::sourceInt(name, AL_SOURCE_STATE); }
+    ALint attached(ALuint name) { return lantern::test::sourceInt(name, AL_BUFFER); }
 
     EnginePtr engine;
     std::vector<short> samples;

@@ -17,13 +17,6 @@ using LanternAudio::SimpleAudioEngine;
 
 namespace {
 
-ALint sourceState(ALuint source)
-{
-    ALint state = 0;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
-    return state;
-}
-
 TEST(AppDelegateAudioTest, BackgroundPausesMusicAndEffectsAndForegroundResumesThem)
 {
     test::makeEngine();  // picks the null device for this process
@@ -37,15 +30,15 @@ TEST(AppDelegateAudioTest, BackgroundPausesMusicAndEffectsAndForegroundResumesTh
         audio->playBackgroundMusic(music.c_str(), true);
         const unsigned int id = audio->playEffect(effect.c_str(), true);
         ASSERT_TRUE(audio->isBackgroundMusicPlaying());
-        ASSERT_EQ(sourceState(id), AL_PLAYING);
+        ASSERT_EQ(test::sourceInt(id, AL_SOURCE_STATE), AL_PLAYING);
 
         app.applicationDidEnterBackground();
         EXPECT_FALSE(audio->isBackgroundMusicPlaying());
-        EXPECT_EQ(sourceState(id), AL_PAUSED);
+        EXPECT_EQ(test::sourceInt(id, AL_SOURCE_STATE), AL_PAUSED);
 
         app.applicationWillEnterForeground();
         EXPECT_TRUE(audio->isBackgroundMusicPlaying());
-        EXPECT_EQ(sourceState(id), AL_PLAYING);
+        EXPECT_EQ(test::sourceInt(id, AL_SOURCE_STATE), AL_PLAYING);
     }
     // The delegate ends the audio engine with itself.
     EXPECT_EQ(LanternAudio::CDAudioManager::existingManager(), nullptr);

@@ -64,6 +64,13 @@ bool runMainLoopUntil(const std::function<bool()>& done, double seconds)
     return true;
 }
 
+ALint sourceInt(ALuint source, ALenum param)
+{
+    ALint value = -1;
+    alGetSourcei(source, param, &value);
+    return value;
+}
+
 std::string writeMusic(const std::string& name, double seconds, bool ogg)
 {
     const char* tmp = std::getenv("LANTERN_TEST_TMP");

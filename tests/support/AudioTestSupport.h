@@ -30,6 +30,10 @@ EnginePtr makeEngine();
  *  time runs out; returns done's last value. */
 bool runMainLoopUntil(const std::function<bool()>& done, double seconds);
 
+/** An integer property of an OpenAL source (AL_SOURCE_STATE, AL_LOOPING, AL_BUFFER, ...);
+ *  -1 when the query fails. */
+ALint sourceInt(ALuint source, ALenum param);
+
 /** Writes a short tone file for music under the test directory and returns its path. */
 std::string writeMusic(const std::string& name, double seconds, bool ogg = true);
 

@@ -8,6 +8,7 @@
 #include <limits.h>
 #include <sys/stat.h>
 
+#include "LanternAudio/SimpleAudioEngine.h"
 #include "platform/CCCommon.h"
 #include "platform/CCVersion.h"
 #include "platform/linux/HostDefaultsStore.h"
@@ -134,6 +135,9 @@ int main(int argc, char** argv)
         }
         // However the loop ended, the texture loader thread must not outlive it.
         CCTextureCache::stopLoader();
+        // Music and effects stream through host objects that static destruction takes down
+        // before the delegate's destructor runs: the audio engine ends while they still exist.
+        LanternAudio::SimpleAudioEngine::end();
         controller.applicationWillTerminate();
         host::HostMainLoop::shared().reset();
     }

@@ -1,6 +1,7 @@
 #ifndef LANTERN_LAYERS_SCENES_TRANSITIONS_NODES_CCTRANSITION_H
 #define LANTERN_LAYERS_SCENES_TRANSITIONS_NODES_CCTRANSITION_H
 
+#include "actions/ActionHelpers.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 
 NS_CC_BEGIN
@@ -64,13 +65,7 @@ template <typename T, typename... Args>
 T* createTransition(Args... args)
 {
     T* pRet = new T();
-    if (pRet->initWithDuration(args...))
-    {
-        pRet->autorelease();
-        return pRet;
-    }
-    delete pRet;
-    return nullptr;
+    return ccAutoreleaseIfInit(pRet, pRet->initWithDuration(args...));
 }
 
 /** A transition with an orientation (the flips). */

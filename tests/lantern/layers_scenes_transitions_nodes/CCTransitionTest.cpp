@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,15 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "layers_scenes_transitions_nodes/CCTransition.h"
+#include "layers_scenes_transitions_nodes/CCTransitionMoveInB.h"
+#include "layers_scenes_transitions_nodes/CCTransitionMoveInL.h"
+#include "layers_scenes_transitions_nodes/CCTransitionMoveInR.h"
+#include "layers_scenes_transitions_nodes/CCTransitionMoveInT.h"
+#include "layers_scenes_transitions_nodes/CCTransitionShrinkGrow.h"
+#include "layers_scenes_transitions_nodes/CCTransitionSlideInB.h"
+#include "layers_scenes_transitions_nodes/CCTransitionSlideInL.h"
+#include "layers_scenes_transitions_nodes/CCTransitionSlideInR.h"
+#include "layers_scenes_transitions_nodes/CCTransitionSlideInT.h"
 #include "platform/linux/ManualFrameClock.h"
 #include "platform/linux/view/CCEGLView.h"
 #include "support/HeadlessGL.h"
@@ -177,6 +189,58 @@ TEST_F(TransitionTest, NullOrRunningIncomingSceneGivesNull)
     CCTransitionSceneOriented* o = CCTransitionSceneOriented::create(1, CCScene::create(), kCCTransitionOrientationDownOver);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->getOrientation(), 1);
+}
+
+struct MoveCase
+{
+    const char* name;
+    std::function<CCTransitionScene*(CCScene*)> create;
+    CCPoint inStart, outMid;  // outMid: where the outgoing scene is at 0.4 of the time (window 64 x 64)
+    bool inOnTop;
+};
+
+TEST_F(TransitionTest, MovingTransitionsPlaceAnimateAndLandTheScenes)
+{
+    const float e = 64 - 0.5f;
+    const float f = std::sqrt(0.4f);  // ease-out of rate 2 at 0.4 of the time (the first step is at 0)
+    const MoveCase cases[] = {
+        {"MoveInL", [](CCScene* s) { return CCTransitionMoveInL::create(1, s); }, {-64, 0}, {0, 0}, true},
+        {"MoveInR", [](CCScene* s) { return CCTransitionMoveInR::create(1, s); }, {64, 0}, {0, 0}, true},
+        {"MoveInT", [](CCScene* s) { return CCTransitionMoveInT::create(1, s); }, {0, 64}, {0, 0}, true},
+        {"MoveInB", [](CCScene* s) { return CCTransitionMoveInB::create(1, s); }, {0, -64}, {0, 0}, true},
+        {"SlideInL", [](CCScene* s) { return CCTransitionSlideInL::create(1, s); }, {-e, 0}, {e * f, 0}, false},
+        {"SlideInR", [](CCScene* s) { return CCTransitionSlideInR::create(1, s); }, {e, 0}, {-e * f, 0}, true},
+        {"SlideInT", [](CCScene* s) { return CCTransitionSlideInT::create(1, s); }, {0, e}, {0, -e * f}, false},
+        {"SlideInB", [](CCScene* s) { return CCTransitionSlideInB::create(1, s); }, {0, -e}, {0, e * f}, true},
+        {"ShrinkGrow", [](CCScene* s) { return CCTransitionShrinkGrow::create(1, s); }, {0, 0}, {0, 0}, true},
+    };
+    director->runWithScene(CCScene::create());
+    frame();
+    for (const MoveCase& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        CCScene* in = CCScene::create();
+        CCTransitionScene* t = k.create(in);
+        ASSERT_NE(t, nullptr);
+        CCScene* out = t->getOutScene();
+        EXPECT_EQ(t->isInSceneOnTop(), k.inOnTop);
+        director->pushScene(t);
+        frame();
+        EXPECT_NEAR(in->getPosition().x, k.inStart.x, 1e-3);
+        EXPECT_NEAR(in->getPosition().y, k.inStart.y, 1e-3);
+        for (int i = 0; i < 5; ++i) frame();
+        EXPECT_NEAR(out->getPosition().x, k.outMid.x, 1e-2);
+        EXPECT_NEAR(out->getPosition().y, k.outMid.y, 1e-2);
+        if (std::string(k.name) == "ShrinkGrow") EXPECT_NEAR(out->getScale(), 1 - 0.99f * f, 1e-3);
+        for (int i = 0; i < 8; ++i) frame();
+        EXPECT_EQ(director->getRunningScene(), in);
+        EXPECT_EQ(out->getPosition().x, 0);
+        EXPECT_EQ(in->getScale(), 1);
+        EXPECT_TRUE(out->isVisible());
+        director->popScene();
+        frame();
+        EXPECT_EQ(director->getRunningScene(), out);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "label_nodes/CCLabelBMFont.h"
 #include "label_nodes/CCLabelAtlasStatsFactory.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "layers_scenes_transitions_nodes/CCTransition.h"
 #include "math/gl_matrix.h"
 #include "math/mat4.h"
 #include "math/vec3.h"
@@ -51,10 +52,9 @@ static const int kStatsBufferSize = 32;
 // the step does nothing.
 namespace pending {
 
-bool isTransitionScene(CCScene* /*scene*/)
+bool isTransitionScene(CCScene* scene)
 {
-    // dynamic_cast<CCTransitionScene*>(scene) != nullptr
-    return false;
+    return dynamic_cast<CCTransitionScene*>(scene) != nullptr;
 }
 
 void purgeNodeCaches()

@@ -28,8 +28,8 @@ class SpriteBindingTest : public ::testing::Test, public BindingScript
 protected:
     struct Case
     {
-        const char* expr;
-        const char* expected;
+        std::string expr;
+        std::string expected;
     };
 
     void SetUp() override

@@ -514,7 +514,9 @@ TEST_F(HTTPRequestTest, ShutdownCancelsRunningTransfersAndWaitsForTheirWorkers)
     ASSERT_TRUE(runUntil([] { return HTTPTransferRegistry::liveCount() == 1; }));
     EXPECT_TRUE(HTTPTransferRegistry::cancelAllAndWait(5.0));
     EXPECT_EQ(HTTPTransferRegistry::liveCount(), 0u);
-    EXPECT_EQ(request->getErrorCode(), kCurlAbortedByCallback);
+    // The worker leaves the registry just before it marks itself finished; the error code
+    // reads as set once it has.
+    EXPECT_TRUE(runUntil([&] { return request->getErrorCode() == kCurlAbortedByCallback; }));
     ASSERT_TRUE(runUntil([&] { return request->retainCount() == 1; }));
     EXPECT_EQ(luaEvents().back(), "failed");
 }

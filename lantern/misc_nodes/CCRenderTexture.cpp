@@ -1,5 +1,7 @@
 #include "misc_nodes/CCRenderTexture.h"
 
+#include <memory>
+
 #include <cstring>
 #include <new>
 #include <string>
@@ -75,13 +77,13 @@ CCRenderTexture* CCRenderTexture::create(int w, int h, CCTexture2DPixelFormat eF
 
 CCRenderTexture* CCRenderTexture::create(int w, int h, CCTexture2DPixelFormat eFormat, GLuint uDepthStencilFormat)
 {
-    CCRenderTexture* pRet = new CCRenderTexture();
+    // Held while the init runs: an assertion raised as a script error unwinds through here.
+    std::unique_ptr<CCRenderTexture> pRet(new CCRenderTexture());
     if (pRet->initWithWidthAndHeight(w, h, eFormat, uDepthStencilFormat))
     {
         pRet->autorelease();
-        return pRet;
+        return pRet.release();
     }
-    delete pRet;
     return nullptr;
 }
 

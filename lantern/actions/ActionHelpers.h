@@ -3,10 +3,9 @@
 
 #include <climits>
 #include <cstdint>
-#include <memory>
-
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_BEGIN
 
@@ -54,32 +53,6 @@ void ccRetainInto(T*& slot, T* value)
         CC_SAFE_RELEASE(slot);
         slot = value;
     }
-}
-
-/** A create function's tail: the new object autoreleased when its init succeeded, else deleted
- *  and null. */
-template <typename T>
-T* ccAutoreleaseIfInit(T* pObject, bool bInitialised)
-{
-    if (bInitialised)
-    {
-        pObject->autorelease();
-        return pObject;
-    }
-    delete pObject;
-    return nullptr;
-}
-
-/** A create function's body: a new T handed to init, autoreleased when init succeeds, else
- *  deleted and null; deleted too when an assertion inside init unwinds. */
-template <typename T, typename Init>
-T* ccCreateIfInit(Init init)
-{
-    std::unique_ptr<T> pObject(new T());
-    if (!init(pObject.get()))
-        return nullptr;
-    pObject->autorelease();
-    return pObject.release();
 }
 
 /** A create function for an interval action whose init cannot fail: a new T, initialised

@@ -7,8 +7,7 @@ NS_CC_BEGIN
 
 CCActionTween* CCActionTween::create(float aDuration, const char* key, float from, float to)
 {
-    CCActionTween* pRet = new CCActionTween();
-    return ccAutoreleaseIfInit(pRet, pRet->initWithDuration(aDuration, key, from, to));
+    return ccCreateIfInit<CCActionTween>([&](CCActionTween* pRet) { return pRet->initWithDuration(aDuration, key, from, to); });
 }
 
 bool CCActionTween::initWithDuration(float aDuration, const char* key, float from, float to)

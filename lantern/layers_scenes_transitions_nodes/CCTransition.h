@@ -64,8 +64,7 @@ protected:
 template <typename T, typename... Args>
 T* createTransition(Args... args)
 {
-    T* pRet = new T();
-    return ccAutoreleaseIfInit(pRet, pRet->initWithDuration(args...));
+    return ccCreateIfInit<T>([&](T* pRet) { return pRet->initWithDuration(args...); });
 }
 
 /** A transition with an orientation (the flips). */

@@ -129,8 +129,7 @@ CCMenu* CCMenu::createWithItem(CCMenuItem* item)
 
 CCMenu* CCMenu::createWithArray(CCArray* pArrayOfItems)
 {
-    CCMenu* pRet = new CCMenu();
-    return ccAutoreleaseIfInit(pRet, pRet->initWithArray(pArrayOfItems));
+    return ccCreateIfInit<CCMenu>([&](CCMenu* pRet) { return pRet->initWithArray(pArrayOfItems); });
 }
 
 bool CCMenu::init()

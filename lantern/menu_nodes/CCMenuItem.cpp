@@ -16,8 +16,7 @@ CCMenuItem* CCMenuItem::create()
 
 CCMenuItem* CCMenuItem::create(CCObject* rec, SEL_MenuHandler selector)
 {
-    CCMenuItem* pRet = new CCMenuItem();
-    return ccAutoreleaseIfInit(pRet, pRet->initWithTarget(rec, selector));
+    return ccCreateIfInit<CCMenuItem>([&](CCMenuItem* pRet) { return pRet->initWithTarget(rec, selector); });
 }
 
 bool CCMenuItem::initWithTarget(CCObject* rec, SEL_MenuHandler selector)

@@ -16,9 +16,7 @@ CCMenuItemAtlasFont* CCMenuItemAtlasFont::create(const char* value, const char* 
                                                  int itemHeight, char startCharMap, CCObject* target,
                                                  SEL_MenuHandler selector)
 {
-    CCMenuItemAtlasFont* pRet = new CCMenuItemAtlasFont();
-    return ccAutoreleaseIfInit(
-        pRet, pRet->initWithString(value, charMapFile, itemWidth, itemHeight, startCharMap, target, selector));
+    return ccCreateIfInit<CCMenuItemAtlasFont>([&](CCMenuItemAtlasFont* pRet) { return pRet->initWithString(value, charMapFile, itemWidth, itemHeight, startCharMap, target, selector); });
 }
 
 bool CCMenuItemAtlasFont::initWithString(const char* value, const char* charMapFile, int itemWidth,

@@ -50,8 +50,7 @@ CCMenuItemFont* CCMenuItemFont::create(const char* value)
 
 CCMenuItemFont* CCMenuItemFont::create(const char* value, CCObject* target, SEL_MenuHandler selector)
 {
-    CCMenuItemFont* pRet = new CCMenuItemFont();
-    return ccAutoreleaseIfInit(pRet, pRet->initWithString(value, target, selector));
+    return ccCreateIfInit<CCMenuItemFont>([&](CCMenuItemFont* pRet) { return pRet->initWithString(value, target, selector); });
 }
 
 bool CCMenuItemFont::initWithString(const char* value, CCObject* target, SEL_MenuHandler selector)

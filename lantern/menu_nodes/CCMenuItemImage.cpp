@@ -16,8 +16,7 @@ CCNode* spriteOf(const char* file)
 
 CCMenuItemImage* CCMenuItemImage::create()
 {
-    CCMenuItemImage* pRet = new CCMenuItemImage();
-    return ccAutoreleaseIfInit(pRet, pRet->init());
+    return ccCreateIfInit<CCMenuItemImage>([&](CCMenuItemImage* pRet) { return pRet->init(); });
 }
 
 CCMenuItemImage* CCMenuItemImage::create(const char* normalImage, const char* selectedImage)
@@ -34,9 +33,7 @@ CCMenuItemImage* CCMenuItemImage::create(const char* normalImage, const char* se
 CCMenuItemImage* CCMenuItemImage::create(const char* normalImage, const char* selectedImage,
                                          const char* disabledImage, CCObject* target, SEL_MenuHandler selector)
 {
-    CCMenuItemImage* pRet = new CCMenuItemImage();
-    return ccAutoreleaseIfInit(pRet,
-                               pRet->initWithNormalImage(normalImage, selectedImage, disabledImage, target, selector));
+    return ccCreateIfInit<CCMenuItemImage>([&](CCMenuItemImage* pRet) { return pRet->initWithNormalImage(normalImage, selectedImage, disabledImage, target, selector); });
 }
 
 bool CCMenuItemImage::init()

@@ -20,8 +20,7 @@ CCMenuItemLabel::~CCMenuItemLabel() {}
 
 CCMenuItemLabel* CCMenuItemLabel::create(CCNode* label, CCObject* target, SEL_MenuHandler selector)
 {
-    CCMenuItemLabel* pRet = new CCMenuItemLabel();
-    return ccAutoreleaseIfInit(pRet, pRet->initWithLabel(label, target, selector));
+    return ccCreateIfInit<CCMenuItemLabel>([&](CCMenuItemLabel* pRet) { return pRet->initWithLabel(label, target, selector); });
 }
 
 CCMenuItemLabel* CCMenuItemLabel::create(CCNode* label)

@@ -32,9 +32,7 @@ CCMenuItemSprite* CCMenuItemSprite::create(CCNode* normalSprite, CCNode* selecte
 CCMenuItemSprite* CCMenuItemSprite::create(CCNode* normalSprite, CCNode* selectedSprite, CCNode* disabledSprite,
                                            CCObject* target, SEL_MenuHandler selector)
 {
-    CCMenuItemSprite* pRet = new CCMenuItemSprite();
-    return ccAutoreleaseIfInit(
-        pRet, pRet->initWithNormalSprite(normalSprite, selectedSprite, disabledSprite, target, selector));
+    return ccCreateIfInit<CCMenuItemSprite>([&](CCMenuItemSprite* pRet) { return pRet->initWithNormalSprite(normalSprite, selectedSprite, disabledSprite, target, selector); });
 }
 
 bool CCMenuItemSprite::initWithNormalSprite(CCNode* normalSprite, CCNode* selectedSprite, CCNode* disabledSprite,

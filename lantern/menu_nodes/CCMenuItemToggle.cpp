@@ -22,8 +22,7 @@ CCMenuItemToggle* CCMenuItemToggle::create()
 
 CCMenuItemToggle* CCMenuItemToggle::create(CCMenuItem* item)
 {
-    CCMenuItemToggle* pRet = new CCMenuItemToggle();
-    return ccAutoreleaseIfInit(pRet, pRet->initWithItem(item));
+    return ccCreateIfInit<CCMenuItemToggle>([&](CCMenuItemToggle* pRet) { return pRet->initWithItem(item); });
 }
 
 bool CCMenuItemToggle::initWithItem(CCMenuItem* item)

@@ -42,14 +42,12 @@ CCClippingNode::~CCClippingNode()
 
 CCClippingNode* CCClippingNode::create()
 {
-    CCClippingNode* pRet = new CCClippingNode();
-    return ccAutoreleaseIfInit(pRet, pRet->init());
+    return ccCreateIfInit<CCClippingNode>([&](CCClippingNode* pRet) { return pRet->init(); });
 }
 
 CCClippingNode* CCClippingNode::create(CCNode* pStencil)
 {
-    CCClippingNode* pRet = new CCClippingNode();
-    return ccAutoreleaseIfInit(pRet, pRet->init(pStencil));
+    return ccCreateIfInit<CCClippingNode>([&](CCClippingNode* pRet) { return pRet->init(pStencil); });
 }
 
 bool CCClippingNode::init()

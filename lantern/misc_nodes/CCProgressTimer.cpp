@@ -64,8 +64,7 @@ CCProgressTimer::~CCProgressTimer()
 
 CCProgressTimer* CCProgressTimer::create(CCSprite* sp)
 {
-    CCProgressTimer* pRet = new CCProgressTimer();
-    return ccAutoreleaseIfInit(pRet, pRet->initWithSprite(sp));
+    return ccCreateIfInit<CCProgressTimer>([&](CCProgressTimer* pRet) { return pRet->initWithSprite(sp); });
 }
 
 bool CCProgressTimer::initWithSprite(CCSprite* sp)

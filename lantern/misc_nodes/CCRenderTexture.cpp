@@ -1,7 +1,5 @@
 #include "misc_nodes/CCRenderTexture.h"
 
-#include <memory>
-
 #include <cstring>
 #include <new>
 #include <string>
@@ -9,6 +7,7 @@
 #include "CCConfiguration.h"
 #include "CCDirector.h"
 #include "cocoa/CCArray.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "effects/CCGridBase.h"
 #include "math/gl_matrix.h"
 #include "platform/CCFileUtils.h"
@@ -77,14 +76,9 @@ CCRenderTexture* CCRenderTexture::create(int w, int h, CCTexture2DPixelFormat eF
 
 CCRenderTexture* CCRenderTexture::create(int w, int h, CCTexture2DPixelFormat eFormat, GLuint uDepthStencilFormat)
 {
-    // Held while the init runs: an assertion raised as a script error unwinds through here.
-    std::unique_ptr<CCRenderTexture> pRet(new CCRenderTexture());
-    if (pRet->initWithWidthAndHeight(w, h, eFormat, uDepthStencilFormat))
-    {
-        pRet->autorelease();
-        return pRet.release();
-    }
-    return nullptr;
+    return ccCreateIfInit<CCRenderTexture>([&](CCRenderTexture* pRet) {
+        return pRet->initWithWidthAndHeight(w, h, eFormat, uDepthStencilFormat);
+    });
 }
 
 bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelFormat eFormat)

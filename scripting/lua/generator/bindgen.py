@@ -646,6 +646,10 @@ class Generator:
                 count += 1
         body.append("return %d;" % count)
 
+        if prev and form == "method":
+            # A failing overload only passes the call on, so its cheap argument checks go
+            # before the self check the next overload repeats.
+            checks = checks[1:] + checks[:1]
         o = self.out
         o.append("static int %s(lua_State* L)" % name)
         o.append("{")

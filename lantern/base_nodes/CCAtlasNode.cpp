@@ -1,5 +1,6 @@
 #include "base_nodes/CCAtlasNode.h"
 
+#include "cocoa/ccCreateIfInit.h"
 #include "platform/CCCommon.h"
 #include "platform/CCGL.h"
 #include "shaders/CCGLProgram.h"
@@ -14,13 +15,7 @@ NS_CC_BEGIN
 CCAtlasNode* CCAtlasNode::create(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
                                  unsigned int itemsToRender)
 {
-    CCAtlasNode* node = new CCAtlasNode();
-    if (node->initWithTileFile(tile, tileWidth, tileHeight, itemsToRender)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return ccCreateIfInit<CCAtlasNode>([&](CCAtlasNode* node) { return node->initWithTileFile(tile, tileWidth, tileHeight, itemsToRender); });
 }
 
 CCAtlasNode::CCAtlasNode()

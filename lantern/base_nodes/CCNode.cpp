@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "CCCamera.h"
 #include "CCDirector.h"
 #include "CCScheduler.h"
@@ -110,14 +111,7 @@ CCNode::~CCNode()
 
 CCNode* CCNode::create()
 {
-    CCNode* pRet = new CCNode();
-    if (pRet->init())
-    {
-        pRet->autorelease();
-        return pRet;
-    }
-    CC_SAFE_DELETE(pRet);
-    return nullptr;
+    return ccCreateIfInit<CCNode>([&](CCNode* pRet) { return pRet->init(); });
 }
 
 bool CCNode::init()

@@ -2,20 +2,14 @@
 
 #include <algorithm>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "platform/CCCommon.h"
 
 NS_CC_BEGIN
 
 CCPointArray* CCPointArray::create(unsigned int capacity)
 {
-    CCPointArray* ret = new CCPointArray();
-    if (ret->initWithCapacity(capacity))
-    {
-        ret->autorelease();
-        return ret;
-    }
-    delete ret;
-    return nullptr;
+    return ccCreateIfInit<CCPointArray>([&](CCPointArray* ret) { return ret->initWithCapacity(capacity); });
 }
 
 CCPointArray::CCPointArray() : m_pControlPoints(nullptr) {}

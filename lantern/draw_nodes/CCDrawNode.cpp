@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "CCDirector.h"
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
@@ -60,14 +61,7 @@ CCDrawNode::~CCDrawNode()
 
 CCDrawNode* CCDrawNode::create()
 {
-    CCDrawNode* pRet = new CCDrawNode();
-    if (pRet->init())
-    {
-        pRet->autorelease();
-        return pRet;
-    }
-    CC_SAFE_DELETE(pRet);
-    return nullptr;
+    return ccCreateIfInit<CCDrawNode>([&](CCDrawNode* pRet) { return pRet->init(); });
 }
 
 bool CCDrawNode::ensureCapacity(unsigned int n)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "CCConfiguration.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
@@ -127,14 +128,7 @@ CCBMFontConfiguration::~CCBMFontConfiguration()
 
 CCBMFontConfiguration* CCBMFontConfiguration::create(const char* FNTfile)
 {
-    CCBMFontConfiguration* pRet = new CCBMFontConfiguration();
-    if (pRet->initWithFNTfile(FNTfile))
-    {
-        pRet->autorelease();
-        return pRet;
-    }
-    CC_SAFE_DELETE(pRet);
-    return nullptr;
+    return ccCreateIfInit<CCBMFontConfiguration>([&](CCBMFontConfiguration* pRet) { return pRet->initWithFNTfile(FNTfile); });
 }
 
 bool CCBMFontConfiguration::initWithFNTfile(const char* FNTfile)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "CCDirector.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
@@ -16,13 +17,7 @@ NS_CC_BEGIN
 CCLabelAtlas* CCLabelAtlas::create(const char* string, const char* charMapFile, unsigned int itemWidth,
                                    unsigned int itemHeight, unsigned int startCharMap)
 {
-    CCLabelAtlas* label = new CCLabelAtlas();
-    if (label->initWithString(string, charMapFile, itemWidth, itemHeight, startCharMap)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return ccCreateIfInit<CCLabelAtlas>([&](CCLabelAtlas* label) { return label->initWithString(string, charMapFile, itemWidth, itemHeight, startCharMap); });
 }
 
 CCLabelAtlas* CCLabelAtlas::create(const char* string, const char* fntFile)

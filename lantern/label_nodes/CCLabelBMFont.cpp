@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "CCDirector.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
@@ -52,27 +53,13 @@ void CCLabelBMFont::purgeCachedData()
 
 CCLabelBMFont* CCLabelBMFont::create()
 {
-    CCLabelBMFont* label = new CCLabelBMFont();
-    if (label->init())
-    {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return ccCreateIfInit<CCLabelBMFont>([&](CCLabelBMFont* label) { return label->init(); });
 }
 
 CCLabelBMFont* CCLabelBMFont::create(const char* str, const char* fntFile, float width, CCTextAlignment alignment,
                                      CCPoint imageOffset)
 {
-    CCLabelBMFont* label = new CCLabelBMFont();
-    if (label->initWithString(str, fntFile, width, alignment, imageOffset))
-    {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return ccCreateIfInit<CCLabelBMFont>([&](CCLabelBMFont* label) { return label->initWithString(str, fntFile, width, alignment, imageOffset); });
 }
 
 bool CCLabelBMFont::init()

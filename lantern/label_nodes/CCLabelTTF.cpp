@@ -1,5 +1,6 @@
 #include "label_nodes/CCLabelTTF.h"
 
+#include "cocoa/ccCreateIfInit.h"
 #include "CCDirector.h"
 #include "platform/CCCommon.h"
 #include "shaders/CCShaderCache.h"
@@ -17,14 +18,7 @@ bool sameColor(const ccColor3B& a, const ccColor3B& b)
 template <typename... Args>
 CCLabelTTF* createLabel(Args... args)
 {
-    CCLabelTTF* label = new CCLabelTTF();
-    if (label->initWithString(args...))
-    {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return ccCreateIfInit<CCLabelTTF>([&](CCLabelTTF* label) { return label->initWithString(args...); });
 }
 
 }  // namespace
@@ -45,14 +39,7 @@ CCLabelTTF::~CCLabelTTF()
 
 CCLabelTTF* CCLabelTTF::create()
 {
-    CCLabelTTF* label = new CCLabelTTF();
-    if (label->init())
-    {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return ccCreateIfInit<CCLabelTTF>([&](CCLabelTTF* label) { return label->init(); });
 }
 
 CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize)

@@ -1,5 +1,6 @@
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 
+#include "cocoa/ccCreateIfInit.h"
 #include "CCDirector.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "platform/CCAccelerometer.h"
@@ -22,14 +23,7 @@ CCLayer::~CCLayer()
 
 CCLayer* CCLayer::create()
 {
-    CCLayer* pRet = new CCLayer();
-    if (pRet->init())
-    {
-        pRet->autorelease();
-        return pRet;
-    }
-    CC_SAFE_DELETE(pRet);
-    return nullptr;
+    return ccCreateIfInit<CCLayer>([&](CCLayer* pRet) { return pRet->init(); });
 }
 
 bool CCLayer::init()

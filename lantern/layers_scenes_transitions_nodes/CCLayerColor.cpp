@@ -1,5 +1,6 @@
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 
+#include "cocoa/ccCreateIfInit.h"
 #include "CCDirector.h"
 #include "platform/CCCommon.h"
 #include "shaders/CCGLProgram.h"
@@ -25,38 +26,17 @@ CCLayerColor::~CCLayerColor()
 
 CCLayerColor* CCLayerColor::create()
 {
-    CCLayerColor* pRet = new CCLayerColor();
-    if (pRet->init())
-    {
-        pRet->autorelease();
-        return pRet;
-    }
-    CC_SAFE_DELETE(pRet);
-    return nullptr;
+    return ccCreateIfInit<CCLayerColor>([&](CCLayerColor* pRet) { return pRet->init(); });
 }
 
 CCLayerColor* CCLayerColor::create(const ccColor4B& color, float width, float height)
 {
-    CCLayerColor* pRet = new CCLayerColor();
-    if (pRet->initWithColor(color, width, height))
-    {
-        pRet->autorelease();
-        return pRet;
-    }
-    CC_SAFE_DELETE(pRet);
-    return nullptr;
+    return ccCreateIfInit<CCLayerColor>([&](CCLayerColor* pRet) { return pRet->initWithColor(color, width, height); });
 }
 
 CCLayerColor* CCLayerColor::create(const ccColor4B& color)
 {
-    CCLayerColor* pRet = new CCLayerColor();
-    if (pRet->initWithColor(color))
-    {
-        pRet->autorelease();
-        return pRet;
-    }
-    CC_SAFE_DELETE(pRet);
-    return nullptr;
+    return ccCreateIfInit<CCLayerColor>([&](CCLayerColor* pRet) { return pRet->initWithColor(color); });
 }
 
 bool CCLayerColor::init()

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "CCDirector.h"
 
 NS_CC_BEGIN
@@ -17,38 +18,17 @@ CCLayerGradient::CCLayerGradient()
 
 CCLayerGradient* CCLayerGradient::create()
 {
-    CCLayerGradient* pRet = new CCLayerGradient();
-    if (pRet->init())
-    {
-        pRet->autorelease();
-        return pRet;
-    }
-    CC_SAFE_DELETE(pRet);
-    return nullptr;
+    return ccCreateIfInit<CCLayerGradient>([&](CCLayerGradient* pRet) { return pRet->init(); });
 }
 
 CCLayerGradient* CCLayerGradient::create(const ccColor4B& start, const ccColor4B& end)
 {
-    CCLayerGradient* pRet = new CCLayerGradient();
-    if (pRet->initWithColor(start, end))
-    {
-        pRet->autorelease();
-        return pRet;
-    }
-    CC_SAFE_DELETE(pRet);
-    return nullptr;
+    return ccCreateIfInit<CCLayerGradient>([&](CCLayerGradient* pRet) { return pRet->initWithColor(start, end); });
 }
 
 CCLayerGradient* CCLayerGradient::create(const ccColor4B& start, const ccColor4B& end, const CCPoint& v)
 {
-    CCLayerGradient* pRet = new CCLayerGradient();
-    if (pRet->initWithColor(start, end, v))
-    {
-        pRet->autorelease();
-        return pRet;
-    }
-    CC_SAFE_DELETE(pRet);
-    return nullptr;
+    return ccCreateIfInit<CCLayerGradient>([&](CCLayerGradient* pRet) { return pRet->initWithColor(start, end, v); });
 }
 
 bool CCLayerGradient::init()

@@ -1,5 +1,6 @@
 #include "layers_scenes_transitions_nodes/CCLayerMultiplex.h"
 
+#include "cocoa/ccCreateIfInit.h"
 #include "cocoa/CCArray.h"
 #include "platform/CCCommon.h"
 
@@ -48,26 +49,12 @@ CCLayerMultiplex* CCLayerMultiplex::createWithLayer(CCLayer* layer)
 
 CCLayerMultiplex* CCLayerMultiplex::createWithArray(CCArray* arrayOfLayers)
 {
-    CCLayerMultiplex* pRet = new CCLayerMultiplex();
-    if (pRet->initWithArray(arrayOfLayers))
-    {
-        pRet->autorelease();
-        return pRet;
-    }
-    CC_SAFE_DELETE(pRet);
-    return nullptr;
+    return ccCreateIfInit<CCLayerMultiplex>([&](CCLayerMultiplex* pRet) { return pRet->initWithArray(arrayOfLayers); });
 }
 
 CCLayerMultiplex* CCLayerMultiplex::create()
 {
-    CCLayerMultiplex* pRet = new CCLayerMultiplex();
-    if (pRet->init())
-    {
-        pRet->autorelease();
-        return pRet;
-    }
-    CC_SAFE_DELETE(pRet);
-    return nullptr;
+    return ccCreateIfInit<CCLayerMultiplex>([&](CCLayerMultiplex* pRet) { return pRet->init(); });
 }
 
 bool CCLayerMultiplex::initWithLayers(CCLayer* layer, va_list params)

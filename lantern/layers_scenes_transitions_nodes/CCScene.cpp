@@ -1,5 +1,6 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 
+#include "cocoa/ccCreateIfInit.h"
 #include "CCDirector.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCSet.h"
@@ -61,14 +62,7 @@ CCScene::~CCScene()
 
 CCScene* CCScene::create()
 {
-    CCScene* pRet = new CCScene();
-    if (pRet->init())
-    {
-        pRet->autorelease();
-        return pRet;
-    }
-    CC_SAFE_DELETE(pRet);
-    return nullptr;
+    return ccCreateIfInit<CCScene>([&](CCScene* pRet) { return pRet->init(); });
 }
 
 bool CCScene::init()

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "CCDirector.h"
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
@@ -48,27 +49,13 @@ CCMotionStreak::~CCMotionStreak()
 CCMotionStreak* CCMotionStreak::create(float fade, float minSeg, float stroke, const ccColor3B& color,
                                        const char* path)
 {
-    CCMotionStreak* pRet = new CCMotionStreak();
-    if (pRet->initWithFade(fade, minSeg, stroke, color, path))
-    {
-        pRet->autorelease();
-        return pRet;
-    }
-    delete pRet;
-    return nullptr;
+    return ccCreateIfInit<CCMotionStreak>([&](CCMotionStreak* pRet) { return pRet->initWithFade(fade, minSeg, stroke, color, path); });
 }
 
 CCMotionStreak* CCMotionStreak::create(float fade, float minSeg, float stroke, const ccColor3B& color,
                                        CCTexture2D* texture)
 {
-    CCMotionStreak* pRet = new CCMotionStreak();
-    if (pRet->initWithFade(fade, minSeg, stroke, color, texture))
-    {
-        pRet->autorelease();
-        return pRet;
-    }
-    delete pRet;
-    return nullptr;
+    return ccCreateIfInit<CCMotionStreak>([&](CCMotionStreak* pRet) { return pRet->initWithFade(fade, minSeg, stroke, color, texture); });
 }
 
 bool CCMotionStreak::initWithFade(float fade, float minSeg, float stroke, const ccColor3B& color, const char* path)

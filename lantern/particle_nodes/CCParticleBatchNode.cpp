@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "cocoa/CCArray.h"
 #include "effects/CCGridBase.h"
 #include "math/gl_matrix.h"
@@ -25,26 +26,12 @@ const char* const kOnlyParticleSystems = "CCParticleBatchNode only supports CCQu
 
 CCParticleBatchNode* CCParticleBatchNode::createWithTexture(CCTexture2D* tex, unsigned int capacity)
 {
-    CCParticleBatchNode* node = new CCParticleBatchNode();
-    if (node->initWithTexture(tex, capacity))
-    {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return ccCreateIfInit<CCParticleBatchNode>([&](CCParticleBatchNode* node) { return node->initWithTexture(tex, capacity); });
 }
 
 CCParticleBatchNode* CCParticleBatchNode::create(const char* fileImage, unsigned int capacity)
 {
-    CCParticleBatchNode* node = new CCParticleBatchNode();
-    if (node->initWithFile(fileImage, capacity))
-    {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return ccCreateIfInit<CCParticleBatchNode>([&](CCParticleBatchNode* node) { return node->initWithFile(fileImage, capacity); });
 }
 
 CCParticleBatchNode::CCParticleBatchNode()

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "CCDirector.h"
 #include "particle_nodes/CCParticleBatchNode.h"
 #include "platform/CCCommon.h"
@@ -37,38 +38,17 @@ inline GLubyte colourByte(float v)
 
 CCParticleSystemQuad* CCParticleSystemQuad::create()
 {
-    CCParticleSystemQuad* system = new CCParticleSystemQuad();
-    if (system->init())
-    {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return ccCreateIfInit<CCParticleSystemQuad>([&](CCParticleSystemQuad* system) { return system->init(); });
 }
 
 CCParticleSystemQuad* CCParticleSystemQuad::createWithTotalParticles(unsigned int numberOfParticles)
 {
-    CCParticleSystemQuad* system = new CCParticleSystemQuad();
-    if (system->initWithTotalParticles(numberOfParticles))
-    {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return ccCreateIfInit<CCParticleSystemQuad>([&](CCParticleSystemQuad* system) { return system->initWithTotalParticles(numberOfParticles); });
 }
 
 CCParticleSystemQuad* CCParticleSystemQuad::create(const char* plistFile)
 {
-    CCParticleSystemQuad* system = new CCParticleSystemQuad();
-    if (system->initWithFile(plistFile))
-    {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return ccCreateIfInit<CCParticleSystemQuad>([&](CCParticleSystemQuad* system) { return system->initWithFile(plistFile); });
 }
 
 CCParticleSystemQuad::CCParticleSystemQuad()

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "platform/CCCommon.h"
 #include "platform/CCHash.h"
 #include "support/ccDecodeLimits.h"
@@ -25,14 +26,7 @@ CCZipFile::~CCZipFile()
 
 CCZipFile* CCZipFile::createWithBuffer(const void* buffer, unsigned long size)
 {
-    CCZipFile* zip = new CCZipFile();
-    if (zip->initWithBuffer(buffer, size))
-    {
-        zip->autorelease();
-        return zip;
-    }
-    delete zip;
-    return nullptr;
+    return ccCreateIfInit<CCZipFile>([&](CCZipFile* zip) { return zip->initWithBuffer(buffer, size); });
 }
 
 uint32_t CCZipFile::getClassTypeInfo()

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "CCDirector.h"
 #include "cocoa/CCArray.h"
 #include "platform/CCCommon.h"
@@ -66,57 +67,27 @@ float contentScale()
 
 CCSprite* CCSprite::create()
 {
-    CCSprite* sprite = new CCSprite();
-    if (sprite->init()) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return ccCreateIfInit<CCSprite>([&](CCSprite* sprite) { return sprite->init(); });
 }
 
 CCSprite* CCSprite::create(const char* pszFileName)
 {
-    CCSprite* sprite = new CCSprite();
-    if (sprite->initWithFile(pszFileName)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return ccCreateIfInit<CCSprite>([&](CCSprite* sprite) { return sprite->initWithFile(pszFileName); });
 }
 
 CCSprite* CCSprite::create(const char* pszFileName, const CCRect& rect)
 {
-    CCSprite* sprite = new CCSprite();
-    if (sprite->initWithFile(pszFileName, rect)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return ccCreateIfInit<CCSprite>([&](CCSprite* sprite) { return sprite->initWithFile(pszFileName, rect); });
 }
 
 CCSprite* CCSprite::createWithTexture(CCTexture2D* pTexture)
 {
-    CCSprite* sprite = new CCSprite();
-    if (sprite->initWithTexture(pTexture)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return ccCreateIfInit<CCSprite>([&](CCSprite* sprite) { return sprite->initWithTexture(pTexture); });
 }
 
 CCSprite* CCSprite::createWithTexture(CCTexture2D* pTexture, const CCRect& rect)
 {
-    CCSprite* sprite = new CCSprite();
-    if (sprite->initWithTexture(pTexture, rect)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return ccCreateIfInit<CCSprite>([&](CCSprite* sprite) { return sprite->initWithTexture(pTexture, rect); });
 }
 
 CCSprite* CCSprite::createWithSpriteFrame(CCSpriteFrame* pSpriteFrame)
@@ -124,13 +95,7 @@ CCSprite* CCSprite::createWithSpriteFrame(CCSpriteFrame* pSpriteFrame)
     if (!pSpriteFrame) {
         return nullptr;
     }
-    CCSprite* sprite = new CCSprite();
-    if (sprite->initWithSpriteFrame(pSpriteFrame)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return ccCreateIfInit<CCSprite>([&](CCSprite* sprite) { return sprite->initWithSpriteFrame(pSpriteFrame); });
 }
 
 CCSpriteFrame* CCSprite::namedFrame(const char* pszSpriteFrameName)

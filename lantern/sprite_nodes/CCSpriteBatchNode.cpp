@@ -1,5 +1,6 @@
 #include "sprite_nodes/CCSpriteBatchNode.h"
 
+#include "cocoa/ccCreateIfInit.h"
 #include "CCDirector.h"
 #include "cocoa/CCArray.h"
 #include "effects/CCGridBase.h"
@@ -19,13 +20,7 @@ NS_CC_BEGIN
 
 CCSpriteBatchNode* CCSpriteBatchNode::createWithTexture(CCTexture2D* tex, unsigned int capacity)
 {
-    CCSpriteBatchNode* batchNode = new CCSpriteBatchNode();
-    if (batchNode->initWithTexture(tex, capacity)) {
-        batchNode->autorelease();
-        return batchNode;
-    }
-    delete batchNode;
-    return nullptr;
+    return ccCreateIfInit<CCSpriteBatchNode>([&](CCSpriteBatchNode* batchNode) { return batchNode->initWithTexture(tex, capacity); });
 }
 
 CCSpriteBatchNode* CCSpriteBatchNode::createWithTexture(CCTexture2D* tex)
@@ -35,13 +30,7 @@ CCSpriteBatchNode* CCSpriteBatchNode::createWithTexture(CCTexture2D* tex)
 
 CCSpriteBatchNode* CCSpriteBatchNode::create(const char* fileImage, unsigned int capacity)
 {
-    CCSpriteBatchNode* batchNode = new CCSpriteBatchNode();
-    if (batchNode->initWithFile(fileImage, capacity)) {
-        batchNode->autorelease();
-        return batchNode;
-    }
-    delete batchNode;
-    return nullptr;
+    return ccCreateIfInit<CCSpriteBatchNode>([&](CCSpriteBatchNode* batchNode) { return batchNode->initWithFile(fileImage, capacity); });
 }
 
 CCSpriteBatchNode* CCSpriteBatchNode::create(const char* fileImage)

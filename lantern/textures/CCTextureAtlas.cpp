@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "CCDirector.h"
 #include "shaders/ccGLStateCache.h"
 #include "textures/CCTexture2D.h"
@@ -90,26 +91,12 @@ ccV3F_C4B_T2F_Quad* CCTextureAtlas::getQuads()
 
 CCTextureAtlas* CCTextureAtlas::create(const char* file, unsigned int capacity)
 {
-    CCTextureAtlas* atlas = new CCTextureAtlas();
-    if (atlas->initWithFile(file, capacity))
-    {
-        atlas->autorelease();
-        return atlas;
-    }
-    delete atlas;
-    return nullptr;
+    return ccCreateIfInit<CCTextureAtlas>([&](CCTextureAtlas* atlas) { return atlas->initWithFile(file, capacity); });
 }
 
 CCTextureAtlas* CCTextureAtlas::createWithTexture(CCTexture2D* texture, unsigned int capacity)
 {
-    CCTextureAtlas* atlas = new CCTextureAtlas();
-    if (atlas->initWithTexture(texture, capacity))
-    {
-        atlas->autorelease();
-        return atlas;
-    }
-    delete atlas;
-    return nullptr;
+    return ccCreateIfInit<CCTextureAtlas>([&](CCTextureAtlas* atlas) { return atlas->initWithTexture(texture, capacity); });
 }
 
 bool CCTextureAtlas::initWithFile(const char* file, unsigned int capacity)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "CCDirector.h"
 #include "cocoa/CCArray.h"
 #include "platform/CCCommon.h"
@@ -43,13 +44,7 @@ uintptr_t entryAt(ccCArray* array, unsigned int i)
 
 CCTMXLayer* CCTMXLayer::create(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo)
 {
-    CCTMXLayer* layer = new CCTMXLayer();
-    if (layer->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return ccCreateIfInit<CCTMXLayer>([&](CCTMXLayer* layer) { return layer->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo); });
 }
 
 CCTMXLayer::CCTMXLayer()

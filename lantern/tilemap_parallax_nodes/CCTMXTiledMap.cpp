@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "platform/CCCommon.h"
 #include "tilemap_parallax_nodes/CCTMXLayer.h"
 #include "tilemap_parallax_nodes/CCTMXXMLParser.h"
@@ -10,24 +11,12 @@ NS_CC_BEGIN
 
 CCTMXTiledMap* CCTMXTiledMap::create(const char* tmxFile)
 {
-    CCTMXTiledMap* map = new CCTMXTiledMap();
-    if (map->initWithTMXFile(tmxFile)) {
-        map->autorelease();
-        return map;
-    }
-    delete map;
-    return nullptr;
+    return ccCreateIfInit<CCTMXTiledMap>([&](CCTMXTiledMap* map) { return map->initWithTMXFile(tmxFile); });
 }
 
 CCTMXTiledMap* CCTMXTiledMap::createWithXML(const char* tmxString, const char* resourcePath)
 {
-    CCTMXTiledMap* map = new CCTMXTiledMap();
-    if (map->initWithXML(tmxString, resourcePath)) {
-        map->autorelease();
-        return map;
-    }
-    delete map;
-    return nullptr;
+    return ccCreateIfInit<CCTMXTiledMap>([&](CCTMXTiledMap* map) { return map->initWithXML(tmxString, resourcePath); });
 }
 
 CCTMXTiledMap::CCTMXTiledMap()

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "support/ccUtils.h"
@@ -96,24 +97,12 @@ CCTMXMapInfo::~CCTMXMapInfo()
 
 CCTMXMapInfo* CCTMXMapInfo::formatWithTMXFile(const char* tmxFile)
 {
-    CCTMXMapInfo* info = new CCTMXMapInfo();
-    if (info->initWithTMXFile(tmxFile)) {
-        info->autorelease();
-        return info;
-    }
-    delete info;
-    return nullptr;
+    return ccCreateIfInit<CCTMXMapInfo>([&](CCTMXMapInfo* info) { return info->initWithTMXFile(tmxFile); });
 }
 
 CCTMXMapInfo* CCTMXMapInfo::formatWithXML(const char* tmxString, const char* resourcePath)
 {
-    CCTMXMapInfo* info = new CCTMXMapInfo();
-    if (info->initWithXML(tmxString, resourcePath)) {
-        info->autorelease();
-        return info;
-    }
-    delete info;
-    return nullptr;
+    return ccCreateIfInit<CCTMXMapInfo>([&](CCTMXMapInfo* info) { return info->initWithXML(tmxString, resourcePath); });
 }
 
 void CCTMXMapInfo::internalInit(const char* tmxFileName, const char* resourcePath)

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "CCDirector.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCInteger.h"
@@ -28,14 +29,7 @@ std::string cellKey(const CCPoint& position)
 
 CCTileMapAtlas* CCTileMapAtlas::create(const char* tile, const char* mapFile, int tileWidth, int tileHeight)
 {
-    CCTileMapAtlas* map = new CCTileMapAtlas();
-    if (map->initWithTileFile(tile, mapFile, tileWidth, tileHeight))
-    {
-        map->autorelease();
-        return map;
-    }
-    delete map;
-    return nullptr;
+    return ccCreateIfInit<CCTileMapAtlas>([&](CCTileMapAtlas* map) { return map->initWithTileFile(tile, mapFile, tileWidth, tileHeight); });
 }
 
 CCTileMapAtlas::CCTileMapAtlas()

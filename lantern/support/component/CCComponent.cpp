@@ -1,5 +1,7 @@
 #include "support/component/CCComponent.h"
 
+#include "cocoa/ccCreateIfInit.h"
+
 NS_CC_BEGIN
 
 CCComponent::CCComponent()
@@ -14,14 +16,7 @@ CCComponent::~CCComponent()
 
 CCComponent* CCComponent::create()
 {
-    CCComponent* pRet = new CCComponent();
-    if (pRet->init())
-    {
-        pRet->autorelease();
-        return pRet;
-    }
-    CC_SAFE_DELETE(pRet);
-    return nullptr;
+    return ccCreateIfInit<CCComponent>([&](CCComponent* pRet) { return pRet->init(); });
 }
 
 bool CCComponent::init()

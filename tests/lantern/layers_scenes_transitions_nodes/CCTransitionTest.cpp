@@ -27,6 +27,7 @@
 #include "platform/linux/view/CCEGLView.h"
 #include "support/HeadlessGL.h"
 #include "support/RecordingScriptEngine.h"
+#include "tests/lantern/layers_scenes_transitions_nodes/TransitionFixture.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 using namespace lantern;
@@ -53,28 +54,9 @@ public:
 
 const char* const kNames[] = {"enter", "exit", "enterTransitionFinish", "exitTransitionStart", "cleanup"};
 
-class TransitionTest : public ::testing::Test
+class TransitionTest : public lantern::test::TransitionFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(gl.ok());
-        engine = RecordingScriptEngine::install();
-        director = CCDirector::sharedDirector();
-        director->setFrameClock(&clock);
-        view = new CCEGLView();
-        view->setSurface(gl.surface());
-        director->setOpenGLView(view);
-    }
-    void TearDown() override
-    {
-        director->end();
-        director->mainLoop();
-        delete view;
-        RecordingScriptEngine::uninstall();
-        CCPoolManager::purgePoolManager();
-    }
-
     CCScene* scene(const std::string& name)
     {
         CCScene* s = CCScene::create();
@@ -82,11 +64,7 @@ protected:
         names[s] = name;
         return s;
     }
-    void frame()
-    {
-        clock.advance(0.1);
-        director->mainLoop();
-    }
+    void frame() { TransitionFixture::frame(0.1); }
     std::vector<std::string> log()
     {
         std::vector<std::string> out;
@@ -97,11 +75,6 @@ protected:
     }
     bool touchesOn() { return director->getTouchDispatcher()->isDispatchEvents(); }
 
-    lantern::test::HeadlessGL gl{64, 64};
-    RecordingScriptEngine* engine = nullptr;
-    CCDirector* director = nullptr;
-    CCEGLView* view = nullptr;
-    ManualFrameClock clock{10.0};
     std::map<CCNode*, std::string> names;
 };
 

@@ -59,7 +59,9 @@ void CCTransitionCrossFade::onEnter()
 
 void CCTransitionCrossFade::onExit()
 {
-    removeChildByTag(kSceneFade, false);
+    // With cleanup: a fade left before its end would otherwise keep its paused action, which
+    // holds this transition.
+    removeChildByTag(kSceneFade, true);
     CCTransitionScene::onExit();
 }
 

@@ -58,7 +58,9 @@ void CCTransitionFade::onEnter()
 void CCTransitionFade::onExit()
 {
     CCTransitionScene::onExit();
-    removeChildByTag(kSceneFade, false);
+    // With cleanup: a fade left before its end would otherwise keep its paused action, which
+    // holds this transition.
+    removeChildByTag(kSceneFade, true);
 }
 
 NS_CC_END

@@ -12,12 +12,24 @@
 #include "actions/CCDelayTime.h"
 #include "actions/CCSequence.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCSet.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCTransition.h"
+#include "layers_scenes_transitions_nodes/CCTransitionCrossFade.h"
+#include "layers_scenes_transitions_nodes/CCTransitionFade.h"
+#include "layers_scenes_transitions_nodes/CCTransitionJumpZoom.h"
 #include "layers_scenes_transitions_nodes/CCTransitionMoveInB.h"
 #include "layers_scenes_transitions_nodes/CCTransitionMoveInL.h"
 #include "layers_scenes_transitions_nodes/CCTransitionMoveInR.h"
 #include "layers_scenes_transitions_nodes/CCTransitionMoveInT.h"
+#include "layers_scenes_transitions_nodes/CCTransitionProgressHorizontal.h"
+#include "layers_scenes_transitions_nodes/CCTransitionProgressInOut.h"
+#include "layers_scenes_transitions_nodes/CCTransitionProgressOutIn.h"
+#include "layers_scenes_transitions_nodes/CCTransitionProgressRadialCCW.h"
+#include "layers_scenes_transitions_nodes/CCTransitionProgressRadialCW.h"
+#include "layers_scenes_transitions_nodes/CCTransitionProgressVertical.h"
+#include "layers_scenes_transitions_nodes/CCTransitionRotoZoom.h"
 #include "layers_scenes_transitions_nodes/CCTransitionShrinkGrow.h"
 #include "layers_scenes_transitions_nodes/CCTransitionSlideInB.h"
 #include "layers_scenes_transitions_nodes/CCTransitionSlideInL.h"
@@ -28,7 +40,9 @@
 #include "support/HeadlessGL.h"
 #include "support/RecordingScriptEngine.h"
 #include "tests/lantern/layers_scenes_transitions_nodes/TransitionFixture.h"
+#include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
+#include "WindowSize.h"
 
 using namespace lantern;
 using lantern::test::RecordingScriptEngine;
@@ -64,13 +78,22 @@ protected:
         names[s] = name;
         return s;
     }
-    void frame() { TransitionFixture::frame(0.1); }
+    void frame(double step = 0.1) { TransitionFixture::frame(step); }
     std::vector<std::string> log()
     {
         std::vector<std::string> out;
         for (const auto& c : engine->callsNamed("executeNodeEvent"))
-            out.push_back(names[reinterpret_cast<CCNode*>(c.object)] + ":" + kNames[c.event]);
+            if (names.count(reinterpret_cast<CCNode*>(c.object)))
+                out.push_back(names[reinterpret_cast<CCNode*>(c.object)] + ":" + kNames[c.event]);
         engine->clear();
+        return out;
+    }
+    /** The touch phases the nodes received in their target phase. */
+    std::vector<int> touchPhases()
+    {
+        std::vector<int> out;
+        for (const auto& c : engine->callsNamed("executeNodeTouchEvent"))
+            if (c.phase != 0) out.push_back(c.event);
         return out;
     }
     bool touchesOn() { return director->getTouchDispatcher()->isDispatchEvents(); }
@@ -135,7 +158,7 @@ TEST_F(TransitionTest, ReplaceAndPushGiveTheEventOrderAndResetBothScenes)
 TEST_F(TransitionTest, FirstSceneCanBeATransition)
 {
     CCScene* in = scene("A");
-    WaitTransition* t = WaitTransition::create(0.1f, in);
+    CCTransitionFade* t = CCTransitionFade::create(0.1f, in);
     ASSERT_NE(t, nullptr);
     ASSERT_NE(t->getOutScene(), nullptr);
     EXPECT_EQ(t->getOutScene()->getContentSize().width, 64);
@@ -170,6 +193,8 @@ struct MoveCase
     std::function<CCTransitionScene*(CCScene*)> create;
     CCPoint inStart, outMid;  // outMid: where the outgoing scene is at 0.4 of the time (window 64 x 64)
     bool inOnTop;
+    float outScale = 1;  // the outgoing scene's scale at 0.4 of the time
+    float inScale = 1;   // the incoming scene's scale at the start
 };
 
 TEST_F(TransitionTest, MovingTransitionsPlaceAnimateAndLandTheScenes)
@@ -185,7 +210,14 @@ TEST_F(TransitionTest, MovingTransitionsPlaceAnimateAndLandTheScenes)
         {"SlideInR", [](CCScene* s) { return CCTransitionSlideInR::create(1, s); }, {e, 0}, {-e * f, 0}, true},
         {"SlideInT", [](CCScene* s) { return CCTransitionSlideInT::create(1, s); }, {0, e}, {0, -e * f}, false},
         {"SlideInB", [](CCScene* s) { return CCTransitionSlideInB::create(1, s); }, {0, -e}, {0, e * f}, true},
-        {"ShrinkGrow", [](CCScene* s) { return CCTransitionShrinkGrow::create(1, s); }, {0, 0}, {0, 0}, true},
+        {"ShrinkGrow", [](CCScene* s) { return CCTransitionShrinkGrow::create(1, s); }, {0, 0}, {0, 0}, true,
+         1 - 0.99f * f, 0.001f},
+        // scale by 0.001 over the first half: 1 - 0.999 * 0.8
+        {"RotoZoom", [](CCScene* s) { return CCTransitionRotoZoom::create(1, s); }, {0, 0}, {0, 0}, true,
+         1 - 0.999f * 0.8f, 0.001f},
+        // half-way through the jump out (0.25 s, height 16, two jumps): x -64 * 0.6, y 16 * 4 * 0.2 * 0.8
+        {"JumpZoom", [](CCScene* s) { return CCTransitionJumpZoom::create(1, s); }, {64, 0}, {-38.4f, 10.24f}, true,
+         0.5f, 0.5f},
     };
     director->runWithScene(CCScene::create());
     frame();
@@ -201,18 +233,265 @@ TEST_F(TransitionTest, MovingTransitionsPlaceAnimateAndLandTheScenes)
         frame();
         EXPECT_NEAR(in->getPosition().x, k.inStart.x, 1e-3);
         EXPECT_NEAR(in->getPosition().y, k.inStart.y, 1e-3);
+        EXPECT_NEAR(in->getScale(), k.inScale, 1e-6);
         for (int i = 0; i < 5; ++i) frame();
         EXPECT_NEAR(out->getPosition().x, k.outMid.x, 1e-2);
         EXPECT_NEAR(out->getPosition().y, k.outMid.y, 1e-2);
-        if (std::string(k.name) == "ShrinkGrow") EXPECT_NEAR(out->getScale(), 1 - 0.99f * f, 1e-3);
+        EXPECT_NEAR(out->getScale(), k.outScale, 1e-3);
         for (int i = 0; i < 8; ++i) frame();
         EXPECT_EQ(director->getRunningScene(), in);
         EXPECT_EQ(out->getPosition().x, 0);
+        EXPECT_EQ(in->getPosition().x, 0);
         EXPECT_EQ(in->getScale(), 1);
+        EXPECT_EQ(in->getRotation(), 0);
         EXPECT_TRUE(out->isVisible());
         director->popScene();
         frame();
         EXPECT_EQ(director->getRunningScene(), out);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+/** A touch-enabled node over the whole 64 x 64 window. */
+CCNode* touchable(CCScene* scene)
+{
+    CCNode* n = CCNode::create();
+    n->setContentSize(CCSize(64, 64));
+    n->addScriptEventListener(NODE_TOUCH_EVENT, 2);
+    scene->addChild(n);
+    return n;
+}
+
+void touch(int phase, int id)
+{
+    CCTouch* t = new CCTouch();
+    t->setTouchInfo(id, 32, 32);
+    CCSet* set = new CCSet();
+    set->addObject(t);
+    CCTouchDispatcher* d = CCDirector::sharedDirector()->getTouchDispatcher();
+    if (phase == 0) d->touchesBegan(set, nullptr); else d->touchesEnded(set, nullptr);
+    set->release();
+    t->release();
+}
+
+TEST_F(TransitionTest, FadeAndMoveInSendTheEventsInOrderAndDropTouchesWhileRunning)
+{
+    CCScene* a = scene("A");
+    director->runWithScene(a);
+    frame();
+    log();
+
+    struct Case { bool push; std::function<CCTransitionScene*(CCScene*)> create; Log start; Log end; };
+    const Case cases[] = {
+        {false, [](CCScene* s) { return CCTransitionFade::create(0.25f, s); },
+         {"A:exitTransitionStart", "B:enter"}, {"A:exit", "B:enterTransitionFinish", "A:cleanup"}},
+        {true, [](CCScene* s) { return CCTransitionMoveInL::create(0.25f, s); },
+         {"B:exitTransitionStart", "C:enter"}, {"B:exit", "C:enterTransitionFinish"}},
+    };
+    int id = 1;
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.push ? "push with a move-in" : "replace with a fade");
+        CCScene* in = scene(k.push ? "C" : "B");
+        CCNode* target = touchable(in);
+        CCTransitionScene* t = k.create(in);
+        ASSERT_NE(t, nullptr);
+        if (k.push) director->pushScene(t); else director->replaceScene(t);
+        frame();
+        target->setTouchEnabled(true);
+        EXPECT_EQ(log(), k.start);
+        for (int i = 0; i < 5; ++i)
+        {
+            touch(0, id);  // on a node of the incoming scene: dropped
+            touch(2, id++);
+            EXPECT_EQ(touchPhases(), std::vector<int>{});
+            EXPECT_EQ(director->getRunningScene(), t);
+            if (i < 4) EXPECT_EQ(log(), Log{});
+            frame();
+        }
+        EXPECT_EQ(director->getRunningScene(), in);
+        EXPECT_EQ(log(), k.end);
+        touch(0, id);
+        touch(2, id++);
+        EXPECT_EQ(touchPhases(), (std::vector<int>{0, 2}));
+        engine->clear();
+    }
+}
+
+TEST_F(TransitionTest, SceneTouchedWhenPushedTakesTouchesAgainAfterThePop)
+{
+    CCScene* a = scene("A");
+    CCNode* n = touchable(a);
+    director->runWithScene(a);
+    frame();
+    n->setTouchEnabled(true);
+    frame();
+    touch(0, 1);  // held down across the push
+    director->pushScene(CCTransitionMoveInR::create(0.2f, scene("B")));
+    for (int i = 0; i < 3; ++i) frame();
+    touch(2, 1);  // lifted during the transition: dropped
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_EQ(names[director->getRunningScene()], "B");
+    director->popScene();
+    frame();
+    ASSERT_EQ(director->getRunningScene(), a);
+    touch(0, 2);
+    touch(2, 2);
+    // began; cancelled when A left at the end of the transition; then a fresh began and ended
+    EXPECT_EQ(touchPhases(), (std::vector<int>{0, 3, 0, 2}));
+}
+
+TEST_F(TransitionTest, SnapshotTransitionsWithoutARenderTextureFinishAtOnce)
+{
+    const std::pair<const char*, std::function<CCTransitionScene*(CCScene*)>> cases[] = {
+        {"CrossFade", [](CCScene* s) { return CCTransitionCrossFade::create(5, s); }},
+        {"RadialCCW", [](CCScene* s) { return CCTransitionProgressRadialCCW::create(5, s); }},
+        {"RadialCW", [](CCScene* s) { return CCTransitionProgressRadialCW::create(5, s); }},
+        {"Horizontal", [](CCScene* s) { return CCTransitionProgressHorizontal::create(5, s); }},
+        {"Vertical", [](CCScene* s) { return CCTransitionProgressVertical::create(5, s); }},
+        {"InOut", [](CCScene* s) { return CCTransitionProgressInOut::create(5, s); }},
+        {"OutIn", [](CCScene* s) { return CCTransitionProgressOutIn::create(5, s); }},
+    };
+    director->runWithScene(CCScene::create());
+    frame();
+    lantern::test::useWindow(100000, 64);  // wider than any texture
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.first);
+        CCScene* in = CCScene::create();
+        CCScene* out = director->getRunningScene();
+        director->replaceScene(k.second(in));
+        frame();  // enters: no picture, so it finishes and hands over at the next update
+        EXPECT_FALSE(touchesOn());
+        frame();
+        frame();
+        EXPECT_EQ(director->getRunningScene(), in);
+        EXPECT_TRUE(touchesOn());
+        EXPECT_TRUE(in->isVisible());
+        EXPECT_EQ(in->getChildrenCount(), 0u);
+        (void)out;
+    }
+    lantern::test::useWindow(64, 64);
+}
+
+TEST_F(TransitionTest, EveryCreateGivesNullForANullOrRunningScene)
+{
+    typedef std::function<CCTransitionScene*(CCScene*)> Create;
+    const std::pair<const char*, Create> cases[] = {
+        {"RotoZoom", [](CCScene* s) { return CCTransitionRotoZoom::create(1, s); }},
+        {"JumpZoom", [](CCScene* s) { return CCTransitionJumpZoom::create(1, s); }},
+        {"MoveInL", [](CCScene* s) { return CCTransitionMoveInL::create(1, s); }},
+        {"MoveInB", [](CCScene* s) { return CCTransitionMoveInB::create(1, s); }},
+        {"SlideInT", [](CCScene* s) { return CCTransitionSlideInT::create(1, s); }},
+        {"ShrinkGrow", [](CCScene* s) { return CCTransitionShrinkGrow::create(1, s); }},
+        {"Fade", [](CCScene* s) { return CCTransitionFade::create(1, s); }},
+        {"FadeColour", [](CCScene* s) { return CCTransitionFade::create(1, s, ccc3(1, 2, 3)); }},
+        {"CrossFade", [](CCScene* s) { return CCTransitionCrossFade::create(1, s); }},
+        {"RadialCCW", [](CCScene* s) { return CCTransitionProgressRadialCCW::create(1, s); }},
+        {"RadialCW", [](CCScene* s) { return CCTransitionProgressRadialCW::create(1, s); }},
+        {"Horizontal", [](CCScene* s) { return CCTransitionProgressHorizontal::create(1, s); }},
+        {"Vertical", [](CCScene* s) { return CCTransitionProgressVertical::create(1, s); }},
+        {"InOut", [](CCScene* s) { return CCTransitionProgressInOut::create(1, s); }},
+        {"OutIn", [](CCScene* s) { return CCTransitionProgressOutIn::create(1, s); }},
+    };
+    engine->acceptAsserts = true;
+    CCScene* a = CCScene::create();
+    director->runWithScene(a);
+    frame();
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.first);
+        const unsigned before = a->retainCount();
+        EXPECT_EQ(k.second(nullptr), nullptr);
+        EXPECT_EQ(k.second(a), nullptr);
+        EXPECT_EQ(a->retainCount(), before);
+        CCTransitionScene* ok = k.second(CCScene::create());
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->getOutScene(), a);
+    }
+    EXPECT_EQ(engine->asserts.size(), 2 * (sizeof cases / sizeof cases[0]));
+    CCTransitionFade* fade = CCTransitionFade::create(1, CCScene::create(), ccc3(1, 2, 3));
+    EXPECT_EQ((std::vector<int>{fade->getColor().r, fade->getColor().g, fade->getColor().b, fade->getColor().a}),
+              (std::vector<int>{1, 2, 3, 0}));
+    fade = CCTransitionFade::create(1, CCScene::create());
+    EXPECT_EQ(fade->getColor().r + fade->getColor().g + fade->getColor().b, 0);
+}
+
+// Pictures: the outgoing scene is green over its top half (black below), the incoming scene
+// blue; steps of 1/8 s, so an action reaches its fractions exactly.
+class TransitionPictureTest : public TransitionTest
+{
+protected:
+    CCScene* coloured(const ccColor4B& colour, float height)
+    {
+        CCScene* s = CCScene::create();
+        CCLayerColor* layer = CCLayerColor::create(colour, 64, height);
+        layer->setPosition(CCPoint(0, 64 - height));
+        s->addChild(layer);
+        return s;
+    }
+    /** Runs the transition (duration 1) from the green scene to the blue one up to the time. */
+    void runUntil(const std::function<CCTransitionScene*(CCScene*)>& create, double time)
+    {
+        CCScene* out = coloured(ccc4(0, 255, 0, 255), 32);
+        if (director->getRunningScene()) director->replaceScene(out); else director->runWithScene(out);
+        frame();
+        director->replaceScene(create(coloured(ccc4(0, 0, 255, 255), 64)));
+        frame(0.125);  // enters
+        frame(0.125);  // the actions take their first step, at 0
+        for (double t = 0; t < time; t += 0.125) frame(0.125);
+    }
+    static lantern::test::Rgba at(int x, int y) { return lantern::test::HeadlessGL::pixel(x, y); }
+    /** The colour at (x, y), whatever alpha the blending left in the framebuffer. */
+    static bool rgbAt(int x, int y, lantern::test::Rgba c)
+    {
+        const lantern::test::Rgba p = at(x, y);
+        c.a = p.a;
+        return p.near(c, 3);
+    }
+    const lantern::test::Rgba green{0, 255, 0, 255}, blue{0, 0, 255, 255}, black{0, 0, 0, 255};
+};
+
+TEST_F(TransitionPictureTest, FadeIsTheColourAtHalfTime)
+{
+    runUntil([](CCScene* s) { return CCTransitionFade::create(1, s, ccc3(255, 0, 0)); }, 0.5);
+    EXPECT_TRUE(at(10, 10).near({255, 0, 0, 255})) << at(10, 10);
+    EXPECT_TRUE(at(50, 50).near({255, 0, 0, 255})) << at(50, 50);
+    frame(0.125);  // a quarter of the way out of the colour, over the incoming scene
+    EXPECT_TRUE(rgbAt(10, 10, {191, 0, 64, 0})) << at(10, 10);
+}
+
+TEST_F(TransitionPictureTest, CrossFadeBlendsTheImagesHalfWay)
+{
+    runUntil([](CCScene* s) { return CCTransitionCrossFade::create(1, s); }, 0.5);
+    // the outgoing image at opacity 127 over the incoming one; its lower half is clear
+    EXPECT_TRUE(rgbAt(10, 50, {0, 127, 128, 0})) << at(10, 50);
+    EXPECT_TRUE(rgbAt(10, 10, {0, 0, 255, 0})) << at(10, 10);
+    frame(0.125);
+    EXPECT_TRUE(rgbAt(10, 50, {0, 95, 160, 0})) << at(10, 50);
+}
+
+TEST_F(TransitionPictureTest, RadialWipeShowsHalfOfTheOutgoingImage)
+{
+    struct Case { const char* name; std::function<CCTransitionScene*(CCScene*)> create; bool outOnRight; };
+    const Case cases[] = {
+        {"CCW", [](CCScene* s) { return CCTransitionProgressRadialCCW::create(1, s); }, true},
+        {"CW", [](CCScene* s) { return CCTransitionProgressRadialCW::create(1, s); }, false},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        runUntil(k.create, 0.5);
+        const int outX = k.outOnRight ? 48 : 16, inX = 64 - outX;
+        EXPECT_TRUE(at(outX, 50).near(green)) << at(outX, 50);  // the image stays upright
+        EXPECT_TRUE(at(outX, 10).near(black)) << at(outX, 10);
+        EXPECT_TRUE(at(inX, 50).near(blue)) << at(inX, 50);
+        EXPECT_TRUE(at(inX, 10).near(blue)) << at(inX, 10);
+        for (int i = 0; i < 6; ++i) frame(0.125);
+        EXPECT_TRUE(at(outX, 50).near(blue)) << at(outX, 50);
     }
 }
 

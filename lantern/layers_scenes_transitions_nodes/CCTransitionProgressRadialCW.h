@@ -1,0 +1,18 @@
+#ifndef LANTERN_LAYERS_SCENES_TRANSITIONS_NODES_CCTRANSITIONPROGRESSRADIALCW_H
+#define LANTERN_LAYERS_SCENES_TRANSITIONS_NODES_CCTRANSITIONPROGRESSRADIALCW_H
+
+#include "layers_scenes_transitions_nodes/CCTransitionProgress.h"
+
+NS_CC_BEGIN
+
+/** The outgoing scene's image is swept away clockwise. */
+class CCTransitionProgressRadialCW : public CCTransitionProgress
+{
+public:
+    static CCTransitionProgressRadialCW* create(float t, CCScene* scene);
+    virtual CCProgressTimer* progressTimerNodeWithRenderTexture(CCRenderTexture* texture) override;
+};
+
+NS_CC_END
+
+#endif

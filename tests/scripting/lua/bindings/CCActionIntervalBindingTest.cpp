@@ -13,8 +13,8 @@ namespace {
 
 using CCActionIntervalBindingTest = test::ActionBindingTest;
 
-/** Colour nodes want a GL context for their shader. */
-class CCActionIntervalColourBindingTest : public test::ActionBindingTest
+/** Colour nodes and progress timers want a GL context for their shader. */
+class CCActionIntervalGLBindingTest : public test::ActionBindingTest
 {
 protected:
     void SetUp() override
@@ -126,7 +126,7 @@ TEST_F(CCActionIntervalBindingTest, ActionsOnNodesEndWhereExpected)
     }
 }
 
-TEST_F(CCActionIntervalColourBindingTest, IntegerArgumentsConvertAsTheEngineTypes)
+TEST_F(CCActionIntervalGLBindingTest, IntegerArgumentsConvertAsTheEngineTypes)
 {
     // Opacity and colour components are 8-bit unsigned; tint deltas signed 16-bit.
     run("layer = CCLayerColor:create(ccc4(10, 20, 30, 200)) layer:retain()\n"
@@ -138,6 +138,48 @@ TEST_F(CCActionIntervalColourBindingTest, IntegerArgumentsConvertAsTheEngineType
     step(6, 0.125f);
     EXPECT_EQ("1,2,3", eval("layer:getColor().r, layer:getColor().g, layer:getColor().b"));
     run("layer:release() layer = nil");
+}
+
+TEST_F(CCActionIntervalGLBindingTest, ProgressActionsDriveATimer)
+{
+    run("t = CCProgressTimer:create(nil) t:retain()");
+    const Case cases[] = {
+        {"kind(CCProgressTo:create(2, 50)), CCProgressTo:create(2, 50):getDuration()", "CCProgressTo,2"},
+        {"kind(CCProgressFromTo:create(1, 0, 100)), kind(CCProgressFromTo:create(1, 0, 100):reverse())",
+         "CCProgressFromTo,CCProgressFromTo"},
+        {"local c = CCProgressFromTo:create(1, 0, 100):copy() local k = kind(c) c:release() return k",
+         "CCProgressFromTo"},
+        {"local c = CCProgressTo:create(1, 10):copy() local k = kind(c) c:release() return k", "CCProgressTo"},
+        {"asserted(CCProgressTo:create(1, 9).reverse, CCProgressTo:create(1, 9))", "true"},
+        {"err(CCProgressTo.create, CCProgressTo, 1)", "error in function 'create'."},
+        {"err(CCProgressFromTo.create, CCProgressFromTo, 1, 0)", "error in function 'create'."},
+        {"err(CCProgressFromTo.create, CCProgressFromTo, 1, 0, 'x')", "error in function 'create'."},
+    };
+    expectCases(std::begin(cases), std::end(cases));
+
+    struct Run
+    {
+        const char* setup;
+        const char* action;
+        int frames;  // of 0.125 s; the first one starts the action
+        const char* expected;
+    };
+    const Run runs[] = {
+        {"t:setPercentage(40)", "CCProgressTo:create(1, 0)", 3, "30"},               // from where it stands
+        {"t:setPercentage(100)", "CCProgressTo:create(1, 100)", 5, "50"},            // a full timer runs up again
+        {"t:setPercentage(70)", "CCProgressFromTo:create(1, 0, 100)", 3, "25"},      // its own range
+        {"", "CCProgressFromTo:create(1, 20, 60):reverse()", 9, "20"},               // from 60 down to 20
+        {"", "CCSequence:createWithTwoActions(CCProgressTo:create(0.5, 80), CCProgressFromTo:create(0.5, 0, 10))",
+         10, "10"},
+    };
+    for (const Run& r : runs)
+    {
+        run(r.setup);
+        run(std::string("t:stopAllActions() t:runAction(") + r.action + ") t:resumeSchedulerAndActions()");
+        step(r.frames, 0.125f);
+        EXPECT_EQ(r.expected, eval("t:getPercentage()")) << r.action;
+    }
+    run("t:stopAllActions() t:release() t = nil");
 }
 
 }  // namespace

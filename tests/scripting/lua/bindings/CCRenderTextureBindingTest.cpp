@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
+#include "lantern/layers_scenes_transitions_nodes/WindowSize.h"
 #include "platform/CCFileUtils.h"
+#include "support/HostDirectories.h"
 #include "tests/scripting/lua/bindings/SpriteBindingFixture.h"
 
 using namespace lantern;
@@ -17,7 +17,25 @@ protected:
     void SetUp() override
     {
         SpriteBindingTest::SetUp();
-        run("WRITE = '" + dir.path() + "/'");
+        // begin() sizes its projection by the window; the director has one as under a GL view.
+        test::useWindow(8, 8);
+        run("WRITE = '" + dir.path() + "/'\n"
+            "function rows(i, w, h)\n"
+            "  local t = {}\n"
+            "  for y = 1, h do\n"
+            "    local r = {}\n"
+            "    for x = 1, w do local c = i:getColor4B(x, y) r[#r + 1] = c.r .. '.' .. c.g .. '.' .. c.b .. '.' .. c.a end\n"
+            "    t[#t + 1] = table.concat(r, ' ')\n"
+            "  end\n"
+            "  return table.concat(t, ' / ')\n"
+            "end\n"
+            "function drawn()\n"
+            "  local rt = CCRenderTexture:create(2, 2)\n"
+            "  local s = CCSprite:create(DIR .. 'sheet.png')\n"
+            "  s:setScale(0.25) s:setPosition(1, 1)\n"
+            "  rt:beginWithClear(0, 0, 0, 0) s:visit() rt:endToLua()\n"
+            "  return rt\n"
+            "end");
     }
 
     /** The first bytes of a file, or "" when it is missing. */
@@ -64,8 +82,50 @@ TEST_F(RenderTextureBindingTest, ClearedAndReadBack)
     expectCases(std::begin(cases), std::end(cases));
 }
 
+TEST_F(RenderTextureBindingTest, DrawnIntoAndReadBackTopDownByDefault)
+{
+    // The sheet shrunk to 2 x 2: red, green above blue, white. Read flipped, the image's first
+    // row is the top of the texture; unflipped it is GL's bottom row.
+    const std::string topDown = "255.0.0.255 0.255.0.255 / 0.0.255.255 255.255.255.255";
+    const std::string bottomUp = "0.0.255.255 255.255.255.255 / 255.0.0.255 0.255.0.255";
+    const Case cases[] = {
+        {"return (function() local i = drawn():newCCImage(); local r = rows(i, 2, 2); i:release(); return r end)()",
+         topDown},
+        {"return (function() local i = drawn():newCCImage(true); local r = rows(i, 2, 2); i:release(); return r end)()",
+         topDown},
+        {"return (function() local i = drawn():newCCImage(false); local r = rows(i, 2, 2); i:release(); return r end)()",
+         bottomUp},
+        {"return (function() local i = drawn():newCCImage(nil); local r = rows(i, 2, 2); i:release(); return r end)()",
+         bottomUp},
+        // The clear colour fills the whole texture, alpha included.
+        {"return (function() local rt = CCRenderTexture:create(2, 1); rt:clear(0, 1, 0, 0.5);"
+         " local i = rt:newCCImage(); local r = rows(i, 2, 1); i:release(); return r end)()",
+         "0.255.0.128 0.255.0.128"},
+    };
+    expectCases(std::begin(cases), std::end(cases));
+}
+
+TEST_F(RenderTextureBindingTest, SavedFilesHoldTheDrawnPixels)
+{
+    test::HostDirectories host;
+    const std::string below = CCFileUtils::sharedFileUtils()->getWritablePath();
+    ASSERT_EQ(host.dataDir(), below);
+    run("r = drawn()\n"
+        "function load(path) local i = CCImage:new() local ok = i:initWithImageFile(path)"
+        " local px = ok and rows(i, 2, 2) or 'unreadable' i:delete() return px end");
+    const std::string png = "\x89PNG", jpeg = "\xFF\xD8\xFF";
+    const std::string topDown = "255.0.0.255 0.255.0.255 / 0.0.255.255 255.255.255.255";
+    EXPECT_EQ("true,true", eval("r:saveToFile(WRITE .. 'exact.png'), r:saveToFile('below.png', kFmtPng)"));
+    EXPECT_EQ(png, head(dir.path() + "/exact.png"));
+    EXPECT_EQ(png, head(below + "below.png"));
+    EXPECT_EQ(topDown, eval("load(WRITE .. 'exact.png')"));
+    // Below the writable path the file is written without alpha; every pixel here is opaque.
+    EXPECT_EQ(topDown, eval("load('" + below + "below.png')"));
+}
+
 TEST_F(RenderTextureBindingTest, SaveToFile)
 {
+    test::HostDirectories host;
     run("r = CCRenderTexture:create(8, 8); r:clear(1, 0, 0, 1)");
     const std::string png = "\x89PNG", jpeg = "\xFF\xD8\xFF";
     EXPECT_EQ("true", eval("r:saveToFile(WRITE .. 'exact.png')"));
@@ -76,8 +136,6 @@ TEST_F(RenderTextureBindingTest, SaveToFile)
     // The name, not the format, decides the encoding.
     EXPECT_EQ("true", eval("r:saveToFile('rt-binding-named.jpg', kFmtPng)"));
     EXPECT_EQ(jpeg, head(below + "rt-binding-named.jpg").substr(0, 3));
-    std::remove((below + "rt-binding-below.png").c_str());
-    std::remove((below + "rt-binding-named.jpg").c_str());
     const Case cases[] = {
         {"r:saveToFile('x.png', kFmtWebp)",
          "error: ASSERT FAILED ON LUA EXECUTE: the image can only be saved as JPG or PNG format"},

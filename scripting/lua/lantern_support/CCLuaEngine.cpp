@@ -11,6 +11,8 @@
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCSet.h"
 #include "cocoa/CCString.h"
+#include "extensions/GUI/CCScrollView/CCTableView.h"
+#include "extensions/GUI/CCScrollView/CCTableViewCell.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "menu_nodes/CCMenuItem.h"
@@ -391,6 +393,44 @@ bool CCLuaEngine::parseConfig(ConfigType type, const std::string& str)
     const bool ret = m_stack->executeFunction(2) != 0;
     lua_settop(L, top);
     return ret;
+}
+
+int CCLuaEngine::executeTableViewEvent(int nEventType, extension::CCTableView* pTableView, void* pValue,
+                                       CCArray* pResultArray)
+{
+    using extension::CCTableView;
+    if (!pTableView)
+        return 0;
+    const int nHandler = pTableView->getScriptHandler(nEventType);
+    if (nHandler == 0)
+        return 0;
+    switch (nEventType)
+    {
+    case CCTableView::kTableViewScroll:
+    case CCTableView::kTableViewZoom:
+        m_stack->pushCCObject(pTableView, "CCTableView");
+        return m_stack->executeFunctionByHandler(nHandler, 1);
+    case CCTableView::kTableCellTouched:
+    case CCTableView::kTableCellHighLight:
+    case CCTableView::kTableCellUnhighLight:
+    case CCTableView::kTableCellWillRecycle:
+        m_stack->pushCCObject(pTableView, "CCTableView");
+        m_stack->pushCCObject(static_cast<extension::CCTableViewCell*>(pValue), "CCTableViewCell");
+        return m_stack->executeFunctionByHandler(nHandler, 2);
+    case CCTableView::kTableCellSizeForIndex:
+    case CCTableView::kTableCellSizeAtIndex:
+        if (!pValue)
+            return 0;
+        m_stack->pushCCObject(pTableView, "CCTableView");
+        m_stack->pushInt(static_cast<int>(*static_cast<unsigned int*>(pValue)));
+        return m_stack->executeFunctionReturnArray(
+            nHandler, 2, nEventType == CCTableView::kTableCellSizeForIndex ? 2 : 1, pResultArray);
+    case CCTableView::kNumberOfCellsInTableView:
+        m_stack->pushCCObject(pTableView, "CCTableView");
+        return m_stack->executeFunctionReturnArray(nHandler, 1, 1, pResultArray);
+    default:
+        return 0;
+    }
 }
 
 void CCLuaEngine::addSearchPath(const char* path)

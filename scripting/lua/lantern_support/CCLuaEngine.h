@@ -8,6 +8,10 @@
 NS_CC_BEGIN
 
 class CCScriptEventDispatcher;
+class CCArray;
+namespace extension {
+class CCTableView;
+}
 
 /** The Lua script engine: every script event of the engine becomes a Lua call here. */
 class CCLuaEngine : public CCScriptEngineProtocol
@@ -44,6 +48,12 @@ public:
 
     virtual void addSearchPath(const char* path);
     virtual void addLuaLoader(lua_CFunction func);
+
+    /** Calls the table's handler of one event kind (0 to 8). pValue is the cell for the cell
+     *  events and points to the unsigned index for the size and cell requests; the answers of
+     *  those requests are appended to pResultArray. */
+    int executeTableViewEvent(int nEventType, extension::CCTableView* pTableView, void* pValue,
+                              CCArray* pResultArray);
 
 private:
     CCLuaEngine() : m_stack(nullptr) {}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CCDirector.h"
 #include "CCScheduler.h"
@@ -13,7 +14,10 @@
 #include "bindings/luab_Lantern.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCDouble.h"
 #include "cocoa/CCInteger.h"
+#include "extensions/GUI/CCScrollView/CCTableView.h"
+#include "extensions/GUI/CCScrollView/CCTableViewCell.h"
 #include "cocoa/CCSet.h"
 #include "cocoa/CCString.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
@@ -24,6 +28,7 @@
 #include "scripting/lua/lantern_support/CCLuaEngine.h"
 #include "scripting/lua/lantern_support/CCLuaStartup.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
+#include "scripting/lua/luab/luab.h"
 #include "support/CCNotificationCenter.h"
 #include "support/TestHelpers.h"
 #include "tests/lantern/layers_scenes_transitions_nodes/WindowSize.h"
@@ -399,3 +404,94 @@ TEST(CCLuaStartupTest, InstallsTheEngineSetsTheStartFileAndRunsIt)
 }
 
 }  // namespace
+
+namespace {
+
+using lantern::extension::CCTableView;
+using lantern::extension::CCTableViewCell;
+
+/** Hands every table request and event to the table's Lua handlers, as a script data source
+ *  and delegate do. */
+class LuaTableBridge : public lantern::extension::CCTableViewDataSource, public lantern::extension::CCTableViewDelegate
+{
+public:
+    int call(int kind, CCTableView* t, void* value, CCArray* results = nullptr)
+    {
+        return CCLuaEngine::defaultEngine()->executeTableViewEvent(kind, t, value, results);
+    }
+    CCSize tableCellSizeForIndex(CCTableView* t, unsigned int idx) override
+    {
+        CCArray* results = CCArray::create();
+        call(CCTableView::kTableCellSizeForIndex, t, &idx, results);
+        if (results->count() < 2)
+            return CCSizeZero;
+        // Last result first.
+        return CCSize(static_cast<CCDouble*>(results->objectAtIndex(1))->getValue(),
+                      static_cast<CCDouble*>(results->objectAtIndex(0))->getValue());
+    }
+    CCTableViewCell* tableCellAtIndex(CCTableView* t, unsigned int idx) override
+    {
+        CCArray* results = CCArray::create();
+        call(CCTableView::kTableCellSizeAtIndex, t, &idx, results);
+        // Lua is asked; the cell is made here (scripts get cells from their bindings).
+        CCTableViewCell* cell = new CCTableViewCell();
+        cell->autorelease();
+        return cell;
+    }
+    unsigned int numberOfCellsInTableView(CCTableView* t) override
+    {
+        CCArray* results = CCArray::create();
+        call(CCTableView::kNumberOfCellsInTableView, t, nullptr, results);
+        return results->count() ? static_cast<unsigned int>(static_cast<CCDouble*>(results->objectAtIndex(0))->getValue()) : 0;
+    }
+    void scrollViewDidScroll(lantern::extension::CCScrollView* v) override
+    {
+        call(CCTableView::kTableViewScroll, static_cast<CCTableView*>(v), nullptr);
+    }
+    void scrollViewDidZoom(lantern::extension::CCScrollView* v) override
+    {
+        call(CCTableView::kTableViewZoom, static_cast<CCTableView*>(v), nullptr);
+    }
+    void tableCellTouched(CCTableView* t, CCTableViewCell* c) override { call(CCTableView::kTableCellTouched, t, c); }
+    void tableCellWillRecycle(CCTableView* t, CCTableViewCell* c) override
+    {
+        call(CCTableView::kTableCellWillRecycle, t, c);
+    }
+};
+
+}  // namespace
+
+TEST_F(CCLuaEngineTest, TableViewEventsCallTheTablesLuaHandlersById)
+{
+    lantern::test::useWindow(480, 320);
+    lua("cells = {} made = 0 scrolls = 0 recycled = 0 touched = nil");
+    LuaTableBridge bridge;
+    CCTableView* table = CCTableView::create(&bridge, CCSize(100, 200));
+    table->retain();
+    table->setDelegate(&bridge);
+    table->registerScriptHandler(ref("function(t) return 3 end"), CCTableView::kNumberOfCellsInTableView);
+    table->registerScriptHandler(ref("function(t, i) return 50, 80 + i end"), CCTableView::kTableCellSizeForIndex);
+    table->registerScriptHandler(ref("function(t, i) made = made + 1 asked = (asked or '') .. i end"),
+                                 CCTableView::kTableCellSizeAtIndex);
+    table->registerScriptHandler(ref("function(t) scrolls = scrolls + 1 end"), CCTableView::kTableViewScroll);
+    table->registerScriptHandler(ref("function(t, c) recycled = recycled + 1 end"), CCTableView::kTableCellWillRecycle);
+    table->registerScriptHandler(ref("function(t, c) touched = c end"),
+                                 CCTableView::kTableCellTouched);
+    table->reloadData();
+    // Sizes 80, 81 and 82 make 243 of content; the top 200 show cells 0 to 2.
+    EXPECT_FLOAT_EQ(243, table->getContainer()->getContentSize().height);
+    EXPECT_FLOAT_EQ(100, table->getContainer()->getContentSize().width);
+    EXPECT_EQ("3", eval("made"));
+    EXPECT_EQ("012", eval("asked"));
+    EXPECT_NE("0", eval("scrolls"));
+    ASSERT_NE(nullptr, table->cellAtIndex(2));
+    bridge.tableCellTouched(table, table->cellAtIndex(2));
+    lua_getglobal(L, "touched");
+    EXPECT_EQ(table->cellAtIndex(2), luab_tousertype(L, -1, nullptr));
+    lua_settop(L, 0);
+    // A kind with no handler, an unknown kind and no table call nothing.
+    EXPECT_EQ(0, bridge.call(CCTableView::kTableCellHighLight, table, table->cellAtIndex(2)));
+    EXPECT_EQ(0, bridge.call(9, table, nullptr));
+    EXPECT_EQ(0, bridge.call(CCTableView::kTableViewScroll, nullptr, nullptr));
+    table->release();
+}

@@ -1,0 +1,555 @@
+#include "extensions/GUI/CCScrollView/CCTableView.h"
+
+#include "extensions/GUI/CCScrollView/CCArrayForObjectSorting.h"
+#include "extensions/GUI/CCScrollView/CCTableViewCell.h"
+#include "touch_dispatcher/CCTouch.h"
+
+NS_CC_EXT_BEGIN
+
+namespace {
+
+const unsigned int kInvalidIndex = ~0u;
+
+}  // namespace
+
+CCTableView* CCTableView::create(CCTableViewDataSource* dataSource, CCSize size)
+{
+    return create(dataSource, size, nullptr);
+}
+
+CCTableView* CCTableView::create(CCTableViewDataSource* dataSource, CCSize size, CCNode* container)
+{
+    CCTableView* table = new CCTableView();
+    table->initWithViewSize(size, container);
+    table->autorelease();
+    table->setDataSource(dataSource);
+    table->_updateCellPositions();
+    table->_updateContentSize();
+    return table;
+}
+
+bool CCTableView::initWithViewSize(CCSize size, CCNode* container)
+{
+    if (!CCScrollView::initWithViewSize(size, container))
+    {
+        return false;
+    }
+    CC_SAFE_RELEASE(m_pCellsUsed);
+    CC_SAFE_RELEASE(m_pCellsFreed);
+    delete m_pIndices;
+    m_pCellsUsed = new CCArrayForObjectSorting();
+    m_pCellsFreed = new CCArrayForObjectSorting();
+    m_pIndices = new std::set<unsigned int>();
+    m_eVordering = kCCTableViewFillBottomUp;
+    setDirection(kCCScrollViewDirectionVertical);
+    CCScrollView::setDelegate(this);
+    return true;
+}
+
+CCTableView::CCTableView()
+: m_pTouchedCell(nullptr)
+, m_eVordering(kCCTableViewFillBottomUp)
+, m_pIndices(nullptr)
+, m_pCellsUsed(nullptr)
+, m_pCellsFreed(nullptr)
+, m_pDataSource(nullptr)
+, m_pTableViewDelegate(nullptr)
+, m_eOldDirection(kCCScrollViewDirectionNone)
+{
+}
+
+CCTableView::~CCTableView()
+{
+    delete m_pIndices;
+    m_pIndices = nullptr;
+    CC_SAFE_RELEASE(m_pCellsUsed);
+    CC_SAFE_RELEASE(m_pCellsFreed);
+    unregisterAllScriptHandler();
+}
+
+unsigned int CCTableView::cellCount()
+{
+    return m_pDataSource ? m_pDataSource->numberOfCellsInTableView(this) : 0;
+}
+
+void CCTableView::setVerticalFillOrder(CCTableViewVerticalFillOrder fillOrder)
+{
+    if (m_eVordering != fillOrder)
+    {
+        m_eVordering = fillOrder;
+        if (m_pCellsUsed->count() > 0)
+        {
+            reloadData();
+        }
+    }
+}
+
+void CCTableView::reloadData()
+{
+    m_eOldDirection = kCCScrollViewDirectionNone;
+    CCObject* pObj = nullptr;
+    CCARRAY_FOREACH(m_pCellsUsed, pObj)
+    {
+        CCTableViewCell* cell = static_cast<CCTableViewCell*>(pObj);
+        if (m_pTableViewDelegate)
+        {
+            m_pTableViewDelegate->tableCellWillRecycle(this, cell);
+        }
+        m_pCellsFreed->addObject(cell);
+        cell->reset();
+        if (cell->getParent() == getContainer())
+        {
+            getContainer()->removeChild(cell, true);
+        }
+    }
+    m_pIndices->clear();
+    m_pCellsUsed->release();
+    m_pCellsUsed = new CCArrayForObjectSorting();
+
+    _updateCellPositions();
+    _updateContentSize();
+    if (cellCount() > 0)
+    {
+        scrollViewDidScroll(this);
+    }
+}
+
+CCTableViewCell* CCTableView::cellAtIndex(unsigned int idx)
+{
+    if (m_pIndices->find(idx) == m_pIndices->end())
+    {
+        return nullptr;
+    }
+    return dynamic_cast<CCTableViewCell*>(m_pCellsUsed->objectWithObjectID(idx));
+}
+
+void CCTableView::updateCellAtIndex(unsigned int idx)
+{
+    if (idx == kInvalidIndex)
+    {
+        return;
+    }
+    const unsigned int count = cellCount();
+    if (count == 0 || idx > count - 1)
+    {
+        return;
+    }
+    if (CCTableViewCell* cell = cellAtIndex(idx))
+    {
+        _moveCellOutOfSight(cell);
+    }
+    CCTableViewCell* cell = m_pDataSource->tableCellAtIndex(this, idx);
+    if (!cell)
+    {
+        return;
+    }
+    _setIndexForCell(idx, cell);
+    _addCellIfNecessary(cell);
+}
+
+void CCTableView::rebuildIndices()
+{
+    m_pIndices->clear();
+    CCObject* pObj = nullptr;
+    CCARRAY_FOREACH(m_pCellsUsed, pObj)
+    {
+        m_pIndices->insert(static_cast<CCTableViewCell*>(pObj)->getIdx());
+    }
+}
+
+void CCTableView::insertCellAtIndex(unsigned int idx)
+{
+    if (idx == kInvalidIndex)
+    {
+        return;
+    }
+    const unsigned int count = cellCount();
+    if (count == 0 || idx > count - 1)
+    {
+        return;
+    }
+    // Every cell in use at or after the index moves one place on, with its index in the set.
+    bool renumbered = false;
+    for (unsigned int i = 0; i < m_pCellsUsed->count(); ++i)
+    {
+        CCTableViewCell* cell = static_cast<CCTableViewCell*>(m_pCellsUsed->objectAtIndex(i));
+        if (cell->getIdx() >= idx)
+        {
+            _setIndexForCell(cell->getIdx() + 1, cell);
+            renumbered = true;
+        }
+    }
+    if (renumbered)
+    {
+        rebuildIndices();
+    }
+
+    CCTableViewCell* cell = m_pDataSource->tableCellAtIndex(this, idx);
+    if (cell)
+    {
+        _setIndexForCell(idx, cell);
+        _addCellIfNecessary(cell);
+    }
+    _updateCellPositions();
+    _updateContentSize();
+}
+
+void CCTableView::removeCellAtIndex(unsigned int idx)
+{
+    if (idx == kInvalidIndex)
+    {
+        return;
+    }
+    const unsigned int count = cellCount();
+    if (count == 0 || idx > count - 1)
+    {
+        return;
+    }
+    CCTableViewCell* cell = cellAtIndex(idx);
+    if (!cell)
+    {
+        return;
+    }
+    const unsigned int newIdx = m_pCellsUsed->indexOfSortedObject(cell);
+    _moveCellOutOfSight(cell);
+    _updateCellPositions();
+    for (unsigned int i = m_pCellsUsed->count(); i > newIdx; --i)
+    {
+        CCTableViewCell* later = static_cast<CCTableViewCell*>(m_pCellsUsed->objectAtIndex(i - 1));
+        _setIndexForCell(later->getIdx() - 1, later);
+    }
+    rebuildIndices();
+}
+
+CCTableViewCell* CCTableView::dequeueCell()
+{
+    if (m_pCellsFreed->count() == 0)
+    {
+        return nullptr;
+    }
+    CCTableViewCell* cell = static_cast<CCTableViewCell*>(m_pCellsFreed->objectAtIndex(0));
+    cell->retain();
+    m_pCellsFreed->removeObjectAtIndex(0);
+    cell->autorelease();
+    return cell;
+}
+
+void CCTableView::_addCellIfNecessary(CCTableViewCell* cell)
+{
+    if (cell->getParent() != getContainer())
+    {
+        getContainer()->addChild(cell);
+    }
+    m_pCellsUsed->insertSortedObject(cell);
+    m_pIndices->insert(cell->getIdx());
+}
+
+void CCTableView::_updateContentSize()
+{
+    CCSize size = CCSizeZero;
+    const unsigned int cellsCount = cellCount();
+    if (cellsCount > 0 && !m_vCellsPositions.empty())
+    {
+        const float maxPosition = m_vCellsPositions.back();
+        if (getDirection() == kCCScrollViewDirectionHorizontal)
+        {
+            size = CCSize(maxPosition, m_tViewSize.height);
+        }
+        else
+        {
+            size = CCSize(m_tViewSize.width, maxPosition);
+        }
+    }
+    setContentSize(size);
+
+    if (m_eOldDirection != m_eDirection)
+    {
+        if (m_eDirection == kCCScrollViewDirectionHorizontal)
+        {
+            setContentOffset(CCPoint(0.0f, 0.0f));
+        }
+        else
+        {
+            setContentOffset(CCPoint(0.0f, minContainerOffset().y));
+        }
+        m_eOldDirection = m_eDirection;
+    }
+}
+
+CCPoint CCTableView::_offsetFromIndex(unsigned int index)
+{
+    CCPoint offset = __offsetFromIndex(index);
+    if (m_eVordering == kCCTableViewFillTopDown)
+    {
+        const CCSize cellSize = m_pDataSource->tableCellSizeForIndex(this, index);
+        offset.y = getContainer()->getContentSize().height - offset.y - cellSize.height;
+    }
+    return offset;
+}
+
+CCPoint CCTableView::__offsetFromIndex(unsigned int index)
+{
+    // The positions hold the cells of the last layout; a count that changed since then must
+    // not read past them.
+    if (index >= m_vCellsPositions.size())
+    {
+        return CCPoint(0.0f, 0.0f);
+    }
+    if (getDirection() == kCCScrollViewDirectionHorizontal)
+    {
+        return CCPoint(m_vCellsPositions[index], 0.0f);
+    }
+    return CCPoint(0.0f, m_vCellsPositions[index]);
+}
+
+unsigned int CCTableView::_indexFromOffset(CCPoint offset)
+{
+    const int maxIdx = static_cast<int>(cellCount()) - 1;
+    if (m_eVordering == kCCTableViewFillTopDown)
+    {
+        offset.y = getContainer()->getContentSize().height - offset.y;
+    }
+    const unsigned int index = __indexFromOffset(offset);
+    if (index != kInvalidIndex)
+    {
+        if (static_cast<int>(index) > maxIdx)
+        {
+            return kInvalidIndex;
+        }
+    }
+    return index;
+}
+
+unsigned int CCTableView::__indexFromOffset(CCPoint offset)
+{
+    const float search = getDirection() == kCCScrollViewDirectionHorizontal ? offset.x : offset.y;
+    // Search only the cells that the positions describe.
+    long long count = static_cast<long long>(cellCount());
+    const long long laidOut = static_cast<long long>(m_vCellsPositions.size()) - 1;
+    if (count > laidOut)
+    {
+        count = laidOut;
+    }
+    long long low = 0;
+    long long high = count - 1;
+    while (high >= low)
+    {
+        const long long index = low + (high - low) / 2;
+        const float cellStart = m_vCellsPositions[static_cast<size_t>(index)];
+        const float cellEnd = m_vCellsPositions[static_cast<size_t>(index + 1)];
+        if (search >= cellStart && search <= cellEnd)
+        {
+            return static_cast<unsigned int>(index);
+        }
+        else if (search < cellStart)
+        {
+            high = index - 1;
+        }
+        else
+        {
+            low = index + 1;
+        }
+    }
+    return low <= 0 ? 0 : kInvalidIndex;
+}
+
+void CCTableView::_moveCellOutOfSight(CCTableViewCell* cell)
+{
+    if (m_pTableViewDelegate)
+    {
+        m_pTableViewDelegate->tableCellWillRecycle(this, cell);
+    }
+    // The freed queue holds the cell from here on, while the used array lets it go.
+    m_pCellsFreed->addObject(cell);
+    m_pCellsUsed->removeSortedObject(cell);
+    m_pIndices->erase(cell->getIdx());
+    cell->reset();
+    if (cell->getParent() == getContainer())
+    {
+        getContainer()->removeChild(cell, true);
+    }
+}
+
+void CCTableView::_setIndexForCell(unsigned int index, CCTableViewCell* cell)
+{
+    cell->setAnchorPoint(CCPoint(0.0f, 0.0f));
+    cell->setPosition(_offsetFromIndex(index));
+    cell->setIdx(index);
+}
+
+void CCTableView::_updateCellPositions()
+{
+    const unsigned int cellsCount = cellCount();
+    m_vCellsPositions.resize(cellsCount + 1, 0.0f);
+    if (cellsCount > 0)
+    {
+        float currentPos = 0.0f;
+        for (unsigned int i = 0; i < cellsCount; i++)
+        {
+            m_vCellsPositions[i] = currentPos;
+            const CCSize cellSize = m_pDataSource->tableCellSizeForIndex(this, i);
+            currentPos += getDirection() == kCCScrollViewDirectionHorizontal ? cellSize.width : cellSize.height;
+        }
+        m_vCellsPositions[cellsCount] = currentPos;
+    }
+}
+
+void CCTableView::scrollViewDidScroll(CCScrollView*)
+{
+    const unsigned int uCountOfItems = cellCount();
+    if (uCountOfItems == 0)
+    {
+        return;
+    }
+    if (m_pTableViewDelegate)
+    {
+        m_pTableViewDelegate->scrollViewDidScroll(this);
+    }
+
+    CCPoint offset = getContentOffset() * -1;
+    const float viewHeight = m_tViewSize.height / getContainer()->getScaleY();
+    if (m_eVordering == kCCTableViewFillTopDown)
+    {
+        offset.y = offset.y + viewHeight;
+    }
+    unsigned int startIdx = _indexFromOffset(offset);
+    if (startIdx == kInvalidIndex)
+    {
+        startIdx = uCountOfItems - 1;
+    }
+
+    if (m_eVordering == kCCTableViewFillTopDown)
+    {
+        offset.y -= viewHeight;
+    }
+    else
+    {
+        offset.y += viewHeight;
+    }
+    offset.x += m_tViewSize.width / getContainer()->getScaleX();
+
+    unsigned int endIdx = _indexFromOffset(offset);
+    if (endIdx == kInvalidIndex)
+    {
+        endIdx = uCountOfItems - 1;
+    }
+
+    while (m_pCellsUsed->count() > 0)
+    {
+        CCTableViewCell* cell = static_cast<CCTableViewCell*>(m_pCellsUsed->objectAtIndex(0));
+        if (cell->getIdx() >= startIdx)
+        {
+            break;
+        }
+        _moveCellOutOfSight(cell);
+    }
+    while (m_pCellsUsed->count() > 0)
+    {
+        CCTableViewCell* cell = static_cast<CCTableViewCell*>(m_pCellsUsed->lastObject());
+        const unsigned int idx = cell->getIdx();
+        if (!(idx <= uCountOfItems - 1 && idx > endIdx))
+        {
+            break;
+        }
+        _moveCellOutOfSight(cell);
+    }
+
+    for (unsigned int i = startIdx; i <= endIdx; i++)
+    {
+        if (m_pIndices->find(i) == m_pIndices->end())
+        {
+            updateCellAtIndex(i);
+        }
+    }
+}
+
+void CCTableView::scrollViewDidZoom(CCScrollView*)
+{
+}
+
+void CCTableView::ccTouchEnded(CCTouch* pTouch, CCEvent* pEvent)
+{
+    if (!isVisible())
+    {
+        return;
+    }
+    if (m_pTouchedCell)
+    {
+        CCRect bb = boundingBox();
+        if (getParent())
+        {
+            bb.origin = getParent()->convertToWorldSpace(bb.origin);
+        }
+        if (bb.containsPoint(pTouch->getLocation()) && m_pTableViewDelegate)
+        {
+            m_pTableViewDelegate->tableCellUnhighlight(this, m_pTouchedCell);
+            m_pTableViewDelegate->tableCellTouched(this, m_pTouchedCell);
+        }
+        m_pTouchedCell = nullptr;
+    }
+    CCScrollView::ccTouchEnded(pTouch, pEvent);
+}
+
+bool CCTableView::ccTouchBegan(CCTouch* pTouch, CCEvent* pEvent)
+{
+    if (!isVisible())
+    {
+        return false;
+    }
+    const bool touchResult = CCScrollView::ccTouchBegan(pTouch, pEvent);
+    if (m_pTouches->count() == 1)
+    {
+        const CCPoint point = getContainer()->convertTouchToNodeSpace(pTouch);
+        const unsigned int index = _indexFromOffset(point);
+        m_pTouchedCell = index == kInvalidIndex ? nullptr : cellAtIndex(index);
+        if (m_pTouchedCell && m_pTableViewDelegate)
+        {
+            m_pTableViewDelegate->tableCellHighlight(this, m_pTouchedCell);
+        }
+    }
+    else if (m_pTouchedCell)
+    {
+        if (m_pTableViewDelegate)
+        {
+            m_pTableViewDelegate->tableCellUnhighlight(this, m_pTouchedCell);
+        }
+        m_pTouchedCell = nullptr;
+    }
+    return touchResult;
+}
+
+void CCTableView::ccTouchMoved(CCTouch* pTouch, CCEvent* pEvent)
+{
+    CCScrollView::ccTouchMoved(pTouch, pEvent);
+    if (m_pTouchedCell && isTouchMoved())
+    {
+        if (m_pTableViewDelegate)
+        {
+            m_pTableViewDelegate->tableCellUnhighlight(this, m_pTouchedCell);
+        }
+        m_pTouchedCell = nullptr;
+    }
+}
+
+void CCTableView::ccTouchCancelled(CCTouch* pTouch, CCEvent* pEvent)
+{
+    CCScrollView::ccTouchCancelled(pTouch, pEvent);
+    if (m_pTouchedCell)
+    {
+        if (m_pTableViewDelegate)
+        {
+            m_pTableViewDelegate->tableCellUnhighlight(this, m_pTouchedCell);
+        }
+        m_pTouchedCell = nullptr;
+    }
+}
+
+void CCTableView::unregisterAllScriptHandler()
+{
+    for (int kind = kTableViewScroll; kind <= kNumberOfCellsInTableView; ++kind)
+    {
+        unregisterScriptHandler(kind);
+    }
+}
+
+NS_CC_EXT_END

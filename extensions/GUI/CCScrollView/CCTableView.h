@@ -1,0 +1,100 @@
+#ifndef LANTERN_EXTENSIONS_GUI_CCSCROLLVIEW_CCTABLEVIEW_H
+#define LANTERN_EXTENSIONS_GUI_CCSCROLLVIEW_CCTABLEVIEW_H
+
+#include <set>
+#include <vector>
+
+#include "extensions/GUI/CCScrollView/CCScrollView.h"
+#include "extensions/GUI/CCScrollView/CCTableViewDataSource.h"
+#include "extensions/GUI/CCScrollView/CCTableViewDelegate.h"
+
+NS_CC_EXT_BEGIN
+
+class CCArrayForObjectSorting;
+class CCTableViewCell;
+
+enum CCTableViewVerticalFillOrder
+{
+    kCCTableViewFillTopDown,
+    kCCTableViewFillBottomUp
+};
+
+/** A scroll view showing cells along one axis; only the cells in view exist, and cells that
+ *  leave the view wait in a queue for the data source to take them back. */
+class CCTableView : public CCScrollView, public CCScrollViewDelegate
+{
+public:
+    enum TableViewScriptEventType
+    {
+        kTableViewScroll = 0,
+        kTableViewZoom,
+        kTableCellTouched,
+        kTableCellHighLight,
+        kTableCellUnhighLight,
+        kTableCellWillRecycle,
+        kTableCellSizeForIndex,
+        kTableCellSizeAtIndex,
+        kNumberOfCellsInTableView,
+    };
+
+    CCTableView();
+    virtual ~CCTableView();
+
+    static CCTableView* create(CCTableViewDataSource* dataSource, CCSize size);
+    static CCTableView* create(CCTableViewDataSource* dataSource, CCSize size, CCNode* container);
+    bool initWithViewSize(CCSize size, CCNode* container = nullptr);
+
+    CCTableViewDataSource* getDataSource() { return m_pDataSource; }
+    void setDataSource(CCTableViewDataSource* source) { m_pDataSource = source; }
+    CCTableViewDelegate* getDelegate() { return m_pTableViewDelegate; }
+    void setDelegate(CCTableViewDelegate* pDelegate) { m_pTableViewDelegate = pDelegate; }
+    void setVerticalFillOrder(CCTableViewVerticalFillOrder order);
+    CCTableViewVerticalFillOrder getVerticalFillOrder() { return m_eVordering; }
+
+    void updateCellAtIndex(unsigned int idx);
+    void insertCellAtIndex(unsigned int idx);
+    void removeCellAtIndex(unsigned int idx);
+    void reloadData();
+    CCTableViewCell* dequeueCell();
+    CCTableViewCell* cellAtIndex(unsigned int idx);
+
+    virtual void scrollViewDidScroll(CCScrollView* view) override;
+    virtual void scrollViewDidZoom(CCScrollView* view) override;
+
+    virtual bool ccTouchBegan(CCTouch* pTouch, CCEvent* pEvent) override;
+    virtual void ccTouchMoved(CCTouch* pTouch, CCEvent* pEvent) override;
+    virtual void ccTouchEnded(CCTouch* pTouch, CCEvent* pEvent) override;
+    virtual void ccTouchCancelled(CCTouch* pTouch, CCEvent* pEvent) override;
+
+    /** Forgets the handlers of every kind (0 to 8) and releases their ids. */
+    void unregisterAllScriptHandler();
+
+    void _updateContentSize();
+    void _updateCellPositions();
+    CCPoint _offsetFromIndex(unsigned int index);
+    CCPoint __offsetFromIndex(unsigned int index);
+    unsigned int _indexFromOffset(CCPoint offset);
+    unsigned int __indexFromOffset(CCPoint offset);
+    void _moveCellOutOfSight(CCTableViewCell* cell);
+    void _setIndexForCell(unsigned int index, CCTableViewCell* cell);
+    void _addCellIfNecessary(CCTableViewCell* cell);
+
+protected:
+    unsigned int cellCount();
+    /** The used indices again from the cells in use, after cells were renumbered. */
+    void rebuildIndices();
+
+    CCTableViewCell* m_pTouchedCell;
+    CCTableViewVerticalFillOrder m_eVordering;
+    std::set<unsigned int>* m_pIndices;
+    std::vector<float> m_vCellsPositions;
+    CCArrayForObjectSorting* m_pCellsUsed;
+    CCArrayForObjectSorting* m_pCellsFreed;
+    CCTableViewDataSource* m_pDataSource;
+    CCTableViewDelegate* m_pTableViewDelegate;
+    int m_eOldDirection;
+};
+
+NS_CC_EXT_END
+
+#endif

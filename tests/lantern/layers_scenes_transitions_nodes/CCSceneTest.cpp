@@ -13,6 +13,7 @@
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "support/RecordingScriptEngine.h"
+#include "support/TouchInjection.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 #include "touch_dispatcher/CCTouchTargetNode.h"
@@ -110,19 +111,7 @@ public:
     void move(CCTouch* t, float x, float y) { t->setTouchInfo(t->getID(), x, 100 - y); }
 
     enum Phase { Began, Moved, Ended, Cancelled };
-    void send(Phase phase, std::vector<CCTouch*> ts)
-    {
-        CCSet* set = new CCSet();
-        for (CCTouch* t : ts) set->addObject(t);
-        CCTouchDispatcher* d = CCDirector::sharedDirector()->getTouchDispatcher();
-        switch (phase) {
-        case Began: d->touchesBegan(set, nullptr); break;
-        case Moved: d->touchesMoved(set, nullptr); break;
-        case Ended: d->touchesEnded(set, nullptr); break;
-        case Cancelled: d->touchesCancelled(set, nullptr); break;
-        }
-        set->release();
-    }
+    void send(Phase phase, std::vector<CCTouch*> ts) { test::sendTouches(static_cast<test::TouchPhase>(phase), ts); }
 
     RecordingScriptEngine* engine = nullptr;
     CCScene* scene = nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TouchInjection.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,19 +64,7 @@ public:
     void move(CCTouch* t, float x, float y) { t->setTouchInfo(t->getID(), x, 320 - y); }
 
     enum Phase { Began, Moved, Ended, Cancelled };
-    void send(Phase phase, CCTouch* t)
-    {
-        CCSet* set = new CCSet();
-        set->addObject(t);
-        CCTouchDispatcher* d = CCDirector::sharedDirector()->getTouchDispatcher();
-        switch (phase) {
-        case Began: d->touchesBegan(set, nullptr); break;
-        case Moved: d->touchesMoved(set, nullptr); break;
-        case Ended: d->touchesEnded(set, nullptr); break;
-        case Cancelled: d->touchesCancelled(set, nullptr); break;
-        }
-        set->release();
-    }
+    void send(Phase phase, CCTouch* t) { sendTouches(static_cast<TouchPhase>(phase), {t}); }
     /** The touch events the node below heard, by name. */
     std::vector<int> belowEvents()
     {

@@ -1,0 +1,48 @@
+#ifndef LANTERN_EXTENSIONS_GUI_CCCONTROLSWITCHSPRITE_H
+#define LANTERN_EXTENSIONS_GUI_CCCONTROLSWITCHSPRITE_H
+
+#include "actions/CCActionTweenDelegate.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "sprite_nodes/CCSprite.h"
+#include "textures/CCTexture2D.h"
+
+NS_CC_EXT_BEGIN
+
+/** The switch's picture: the on and off images (with their labels) side by side, rendered
+ *  into a texture the size of the mask at each layout and drawn through the mask's alpha, with
+ *  the thumb drawn over the boundary. The strip slides between the off and on positions. */
+class CCControlSwitchSprite : public CCSprite, public CCActionTweenDelegate
+{
+public:
+    CCControlSwitchSprite();
+    virtual ~CCControlSwitchSprite();
+
+    bool initWithMaskSprite(CCSprite* maskSprite, CCSprite* onSprite, CCSprite* offSprite, CCSprite* thumbSprite,
+                            CCLabelTTF* onLabel, CCLabelTTF* offLabel);
+    virtual void draw() override;
+    /** Moves the images and renders the strip again. */
+    void needsLayout();
+    /** Clamps to offPosition..onPosition. */
+    void setSliderXPosition(float sliderXPosition);
+    float getSliderXPosition() const { return m_sliderXPosition; }
+
+    virtual void updateTweenAction(float value, const char* key) override;
+
+    CC_SYNTHESIZE(float, m_onPosition, OnPosition)
+    CC_SYNTHESIZE(float, m_offPosition, OffPosition)
+    CC_SYNTHESIZE_RETAIN(CCTexture2D*, m_maskTexture, MaskTexture)
+    CC_SYNTHESIZE(GLuint, m_textureLocation, TextureLocation)
+    CC_SYNTHESIZE(GLuint, m_maskLocation, MaskLocation)
+    CC_SYNTHESIZE_RETAIN(CCSprite*, m_onSprite, OnSprite)
+    CC_SYNTHESIZE_RETAIN(CCSprite*, m_offSprite, OffSprite)
+    CC_SYNTHESIZE_RETAIN(CCSprite*, m_thumbSprite, ThumbSprite)
+    CC_SYNTHESIZE_RETAIN(CCLabelTTF*, m_onLabel, OnLabel)
+    CC_SYNTHESIZE_RETAIN(CCLabelTTF*, m_offLabel, OffLabel)
+
+protected:
+    float m_sliderXPosition;
+};
+
+NS_CC_EXT_END
+
+#endif

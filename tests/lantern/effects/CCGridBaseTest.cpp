@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "GridFixture.h"
+#include "actions/CCPageTurn3D.h"
+#include "actions/CCWaves3D.h"
 #include "base_nodes/CCNode.h"
 #include "lantern/misc_nodes/MiscNodesFixture.h"
 #include "misc_nodes/CCRenderTexture.h"
@@ -101,6 +103,23 @@ TEST_F(GridBaseTest, FlatMeshDrawsTheSamePixelsAsNoGrid)
         EXPECT_EQ(viewport[2], kWidth);
         EXPECT_EQ(viewport[3], kHeight);
     }
+}
+
+TEST_F(GridBaseTest, EffectsWithAFlatMeshDrawTheSamePixelsAndABentOneDoesNot)
+{
+    CCNode* node = picture();
+    const std::vector<unsigned char> plain = drawn(node);
+    const std::vector<CCGridAction*> flat = {CCWaves3D::create(1, CCSize(12, 8), 3, 0), CCPageTurn3D::create(1, CCSize(16, 12))};
+    for (CCGridAction* effect : flat)
+    {
+        effect->startWithTarget(node);
+        effect->update(0);
+        expectSamePixels(plain, drawn(node), kWidth);
+    }
+    CCPageTurn3D* turn = CCPageTurn3D::create(1, CCSize(16, 12));
+    turn->startWithTarget(node);
+    turn->update(0.5f);
+    EXPECT_NE(plain, drawn(node));
 }
 
 TEST_F(GridBaseTest, FlatMeshInsideARenderTextureDrawsTheSamePixels)

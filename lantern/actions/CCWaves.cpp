@@ -1,0 +1,59 @@
+#include "actions/CCWaves.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "actions/ActionHelpers.h"
+
+NS_CC_BEGIN
+
+CCWaves* CCWaves::create(float duration, const CCSize& gridSize, unsigned int waves, float amplitude, bool horizontal, bool vertical)
+{
+    return ccCreateIfInit<CCWaves>([&](CCWaves* p) { return p->initWithDuration(duration, gridSize, waves, amplitude, horizontal, vertical); });
+}
+
+bool CCWaves::initWithDuration(float duration, const CCSize& gridSize, unsigned int waves, float amplitude, bool horizontal, bool vertical)
+{
+    if (!CCGridAction::initWithDuration(duration, gridSize))
+    {
+        return false;
+    }
+    m_nWaves = waves;
+    m_fAmplitude = amplitude;
+    m_fAmplitudeRate = 1.0f;
+    m_bHorizontal = horizontal;
+    m_bVertical = vertical;
+    return true;
+}
+
+CCObject* CCWaves::copyWithZone(CCZone* pZone)
+{
+    ActionCopy<CCWaves> copy(pZone);
+    CCGridAction::copyWithZone(copy.zone());
+    copy->initWithDuration(m_fDuration, m_sGridSize, m_nWaves, m_fAmplitude, m_bHorizontal, m_bVertical);
+    return copy.get();
+}
+
+void CCWaves::update(float time)
+{
+    const float amp = m_fAmplitude * m_fAmplitudeRate;
+    const float w = time * static_cast<float>(M_PI) * m_nWaves * 2;
+    for (int i = 0; i <= static_cast<int>(m_sGridSize.width); ++i)
+    {
+        for (int j = 0; j <= static_cast<int>(m_sGridSize.height); ++j)
+        {
+            ccVertex3F v = originalVertex(CCPoint(i, j));
+            if (m_bVertical)
+            {
+                v.x = v.x + sinf(w + v.y * 0.01f) * amp;
+            }
+            if (m_bHorizontal)
+            {
+                v.y = v.y + sinf(w + v.x * 0.01f) * amp;
+            }
+            setVertex(CCPoint(i, j), v);
+        }
+    }
+}
+
+NS_CC_END

@@ -1,0 +1,203 @@
+#include "effects/CCGridBase.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "CCCamera.h"
+#include "CCConfiguration.h"
+#include "base_nodes/CCNode.h"
+#include "effects/CCGrabber.h"
+#include "math/gl_matrix.h"
+#include "platform/CCCommon.h"
+#include "shaders/CCShaderCache.h"
+#include "shaders/ccGLStateCache.h"
+#include "support/ccUtils.h"
+#include "textures/CCTexture2D.h"
+
+NS_CC_BEGIN
+
+CCGridBase::CCGridBase()
+    : m_bActive(false)
+    , m_nReuseGrid(0)
+    , m_pTexture(nullptr)
+    , m_pGrabber(nullptr)
+    , m_bIsTextureFlipped(false)
+    , m_pShaderProgram(nullptr)
+    , m_directorProjection(kCCDirectorProjectionDefault)
+    , m_savedViewport{0, 0, 0, 0}
+{
+}
+
+CCGridBase::~CCGridBase()
+{
+    CC_SAFE_RELEASE(m_pTexture);
+    CC_SAFE_RELEASE(m_pGrabber);
+}
+
+bool CCGridBase::isWholeSize(const CCSize& gridSize)
+{
+    return gridSize.width >= 1 && gridSize.height >= 1 && gridSize.width == std::floor(gridSize.width) &&
+           gridSize.height == std::floor(gridSize.height);
+}
+
+bool CCGridBase::acceptsGridSize(const CCSize& gridSize) const
+{
+    return isWholeSize(gridSize);
+}
+
+bool CCGridBase::initWithSize(const CCSize& gridSize)
+{
+    const CCSize winSize = CCDirector::sharedDirector()->getWinSizeInPixels();
+    if (!(winSize.width >= 1 && winSize.height >= 1 && winSize.width <= 65536 && winSize.height <= 65536))
+    {
+        CCLog("lantern: CCGrid: no window to size the grid texture");
+        return false;
+    }
+    const unsigned long width = ccNextPOT(static_cast<unsigned long>(winSize.width));
+    const unsigned long height = ccNextPOT(static_cast<unsigned long>(winSize.height));
+    const int maxSize = CCConfiguration::sharedConfiguration()->getMaxTextureSize();
+    if (maxSize > 0 && (width > static_cast<unsigned long>(maxSize) || height > static_cast<unsigned long>(maxSize)))
+    {
+        CCLog("lantern: CCGrid: a %lu x %lu texture is beyond the GL limit %d", width, height, maxSize);
+        return false;
+    }
+
+    void* data = calloc(width * height, 4);
+    if (!data)
+    {
+        CCLog("lantern: CCGrid: not enough memory.");
+        return false;
+    }
+    CCTexture2D* texture = new CCTexture2D();
+    const bool uploaded = texture->initWithData(data, kCCTexture2DPixelFormat_RGBA8888, static_cast<unsigned int>(width),
+                                                static_cast<unsigned int>(height), winSize);
+    free(data);
+    if (!uploaded || texture->getName() == 0 || glGetError() == GL_OUT_OF_MEMORY)
+    {
+        CCLog("lantern: CCGrid: could not create the grid texture");
+        texture->release();
+        return false;
+    }
+    const bool ok = initWithSize(gridSize, texture, false);
+    texture->release();
+    return ok;
+}
+
+bool CCGridBase::initWithSize(const CCSize& gridSize, CCTexture2D* pTexture, bool bFlipped)
+{
+    if (!pTexture)
+    {
+        CCLog("lantern: CCGrid: no texture");
+        return false;
+    }
+    if (!acceptsGridSize(gridSize))
+    {
+        CCLog("lantern: CCGrid: grid size %g x %g cannot be indexed", gridSize.width, gridSize.height);
+        return false;
+    }
+    m_bActive = false;
+    m_nReuseGrid = 0;
+    m_sGridSize = gridSize;
+    CC_SAFE_RETAIN(pTexture);
+    CC_SAFE_RELEASE(m_pTexture);
+    m_pTexture = pTexture;
+    m_bIsTextureFlipped = bFlipped;
+
+    const CCSize texSize = m_pTexture->getContentSize();
+    m_obStep.x = texSize.width / m_sGridSize.width;
+    m_obStep.y = texSize.height / m_sGridSize.height;
+
+    CC_SAFE_RELEASE(m_pGrabber);
+    m_pGrabber = new CCGrabber();
+    if (!m_pGrabber->grab(m_pTexture))
+    {
+        return false;
+    }
+    m_pShaderProgram = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture);
+    calculateVertexPoints();
+    return true;
+}
+
+void CCGridBase::setActive(bool bActive)
+{
+    m_bActive = bActive;
+    if (!bActive)
+    {
+        CCDirector* director = CCDirector::sharedDirector();
+        director->setProjection(director->getProjection());
+    }
+}
+
+void CCGridBase::set2DProjection()
+{
+    const CCSize size = CCDirector::sharedDirector()->getWinSizeInPixels();
+    glViewport(0, 0, static_cast<GLsizei>(size.width), static_cast<GLsizei>(size.height));
+    kmGLMatrixMode(MATRIX_MODE_PROJECTION);
+    kmGLLoadIdentity();
+    kmMat4 orthoMatrix;
+    kmMat4OrthographicProjection(&orthoMatrix, 0, size.width, 0, size.height, -1, 1);
+    kmGLMultMatrix(&orthoMatrix);
+    kmGLMatrixMode(MATRIX_MODE_MODELVIEW);
+    kmGLLoadIdentity();
+    ccSetProjectionMatrixDirty();
+}
+
+void CCGridBase::beforeDraw()
+{
+    m_directorProjection = CCDirector::sharedDirector()->getProjection();
+    glGetIntegerv(GL_VIEWPORT, m_savedViewport);
+    kmGLMatrixMode(MATRIX_MODE_PROJECTION);
+    kmGLPushMatrix();
+    kmGLMatrixMode(MATRIX_MODE_MODELVIEW);
+    set2DProjection();
+    if (m_pGrabber)
+    {
+        m_pGrabber->beforeRender(m_pTexture);
+    }
+}
+
+void CCGridBase::afterDraw(CCNode* pTarget)
+{
+    if (m_pGrabber)
+    {
+        m_pGrabber->afterRender(m_pTexture);
+    }
+    // The director's projection rebuilds the base view; the viewport and projection are then
+    // the ones that were current, so a gridded node inside a render texture lands in it.
+    CCDirector::sharedDirector()->setProjection(m_directorProjection);
+    glViewport(m_savedViewport[0], m_savedViewport[1], m_savedViewport[2], m_savedViewport[3]);
+    kmGLMatrixMode(MATRIX_MODE_PROJECTION);
+    kmGLPopMatrix();
+    kmGLMatrixMode(MATRIX_MODE_MODELVIEW);
+    ccSetProjectionMatrixDirty();
+
+    if (pTarget && pTarget->getCamera()->isDirty())
+    {
+        const CCPoint offset = pTarget->getAnchorPointInPoints();
+        kmGLTranslatef(offset.x, offset.y, 0);
+        pTarget->getCamera()->locate();
+        kmGLTranslatef(-offset.x, -offset.y, 0);
+    }
+    if (m_pTexture)
+    {
+        ccGLBindTexture2D(m_pTexture->getName());
+    }
+    blit();
+}
+
+void CCGridBase::blit()
+{
+    CCAssert(false, "");
+}
+
+void CCGridBase::reuse()
+{
+    CCAssert(false, "");
+}
+
+void CCGridBase::calculateVertexPoints()
+{
+    CCAssert(false, "");
+}
+
+NS_CC_END

@@ -14,6 +14,7 @@
 #include "actions/CCTiledGrid3DAction.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "support/HeadlessDirector.h"
 
 using namespace lantern;

@@ -129,6 +129,16 @@ ccQuad3 CCTiledGrid3D::originalTile(const CCPoint& pos)
     return m_pOriginalVertices[i];
 }
 
+ccQuad3 CCTiledGrid3D::tile(const CCPoint& pos)
+{
+    const long i = tileIndex(pos);
+    if (i < 0)
+    {
+        return ccQuad3{};
+    }
+    return m_pVertices[i];
+}
+
 void CCTiledGrid3D::setTile(const CCPoint& pos, const ccQuad3& coords)
 {
     const long i = tileIndex(pos);

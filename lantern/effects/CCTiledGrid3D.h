@@ -19,6 +19,9 @@ public:
     /** The undeformed quad of the tile at whole grid coordinates; zero (after the report) outside
      *  the grid. */
     ccQuad3 originalTile(const CCPoint& pos);
+    /** The drawn quad of the tile at whole grid coordinates; zero (after the report) outside the
+     *  grid. */
+    ccQuad3 tile(const CCPoint& pos);
     /** Sets the drawn quad of the tile; nothing (after the report) outside the grid. */
     void setTile(const CCPoint& pos, const ccQuad3& coords);
 

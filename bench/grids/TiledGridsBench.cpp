@@ -15,13 +15,12 @@
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/ccCreateIfInit.h"
+#include "support/EffectUpdateRate.h"
 #include "support/HeadlessDirector.h"
 
 using namespace lantern;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 /** Copies every tile's undeformed quad back unchanged. */
 class CopyTiles : public CCTiledGrid3DAction
@@ -45,24 +44,7 @@ public:
 /** Best-of-rounds tiles per ms of one effect's updates at varying t. */
 double tilesPerMs(CCActionInterval* effect, const CCSize& grid, double seconds)
 {
-    CCNode* node = CCNode::create();
-    effect->startWithTarget(node);
-    const double tiles = grid.width * grid.height;
-    double best = 0;
-    for (int round = 0; round < 3; ++round)
-    {
-        long updates = 0;
-        const Clock::time_point start = Clock::now();
-        double elapsed = 0;
-        while (elapsed < seconds / 3)
-        {
-            for (int i = 0; i < 100; ++i, ++updates) effect->update(static_cast<float>(updates % 60) / 60.0f);
-            elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        }
-        const double rate = updates * tiles / (elapsed * 1000.0);
-        if (rate > best) best = rate;
-    }
-    return best;
+    return bench::effectUnitsPerMs(effect, grid.width * grid.height, seconds);
 }
 
 }  // namespace

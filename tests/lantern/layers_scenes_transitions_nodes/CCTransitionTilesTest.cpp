@@ -16,45 +16,23 @@
 #include "layers_scenes_transitions_nodes/CCTransitionSplitCols.h"
 #include "layers_scenes_transitions_nodes/CCTransitionSplitRows.h"
 #include "layers_scenes_transitions_nodes/CCTransitionTurnOffTiles.h"
-#include "platform/linux/ManualFrameClock.h"
-#include "platform/linux/view/CCEGLView.h"
-#include "support/HeadlessGL.h"
-#include "support/RecordingScriptEngine.h"
+#include "tests/lantern/layers_scenes_transitions_nodes/TransitionFixture.h"
 #include "WindowSize.h"
 
 using namespace lantern;
-using lantern::test::RecordingScriptEngine;
 
 namespace {
 
-class TransitionTilesTest : public ::testing::Test
+class TransitionTilesTest : public lantern::test::TransitionFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(gl.ok());
-        engine = RecordingScriptEngine::install();
-        director = CCDirector::sharedDirector();
-        director->setFrameClock(&clock);
-        view = new CCEGLView();
-        view->setSurface(gl.surface());
-        director->setOpenGLView(view);
+        TransitionFixture::SetUp();
         director->runWithScene(CCScene::create());
         frame();
     }
-    void TearDown() override
-    {
-        director->end();
-        director->mainLoop();
-        delete view;
-        RecordingScriptEngine::uninstall();
-        CCPoolManager::purgePoolManager();
-    }
-    void frame()
-    {
-        clock.advance(0.1);
-        director->mainLoop();
-    }
+    void frame() { TransitionFixture::frame(0.1); }
     /** Frames until the director runs scene; false after a limit. */
     bool runUntil(CCScene* scene)
     {
@@ -66,12 +44,6 @@ protected:
         return false;
     }
     static CCTiledGrid3D* tiles(CCNode* node) { return dynamic_cast<CCTiledGrid3D*>(node->getGrid()); }
-
-    lantern::test::HeadlessGL gl{64, 64};
-    RecordingScriptEngine* engine = nullptr;
-    CCDirector* director = nullptr;
-    CCEGLView* view = nullptr;
-    ManualFrameClock clock{10.0};
 };
 
 struct TileCase

@@ -16,7 +16,7 @@ NS_CC_EXT_BEGIN
 
 namespace {
 
-const ccColor3B kTitleWhite = {255, 255, 255};
+const ccColor3B kWhite = {255, 255, 255};
 
 /** Retains the new object and releases the old one; nothing when they are the same. */
 template <typename T>
@@ -69,7 +69,7 @@ void forEachBackground(CCDictionary* table, Visit visit)
 
 CCControlButton::CCControlButton()
     : m_currentTitle(nullptr)
-    , m_currentTitleColor(kTitleWhite)
+    , m_currentTitleColor(kWhite)
     , m_doesAdjustBackgroundImage(false)
     , m_titleLabel(nullptr)
     , m_backgroundSprite(nullptr)
@@ -166,7 +166,7 @@ bool CCControlButton::initWithLabelAndBackgroundSprite(CCNode* node, CCScale9Spr
     setTitleLabel(node);
     setBackgroundSprite(backgroundSprite);
 
-    setColor(kTitleWhite);
+    setColor(kWhite);
     setOpacity(255);
     setOpacityModifyRGB(true);
 
@@ -312,7 +312,7 @@ void CCControlButton::setTitleForState(CCString* title, CCControlState state)
 const ccColor3B CCControlButton::getTitleColorForState(CCControlState state)
 {
     CCColor3bObject* colour = static_cast<CCColor3bObject*>(entryOrNormal(m_titleColorDispatchTable, state));
-    return colour ? colour->value : kTitleWhite;
+    return colour ? colour->value : kWhite;
 }
 
 void CCControlButton::setTitleColorForState(ccColor3B color, CCControlState state)

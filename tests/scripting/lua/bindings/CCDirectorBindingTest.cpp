@@ -6,59 +6,15 @@
 #include "cocoa/CCArray.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "platform/linux/ManualFrameClock.h"
-#include "platform/linux/view/CCEGLView.h"
 #include "support/HeadlessGL.h"
-#include "tests/scripting/lua/bindings/LuaEngineFixture.h"
+#include "tests/scripting/lua/bindings/DirectorBindingFixture.h"
 
 using namespace lantern;
 using lantern::test::HeadlessGL;
 
 namespace {
 
-class CCDirectorBindingTest : public test::LuaEngineFixture
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(gl.ok());
-        LuaEngineFixture::SetUp();
-        director = CCDirector::sharedDirector();
-        director->setFrameClock(&clock);
-        view = new CCEGLView();
-        view->setSurface(gl.surface());
-        director->setOpenGLView(view);
-        run("d = CCDirector:sharedDirector()");
-    }
-
-    void TearDown() override
-    {
-        if (director)
-        {
-            director->end();
-            director->mainLoop();
-        }
-        delete view;
-        LuaEngineFixture::TearDown();
-    }
-
-    void frame()
-    {
-        clock.advance(1 / 60.0);
-        director->mainLoop();
-    }
-
-    /** A window-sized scene of one colour layer, kept in a Lua global. */
-    void colourScene(const char* name, const char* colour)
-    {
-        run(std::string(name) + " = CCScene:create()\n" + name + ":addChild(CCLayerColor:create(" + colour + "))");
-    }
-
-    HeadlessGL gl{64, 64};
-    ManualFrameClock clock{10.0};
-    CCDirector* director = nullptr;
-    CCEGLView* view = nullptr;
-};
+using CCDirectorBindingTest = test::DirectorBindingTest;
 
 TEST_F(CCDirectorBindingTest, GettersSettersAndErrors)
 {

@@ -8,32 +8,18 @@
 #include "actions/CCRipple3D.h"
 #include "actions/CCTwirl.h"
 #include "effects/CCGridBase.h"
-#include "lantern/layers_scenes_transitions_nodes/WindowSize.h"
-#include "tests/scripting/lua/bindings/ActionBindingFixture.h"
+#include "tests/scripting/lua/bindings/GridBindingFixture.h"
 
 using namespace lantern;
 
 namespace {
 
-using CCGrid3DActionBindingTest = test::ActionBindingTest;
+using CCGrid3DActionBindingTest = test::GridBindingTest;
 
-/** Grids want a GL context and a window to size their texture. */
-class CCGrid3DActionGLBindingTest : public test::ActionGLBindingTest
-{
-protected:
-    void SetUp() override
-    {
-        ActionGLBindingTest::SetUp();
-        test::useWindow(16, 16);
-    }
-
-    CCNode* node() { return global<CCNode>("n"); }
-};
+using CCGrid3DActionGLBindingTest = test::GridGLBindingTest;
 
 TEST_F(CCGrid3DActionBindingTest, VertexEffectsThroughTheirCreationForms)
 {
-    // Each row: class, then good arguments (duration first). A missing last argument, one more,
-    // and a table as argument 2 must all be refused; an unusable grid size gives nil.
     run("effects = {\n"
         "  {'CCWaves3D', 1.5, CCSize(4, 3), 2, 5},\n"
         "  {'CCFlipX3D', 1.5},\n"
@@ -46,25 +32,7 @@ TEST_F(CCGrid3DActionBindingTest, VertexEffectsThroughTheirCreationForms)
         "  {'CCTwirl', 1.5, CCSize(4, 3), ccp(10, 20), 2, 5},\n"
         "  {'CCPageTurn3D', 1.5, CCSize(4, 3)},\n"
         "  {'CCTiledGrid3DAction', 1.5, CCSize(4, 3)},\n"
-        "}\n"
-        "refused = \"error in function 'create'.\"\n"
-        "function checkAll(rows)\n"
-        "  local bad = {}\n"
-        "  for _, row in ipairs(rows) do\n"
-        "    local name, n = row[1], #row - 1\n"
-        "    local cls = _G[name]\n"
-        "    local args = {unpack(row, 2)}\n"
-        "    local a = cls:create(unpack(args, 1, n))\n"
-        "    if kind(a) ~= name or a:getDuration() ~= 1.5 then bad[#bad + 1] = name .. ' made' end\n"
-        "    if err(cls.create, cls, unpack(args, 1, n - 1)) ~= refused then bad[#bad + 1] = name .. ' short' end\n"
-        "    args[n + 1] = 1\n"
-        "    if err(cls.create, cls, unpack(args, 1, n + 1)) ~= refused then bad[#bad + 1] = name .. ' long' end\n"
-        "    args[n + 1] = nil\n"
-        "    args[2] = {}\n"
-        "    if n > 1 and err(cls.create, cls, unpack(args, 1, n)) ~= refused then bad[#bad + 1] = name .. ' table' end\n"
-        "  end\n"
-        "  return #bad == 0 and 'all' or table.concat(bad, ', ')\n"
-        "end");
+        "}");
     const Case cases[] = {
         {"checkAll(effects)", "all"},
         {"CCWaves3D:create(1, nil, 2, 5)", argError("create", 3, "nil", "value")},

@@ -131,6 +131,13 @@ TEST_F(CCGrid3DActionBindingTest, SetPositionOfTheEffectsAroundACentre)
          "true"},
     };
     expectCases(std::begin(cases), std::end(cases));
+
+    // An effect the engine has freed answers both forms with the invalid-self error.
+    run("gone = CCRipple3D:create(1, CCSize(2, 2), ccp(0, 0), 5, 1, 1)");
+    drain();
+    EXPECT_EQ("error: invalid 'self' in function 'setPosition'", eval("gone:setPosition(1, 2)"));
+    EXPECT_EQ("error: invalid 'self' in function 'setPosition'", eval("gone:setPosition(ccp(1, 2))"));
+    run("gone = nil");
 }
 
 TEST_F(CCGrid3DActionGLBindingTest, EffectsRunOverFramesAndLeaveTheirGridOnTheNode)

@@ -1,21 +1,27 @@
 #include "scripting/lua/lantern_support/lua_lantern_manual.h"
 
+#include "actions/CCLens3D.h"
+#include "actions/CCRipple3D.h"
+#include "actions/CCTwirl.h"
 #include "base_nodes/CCNode.h"
 #include "platform/CCApplication.h"
 #include "scripting/lua/luab/luab.h"
 #include "scripting/lua/luab/luab_gen.h"
 
 using lantern::CCApplication;
+using lantern::CCLens3D;
 using lantern::CCNode;
 using lantern::CCObject;
 using lantern::CCPoint;
+using lantern::CCRipple3D;
 using lantern::CCSize;
+using lantern::CCTwirl;
 
 namespace {
 
-CCNode* nodeAt(lua_State* L, int lo)
+CCObject* objectAt(lua_State* L, int lo)
 {
-    return static_cast<CCNode*>(static_cast<CCObject*>(luab_tousertype(L, lo, nullptr)));
+    return static_cast<CCObject*>(luab_tousertype(L, lo, nullptr));
 }
 
 void refuseNullSelf(lua_State* L, const void* self, const char* message)
@@ -24,23 +30,25 @@ void refuseNullSelf(lua_State* L, const void* self, const char* message)
         luab_error(L, message, nullptr);
 }
 
-/** One node setter with a number-pair form tried first and a record form after it. */
-struct NodePairSetter
+/** One setter with a number-pair form tried first and a record form after it. The callbacks get
+ *  self as the object of selfType. */
+struct PairSetter
 {
+    const char* selfType;
     const char* recordCheck;   // the type the record form accepts
     const char* selfMessage;
     const char* errorMessage;
-    void (*fromNumbers)(CCNode* node, float a, float b);
-    void (*fromRecord)(CCNode* node, void* record);
+    void (*fromNumbers)(CCObject* self, float a, float b);
+    void (*fromRecord)(CCObject* self, void* record);
 };
 
-int recordForm(lua_State* L, const NodePairSetter& s)
+int recordForm(lua_State* L, const PairSetter& s)
 {
     luab_CheckError err;
-    if (luab_isusertype(L, 1, "CCNode", 0, &err) && !luab_isvaluenil(L, 2, &err) &&
+    if (luab_isusertype(L, 1, s.selfType, 0, &err) && !luab_isvaluenil(L, 2, &err) &&
         luab_isusertype(L, 2, s.recordCheck, 0, &err) && luab_isnoobj(L, 3, &err))
     {
-        CCNode* self = nodeAt(L, 1);
+        CCObject* self = objectAt(L, 1);
         void* record = luab_tousertype(L, 2, nullptr);
         if (!record)
         {
@@ -58,13 +66,13 @@ int recordForm(lua_State* L, const NodePairSetter& s)
 }
 
 /** The number-pair form; hands the call to the record form when its checks fail. */
-int numberForm(lua_State* L, const NodePairSetter& s, lua_CFunction recordOverload)
+int numberForm(lua_State* L, const PairSetter& s, lua_CFunction recordOverload)
 {
     luab_CheckError err;
-    if (luab_isusertype(L, 1, "CCNode", 0, &err) && luab_isnumber(L, 2, 0, &err) &&
+    if (luab_isusertype(L, 1, s.selfType, 0, &err) && luab_isnumber(L, 2, 0, &err) &&
         luab_isnumber(L, 3, 0, &err) && luab_isnoobj(L, 4, &err))
     {
-        CCNode* self = nodeAt(L, 1);
+        CCObject* self = objectAt(L, 1);
         const float a = luab_num_float(luab_tonumber(L, 2, 0));
         const float b = luab_num_float(luab_tonumber(L, 3, 0));
         refuseNullSelf(L, self, s.selfMessage);
@@ -74,15 +82,34 @@ int numberForm(lua_State* L, const NodePairSetter& s, lua_CFunction recordOverlo
     return recordOverload(L);
 }
 
-const NodePairSetter kSetAnchorPoint = {
-    "CCPoint", "invalid 'self' in function 'setAnchorPoint'", "#ferror in function 'setAnchorPoint'.",
-    [](CCNode* node, float x, float y) { node->setAnchorPoint(CCPoint(x, y)); },
-    [](CCNode* node, void* p) { node->setAnchorPoint(*static_cast<CCPoint*>(p)); }};
+template <class T>
+T* as(CCObject* self)
+{
+    return static_cast<T*>(self);
+}
 
-const NodePairSetter kSetContentSize = {
-    "const CCSize", "invalid 'self' in function 'setContentSize'", "#ferror in function 'setContentSize'.",
-    [](CCNode* node, float w, float h) { node->setContentSize(CCSize(w, h)); },
-    [](CCNode* node, void* s) { node->setContentSize(*static_cast<CCSize*>(s)); }};
+const PairSetter kSetAnchorPoint = {
+    "CCNode", "CCPoint", "invalid 'self' in function 'setAnchorPoint'", "#ferror in function 'setAnchorPoint'.",
+    [](CCObject* node, float x, float y) { as<CCNode>(node)->setAnchorPoint(CCPoint(x, y)); },
+    [](CCObject* node, void* p) { as<CCNode>(node)->setAnchorPoint(*static_cast<CCPoint*>(p)); }};
+
+const PairSetter kSetContentSize = {
+    "CCNode", "const CCSize", "invalid 'self' in function 'setContentSize'", "#ferror in function 'setContentSize'.",
+    [](CCObject* node, float w, float h) { as<CCNode>(node)->setContentSize(CCSize(w, h)); },
+    [](CCObject* node, void* s) { as<CCNode>(node)->setContentSize(*static_cast<CCSize*>(s)); }};
+
+/** The position setter of an effect around a centre. */
+template <class T>
+PairSetter effectSetPosition(const char* type)
+{
+    return {type, "CCPoint", "invalid 'self' in function 'setPosition'", "#ferror in function 'setPosition'.",
+            [](CCObject* e, float x, float y) { as<T>(e)->setPosition(CCPoint(x, y)); },
+            [](CCObject* e, void* p) { as<T>(e)->setPosition(*static_cast<CCPoint*>(p)); }};
+}
+
+const PairSetter kLens3DSetPosition = effectSetPosition<CCLens3D>("CCLens3D");
+const PairSetter kRipple3DSetPosition = effectSetPosition<CCRipple3D>("CCRipple3D");
+const PairSetter kTwirlSetPosition = effectSetPosition<CCTwirl>("CCTwirl");
 
 int luab_Lantern_CCNode_setAnchorPoint00(lua_State* L)
 {
@@ -102,6 +129,36 @@ int luab_Lantern_CCNode_setContentSize00(lua_State* L)
 int luab_Lantern_CCNode_setContentSize01(lua_State* L)
 {
     return numberForm(L, kSetContentSize, luab_Lantern_CCNode_setContentSize00);
+}
+
+int luab_Lantern_CCLens3D_setPosition00(lua_State* L)
+{
+    return recordForm(L, kLens3DSetPosition);
+}
+
+int luab_Lantern_CCLens3D_setPosition01(lua_State* L)
+{
+    return numberForm(L, kLens3DSetPosition, luab_Lantern_CCLens3D_setPosition00);
+}
+
+int luab_Lantern_CCRipple3D_setPosition00(lua_State* L)
+{
+    return recordForm(L, kRipple3DSetPosition);
+}
+
+int luab_Lantern_CCRipple3D_setPosition01(lua_State* L)
+{
+    return numberForm(L, kRipple3DSetPosition, luab_Lantern_CCRipple3D_setPosition00);
+}
+
+int luab_Lantern_CCTwirl_setPosition00(lua_State* L)
+{
+    return recordForm(L, kTwirlSetPosition);
+}
+
+int luab_Lantern_CCTwirl_setPosition01(lua_State* L)
+{
+    return numberForm(L, kTwirlSetPosition, luab_Lantern_CCTwirl_setPosition00);
 }
 
 int luab_Lantern_CCApplication_isIOS64bit00(lua_State* L)
@@ -138,6 +195,24 @@ void extendCCNode(lua_State* L)
     extendClass(L, "CCNode", functions);
 }
 
+void extendCCLens3D(lua_State* L)
+{
+    const luaL_Reg functions[] = {{"setPosition", luab_Lantern_CCLens3D_setPosition01}, {nullptr, nullptr}};
+    extendClass(L, "CCLens3D", functions);
+}
+
+void extendCCRipple3D(lua_State* L)
+{
+    const luaL_Reg functions[] = {{"setPosition", luab_Lantern_CCRipple3D_setPosition01}, {nullptr, nullptr}};
+    extendClass(L, "CCRipple3D", functions);
+}
+
+void extendCCTwirl(lua_State* L)
+{
+    const luaL_Reg functions[] = {{"setPosition", luab_Lantern_CCTwirl_setPosition01}, {nullptr, nullptr}};
+    extendClass(L, "CCTwirl", functions);
+}
+
 void extendApplication(lua_State* L)
 {
     const luaL_Reg functions[] = {{"isIOS64bit", luab_Lantern_CCApplication_isIOS64bit00}, {nullptr, nullptr}};
@@ -149,6 +224,9 @@ void extendApplication(lua_State* L)
 int register_all_lantern_manual(lua_State* L)
 {
     extendCCNode(L);
+    extendCCLens3D(L);
+    extendCCRipple3D(L);
+    extendCCTwirl(L);
     extendApplication(L);
     return 0;
 }

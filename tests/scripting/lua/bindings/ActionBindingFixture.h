@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "CCConfiguration.h"
 #include "CCDirector.h"
 #include "actions/CCActionManager.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "support/HeadlessGL.h"
 #include "tests/scripting/lua/bindings/LuaEngineFixture.h"
 
 namespace lantern {
@@ -72,6 +74,26 @@ protected:
     }
 
     static void drain() { CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear(); }
+};
+
+/** The action scripts with a GL context, for nodes and grids that want textures or shaders. */
+class ActionGLBindingTest : public ActionBindingTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(gl.ok());
+        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+        ActionBindingTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        ActionBindingTest::TearDown();
+        CCConfiguration::purgeConfiguration();
+    }
+
+    HeadlessGL gl{8, 8};
 };
 
 }  // namespace test

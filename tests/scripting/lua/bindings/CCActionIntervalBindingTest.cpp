@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "CCConfiguration.h"
-#include "support/HeadlessGL.h"
 #include "tests/scripting/lua/bindings/ActionBindingFixture.h"
 
 using namespace lantern;
@@ -14,24 +12,7 @@ namespace {
 using CCActionIntervalBindingTest = test::ActionBindingTest;
 
 /** Colour nodes and progress timers want a GL context for their shader. */
-class CCActionIntervalGLBindingTest : public test::ActionBindingTest
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(gl.ok());
-        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-        ActionBindingTest::SetUp();
-    }
-
-    void TearDown() override
-    {
-        ActionBindingTest::TearDown();
-        CCConfiguration::purgeConfiguration();
-    }
-
-    test::HeadlessGL gl{8, 8};
-};
+using CCActionIntervalGLBindingTest = test::ActionGLBindingTest;
 
 TEST_F(CCActionIntervalBindingTest, CreationFormsAndTheirErrors)
 {

@@ -12,6 +12,7 @@
 #include "platform/linux/HostDevice.h"
 #include "platform/linux/HostSettings.h"
 #include "platform/linux/view/HostTextField.h"
+#include "text_input_node/CCIMEDispatcher.h"
 
 NS_CC_BEGIN
 
@@ -100,6 +101,18 @@ bool EAGLView::setupSurface(GLSurface* surface)
 unsigned int EAGLView::convertPixelFormat(const std::string& format)
 {
     return format == "EAGLColorFormat565" ? GL_RGB565 : GL_RGBA8_OES;
+}
+
+void EAGLView::dispatchKeyboardToIME(EAGLKeyboardEvent event, const CCIMEKeyboardNotificationInfo& info)
+{
+    CCIMEKeyboardNotificationInfo copy = info;
+    CCIMEDispatcher* ime = CCIMEDispatcher::sharedDispatcher();
+    switch (event) {
+    case EAGLKeyboardEvent::WillShow: ime->dispatchKeyboardWillShow(copy); break;
+    case EAGLKeyboardEvent::DidShow: ime->dispatchKeyboardDidShow(copy); break;
+    case EAGLKeyboardEvent::WillHide: ime->dispatchKeyboardWillHide(copy); break;
+    case EAGLKeyboardEvent::DidHide: ime->dispatchKeyboardDidHide(copy); break;
+    }
 }
 
 int EAGLView::getWidth() const

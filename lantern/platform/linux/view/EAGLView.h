@@ -64,6 +64,8 @@ public:
     ~EAGLView();
 
     static unsigned int convertPixelFormat(const std::string& format);
+    /** Hands a keyboard notice to the IME dispatcher, which tells every delegate. */
+    static void dispatchKeyboardToIME(EAGLKeyboardEvent event, const CCIMEKeyboardNotificationInfo& info);
 
     int getWidth() const;
     int getHeight() const;

@@ -96,11 +96,11 @@ TEST(EditBoxWindowTest, TextTypedInTheWindowLandsInTheBox)
     };
     runFor(0.5, [] { return false; });
 
-    // Click the box (the window's centre), then type once the click has opened the keyboard.
-    const std::string click = "timeout 10 xdotool search --sync --name '" + title
-        + "' mousemove --window %1 --sync 240 160 click 1 > /dev/null 2>&1";
+    // Click the box (the window's centre) while the window keeps handling its events.
+    const std::string click = "(timeout 20 xdotool search --sync --name '" + title
+        + "' mousemove --window %1 240 160 sleep 0.2 click 1) > /dev/null 2>&1 &";
     ASSERT_EQ(0, std::system(click.c_str()));
-    runFor(5, [&] { return eagl->firstResponderTextField() != nullptr; });
+    runFor(20, [&] { return eagl->firstResponderTextField() != nullptr; });
     ASSERT_NE(nullptr, eagl->firstResponderTextField()) << "the click did not open the keyboard";
     ASSERT_EQ(0, std::system("(timeout 10 xdotool type --delay 20 hello && timeout 5 xdotool key Return) > /dev/null 2>&1 &"));
     runFor(10, [&] { return !events.empty() && events.back() == "ended"; });

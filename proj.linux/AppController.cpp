@@ -123,16 +123,7 @@ void AppController::connectView(EAGLView* view)
         CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(text, length);
     };
     sink.deleteBackward = [] { CCIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward(); };
-    sink.keyboard = [](EAGLKeyboardEvent event, const CCIMEKeyboardNotificationInfo& info) {
-        CCIMEKeyboardNotificationInfo copy = info;
-        CCIMEDispatcher* ime = CCIMEDispatcher::sharedDispatcher();
-        switch (event) {
-        case EAGLKeyboardEvent::WillShow: ime->dispatchKeyboardWillShow(copy); break;
-        case EAGLKeyboardEvent::DidShow: ime->dispatchKeyboardDidShow(copy); break;
-        case EAGLKeyboardEvent::WillHide: ime->dispatchKeyboardWillHide(copy); break;
-        case EAGLKeyboardEvent::DidHide: ime->dispatchKeyboardDidHide(copy); break;
-        }
-    };
+    sink.keyboard = EAGLView::dispatchKeyboardToIME;
     sink.viewMetrics = [](float& viewportY, float& scaleX, float& scaleY) {
         CCEGLView* glView = CCEGLView::sharedOpenGLView();
         viewportY = glView->getViewPortRect().origin.y;

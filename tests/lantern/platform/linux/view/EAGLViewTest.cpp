@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,8 +12,11 @@
 #include "platform/linux/gl/SDLGLSurface.h"
 #include "platform/linux/view/EAGLView.h"
 #include "platform/linux/view/SDLEventPump.h"
+#include "support/XvfbRun.h"
 
 using namespace lantern;
+using lantern::test::rerunUnderXvfb;
+using lantern::test::XvfbOutcome;
 
 namespace {
 
@@ -185,32 +186,12 @@ TEST_F(EAGLViewTest, KeyboardNotificationsOnceEachInDesignPoints)
 TEST(EAGLViewWindowTest, MousePressInTheWindowBeginsATouch)
 {
     if (!std::getenv("DISPLAY")) {
-        if (std::getenv("LANTERN_UNDER_XVFB") || std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
-            GTEST_SKIP() << "no display and no xvfb-run";
-        }
-        std::string self;
-        {
-            char buf[4096];
-            ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-            ASSERT_GT(n, 0);
-            self.assign(buf, static_cast<size_t>(n));
-        }
-        std::string cmd = "LANTERN_UNDER_XVFB=1 xvfb-run -a " + self
-            + " --gtest_filter=EAGLViewWindowTest.MousePressInTheWindowBeginsATouch 2>&1";
         std::string output;
-        FILE* child = popen(cmd.c_str(), "r");
-        ASSERT_NE(nullptr, child);
-        char chunk[4096];
-        for (size_t n; (n = fread(chunk, 1, sizeof chunk, child)) > 0;) {
-            output.append(chunk, n);
+        switch (rerunUnderXvfb("EAGLViewWindowTest.MousePressInTheWindowBeginsATouch", &output)) {
+        case XvfbOutcome::Skipped: GTEST_SKIP() << output;
+        case XvfbOutcome::Failed: FAIL() << output;
+        case XvfbOutcome::Passed: return;
         }
-        const int status = pclose(child);
-        // A skip in the child is this test's skip, not a pass.
-        if (status == 0 && output.find("[  SKIPPED ]") != std::string::npos) {
-            GTEST_SKIP() << "no window could be opened under xvfb-run";
-        }
-        EXPECT_EQ(0, status) << output;
-        return;
     }
     SDLGLSurface* surface = SDLGLSurface::create("lantern test", 40, 30);
     if (!surface) {

@@ -1,0 +1,548 @@
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
+
+#include <memory>
+
+#include "CCLabelProtocol.h"
+#include "actions/CCScaleTo.h"
+#include "cocoa/CCDictionary.h"
+#include "cocoa/CCString.h"
+#include "cocoa/ccCreateIfInit.h"
+#include "extensions/GUI/CCControlExtension/CCControlUtils.h"
+#include "label_nodes/CCLabelBMFont.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "touch_dispatcher/CCTouch.h"
+
+NS_CC_EXT_BEGIN
+
+namespace {
+
+const ccColor3B kTitleWhite = {255, 255, 255};
+
+/** Retains the new object and releases the old one; nothing when they are the same. */
+template <typename T>
+void assignRetained(T*& field, T* value)
+{
+    if (field == value)
+        return;
+    CC_SAFE_RETAIN(value);
+    CC_SAFE_RELEASE(field);
+    field = value;
+}
+
+/** The create forms with arguments hand the button back whatever its init answered. */
+template <typename Init>
+CCControlButton* createWhateverInit(Init init)
+{
+    std::unique_ptr<CCControlButton> button(new CCControlButton());
+    init(button.get());
+    button->autorelease();
+    return button.release();
+}
+
+CCObject* entryOrNormal(CCDictionary* table, CCControlState state)
+{
+    if (!table)
+        return nullptr;
+    if (CCObject* entry = table->objectForKey(static_cast<intptr_t>(state)))
+        return entry;
+    return table->objectForKey(static_cast<intptr_t>(CCControlStateNormal));
+}
+
+bool hasSize(const CCSize& size)
+{
+    return size.width != 0 || size.height != 0;
+}
+
+template <typename Visit>
+void forEachBackground(CCDictionary* table, Visit visit)
+{
+    if (!table)
+        return;
+    CCDictElement* item = nullptr;
+    CCDICT_FOREACH(table, item)
+    {
+        visit(static_cast<CCScale9Sprite*>(item->getObject()));
+    }
+}
+
+}  // namespace
+
+CCControlButton::CCControlButton()
+    : m_currentTitle(nullptr)
+    , m_currentTitleColor(kTitleWhite)
+    , m_doesAdjustBackgroundImage(false)
+    , m_titleLabel(nullptr)
+    , m_backgroundSprite(nullptr)
+    , m_zoomOnTouchDown(false)
+    , m_isPushed(false)
+    , m_parentInited(false)
+    , m_titleDispatchTable(nullptr)
+    , m_titleColorDispatchTable(nullptr)
+    , m_titleLabelDispatchTable(nullptr)
+    , m_backgroundSpriteDispatchTable(nullptr)
+    , m_marginV(2)
+    , m_marginH(8)
+{
+}
+
+CCControlButton::~CCControlButton()
+{
+    CC_SAFE_RELEASE(m_currentTitle);
+    CC_SAFE_RELEASE(m_titleLabel);
+    CC_SAFE_RELEASE(m_backgroundSpriteDispatchTable);
+    CC_SAFE_RELEASE(m_titleLabelDispatchTable);
+    CC_SAFE_RELEASE(m_titleDispatchTable);
+    CC_SAFE_RELEASE(m_titleColorDispatchTable);
+    CC_SAFE_RELEASE(m_backgroundSprite);
+}
+
+CCControlButton* CCControlButton::create()
+{
+    return ccCreateIfInit<CCControlButton>([](CCControlButton* p) { return p->init(); });
+}
+
+CCControlButton* CCControlButton::create(CCNode* label, CCScale9Sprite* backgroundSprite)
+{
+    return createWhateverInit(
+        [&](CCControlButton* p) { return p->initWithLabelAndBackgroundSprite(label, backgroundSprite); });
+}
+
+CCControlButton* CCControlButton::create(std::string title, const char* fontName, float fontSize)
+{
+    return createWhateverInit(
+        [&](CCControlButton* p) { return p->initWithTitleAndFontNameAndFontSize(title, fontName, fontSize); });
+}
+
+CCControlButton* CCControlButton::create(CCScale9Sprite* sprite)
+{
+    return createWhateverInit([&](CCControlButton* p) { return p->initWithBackgroundSprite(sprite); });
+}
+
+bool CCControlButton::init()
+{
+    return initWithLabelAndBackgroundSprite(CCLabelTTF::create("", "Helvetica", 12), CCScale9Sprite::create());
+}
+
+bool CCControlButton::initWithTitleAndFontNameAndFontSize(std::string title, const char* fontName, float fontSize)
+{
+    return initWithLabelAndBackgroundSprite(CCLabelTTF::create(title.c_str(), fontName, fontSize),
+                                            CCScale9Sprite::create());
+}
+
+bool CCControlButton::initWithBackgroundSprite(CCScale9Sprite* sprite)
+{
+    return initWithLabelAndBackgroundSprite(CCLabelTTF::create("", "Arial", 30), sprite);
+}
+
+bool CCControlButton::initWithLabelAndBackgroundSprite(CCNode* node, CCScale9Sprite* backgroundSprite)
+{
+    if (!CCControl::init())
+        return false;
+    CCAssertOrReturn(node != nullptr, "Label must not be nil.", false);
+    CCAssertOrReturn(backgroundSprite != nullptr, "Background sprite must not be nil.", false);
+    CCLabelProtocol* label = dynamic_cast<CCLabelProtocol*>(node);
+    CCAssertOrReturn(label != nullptr, "Label must show a text (getString and setString).", false);
+
+    m_parentInited = true;
+
+    setTitleDispatchTable(CCDictionary::create());
+    setTitleColorDispatchTable(CCDictionary::create());
+    setTitleLabelDispatchTable(CCDictionary::create());
+    setBackgroundSpriteDispatchTable(CCDictionary::create());
+
+    setTouchEnabled(true);
+
+    m_isPushed = false;
+    m_zoomOnTouchDown = true;
+    CC_SAFE_RELEASE_NULL(m_currentTitle);
+
+    setAdjustBackgroundImage(true);
+    setPreferredSize(CCSizeZero);
+    m_zoomOnTouchDown = true;
+
+    ignoreAnchorPointForPosition(false);
+    setAnchorPoint(CCPoint(0.5f, 0.5f));
+
+    setTitleLabel(node);
+    setBackgroundSprite(backgroundSprite);
+
+    setColor(kTitleWhite);
+    setOpacity(255);
+    setOpacityModifyRGB(true);
+
+    const char* text = label->getString();
+    setTitleForState(CCString::create(text ? text : ""), CCControlStateNormal);
+    setTitleColorForState(node->getColor(), CCControlStateNormal);
+    setTitleLabelForState(node, CCControlStateNormal);
+    setBackgroundSpriteForState(backgroundSprite, CCControlStateNormal);
+
+    setLabelAnchorPoint(CCPoint(0.5f, 0.5f));
+    needsLayout();
+    return true;
+}
+
+void CCControlButton::setTitleLabel(CCNode* label)
+{
+    assignRetained(m_titleLabel, label);
+}
+
+void CCControlButton::setBackgroundSprite(CCScale9Sprite* sprite)
+{
+    assignRetained(m_backgroundSprite, sprite);
+}
+
+void CCControlButton::setTitleDispatchTable(CCDictionary* table)
+{
+    assignRetained(m_titleDispatchTable, table);
+}
+
+void CCControlButton::setTitleColorDispatchTable(CCDictionary* table)
+{
+    assignRetained(m_titleColorDispatchTable, table);
+}
+
+void CCControlButton::setTitleLabelDispatchTable(CCDictionary* table)
+{
+    assignRetained(m_titleLabelDispatchTable, table);
+}
+
+void CCControlButton::setBackgroundSpriteDispatchTable(CCDictionary* table)
+{
+    assignRetained(m_backgroundSpriteDispatchTable, table);
+}
+
+void CCControlButton::setMargins(int marginH, int marginV)
+{
+    m_marginV = marginV;
+    m_marginH = marginH;
+    needsLayout();
+}
+
+void CCControlButton::setAdjustBackgroundImage(bool adjustBackgroundImage)
+{
+    m_doesAdjustBackgroundImage = adjustBackgroundImage;
+    needsLayout();
+}
+
+void CCControlButton::setPreferredSize(CCSize size)
+{
+    if (!hasSize(size))
+    {
+        m_doesAdjustBackgroundImage = true;
+    }
+    else
+    {
+        m_doesAdjustBackgroundImage = false;
+        forEachBackground(m_backgroundSpriteDispatchTable, [&](CCScale9Sprite* s) { s->setPreferredSize(size); });
+    }
+    m_preferredSize = size;
+    needsLayout();
+}
+
+void CCControlButton::setLabelAnchorPoint(CCPoint point)
+{
+    m_labelAnchorPoint = point;
+    if (m_titleLabel)
+        m_titleLabel->setAnchorPoint(point);
+}
+
+void CCControlButton::setEnabled(bool enabled)
+{
+    CCControl::setEnabled(enabled);
+    needsLayout();
+}
+
+void CCControlButton::setSelected(bool enabled)
+{
+    CCControl::setSelected(enabled);
+    needsLayout();
+}
+
+void CCControlButton::setHighlighted(bool enabled)
+{
+    if (enabled)
+        m_eState = CCControlStateHighlighted;
+    else
+        m_eState = isEnabled() ? CCControlStateNormal : CCControlStateDisabled;
+
+    CCControl::setHighlighted(enabled);
+
+    if (CCAction* action = getActionByTag(kZoomActionTag))
+        stopAction(action);
+    needsLayout();
+    if (m_zoomOnTouchDown)
+    {
+        const float scale = (isHighlighted() && isEnabled() && !isSelected()) ? 1.1f : 1.0f;
+        CCAction* zoomAction = CCScaleTo::create(0.05f, scale);
+        zoomAction->setTag(kZoomActionTag);
+        runAction(zoomAction);
+    }
+}
+
+void CCControlButton::setColor(const ccColor3B& color)
+{
+    CCNode::setColor(color);
+    forEachBackground(m_backgroundSpriteDispatchTable, [&](CCScale9Sprite* s) { s->setColor(color); });
+}
+
+void CCControlButton::setOpacity(uint8_t opacity)
+{
+    CCNode::setOpacity(opacity);
+    forEachBackground(m_backgroundSpriteDispatchTable, [&](CCScale9Sprite* s) { s->setOpacity(opacity); });
+}
+
+CCString* CCControlButton::getTitleForState(CCControlState state)
+{
+    if (!m_titleDispatchTable)
+        return CCString::create("");
+    return static_cast<CCString*>(entryOrNormal(m_titleDispatchTable, state));
+}
+
+void CCControlButton::setTitleForState(CCString* title, CCControlState state)
+{
+    if (!m_titleDispatchTable)
+        return;
+    m_titleDispatchTable->removeObjectForKey(static_cast<intptr_t>(state));
+    if (title)
+        m_titleDispatchTable->setObject(title, static_cast<intptr_t>(state));
+    if (getState() == state)
+        needsLayout();
+}
+
+const ccColor3B CCControlButton::getTitleColorForState(CCControlState state)
+{
+    CCColor3bObject* colour = static_cast<CCColor3bObject*>(entryOrNormal(m_titleColorDispatchTable, state));
+    return colour ? colour->value : kTitleWhite;
+}
+
+void CCControlButton::setTitleColorForState(ccColor3B color, CCControlState state)
+{
+    if (!m_titleColorDispatchTable)
+        return;
+    CCColor3bObject* colour = new CCColor3bObject(color);
+    colour->autorelease();
+    m_titleColorDispatchTable->setObject(colour, static_cast<intptr_t>(state));
+    if (getState() == state)
+        needsLayout();
+}
+
+CCNode* CCControlButton::getTitleLabelForState(CCControlState state)
+{
+    return static_cast<CCNode*>(entryOrNormal(m_titleLabelDispatchTable, state));
+}
+
+void CCControlButton::replaceStateChild(CCDictionary* table, CCNode* node, CCControlState state, int zOrder)
+{
+    const intptr_t key = static_cast<intptr_t>(state);
+    // The node given may be the one it replaces: keep it alive while the entry changes.
+    CC_SAFE_RETAIN(node);
+    if (CCNode* previous = static_cast<CCNode*>(table->objectForKey(key)))
+    {
+        removeChild(previous, true);
+        table->removeObjectForKey(key);
+    }
+    if (node)
+    {
+        table->setObject(node, key);
+        node->setVisible(false);
+        node->setAnchorPoint(CCPoint(0.5f, 0.5f));
+        addChild(node, zOrder);
+        node->release();
+    }
+}
+
+void CCControlButton::setTitleLabelForState(CCNode* titleLabel, CCControlState state)
+{
+    if (!m_titleLabelDispatchTable)
+        return;
+    replaceStateChild(m_titleLabelDispatchTable, titleLabel, state, 1);
+    if (getState() == state)
+        needsLayout();
+}
+
+void CCControlButton::setTitleTTFForState(const char* fntFile, CCControlState state)
+{
+    CCString* title = getTitleForState(state);
+    setTitleLabelForState(CCLabelTTF::create(title ? title->getCString() : "", fntFile, 12), state);
+}
+
+const char* CCControlButton::getTitleTTFForState(CCControlState state)
+{
+    CCLabelTTF* label = dynamic_cast<CCLabelTTF*>(getTitleLabelForState(state));
+    return label ? label->getFontName() : "";
+}
+
+void CCControlButton::setTitleTTFSizeForState(float size, CCControlState state)
+{
+    if (CCLabelTTF* label = dynamic_cast<CCLabelTTF*>(getTitleLabelForState(state)))
+        label->setFontSize(size);
+}
+
+float CCControlButton::getTitleTTFSizeForState(CCControlState state)
+{
+    CCLabelTTF* label = dynamic_cast<CCLabelTTF*>(getTitleLabelForState(state));
+    return label ? label->getFontSize() : 0;
+}
+
+void CCControlButton::setTitleBMFontForState(const char* fntFile, CCControlState state)
+{
+    CCString* title = getTitleForState(state);
+    setTitleLabelForState(CCLabelBMFont::create(title ? title->getCString() : "", fntFile), state);
+}
+
+const char* CCControlButton::getTitleBMFontForState(CCControlState state)
+{
+    CCLabelBMFont* label = dynamic_cast<CCLabelBMFont*>(getTitleLabelForState(state));
+    return label ? label->getFntFile() : "";
+}
+
+CCScale9Sprite* CCControlButton::getBackgroundSpriteForState(CCControlState state)
+{
+    return static_cast<CCScale9Sprite*>(entryOrNormal(m_backgroundSpriteDispatchTable, state));
+}
+
+void CCControlButton::setBackgroundSpriteForState(CCScale9Sprite* sprite, CCControlState state)
+{
+    if (!m_backgroundSpriteDispatchTable)
+        return;
+    replaceStateChild(m_backgroundSpriteDispatchTable, sprite, state, 0);
+    if (sprite && hasSize(m_preferredSize))
+    {
+        // A different size first, so that the sprite lays itself out even when it already had
+        // the preferred one.
+        sprite->setPreferredSize(CCSize(m_preferredSize.width + 1, m_preferredSize.height + 1));
+        sprite->setPreferredSize(m_preferredSize);
+    }
+    if (getState() == state)
+        needsLayout();
+}
+
+void CCControlButton::setBackgroundSpriteFrameForState(CCSpriteFrame* spriteFrame, CCControlState state)
+{
+    setBackgroundSpriteForState(CCScale9Sprite::createWithSpriteFrame(spriteFrame), state);
+}
+
+void CCControlButton::needsLayout()
+{
+    if (!m_parentInited)
+        return;
+    if (m_titleLabel)
+        m_titleLabel->setVisible(false);
+    if (m_backgroundSprite)
+        m_backgroundSprite->setVisible(false);
+    setLabelAnchorPoint(m_labelAnchorPoint);
+
+    CCString* title = getTitleForState(m_eState);
+    assignRetained(m_currentTitle, title);
+    m_currentTitleColor = getTitleColorForState(m_eState);
+
+    setTitleLabel(getTitleLabelForState(m_eState));
+    CCLabelProtocol* label = dynamic_cast<CCLabelProtocol*>(m_titleLabel);
+    if (label && m_currentTitle)
+        label->setString(m_currentTitle->getCString());
+
+    const CCPoint oldCentre(getContentSize().width / 2, getContentSize().height / 2);
+    if (m_titleLabel)
+    {
+        m_titleLabel->setColor(m_currentTitleColor);
+        m_titleLabel->setPosition(oldCentre);
+    }
+
+    setBackgroundSprite(getBackgroundSpriteForState(m_eState));
+    if (m_backgroundSprite)
+        m_backgroundSprite->setPosition(oldCentre);
+
+    const CCSize titleLabelSize = m_titleLabel ? m_titleLabel->boundingBox().size : CCSizeZero;
+    if (m_backgroundSprite)
+    {
+        if (m_doesAdjustBackgroundImage)
+        {
+            m_backgroundSprite->setContentSize(CCSize(titleLabelSize.width + m_marginH * 2,
+                                                      titleLabelSize.height + m_marginV * 2));
+        }
+        else
+        {
+            CCSize preferredSize = m_backgroundSprite->getPreferredSize();
+            if (preferredSize.width <= 0)
+                preferredSize.width = titleLabelSize.width;
+            if (preferredSize.height <= 0)
+                preferredSize.height = titleLabelSize.height;
+            m_backgroundSprite->setContentSize(preferredSize);
+        }
+    }
+
+    const CCRect rectTitle = m_titleLabel ? m_titleLabel->boundingBox() : CCRectZero;
+    const CCRect rectBackground = m_backgroundSprite ? m_backgroundSprite->boundingBox() : CCRectZero;
+    const CCRect maxRect = CCControlUtils::CCRectUnion(rectTitle, rectBackground);
+    setContentSize(CCSize(maxRect.size.width, maxRect.size.height));
+
+    const CCPoint centre(getContentSize().width / 2, getContentSize().height / 2);
+    if (m_titleLabel)
+    {
+        m_titleLabel->setPosition(centre);
+        m_titleLabel->setVisible(true);
+    }
+    if (m_backgroundSprite)
+    {
+        m_backgroundSprite->setPosition(centre);
+        m_backgroundSprite->setVisible(true);
+    }
+}
+
+bool CCControlButton::ccTouchBegan(CCTouch* pTouch, CCEvent*)
+{
+    if (!isTouchInside(pTouch) || !isEnabled() || !isVisible() || !hasVisibleParents())
+        return false;
+    m_isPushed = true;
+    setHighlighted(true);
+    sendActionsForControlEvents(CCControlEventTouchDown);
+    return true;
+}
+
+void CCControlButton::ccTouchMoved(CCTouch* pTouch, CCEvent*)
+{
+    if (!isEnabled() || !isPushed() || isSelected())
+    {
+        if (isHighlighted())
+            setHighlighted(false);
+        return;
+    }
+    const bool isTouchMoveInside = isTouchInside(pTouch);
+    if (isTouchMoveInside && !isHighlighted())
+    {
+        setHighlighted(true);
+        sendActionsForControlEvents(CCControlEventTouchDragEnter);
+    }
+    else if (isTouchMoveInside && isHighlighted())
+    {
+        sendActionsForControlEvents(CCControlEventTouchDragInside);
+    }
+    else if (!isTouchMoveInside && isHighlighted())
+    {
+        setHighlighted(false);
+        sendActionsForControlEvents(CCControlEventTouchDragExit);
+    }
+    else
+    {
+        sendActionsForControlEvents(CCControlEventTouchDragOutside);
+    }
+}
+
+void CCControlButton::ccTouchEnded(CCTouch* pTouch, CCEvent*)
+{
+    m_isPushed = false;
+    setHighlighted(false);
+    // A button disabled while it was pressed fires no release action.
+    if (!isEnabled())
+        return;
+    sendActionsForControlEvents(isTouchInside(pTouch) ? CCControlEventTouchUpInside : CCControlEventTouchUpOutside);
+}
+
+void CCControlButton::ccTouchCancelled(CCTouch*, CCEvent*)
+{
+    m_isPushed = false;
+    setHighlighted(false);
+    sendActionsForControlEvents(CCControlEventTouchCancel);
+}
+
+NS_CC_EXT_END

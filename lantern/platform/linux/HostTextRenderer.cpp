@@ -282,9 +282,8 @@ bool HostTextRenderer::matchUncached(const std::string& family, bool exact, std:
     return ok;
 }
 
-bool HostTextRenderer::resolveFont(const char* fontName, std::string* path, int* faceIndex)
+bool HostTextRenderer::resolveExact(const std::string& name, std::string* path, int* faceIndex)
 {
-    std::string name = fontName ? fontName : "";
     if (hasFontExtension(name))
     {
         CCFileUtils* files = CCFileUtils::sharedFileUtils();
@@ -297,7 +296,20 @@ bool HostTextRenderer::resolveFont(const char* fontName, std::string* path, int*
         }
     }
     std::string family = reducedName(name);
-    if (!family.empty() && fontconfigMatch(family, true, path, faceIndex) && faceFor(*path, *faceIndex))
+    return !family.empty() && fontconfigMatch(family, true, path, faceIndex) && faceFor(*path, *faceIndex);
+}
+
+bool HostTextRenderer::hasFont(const char* fontName)
+{
+    std::string path;
+    int index = 0;
+    return fontName && resolveExact(fontName, &path, &index);
+}
+
+bool HostTextRenderer::resolveFont(const char* fontName, std::string* path, int* faceIndex)
+{
+    std::string name = fontName ? fontName : "";
+    if (resolveExact(name, path, faceIndex))
     {
         return true;
     }

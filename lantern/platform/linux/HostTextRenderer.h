@@ -51,6 +51,8 @@ public:
 
     /** The font file and face index a font name resolves to (after fallback). */
     bool resolveFont(const char* fontName, std::string* path, int* faceIndex);
+    /** Whether the name (a font file or an installed family) resolves without fallback. */
+    bool hasFont(const char* fontName);
 
 private:
     struct Line
@@ -65,6 +67,7 @@ private:
     HostTextRenderer& operator=(const HostTextRenderer&) = delete;
 
     FT_Face faceFor(const std::string& path, int index);
+    bool resolveExact(const std::string& name, std::string* path, int* faceIndex);
     /** Family to font file and face index; answers are kept (fonts are not installed while running). */
     bool fontconfigMatch(const std::string& family, bool exact, std::string* path, int* index);
     bool matchUncached(const std::string& family, bool exact, std::string* path, int* index);

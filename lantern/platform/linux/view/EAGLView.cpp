@@ -5,11 +5,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/CCCommon.h"
 #include "platform/linux/HostDevice.h"
 #include "platform/linux/HostSettings.h"
+#include "platform/linux/view/HostTextField.h"
 
 NS_CC_BEGIN
 
@@ -67,6 +69,12 @@ EAGLView* EAGLView::sharedEGLView()
 
 EAGLView::~EAGLView()
 {
+    std::vector<HostTextField*> fields;
+    fields.swap(m_subviews);
+    for (HostTextField* field : fields) {
+        field->detachFromView();
+    }
+    m_responderField = nullptr;
     if (m_firstResponder) {
         resignFirstResponder();
     }
@@ -203,9 +211,20 @@ bool EAGLView::becomeFirstResponder()
     if (!canBecomeFirstResponder()) {
         return false;
     }
+    bool passed = false;
+    if (m_responderField) {
+        m_passingKeyboard = true;
+        passed = m_responderField->resignFirstResponder();
+        m_passingKeyboard = false;
+        if (!passed) {
+            return false;
+        }
+    }
     if (!m_firstResponder) {
         m_firstResponder = true;
-        postKeyboard(true);
+        if (!passed) {
+            postKeyboard(true);
+        }
     }
     return true;
 }
@@ -215,9 +234,78 @@ bool EAGLView::resignFirstResponder()
     m_isUseUITextField = true;
     if (m_firstResponder) {
         m_firstResponder = false;
-        postKeyboard(false);
+        if (!m_passingKeyboard) {
+            postKeyboard(false);
+        }
     }
     return true;
+}
+
+void EAGLView::addSubview(HostTextField* field)
+{
+    if (!field || field->superview() == this) {
+        return;
+    }
+    field->removeFromSuperview();
+    m_subviews.push_back(field);
+    field->setSuperview(this);
+}
+
+void EAGLView::removeSubview(HostTextField* field)
+{
+    for (auto it = m_subviews.begin(); it != m_subviews.end(); ++it) {
+        if (*it == field) {
+            m_subviews.erase(it);
+            break;
+        }
+    }
+    if (field->superview() == this) {
+        field->setSuperview(nullptr);
+    }
+    if (m_responderField == field) {
+        textFieldDidResignFirstResponder(field);
+    }
+}
+
+bool EAGLView::textFieldWillBecomeFirstResponder(HostTextField* field)
+{
+    bool ok = true;
+    m_passingKeyboard = true;
+    if (m_responderField && m_responderField != field) {
+        ok = m_responderField->resignFirstResponder();
+    }
+    if (ok && m_firstResponder) {
+        resignFirstResponder();
+        // The keyboard the view had stays up for the field.
+    }
+    m_passingKeyboard = false;
+    return ok;
+}
+
+void EAGLView::textFieldDidBecomeFirstResponder(HostTextField* field)
+{
+    m_responderField = field;
+    if (!m_isKeyboardShown) {
+        postKeyboard(true);
+    }
+    if (m_sink.textInput && m_responderField == field) {
+        m_sink.textInput(true, field->frame());
+    }
+}
+
+void EAGLView::textFieldDidResignFirstResponder(HostTextField* field)
+{
+    if (m_responderField != field) {
+        return;
+    }
+    m_responderField = nullptr;
+    if (m_passingKeyboard) {
+        return;
+    }
+    postKeyboard(false);
+    if (m_sink.textInput) {
+        m_sink.textInput(false, field->frame());
+    }
 }
 
 void EAGLView::insertText(const std::string& text)
@@ -428,7 +516,12 @@ void EAGLView::doAnimationWhenAnotherEditBeClicked()
 
 void EAGLView::handleTouchesAfterKeyboardShow()
 {
-    // Native text fields over the view come with the edit box; none exist here yet.
+    for (HostTextField* field : m_subviews) {
+        if (std::strcmp(field->className(), "CustomUITextField") == 0 && field->isFirstResponder()) {
+            field->resignFirstResponder();
+            break;
+        }
+    }
 }
 
 NS_CC_END

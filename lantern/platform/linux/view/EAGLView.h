@@ -33,6 +33,8 @@ enum class EAGLDeviceKey { Back, Menu };
 
 /** The GL surface view: creates the renderer over a host GL surface, presents frames, turns
  *  host touches into the arrays the view protocol takes and is the keyboard client. */
+class HostTextField;
+
 class EAGLView
 {
 public:
@@ -49,6 +51,8 @@ public:
         std::function<void()> drawScene;
         /** A device key: the back key or the menu key. */
         std::function<void(EAGLDeviceKey)> deviceKey;
+        /** A text field took the keyboard (its frame, view points) or gave it back. */
+        std::function<void(bool on, const CCRect& frame)> textInput;
     };
 
     /** A view of frame (points) over surface, which it takes over; null when the renderer
@@ -118,6 +122,19 @@ public:
     void doAnimationWhenAnotherEditBeClicked();
     void handleTouchesAfterKeyboardShow();
 
+    // Text fields over the view, in the order added.
+    void addSubview(HostTextField* field);
+    /** Called by the field as it leaves. */
+    void removeSubview(HostTextField* field);
+    const std::vector<HostTextField*>& subviews() const { return m_subviews; }
+    /** The field that has the keyboard, or null. */
+    HostTextField* firstResponderTextField() const { return m_responderField; }
+    /** A field asks for the keyboard: the current holder resigns, the keyboard stays up.
+     *  False when the holder refuses. */
+    bool textFieldWillBecomeFirstResponder(HostTextField* field);
+    void textFieldDidBecomeFirstResponder(HostTextField* field);
+    void textFieldDidResignFirstResponder(HostTextField* field);
+
     /** The keyboard's rectangle in view points while shown: "keyboard.frame" setting
      *  "x,y,w,h", default full width x 216 at the bottom. */
     CCRect simulatedKeyboardFrame() const;
@@ -150,6 +167,10 @@ private:
     float m_showDuration = 0;
     bool m_isKeyboardShown = false;
     bool m_keyboardSubscribed = false;
+    std::vector<HostTextField*> m_subviews;
+    HostTextField* m_responderField = nullptr;
+    /** Set while the keyboard passes from one holder to the next: no hide, no show. */
+    bool m_passingKeyboard = false;
     Sink m_sink;
 };
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/linux/view/EAGLView.h"
+#include "platform/linux/view/HostTextField.h"
+#include "platform/linux/view/HostTextInput.h"
 
 NS_CC_BEGIN
 
@@ -17,7 +19,43 @@ void call(const std::function<void()>& f)
     }
 }
 
+void setTextInputRect(const CCRect& frame)
+{
+    SDL_Rect rect{static_cast<int>(frame.origin.x), static_cast<int>(frame.origin.y),
+                  static_cast<int>(frame.size.width), static_cast<int>(frame.size.height)};
+    SDL_SetTextInputRect(&rect);
+}
+
 }  // namespace
+
+SDLEventPump::SDLEventPump(EAGLView* view) : m_view(view)
+{
+    if (m_view) {
+        m_view->sink().textInput = [this](bool on, const CCRect& frame) { setTextInput(on, &frame); };
+    }
+}
+
+SDLEventPump::~SDLEventPump()
+{
+    if (m_view && EAGLView::sharedEGLView() == m_view) {
+        m_view->sink().textInput = nullptr;
+    }
+}
+
+void SDLEventPump::setTextInput(bool on, const CCRect* frame)
+{
+    if (on && frame) {
+        setTextInputRect(*frame);
+    }
+    if (on != m_textInput) {
+        m_textInput = on;
+        if (on) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
+}
 
 bool SDLEventPump::pumpEvents()
 {
@@ -34,15 +72,9 @@ bool SDLEventPump::pumpEvents()
 
 void SDLEventPump::syncTextInput()
 {
-    bool wanted = m_view && m_view->isFirstResponder();
-    if (wanted != m_textInput) {
-        m_textInput = wanted;
-        if (wanted) {
-            SDL_StartTextInput();
-        } else {
-            SDL_StopTextInput();
-        }
-    }
+    HostTextField* field = m_view ? m_view->firstResponderTextField() : nullptr;
+    CCRect frame = field ? field->frame() : CCRect();
+    setTextInput(HostTextInput::hasKeyboard(m_view), field ? &frame : nullptr);
 }
 
 bool SDLEventPump::handleEvent(const SDL_Event& event)
@@ -130,21 +162,20 @@ bool SDLEventPump::handleEvent(const SDL_Event& event)
         break;
     }
     case SDL_TEXTINPUT:
-        if (m_view && m_view->isFirstResponder()) {
-            m_view->insertText(event.text.text);
-        }
+        HostTextInput::typeText(m_view, event.text.text);
         break;
     case SDL_TEXTEDITING:
-        if (m_view && m_view->isFirstResponder() && event.edit.text[0] != '\0') {
-            m_view->setMarkedText(event.edit.text);
-        }
+        HostTextInput::preedit(m_view, event.edit.text);
         break;
     case SDL_KEYDOWN:
-        if (m_view && m_view->isFirstResponder()) {
-            if (event.key.keysym.sym == SDLK_BACKSPACE) {
-                m_view->deleteBackward();
-            } else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
-                m_view->insertText("\n");
+        if (HostTextInput::hasKeyboard(m_view)) {
+            SDL_Keycode key = event.key.keysym.sym;
+            if (key == SDLK_BACKSPACE) {
+                HostTextInput::backspace(m_view);
+            } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+                HostTextInput::pressReturn(m_view);
+            } else if (key == SDLK_ESCAPE && !event.key.repeat) {
+                HostTextInput::escape(m_view);
             }
         } else if (m_view && !event.key.repeat) {
             // The phone's device keys: Escape is back, the Menu key (or F1) is menu.

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/CCPlatformMacros.h"
+#include "cocoa/CCGeometry.h"
 
 union SDL_Event;
 
@@ -27,7 +27,11 @@ public:
         std::function<void()> willEnterForeground;
     };
 
-    explicit SDLEventPump(EAGLView* view) : m_view(view) {}
+    /** Starts and stops the window's text input as text fields take and give back the keyboard. */
+    explicit SDLEventPump(EAGLView* view);
+    ~SDLEventPump();
+    SDLEventPump(const SDLEventPump&) = delete;
+    SDLEventPump& operator=(const SDLEventPump&) = delete;
     Lifecycle& lifecycle() { return m_lifecycle; }
 
     /** Handles every pending event; false once the window was closed or quit was asked. */
@@ -37,6 +41,7 @@ public:
 
 private:
     void syncTextInput();
+    void setTextInput(bool on, const CCRect* frame);
 
     EAGLView* m_view;
     Lifecycle m_lifecycle;

@@ -1,0 +1,405 @@
+#include "extensions/GUI/CCEditBox/CCEditBoxImplLinux.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "cocoa/CCAffineTransform.h"
+#include "extensions/GUI/CCEditBox/EditBoxImplLinux.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "platform/linux/view/CCEGLView.h"
+#include "platform/linux/view/EAGLView.h"
+
+namespace lantern {
+namespace extension {
+
+namespace {
+
+// The colour the host draws a field's placeholder in.
+const ccColor3B kFieldPlaceholderColour = {178, 178, 178};
+
+float contentScaleFactor()
+{
+    EAGLView* view = EAGLView::sharedEGLView();
+    return view && view->contentScaleFactor() != 0 ? view->contentScaleFactor() : 1.0f;
+}
+
+CCSize designSizeToPoints(const CCSize& size)
+{
+    CCEGLView* glView = CCEGLView::sharedOpenGLView();
+    return CCSize(size.width * glView->getScaleX() / contentScaleFactor(),
+                  size.height * glView->getScaleY() / contentScaleFactor());
+}
+
+GLubyte colourByte(float channel)
+{
+    return static_cast<GLubyte>(std::min(255.0f, std::max(0.0f, channel * 255.0f + 0.5f)));
+}
+
+// Cuts the label's texture rectangle to maxWidth, keeping the left end or the right end.
+void clipLabel(CCLabelTTF* label, float maxWidth, bool keepRightEnd)
+{
+    CCRect rect = label->getTextureRect();
+    maxWidth = std::max(0.0f, maxWidth);
+    if (rect.size.width > maxWidth)
+    {
+        if (keepRightEnd)
+            rect.origin.x += rect.size.width - maxWidth;
+        rect.size.width = maxWidth;
+        label->setTextureRect(rect);
+    }
+}
+
+}  // namespace
+
+CCEditBoxImpl* __createSystemEditBox(CCEditBox* pEditBox)
+{
+    return new CCEditBoxImplLinux(pEditBox);
+}
+
+CCPoint convertDesignCoordToScreenCoord(const CCPoint& designCoord)
+{
+    CCEGLView* glView = CCEGLView::sharedOpenGLView();
+    EAGLView* view = EAGLView::sharedEGLView();
+    float viewH = view ? static_cast<float>(view->getHeight()) : glView->getFrameSize().height;
+    const CCRect& viewPort = glView->getViewPortRect();
+    CCPoint visiblePos(designCoord.x * glView->getScaleX() + viewPort.origin.x,
+                       designCoord.y * glView->getScaleY() + viewPort.origin.y);
+    float scale = contentScaleFactor();
+    return CCPoint(visiblePos.x / scale, (viewH - visiblePos.y) / scale);
+}
+
+CCEditBoxImplLinux::CCEditBoxImplLinux(CCEditBox* pEditText)
+    : CCEditBoxImpl(pEditText)
+    , m_pLabel(nullptr)
+    , m_pLabelPlaceHolder(nullptr)
+    , m_tContentSize(CCSizeZero)
+    , m_obPosition(CCPointZero)
+    , m_obAnchorPoint(ccp(0.5f, 0.5f))
+    , m_systemControl(nullptr)
+    , m_nMaxTextLength(-1)
+    , m_pFieldLabel(nullptr)
+{
+}
+
+CCEditBoxImplLinux::~CCEditBoxImplLinux()
+{
+    if (m_systemControl)
+        m_systemControl->textField()->setDisplayHook(nullptr);
+    delete m_systemControl;
+}
+
+float CCEditBoxImplLinux::designToPoints()
+{
+    return CCEGLView::sharedOpenGLView()->getScaleX() / contentScaleFactor();
+}
+
+bool CCEditBoxImplLinux::initWithSize(const CCSize& size)
+{
+    CCSize points = designSizeToPoints(size);
+    EditBoxImplLinux* control = new EditBoxImplLinux();
+    if (!control->initWithFrame(CCRect(0, 0, points.width, points.height), this))
+    {
+        delete control;
+        return false;
+    }
+    delete m_systemControl;
+    m_systemControl = control;
+    initInactiveLabels(size);
+    setContentSize(size);
+    return true;
+}
+
+void CCEditBoxImplLinux::initInactiveLabels(const CCSize& size)
+{
+    std::string defaultFont = m_systemControl->textField()->font().fontName();
+
+    m_pLabel = CCLabelTTF::create("", "", 0.0f);
+    m_pLabel->setAnchorPoint(ccp(0, 0.5f));
+    m_pLabel->setColor(ccWHITE);
+    m_pLabel->setVisible(false);
+    m_pEditBox->addChild(m_pLabel, 9999);
+
+    m_pLabelPlaceHolder = CCLabelTTF::create("", "", 0.0f);
+    m_pLabelPlaceHolder->setAnchorPoint(ccp(0, 0.5f));
+    m_pLabelPlaceHolder->setColor(ccGRAY);
+    m_pEditBox->addChild(m_pLabelPlaceHolder, 9999);
+
+    // Draws the host field while it is shown.
+    m_pFieldLabel = CCLabelTTF::create("", "", 0.0f);
+    m_pFieldLabel->setAnchorPoint(ccp(0, 0.5f));
+    m_pFieldLabel->setVisible(false);
+    m_pEditBox->addChild(m_pFieldLabel, 9999);
+    m_systemControl->textField()->setDisplayHook([this](HostTextField* field) { showTextField(field); });
+
+    setFont(defaultFont.c_str(), static_cast<int>(size.height * 2 / 3));
+    setPlaceholderFont(defaultFont.c_str(), static_cast<int>(size.height * 2 / 3));
+}
+
+void CCEditBoxImplLinux::placeInactiveLabels()
+{
+    CCPoint at(5, m_tContentSize.height / 2);
+    m_pLabel->setPosition(at);
+    m_pLabelPlaceHolder->setPosition(at);
+    m_pFieldLabel->setPosition(at);
+}
+
+void CCEditBoxImplLinux::setFont(const char* pFontName, int fontSize)
+{
+    if (!pFontName || !m_systemControl)
+        return;
+    float pointSize = fontSize * designToPoints();
+    host::HostFont font = host::HostFont::fontWithName(pFontName, pointSize);
+    if (!font.isValid())
+        font = host::HostFont::systemFontOfSize(pointSize);
+    m_systemControl->textField()->setFont(font);
+
+    m_pLabel->setFontName(pFontName);
+    m_pLabel->setFontSize(static_cast<float>(fontSize));
+    m_pLabelPlaceHolder->setFontName(pFontName);
+    m_pLabelPlaceHolder->setFontSize(static_cast<float>(fontSize));
+}
+
+void CCEditBoxImplLinux::setFontColor(const ccColor3B& color)
+{
+    if (!m_systemControl)
+        return;
+    m_systemControl->textField()->setTextColor(ccc4f(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, 1.0f));
+    m_pLabel->setColor(color);
+}
+
+void CCEditBoxImplLinux::setPlaceholderFont(const char* /*pFontName*/, int /*fontSize*/)
+{
+}
+
+void CCEditBoxImplLinux::setPlaceholderFontColor(const ccColor3B& color)
+{
+    if (m_pLabelPlaceHolder)
+        m_pLabelPlaceHolder->setColor(color);
+}
+
+void CCEditBoxImplLinux::setInputMode(EditBoxInputMode inputMode)
+{
+    if (!m_systemControl)
+        return;
+    int keyboardType = 0;
+    switch (inputMode)
+    {
+    case kEditBoxInputModeEmailAddr: keyboardType = 7; break;
+    case kEditBoxInputModeNumeric: keyboardType = 2; break;
+    case kEditBoxInputModePhoneNumber: keyboardType = 5; break;
+    case kEditBoxInputModeUrl: keyboardType = 3; break;
+    case kEditBoxInputModeDecimal: keyboardType = 8; break;
+    default: break;
+    }
+    m_systemControl->textField()->setKeyboardType(keyboardType);
+}
+
+void CCEditBoxImplLinux::setInputFlag(EditBoxInputFlag inputFlag)
+{
+    if (!m_systemControl)
+        return;
+    HostTextField* field = m_systemControl->textField();
+    switch (inputFlag)
+    {
+    case kEditBoxInputFlagPassword: field->setSecureTextEntry(true); break;
+    case kEditBoxInputFlagSensitive: field->setAutocorrectionType(1); break;
+    case kEditBoxInputFlagInitialCapsWord: field->setAutocapitalizationType(1); break;
+    case kEditBoxInputFlagInitialCapsSentence: field->setAutocapitalizationType(2); break;
+    case kEditBoxInputFlagInitialCapsAllCharacters: field->setAutocapitalizationType(3); break;
+    default: break;
+    }
+}
+
+void CCEditBoxImplLinux::setMaxLength(int maxLength)
+{
+    m_nMaxTextLength = maxLength;
+}
+
+int CCEditBoxImplLinux::getMaxLength()
+{
+    return m_nMaxTextLength;
+}
+
+void CCEditBoxImplLinux::setReturnType(KeyboardReturnType returnType)
+{
+    if (!m_systemControl)
+        return;
+    int keyType = 0;
+    switch (returnType)
+    {
+    case kKeyboardReturnTypeDone: keyType = 9; break;
+    case kKeyboardReturnTypeSend: keyType = 7; break;
+    case kKeyboardReturnTypeSearch: keyType = 6; break;
+    case kKeyboardReturnTypeGo: keyType = 1; break;
+    default: break;
+    }
+    m_systemControl->textField()->setReturnKeyType(keyType);
+}
+
+bool CCEditBoxImplLinux::isEditing()
+{
+    return m_systemControl && m_systemControl->isEditState();
+}
+
+void CCEditBoxImplLinux::setText(const char* pText)
+{
+    if (!m_systemControl || !pText)
+        return;
+    const std::string text(pText);  // pText may be the field's own text
+    HostTextField* field = m_systemControl->textField();
+    field->setText(text);
+    if (field->isHidden())
+    {
+        setInactiveText(text.c_str());
+        const bool empty = text.empty();
+        m_pLabel->setVisible(!empty);
+        m_pLabelPlaceHolder->setVisible(empty);
+    }
+}
+
+const char* CCEditBoxImplLinux::getText(void)
+{
+    return m_systemControl ? m_systemControl->textField()->text().c_str() : nullptr;
+}
+
+void CCEditBoxImplLinux::setPlaceHolder(const char* pText)
+{
+    if (!m_systemControl || !pText)
+        return;
+    m_systemControl->textField()->setPlaceholder(pText);
+    m_pLabelPlaceHolder->setString(pText);
+}
+
+void CCEditBoxImplLinux::setInactiveText(const char* pText)
+{
+    if (m_systemControl->textField()->isSecureTextEntry())
+    {
+        std::string dots;
+        for (size_t i = std::strlen(pText); i > 0; --i)
+            dots += "\xe2\x97\x8f";  // one dot per byte
+        m_pLabel->setString(dots.c_str());
+    }
+    else
+    {
+        m_pLabel->setString(getText());
+    }
+    clipLabel(m_pLabel, m_pEditBox->getContentSize().width - 10, false);
+}
+
+void CCEditBoxImplLinux::showTextField(HostTextField* field)
+{
+    if (field->isHidden())
+    {
+        m_pFieldLabel->setVisible(false);
+        return;
+    }
+    std::string shown = field->displayText();
+    const host::HostFont& font = field->font();
+    m_pFieldLabel->setFontName(font.fontName().c_str());
+    m_pFieldLabel->setFontSize(font.pointSize() / designToPoints());
+    if (shown.empty())
+    {
+        m_pFieldLabel->setString(field->placeholder().c_str());
+        m_pFieldLabel->setColor(kFieldPlaceholderColour);
+    }
+    else
+    {
+        const ccColor4F& c = field->textColor();
+        m_pFieldLabel->setString(shown.c_str());
+        m_pFieldLabel->setColor(ccc3(colourByte(c.r), colourByte(c.g), colourByte(c.b)));
+    }
+    // The field scrolls to keep its end, where the caret is, in sight.
+    clipLabel(m_pFieldLabel, m_pEditBox->getContentSize().width - 10, true);
+    m_pFieldLabel->setVisible(true);
+}
+
+void CCEditBoxImplLinux::setPosition(const CCPoint& pos)
+{
+    m_obPosition = pos;
+    adjustTextFieldPosition();
+}
+
+void CCEditBoxImplLinux::setVisible(bool /*visible*/)
+{
+}
+
+void CCEditBoxImplLinux::setContentSize(const CCSize& size)
+{
+    m_tContentSize = size;
+    if (!m_systemControl)
+        return;
+    placeInactiveLabels();
+    m_systemControl->setContentSize(designSizeToPoints(size));
+}
+
+void CCEditBoxImplLinux::setAnchorPoint(const CCPoint& anchorPoint)
+{
+    m_obAnchorPoint = anchorPoint;
+    setPosition(m_obPosition);
+}
+
+void CCEditBoxImplLinux::visit(void)
+{
+}
+
+void CCEditBoxImplLinux::onEnter(void)
+{
+    adjustTextFieldPosition();
+    const char* text = getText();
+    if (text)
+        setInactiveText(text);
+}
+
+void CCEditBoxImplLinux::adjustTextFieldPosition()
+{
+    if (!m_systemControl)
+        return;
+    CCSize contentSize = m_pEditBox->getContentSize();
+    CCRect rect = CCRectApplyAffineTransform(CCRect(0, 0, contentSize.width, contentSize.height),
+                                             m_pEditBox->nodeToWorldTransform());
+    m_systemControl->setPosition(convertDesignCoordToScreenCoord(ccp(rect.origin.x, rect.origin.y + rect.size.height)));
+}
+
+void CCEditBoxImplLinux::openKeyboard()
+{
+    if (!m_systemControl)
+        return;
+    m_pLabel->setVisible(false);
+    m_pLabelPlaceHolder->setVisible(false);
+    m_systemControl->textField()->setHidden(false);
+    adjustTextFieldPosition();
+    m_systemControl->openKeyboard();
+}
+
+void CCEditBoxImplLinux::closeKeyboard()
+{
+    if (m_systemControl)
+        m_systemControl->closeKeyboard();
+}
+
+void CCEditBoxImplLinux::onEndEditing()
+{
+    m_systemControl->textField()->setHidden(true);
+    const char* text = getText();
+    if (text[0] == '\0')
+    {
+        m_pLabel->setVisible(false);
+        m_pLabelPlaceHolder->setVisible(true);
+    }
+    else
+    {
+        m_pLabel->setVisible(true);
+        m_pLabelPlaceHolder->setVisible(false);
+        setInactiveText(text);
+    }
+}
+
+void CCEditBoxImplLinux::doAnimationWhenKeyboardMove(float duration, float distance)
+{
+    if (m_systemControl && (m_systemControl->isEditState() || distance < 0.0f))
+        m_systemControl->doAnimationWhenKeyboardMoveWithDuration(duration, distance);
+}
+
+}  // namespace extension
+}  // namespace lantern

@@ -1,0 +1,275 @@
+#include "platform/linux/view/HostTextField.h"
+
+#include "platform/linux/view/EAGLView.h"
+
+NS_CC_BEGIN
+
+namespace {
+
+// Bytes of the UTF-8 sequence at i; a stray or cut-off byte counts as a sequence of one.
+size_t sequenceLength(const std::string& s, size_t i)
+{
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (i + len > s.size()) {
+        return 1;
+    }
+    for (size_t k = 1; k < len; ++k) {
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+            return 1;
+        }
+    }
+    return len;
+}
+
+size_t lastCharacterStart(const std::string& s)
+{
+    size_t last = 0;
+    for (size_t i = 0; i < s.size(); i += sequenceLength(s, i)) {
+        last = i;
+    }
+    return last;
+}
+
+bool sameColour(const ccColor4F& a, const ccColor4F& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
+
+bool HostTextFieldDelegate::textFieldShouldBeginEditing(HostTextField*)
+{
+    return true;
+}
+
+bool HostTextFieldDelegate::textFieldShouldEndEditing(HostTextField*)
+{
+    return true;
+}
+
+bool HostTextFieldDelegate::shouldChangeCharactersInRange(HostTextField*, const HostTextRange&, const std::string&)
+{
+    return true;
+}
+
+bool HostTextFieldDelegate::textFieldShouldReturn(HostTextField*)
+{
+    return true;
+}
+
+HostTextField::HostTextField(const CCRect& frame) : m_frame(frame)
+{
+}
+
+HostTextField::~HostTextField()
+{
+    // Whoever owns the field has said goodbye to its delegate by now: leave without asking.
+    m_delegate = nullptr;
+    removeFromSuperview();
+}
+
+int HostTextField::utf16Length(const std::string& text)
+{
+    int units = 0;
+    for (size_t i = 0; i < text.size();) {
+        size_t len = sequenceLength(text, i);
+        units += len == 4 ? 2 : 1;
+        i += len;
+    }
+    return units;
+}
+
+std::string HostTextField::displayText() const
+{
+    if (!m_secureTextEntry) {
+        return m_text + m_markedText;
+    }
+    std::string dots;
+    for (size_t i = 0; i < m_text.size(); i += sequenceLength(m_text, i)) {
+        dots += "\xe2\x97\x8f";
+    }
+    return dots + m_markedText;
+}
+
+void HostTextField::setFrame(const CCRect& frame)
+{
+    if (!m_frame.equals(frame)) {
+        m_frame = frame;
+        displayChanged();
+    }
+}
+
+void HostTextField::setText(const std::string& text)
+{
+    m_markedText.clear();
+    m_text = text;
+    displayChanged();
+}
+
+void HostTextField::setPlaceholder(const std::string& placeholder)
+{
+    m_placeholder = placeholder;
+    displayChanged();
+}
+
+void HostTextField::setFont(const host::HostFont& font)
+{
+    m_font = font;
+    displayChanged();
+}
+
+void HostTextField::setTextColor(const ccColor4F& colour)
+{
+    if (!sameColour(m_textColor, colour)) {
+        m_textColor = colour;
+        displayChanged();
+    }
+}
+
+void HostTextField::setSecureTextEntry(bool secure)
+{
+    if (m_secureTextEntry != secure) {
+        m_secureTextEntry = secure;
+        displayChanged();
+    }
+}
+
+void HostTextField::setHidden(bool hidden)
+{
+    if (m_hidden != hidden) {
+        m_hidden = hidden;
+        displayChanged();
+    }
+}
+
+void HostTextField::removeFromSuperview()
+{
+    if (!m_superview) {
+        return;
+    }
+    if (m_firstResponder && !resignFirstResponder()) {
+        // Out of the view it cannot keep the keyboard, whatever the delegate says.
+        m_firstResponder = false;
+        m_superview->textFieldDidResignFirstResponder(this);
+    }
+    EAGLView* view = m_superview;
+    m_superview = nullptr;
+    view->removeSubview(this);
+}
+
+void HostTextField::detachFromView()
+{
+    m_superview = nullptr;
+    m_firstResponder = false;
+    m_markedText.clear();
+}
+
+bool HostTextField::becomeFirstResponder()
+{
+    if (m_firstResponder) {
+        return true;
+    }
+    if (!m_superview) {
+        return false;
+    }
+    if (m_delegate && !m_delegate->textFieldShouldBeginEditing(this)) {
+        return false;
+    }
+    if (!m_superview || !m_superview->textFieldWillBecomeFirstResponder(this)) {
+        return false;
+    }
+    m_firstResponder = true;
+    m_superview->textFieldDidBecomeFirstResponder(this);
+    displayChanged();
+    return true;
+}
+
+bool HostTextField::resignFirstResponder()
+{
+    if (!m_firstResponder) {
+        return true;
+    }
+    if (m_delegate && !m_delegate->textFieldShouldEndEditing(this)) {
+        return false;
+    }
+    if (!m_firstResponder) {
+        return true;  // the delegate ended editing itself
+    }
+    m_firstResponder = false;
+    m_markedText.clear();
+    if (m_superview) {
+        m_superview->textFieldDidResignFirstResponder(this);
+    }
+    displayChanged();
+    return true;
+}
+
+void HostTextField::insertText(const std::string& text)
+{
+    if (!m_firstResponder) {
+        return;
+    }
+    const bool hadMarked = !m_markedText.empty();
+    m_markedText.clear();
+    bool changed = !text.empty() && changeText({utf16Length(m_text), 0}, m_text.size(), text);
+    if (!changed && hadMarked) {
+        displayChanged();
+    }
+}
+
+void HostTextField::setMarkedText(const std::string& text)
+{
+    if (!m_firstResponder || text == m_markedText) {
+        return;
+    }
+    m_markedText = text;
+    displayChanged();
+}
+
+void HostTextField::deleteBackward()
+{
+    if (!m_firstResponder) {
+        return;
+    }
+    if (!m_markedText.empty()) {
+        m_markedText.erase(lastCharacterStart(m_markedText));
+        displayChanged();
+        return;
+    }
+    if (m_text.empty()) {
+        return;
+    }
+    const size_t start = lastCharacterStart(m_text);
+    const int length = utf16Length(m_text.substr(start));
+    changeText({utf16Length(m_text) - length, length}, start, std::string());
+}
+
+void HostTextField::pressReturn()
+{
+    if (m_firstResponder && m_delegate) {
+        m_delegate->textFieldShouldReturn(this);
+    }
+}
+
+bool HostTextField::changeText(const HostTextRange& range, size_t byteStart, const std::string& replacement)
+{
+    if (m_delegate && !m_delegate->shouldChangeCharactersInRange(this, range, replacement)) {
+        return false;
+    }
+    m_text.replace(byteStart, std::string::npos, replacement);
+    displayChanged();
+    if (m_editingChanged) {
+        m_editingChanged(this);
+    }
+    return true;
+}
+
+void HostTextField::displayChanged()
+{
+    if (m_displayHook) {
+        m_displayHook(this);
+    }
+}
+
+NS_CC_END

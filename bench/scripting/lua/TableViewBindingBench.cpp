@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/extensions/GUI/CCScrollView/TableSweep.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "extensions/GUI/CCScrollView/CCTableView.h"
 #include "script_support/CCScriptSupport.h"
@@ -62,22 +63,7 @@ static void BM_LuaTableSweepFrame(benchmark::State& state)
     lua_pop(L, 1);
     const double createdBefore = luaNumber(L, "created");
     const double reusedBefore = luaNumber(L, "reused");
-    const float bottom = table->minContainerOffset().y;
-    float y = bottom;
-    float step = 20;
-    long frames = 0;
-    for (auto _ : state)
-    {
-        y += step;
-        if (y > 0 || y < bottom)
-        {
-            step = -step;
-            y += 2 * step;
-        }
-        table->setContentOffset(CCPoint(0, y));
-        CCPoolManager::sharedPoolManager()->pop();
-        ++frames;
-    }
+    const long frames = bench::sweepTable(state, table);
     const double reused = luaNumber(L, "reused") - reusedBefore;
     state.counters["cells_created"] = luaNumber(L, "created");
     state.counters["cells_created_sweeping"] = luaNumber(L, "created") - createdBefore;

@@ -29,7 +29,7 @@ namespace test {
  * sprite fixtures, with sheet.png and the frames of sheet.plist), sprite() (a sprite of
  * sheet.png) and size(s) ("w x h").
  */
-class ExtensionBindingTest : public ::testing::Test, public BindingScript
+class ExtensionBindingTest : public ::testing::Test, public BindingScript, public TouchFingers
 {
 protected:
     struct Case
@@ -60,8 +60,7 @@ protected:
 
     void TearDown() override
     {
-        for (CCTouch* t : touches)
-            t->release();
+        releaseFingers();
         director->end();
         director->mainLoop();
         EXPECT_EQ(0, lua_gettop(L));
@@ -88,17 +87,6 @@ protected:
         director->mainLoop();
     }
 
-    /** A finger at (x, y) in GL coordinates. */
-    CCTouch* finger(float x, float y)
-    {
-        CCTouch* t = new CCTouch();
-        t->setTouchInfo(static_cast<int>(touches.size()) + 1, x, 320 - y);
-        touches.push_back(t);
-        return t;
-    }
-
-    void move(CCTouch* t, float x, float y) { t->setTouchInfo(t->getID(), x, 320 - y); }
-
     /** A touch that begins and ends at (x, y). */
     void tap(float x, float y)
     {
@@ -111,7 +99,6 @@ protected:
     ManualFrameClock clock{10.0};
     CCDirector* director = nullptr;
     CCEGLView* view = nullptr;
-    std::vector<CCTouch*> touches;
 };
 
 }  // namespace test

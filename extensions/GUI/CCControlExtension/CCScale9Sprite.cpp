@@ -398,8 +398,12 @@ void CCScale9Sprite::setSpriteFrame(CCSpriteFrame* spriteFrame)
 
 CCScale9Sprite* CCScale9Sprite::resizableSpriteWithCapInsets(CCRect capInsets)
 {
+    // The new sprite draws from a batch node of its own over the same texture, so that the
+    // receiver keeps its pieces.
+    CCSpriteBatchNode* batchnode =
+        m_scale9Image ? CCSpriteBatchNode::createWithTexture(m_scale9Image->getTexture(), 9) : nullptr;
     return ccCreateIfInit<CCScale9Sprite>([&](CCScale9Sprite* p) {
-        return p->initWithBatchNode(m_scale9Image, m_spriteRect, m_spriteFrameRotated, capInsets);
+        return p->initWithBatchNode(batchnode, m_spriteRect, m_spriteFrameRotated, capInsets);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "scripting/lua/lantern_support/CCLuaObjcBridge.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
+#include "scripting/lua/lantern_support/lua_lantern_extensions_manual.h"
 #include "scripting/lua/lantern_support/lua_lantern_manual.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
 #include "scripting/lua/lantern_support/snapshot.h"
@@ -40,7 +41,7 @@ const CCLuaStackModule kModules[] = {
     {"luab_extensions_ccb_open", nullptr},
     {"register_all_lantern_manual", [](lua_State* L) { register_all_lantern_manual(L); }},
     {"luab_Studio_open", nullptr},
-    {"register_all_lantern_extension_manual", nullptr},
+    {"register_all_lantern_extension_manual", [](lua_State* L) { register_all_lantern_extension_manual(L); }},
     {"register_all_lantern_studio_manual", nullptr},
     {"luaopen_ExtensionsFilters", nullptr},
     {"luaopen_ExtensionsBoneKit", nullptr},

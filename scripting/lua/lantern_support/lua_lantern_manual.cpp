@@ -175,8 +175,41 @@ int luab_Lantern_CCApplication_isIOS64bit00(lua_State* L)
     return 0;
 }
 
-/** Registers the functions into the type table of the class, when there is one. */
-void extendClass(lua_State* L, const char* type, const luaL_Reg* functions)
+void extendCCNode(lua_State* L)
+{
+    const luaL_Reg functions[] = {{"setAnchorPoint", luab_Lantern_CCNode_setAnchorPoint01},
+                                  {"setContentSize", luab_Lantern_CCNode_setContentSize01},
+                                  {nullptr, nullptr}};
+    luab_Lantern_extendClass(L, "CCNode", functions);
+}
+
+void extendCCLens3D(lua_State* L)
+{
+    const luaL_Reg functions[] = {{"setPosition", luab_Lantern_CCLens3D_setPosition01}, {nullptr, nullptr}};
+    luab_Lantern_extendClass(L, "CCLens3D", functions);
+}
+
+void extendCCRipple3D(lua_State* L)
+{
+    const luaL_Reg functions[] = {{"setPosition", luab_Lantern_CCRipple3D_setPosition01}, {nullptr, nullptr}};
+    luab_Lantern_extendClass(L, "CCRipple3D", functions);
+}
+
+void extendCCTwirl(lua_State* L)
+{
+    const luaL_Reg functions[] = {{"setPosition", luab_Lantern_CCTwirl_setPosition01}, {nullptr, nullptr}};
+    luab_Lantern_extendClass(L, "CCTwirl", functions);
+}
+
+void extendApplication(lua_State* L)
+{
+    const luaL_Reg functions[] = {{"isIOS64bit", luab_Lantern_CCApplication_isIOS64bit00}, {nullptr, nullptr}};
+    luab_Lantern_extendClass(L, "CCApplication", functions);
+}
+
+}  // namespace
+
+void luab_Lantern_extendClass(lua_State* L, const char* type, const luaL_Reg* functions)
 {
     lua_getfield(L, LUA_REGISTRYINDEX, type);
     if (lua_istable(L, -1))
@@ -186,40 +219,6 @@ void extendClass(lua_State* L, const char* type, const luaL_Reg* functions)
     }
     lua_pop(L, 1);
 }
-
-void extendCCNode(lua_State* L)
-{
-    const luaL_Reg functions[] = {{"setAnchorPoint", luab_Lantern_CCNode_setAnchorPoint01},
-                                  {"setContentSize", luab_Lantern_CCNode_setContentSize01},
-                                  {nullptr, nullptr}};
-    extendClass(L, "CCNode", functions);
-}
-
-void extendCCLens3D(lua_State* L)
-{
-    const luaL_Reg functions[] = {{"setPosition", luab_Lantern_CCLens3D_setPosition01}, {nullptr, nullptr}};
-    extendClass(L, "CCLens3D", functions);
-}
-
-void extendCCRipple3D(lua_State* L)
-{
-    const luaL_Reg functions[] = {{"setPosition", luab_Lantern_CCRipple3D_setPosition01}, {nullptr, nullptr}};
-    extendClass(L, "CCRipple3D", functions);
-}
-
-void extendCCTwirl(lua_State* L)
-{
-    const luaL_Reg functions[] = {{"setPosition", luab_Lantern_CCTwirl_setPosition01}, {nullptr, nullptr}};
-    extendClass(L, "CCTwirl", functions);
-}
-
-void extendApplication(lua_State* L)
-{
-    const luaL_Reg functions[] = {{"isIOS64bit", luab_Lantern_CCApplication_isIOS64bit00}, {nullptr, nullptr}};
-    extendClass(L, "CCApplication", functions);
-}
-
-}  // namespace
 
 int register_all_lantern_manual(lua_State* L)
 {

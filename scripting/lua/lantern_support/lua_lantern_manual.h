@@ -10,4 +10,7 @@
  */
 int register_all_lantern_manual(lua_State* L);
 
+/** Registers the functions into the type table of the class, when there is one. */
+void luab_Lantern_extendClass(lua_State* L, const char* type, const luaL_Reg* functions);
+
 #endif

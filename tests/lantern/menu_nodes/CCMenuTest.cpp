@@ -23,7 +23,7 @@ namespace {
 
 // Scene -> below (a touchable node over the whole window), then the menu with A at its origin
 // and B 50 above it (both 40 x 20). The menu's origin is the window centre (240, 160).
-class MenuTouchTest : public MenuFixture
+class MenuTouchTest : public MenuFixture, public test::TouchFingers
 {
 public:
     void SetUp() override
@@ -45,23 +45,12 @@ public:
     }
     void TearDown() override
     {
-        for (CCTouch* t : touches)
-            t->release();
+        releaseFingers();
         scene->onExit();
         scene->cleanup();
         scene->release();
         MenuFixture::TearDown();
     }
-
-    /** A finger at (x, y) in window (GL) coordinates. */
-    CCTouch* finger(float x, float y)
-    {
-        CCTouch* t = new CCTouch();
-        t->setTouchInfo(static_cast<int>(touches.size()) + 1, x, 320 - y);
-        touches.push_back(t);
-        return t;
-    }
-    void move(CCTouch* t, float x, float y) { t->setTouchInfo(t->getID(), x, 320 - y); }
 
     enum Phase { Began, Moved, Ended, Cancelled };
     void send(Phase phase, CCTouch* t) { sendTouches(static_cast<TouchPhase>(phase), {t}); }
@@ -80,7 +69,6 @@ public:
     CCNode* below = nullptr;
     CCMenu* menu = nullptr;
     CCMenuItem *A = nullptr, *B = nullptr;
-    std::vector<CCTouch*> touches;
 };
 
 TEST_F(MenuTouchTest, TheItemUnderTheLiftingFingerIsActivated)

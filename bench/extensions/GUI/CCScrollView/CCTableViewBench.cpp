@@ -4,6 +4,7 @@
 // The 100-cell run is the reference: the cost per frame should not grow with the cell count.
 #include <benchmark/benchmark.h>
 
+#include "bench/extensions/GUI/CCScrollView/TableSweep.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "extensions/GUI/CCScrollView/CCTableView.h"
 #include "extensions/GUI/CCScrollView/CCTableViewCell.h"
@@ -46,22 +47,7 @@ static void BM_TableSweepFrame(benchmark::State& state)
     CCTableView* table = CCTableView::create(&source, CCSize(320, 480));
     table->retain();
     table->reloadData();
-    const float bottom = table->minContainerOffset().y;
-    float y = bottom;
-    float step = 20;
-    long frames = 0;
-    for (auto _ : state)
-    {
-        y += step;
-        if (y > 0 || y < bottom)
-        {
-            step = -step;
-            y += 2 * step;
-        }
-        table->setContentOffset(CCPoint(0, y));
-        CCPoolManager::sharedPoolManager()->pop();
-        ++frames;
-    }
+    const long frames = bench::sweepTable(state, table);
     state.counters["cells_created"] = static_cast<double>(source.created);
     state.counters["cells_reused"] = static_cast<double>(source.reused);
     state.counters["reused_per_frame"] = static_cast<double>(source.reused) / static_cast<double>(frames);

@@ -201,8 +201,8 @@ TEST_F(ControlTest, TouchQueriesUseTheParentSpaceWithEdgesIncluded)
     EXPECT_TRUE(CCControl::create()->hasVisibleParents());
 }
 
-// Script handlers held by the Lua engine get the empty event name and the control, and the
-// function is released from the engine's registry when the control dies.
+// Script handlers held by the Lua engine get the empty event name and the control, typed by its
+// Lua class, and the function is released from the engine's registry when the control dies.
 TEST(ControlLuaTest, LuaHandlersHearTheControlAndAreReleasedWithIt)
 {
     CCLuaEngine* engine = CCLuaEngine::defaultEngine();
@@ -222,7 +222,7 @@ TEST(ControlLuaTest, LuaHandlersHearTheControlAndAreReleasedWithIt)
     control->addHandleOfControlEvent(id, CCControlEventValueChanged);
     control->sendActionsForControlEvents(CCControlEventValueChanged);
     ASSERT_EQ(0, luaL_dostring(L, "return table.concat(heard, ',')"));
-    EXPECT_STREQ(lua_tostring(L, -1), "[]CCObject");
+    EXPECT_STREQ(lua_tostring(L, -1), "[]CCControl");
     lua_settop(L, 0);
 
     control->release();

@@ -154,6 +154,11 @@ TEST_F(Scale9SpriteTest, ARotatedFrameCutsItsPartsFromTheTurnedImage)
     CCScale9Sprite* copy = s->resizableSpriteWithCapInsets(CCRect(1, 1, 2, 2));
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(part(copy, kCentre)->isTextureRectRotated());
+    // The copy has pieces of its own; the receiver keeps its batch node and its nine pieces.
+    EXPECT_NE(copy->getBatchNode(), s->getBatchNode());
+    EXPECT_EQ(s, s->getBatchNode()->getParent());
+    EXPECT_EQ(9u, s->getBatchNode()->getChildrenCount());
+    EXPECT_TRUE(copy->getCapInsets().equals(CCRect(1, 1, 2, 2)));
 }
 
 }  // namespace

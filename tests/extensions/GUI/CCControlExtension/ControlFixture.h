@@ -53,7 +53,7 @@ private:
 /** A 480 x 320 headless window with a running scene, the frame clock in the test's hand and a
  *  recording script engine whose executeEvent calls join the log as "script:<id>[:<name>]".
  *  Touches go in through the director's touch dispatcher, in GL coordinates. */
-class ControlFixture : public ::testing::Test
+class ControlFixture : public ::testing::Test, public TouchFingers
 {
 protected:
     void SetUp() override
@@ -78,8 +78,7 @@ protected:
     }
     void TearDown() override
     {
-        for (CCTouch* t : touches)
-            t->release();
+        releaseFingers();
         director->end();
         director->mainLoop();
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
@@ -93,16 +92,6 @@ protected:
         clock.advance(seconds);
         director->mainLoop();
     }
-    /** A finger at (x, y) in GL coordinates. */
-    CCTouch* finger(float x, float y)
-    {
-        CCTouch* t = new CCTouch();
-        t->setTouchInfo(static_cast<int>(touches.size()) + 1, x, 320 - y);
-        touches.push_back(t);
-        return t;
-    }
-    void move(CCTouch* t, float x, float y) { t->setTouchInfo(t->getID(), x, 320 - y); }
-
     enum Phase { Began, Moved, Ended, Cancelled };
     void send(Phase phase, CCTouch* t) { sendTouches(static_cast<TouchPhase>(phase), {t}); }
     Log take()
@@ -145,7 +134,6 @@ protected:
     CCEGLView* view = nullptr;
     CCScene* scene = nullptr;
     ManualFrameClock clock{10.0};
-    std::vector<CCTouch*> touches;
     Log log;
     ActionLog target;
 };

@@ -203,7 +203,7 @@ TEST_F(ScrollViewTest, ZoomRequestsStayAtOneYetReportZoomAndScroll)
     EXPECT_TRUE(view->ccTouchBegan(a, nullptr));
     EXPECT_TRUE(view->ccTouchBegan(b, nullptr));
     EXPECT_FALSE(view->isDragging());
-    place(b, 290, 150);
+    move(b, 290, 150);
     view->ccTouchMoved(b, nullptr);
     EXPECT_FLOAT_EQ(1, view->getZoomScale());
     EXPECT_EQ(1, delegate.zooms);
@@ -214,7 +214,7 @@ TEST_F(ScrollViewTest, ZoomRequestsStayAtOneYetReportZoomAndScroll)
     // Once a drag has moved, a second finger is refused.
     CCTouch* c = finger(200, 160);
     EXPECT_TRUE(view->ccTouchBegan(c, nullptr));
-    place(c, 200, 180);
+    move(c, 200, 180);
     view->ccTouchMoved(c, nullptr);
     EXPECT_FALSE(view->ccTouchBegan(finger(220, 160), nullptr));
 }

@@ -14,6 +14,7 @@
 #include "platform/CCDevice.h"
 #include "platform/linux/HostSettings.h"
 #include "support/RecordingScriptEngine.h"
+#include "support/TouchInjection.h"
 #include "tests/lantern/layers_scenes_transitions_nodes/WindowSize.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
@@ -23,7 +24,7 @@ namespace test {
 
 /** A running 480 x 320 scene, a device of 160 dots per inch, touches sent through the touch
  *  dispatcher (and so the scene's routing) and frames of 1/60 s on the scheduler. */
-class ScrollFixture : public ::testing::Test
+class ScrollFixture : public ::testing::Test, public TouchFingers
 {
 protected:
     void SetUp() override
@@ -40,8 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        for (CCTouch* t : touches)
-            t->release();
+        releaseFingers();
         scene->onExit();
         scene->cleanup();
         scene->release();
@@ -51,16 +51,6 @@ protected:
         host::HostSettings::shared().reset();
         CCDevice::resetDPICache();
     }
-
-    /** A finger at (x, y) in GL coordinates. */
-    CCTouch* finger(float x, float y)
-    {
-        CCTouch* t = new CCTouch();
-        t->setTouchInfo(static_cast<int>(touches.size()) + 1, x, 320 - y);
-        touches.push_back(t);
-        return t;
-    }
-    void place(CCTouch* t, float x, float y) { t->setTouchInfo(t->getID(), x, 320 - y); }
 
     enum Phase { Began, Moved, Ended, Cancelled };
     void send(Phase phase, CCTouch* t)
@@ -78,7 +68,7 @@ protected:
     }
     void moveTo(CCTouch* t, float x, float y)
     {
-        place(t, x, y);
+        move(t, x, y);
         send(Moved, t);
     }
     void frames(int n)
@@ -97,7 +87,6 @@ protected:
 
     RecordingScriptEngine* engine = nullptr;
     CCScene* scene = nullptr;
-    std::vector<CCTouch*> touches;
 };
 
 }  // namespace test

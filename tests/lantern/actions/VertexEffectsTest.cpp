@@ -32,22 +32,9 @@ struct Peek : CCGrid3D
 
 const float kPi = static_cast<float>(M_PI);
 
-class VertexEffectsTest : public ActionFixture
+class VertexEffectsTest : public GridEffectFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(gl.ok());
-        ActionFixture::SetUp();
-        engine = RecordingScriptEngine::install();
-        useWindow(96, 64);
-    }
-    void TearDown() override
-    {
-        ActionFixture::TearDown();
-        RecordingScriptEngine::uninstall();
-        kmGLFreeAll();
-    }
     /** Starts the effect, updates it at t and returns the drawn vertex (x, y). */
     ccVertex3F at(CCActionInterval* effect, float t, int x, int y)
     {
@@ -62,8 +49,6 @@ protected:
         return (grid->*Peek::vertices())[x * (h + 1) + y];
     }
 
-    HeadlessGL gl{16, 16};
-    RecordingScriptEngine* engine = nullptr;
 };
 
 // A 4 x 4 grid over 96 x 64: step (24, 16).

@@ -47,7 +47,7 @@ void CCFlipX3D::flipAlong(float time, float ccVertex3F::*axis)
     angle = angle / 2.0f;
     const float m = cosf(angle);
 
-    // One step along the axis, and one along the side that stays put.
+    // The corner one step along the axis, and the one one step across it.
     const CCPoint step = axis == &ccVertex3F::x ? CCPoint(1, 0) : CCPoint(0, 1);
     const CCPoint side(step.y, step.x);
     const ccVertex3F v0 = originalVertex(CCPoint(1, 1));

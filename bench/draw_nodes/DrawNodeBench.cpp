@@ -8,9 +8,9 @@
 #include "draw_nodes/CCDrawNode.h"
 #include "math/gl_matrix.h"
 #include "platform/CCGL.h"
-#include "platform/linux/gl/HeadlessGLSurface.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
+#include "support/HeadlessSurface2D.h"
 
 using namespace lantern;
 
@@ -44,44 +44,11 @@ void appendSegments(CCDrawNode* node, int frame)
     }
 }
 
-/** A headless surface with a 2-D projection, current while alive. */
-class BenchSurface
-{
-public:
-    BenchSurface()
-    {
-        setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
-        m_surface.reset(HeadlessGLSurface::create(kSide, kSide));
-        if (!m_surface) return;
-        ccGLInvalidateStateCache();
-        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-        kmMat4 ortho;
-        kmMat4OrthographicProjection(&ortho, 0, kSide, 0, kSide, -1024, 1024);
-        kmGLMatrixMode(MATRIX_MODE_PROJECTION);
-        kmGLLoadIdentity();
-        kmGLMultMatrix(&ortho);
-        kmGLMatrixMode(MATRIX_MODE_MODELVIEW);
-        kmGLLoadIdentity();
-    }
-    ~BenchSurface()
-    {
-        CCPoolManager::purgePoolManager();
-        CCShaderCache::purgeSharedShaderCache();
-        CCConfiguration::purgeConfiguration();
-        ccGLInvalidateStateCache();
-        kmGLFreeAll();
-    }
-    bool ok() const { return m_surface != nullptr; }
-
-private:
-    std::unique_ptr<HeadlessGLSurface> m_surface;
-};
-
 // Appending to a cleared node whose buffer is already large enough: the cost of building the
 // triangles, per segment.
 void BM_AppendSegment(benchmark::State& state)
 {
-    BenchSurface surface;
+    bench::HeadlessSurface2D surface(kSide);
     if (!surface.ok()) {
         state.SkipWithError("no headless GL");
         return;
@@ -106,7 +73,7 @@ BENCHMARK(BM_AppendSegment)->Unit(benchmark::kMicrosecond);
 // side of the draw.
 void BM_DrawNodeFrame(benchmark::State& state)
 {
-    BenchSurface surface;
+    bench::HeadlessSurface2D surface(kSide);
     if (!surface.ok()) {
         state.SkipWithError("no headless GL");
         return;

@@ -19,13 +19,13 @@
 #include "platform/CCFileUtils.h"
 #include "platform/CCGL.h"
 #include "platform/CCImage.h"
-#include "platform/linux/gl/HeadlessGLSurface.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
 #include "support/image_support/TGAlib.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 #include "tilemap_parallax_nodes/CCTileMapAtlas.h"
+#include "support/HeadlessSurface2D.h"
 
 using namespace lantern;
 
@@ -41,25 +41,14 @@ double seconds(Clock::time_point a, Clock::time_point b)
     return std::chrono::duration<double>(b - a).count();
 }
 
-/** A headless surface with a 2-D projection, and the engine caches emptied afterwards. */
+/** A headless surface with a 2-D projection and a white 16 x 16 texture, and the engine caches
+ *  emptied afterwards. */
 class GLScope
 {
 public:
     GLScope()
     {
-        setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
-        m_surface.reset(HeadlessGLSurface::create(256, 256));
-        if (!m_surface)
-            return;
-        ccGLInvalidateStateCache();
-        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-        kmMat4 ortho;
-        kmMat4OrthographicProjection(&ortho, 0, 256, 0, 256, -1024, 1024);
-        kmGLMatrixMode(MATRIX_MODE_PROJECTION);
-        kmGLLoadIdentity();
-        kmGLMultMatrix(&ortho);
-        kmGLMatrixMode(MATRIX_MODE_MODELVIEW);
-        kmGLLoadIdentity();
+        if (!m_surface.ok()) return;
         std::vector<unsigned char> spot(16 * 16 * 4, 0xFF);
         texture = new CCTexture2D();
         texture->initWithData(spot.data(), kCCTexture2DPixelFormat_RGBA8888, 16, 16, CCSize(16, 16));
@@ -67,18 +56,12 @@ public:
     ~GLScope()
     {
         CC_SAFE_RELEASE(texture);
-        CCPoolManager::purgePoolManager();
-        CCTextureCache::purgeSharedTextureCache();
-        CCShaderCache::purgeSharedShaderCache();
-        CCConfiguration::purgeConfiguration();
-        ccGLInvalidateStateCache();
-        kmGLFreeAll();
     }
-    bool ok() const { return m_surface != nullptr; }
+    bool ok() const { return m_surface.ok(); }
     CCTexture2D* texture = nullptr;
 
 private:
-    std::unique_ptr<HeadlessGLSurface> m_surface;
+    bench::HeadlessSurface2D m_surface{256};
 };
 
 /** The reference upload: the whole pool every frame, live or not. */

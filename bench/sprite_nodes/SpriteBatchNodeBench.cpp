@@ -8,7 +8,6 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "math/gl_matrix.h"
 #include "platform/CCGL.h"
-#include "platform/linux/gl/HeadlessGLSurface.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
 #include "sprite_nodes/CCSprite.h"
@@ -16,6 +15,7 @@
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureAtlas.h"
 #include "textures/CCTextureCache.h"
+#include "support/HeadlessSurface2D.h"
 
 using namespace lantern;
 
@@ -28,18 +28,7 @@ class SpriteBatch
 public:
     explicit SpriteBatch(int n)
     {
-        setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
-        m_surface.reset(HeadlessGLSurface::create(256, 256));
-        if (!m_surface) return;
-        ccGLInvalidateStateCache();
-        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-        kmMat4 ortho;
-        kmMat4OrthographicProjection(&ortho, 0, 256, 0, 256, -1024, 1024);
-        kmGLMatrixMode(MATRIX_MODE_PROJECTION);
-        kmGLLoadIdentity();
-        kmGLMultMatrix(&ortho);
-        kmGLMatrixMode(MATRIX_MODE_MODELVIEW);
-        kmGLLoadIdentity();
+        if (!m_surface.ok()) return;
         std::vector<unsigned char> pixels(8 * 8 * 4, 0xFF);
         m_texture = new CCTexture2D();
         m_texture->initWithData(pixels.data(), kCCTexture2DPixelFormat_RGBA8888, 8, 8, CCSize(8, 8));
@@ -55,24 +44,18 @@ public:
 
     ~SpriteBatch()
     {
-        if (!m_surface) return;
+        if (!m_surface.ok()) return;
         m_batch->release();
         m_texture->release();
-        CCPoolManager::purgePoolManager();
-        CCTextureCache::purgeSharedTextureCache();
-        CCShaderCache::purgeSharedShaderCache();
-        CCConfiguration::purgeConfiguration();
-        ccGLInvalidateStateCache();
-        kmGLFreeAll();
     }
 
-    bool ok() const { return m_surface != nullptr; }
-    void endFrame() { m_surface->swapBuffers(); }
+    bool ok() const { return m_surface.ok(); }
+    void endFrame() { m_surface.swapBuffers(); }
     CCSpriteBatchNode* batch() const { return m_batch; }
     const std::vector<CCSprite*>& sprites() const { return m_sprites; }
 
 private:
-    std::unique_ptr<HeadlessGLSurface> m_surface;
+    bench::HeadlessSurface2D m_surface{256};
     CCTexture2D* m_texture = nullptr;
     CCSpriteBatchNode* m_batch = nullptr;
     std::vector<CCSprite*> m_sprites;

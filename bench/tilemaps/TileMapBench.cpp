@@ -11,7 +11,6 @@
 #include "math/gl_matrix.h"
 #include "platform/CCGL.h"
 #include "platform/CCImage.h"
-#include "platform/linux/gl/HeadlessGLSurface.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
 #include "sprite_nodes/CCSprite.h"
@@ -20,6 +19,7 @@
 #include "textures/CCTextureCache.h"
 #include "tilemap_parallax_nodes/CCTMXLayer.h"
 #include "tilemap_parallax_nodes/CCTMXTiledMap.h"
+#include "support/HeadlessSurface2D.h"
 
 using namespace lantern;
 namespace tmx = lantern::test::tmx;
@@ -35,20 +35,7 @@ class Scene
 public:
     Scene()
     {
-        setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
-        m_surface.reset(HeadlessGLSurface::create(256, 256));
-        if (!m_surface) {
-            return;
-        }
-        ccGLInvalidateStateCache();
-        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-        kmMat4 ortho;
-        kmMat4OrthographicProjection(&ortho, 0, 256, 0, 256, -1024, 1024);
-        kmGLMatrixMode(MATRIX_MODE_PROJECTION);
-        kmGLLoadIdentity();
-        kmGLMultMatrix(&ortho);
-        kmGLMatrixMode(MATRIX_MODE_MODELVIEW);
-        kmGLLoadIdentity();
+        if (!m_surface.ok()) return;
         std::vector<unsigned char> pixels(64 * 64 * 4);
         for (size_t i = 0; i < pixels.size(); ++i) {
             pixels[i] = static_cast<unsigned char>(i * 7);
@@ -57,19 +44,10 @@ public:
         image.initWithImageData(pixels.data(), static_cast<int>(pixels.size()), kFmtRawData, 64, 64, 8);
         CCTextureCache::sharedTextureCache()->addUIImage(&image, kTileset);
     }
-    ~Scene()
-    {
-        CCPoolManager::purgePoolManager();
-        CCTextureCache::purgeSharedTextureCache();
-        CCShaderCache::purgeSharedShaderCache();
-        CCConfiguration::purgeConfiguration();
-        ccGLInvalidateStateCache();
-        kmGLFreeAll();
-    }
-    bool ok() const { return m_surface != nullptr; }
+    bool ok() const { return m_surface.ok(); }
 
 private:
-    std::unique_ptr<HeadlessGLSurface> m_surface;
+    bench::HeadlessSurface2D m_surface{256};
 };
 
 /** Cells of an n x n layer, every one a tile of the 64-tile set (GIDs 1 to 64). */

@@ -37,44 +37,52 @@ CCObject* CCFlipX3D::copyWithZone(CCZone* pZone)
 
 void CCFlipX3D::update(float time)
 {
+    flipAlong(time, &ccVertex3F::x);
+}
+
+void CCFlipX3D::flipAlong(float time, float ccVertex3F::*axis)
+{
     float angle = static_cast<float>(M_PI) * time;
     const float mz = sinf(angle);
     angle = angle / 2.0f;
-    const float mx = cosf(angle);
+    const float m = cosf(angle);
 
+    // The corner one step along the axis, and the one one step across it.
+    const CCPoint step = axis == &ccVertex3F::x ? CCPoint(1, 0) : CCPoint(0, 1);
+    const CCPoint side(step.y, step.x);
     const ccVertex3F v0 = originalVertex(CCPoint(1, 1));
     const ccVertex3F v1 = originalVertex(CCPoint(0, 0));
-    float x;
+    float edge;
     CCPoint a, b, c, d;
-    if (v0.x > v1.x)
+    if (v0.*axis > v1.*axis)
     {
         a = CCPoint(0, 0);
-        b = CCPoint(0, 1);
-        c = CCPoint(1, 0);
+        b = side;
+        c = step;
         d = CCPoint(1, 1);
-        x = v0.x;
+        edge = v0.*axis;
     }
     else
     {
         c = CCPoint(0, 0);
-        d = CCPoint(0, 1);
-        a = CCPoint(1, 0);
+        d = side;
+        a = step;
         b = CCPoint(1, 1);
-        x = v1.x;
+        edge = v1.*axis;
     }
-    const float diffX = x - x * mx;
-    const float diffZ = fabsf(floorf((x * mz) / 4.0f));
+    const float diff = edge - edge * m;
+    const float diffZ = fabsf(floorf((edge * mz) / 4.0f));
     for (const CCPoint& p : {a, b})
     {
         ccVertex3F v = originalVertex(p);
-        v.x = diffX;
+        v.*axis = diff;
         v.z += diffZ;
         setVertex(p, v);
     }
     for (const CCPoint& p : {c, d})
     {
         ccVertex3F v = originalVertex(p);
-        v.x -= diffX;
+        v.*axis -= diff;
         v.z -= diffZ;
         setVertex(p, v);
     }

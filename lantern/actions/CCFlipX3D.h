@@ -19,6 +19,11 @@ public:
 
     virtual CCObject* copyWithZone(CCZone* pZone) override;
     virtual void update(float time) override;
+
+protected:
+    /** Turns the mesh by time x 180 degrees so that the given vertex coordinate (x or y) runs
+     *  backwards at the end. */
+    void flipAlong(float time, float ccVertex3F::*axis);
 };
 
 NS_CC_END

@@ -17,28 +17,18 @@ CCJumpTiles3D* CCJumpTiles3D::create(float duration, const CCSize& gridSize, uns
 bool CCJumpTiles3D::initWithDuration(float duration, const CCSize& gridSize, unsigned int numberOfJumps,
                                      float amplitude)
 {
-    if (!CCTiledGrid3DAction::initWithDuration(duration, gridSize))
-    {
-        return false;
-    }
-    m_nJumps = numberOfJumps;
-    m_fAmplitude = amplitude;
-    m_fAmplitudeRate = 1.0f;
-    return true;
+    return initWaves(duration, gridSize, numberOfJumps, amplitude);
 }
 
 CCObject* CCJumpTiles3D::copyWithZone(CCZone* pZone)
 {
-    ActionCopy<CCJumpTiles3D> copy(pZone);
-    CCTiledGrid3DAction::copyWithZone(copy.zone());
-    copy->initWithDuration(m_fDuration, m_sGridSize, m_nJumps, m_fAmplitude);
-    return copy.get();
+    return copyWaves<CCJumpTiles3D>(pZone);
 }
 
 void CCJumpTiles3D::update(float time)
 {
     const float pi = 3.14159274f;
-    const float jumps = static_cast<float>(m_nJumps);
+    const float jumps = static_cast<float>(m_nWaves);
     const float sinz = sinf(pi * time * jumps * 2) * m_fAmplitude * m_fAmplitudeRate;
     const float sinz2 = sinf(pi * (time * jumps * 2 + 1)) * m_fAmplitude * m_fAmplitudeRate;
     ccForEachTile(m_sGridSize, [&](const CCPoint& pos) {

@@ -14,22 +14,12 @@ CCLiquid* CCLiquid::create(float duration, const CCSize& gridSize, unsigned int 
 
 bool CCLiquid::initWithDuration(float duration, const CCSize& gridSize, unsigned int waves, float amplitude)
 {
-    if (!CCGridAction::initWithDuration(duration, gridSize))
-    {
-        return false;
-    }
-    m_nWaves = waves;
-    m_fAmplitude = amplitude;
-    m_fAmplitudeRate = 1.0f;
-    return true;
+    return initWaves(duration, gridSize, waves, amplitude);
 }
 
 CCObject* CCLiquid::copyWithZone(CCZone* pZone)
 {
-    ActionCopy<CCLiquid> copy(pZone);
-    CCGridAction::copyWithZone(copy.zone());
-    copy->initWithDuration(m_fDuration, m_sGridSize, m_nWaves, m_fAmplitude);
-    return copy.get();
+    return copyWaves<CCLiquid>(pZone);
 }
 
 void CCLiquid::update(float time)

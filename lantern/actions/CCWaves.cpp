@@ -14,13 +14,10 @@ CCWaves* CCWaves::create(float duration, const CCSize& gridSize, unsigned int wa
 
 bool CCWaves::initWithDuration(float duration, const CCSize& gridSize, unsigned int waves, float amplitude, bool horizontal, bool vertical)
 {
-    if (!CCGridAction::initWithDuration(duration, gridSize))
+    if (!initWaves(duration, gridSize, waves, amplitude))
     {
         return false;
     }
-    m_nWaves = waves;
-    m_fAmplitude = amplitude;
-    m_fAmplitudeRate = 1.0f;
     m_bHorizontal = horizontal;
     m_bVertical = vertical;
     return true;
@@ -28,10 +25,7 @@ bool CCWaves::initWithDuration(float duration, const CCSize& gridSize, unsigned 
 
 CCObject* CCWaves::copyWithZone(CCZone* pZone)
 {
-    ActionCopy<CCWaves> copy(pZone);
-    CCGridAction::copyWithZone(copy.zone());
-    copy->initWithDuration(m_fDuration, m_sGridSize, m_nWaves, m_fAmplitude, m_bHorizontal, m_bVertical);
-    return copy.get();
+    return copyWaves<CCWaves>(pZone, m_bHorizontal, m_bVertical);
 }
 
 void CCWaves::update(float time)

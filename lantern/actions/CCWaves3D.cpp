@@ -14,22 +14,12 @@ CCWaves3D* CCWaves3D::create(float duration, const CCSize& gridSize, unsigned in
 
 bool CCWaves3D::initWithDuration(float duration, const CCSize& gridSize, unsigned int waves, float amplitude)
 {
-    if (!CCGridAction::initWithDuration(duration, gridSize))
-    {
-        return false;
-    }
-    m_nWaves = waves;
-    m_fAmplitude = amplitude;
-    m_fAmplitudeRate = 1.0f;
-    return true;
+    return initWaves(duration, gridSize, waves, amplitude);
 }
 
 CCObject* CCWaves3D::copyWithZone(CCZone* pZone)
 {
-    ActionCopy<CCWaves3D> copy(pZone);
-    CCGridAction::copyWithZone(copy.zone());
-    copy->initWithDuration(m_fDuration, m_sGridSize, m_nWaves, m_fAmplitude);
-    return copy.get();
+    return copyWaves<CCWaves3D>(pZone);
 }
 
 void CCWaves3D::update(float time)

@@ -15,22 +15,12 @@ CCWavesTiles3D* CCWavesTiles3D::create(float duration, const CCSize& gridSize, u
 
 bool CCWavesTiles3D::initWithDuration(float duration, const CCSize& gridSize, unsigned int waves, float amplitude)
 {
-    if (!CCTiledGrid3DAction::initWithDuration(duration, gridSize))
-    {
-        return false;
-    }
-    m_nWaves = waves;
-    m_fAmplitude = amplitude;
-    m_fAmplitudeRate = 1.0f;
-    return true;
+    return initWaves(duration, gridSize, waves, amplitude);
 }
 
 CCObject* CCWavesTiles3D::copyWithZone(CCZone* pZone)
 {
-    ActionCopy<CCWavesTiles3D> copy(pZone);
-    CCTiledGrid3DAction::copyWithZone(copy.zone());
-    copy->initWithDuration(m_fDuration, m_sGridSize, m_nWaves, m_fAmplitude);
-    return copy.get();
+    return copyWaves<CCWavesTiles3D>(pZone);
 }
 
 void CCWavesTiles3D::update(float time)

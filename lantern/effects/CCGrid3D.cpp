@@ -1,26 +1,20 @@
 #include "effects/CCGrid3D.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/CCCommon.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "effects/GridHelpers.h"
-#include "shaders/CCGLProgram.h"
-#include "shaders/ccGLStateCache.h"
 #include "textures/CCTexture2D.h"
 
 NS_CC_BEGIN
 
-CCGrid3D::CCGrid3D()
-    : m_pTexCoordinates(nullptr), m_pVertices(nullptr), m_pOriginalVertices(nullptr), m_pIndices(nullptr)
+CCGrid3D::CCGrid3D() : GridMesh<ccVertex3F>(1, "CCGrid3D", "vertex")
 {
 }
 
 CCGrid3D::~CCGrid3D()
 {
-    freeBuffers();
 }
 
 CCGrid3D* CCGrid3D::create(const CCSize& gridSize)
@@ -38,22 +32,6 @@ bool CCGrid3D::acceptsGridSize(const CCSize& gridSize) const
     return fitsGridSize(gridSize);
 }
 
-size_t CCGrid3D::vertexCount() const
-{
-    return static_cast<size_t>(m_sGridSize.width + 1) * static_cast<size_t>(m_sGridSize.height + 1);
-}
-
-void CCGrid3D::freeBuffers()
-{
-    free(m_pTexCoordinates);
-    free(m_pVertices);
-    free(m_pOriginalVertices);
-    free(m_pIndices);
-    m_pTexCoordinates = nullptr;
-    m_pVertices = m_pOriginalVertices = nullptr;
-    m_pIndices = nullptr;
-}
-
 void CCGrid3D::calculateVertexPoints()
 {
     freeBuffers();
@@ -63,15 +41,9 @@ void CCGrid3D::calculateVertexPoints()
     }
     const unsigned int W = static_cast<unsigned int>(m_sGridSize.width);
     const unsigned int H = static_cast<unsigned int>(m_sGridSize.height);
-    const size_t count = vertexCount();
-    m_pVertices = static_cast<ccVertex3F*>(malloc(count * sizeof(ccVertex3F)));
-    m_pOriginalVertices = static_cast<ccVertex3F*>(malloc(count * sizeof(ccVertex3F)));
-    m_pTexCoordinates = static_cast<GLfloat*>(malloc(count * 2 * sizeof(GLfloat)));
-    m_pIndices = static_cast<GLushort*>(malloc(static_cast<size_t>(W) * H * 6 * sizeof(GLushort)));
-    if (!m_pVertices || !m_pOriginalVertices || !m_pTexCoordinates || !m_pIndices)
+    if (!allocateBuffers(2))
     {
         CCLog("lantern: CCGrid3D: not enough memory for a %u x %u mesh", W, H);
-        freeBuffers();
         return;
     }
 
@@ -104,61 +76,17 @@ void CCGrid3D::calculateVertexPoints()
             }
         }
     }
-    memcpy(m_pOriginalVertices, m_pVertices, count * sizeof(ccVertex3F));
-}
-
-long CCGrid3D::vertexIndex(const CCPoint& pos) const
-{
-    if (!ccGridCoordinatesAreWhole(pos))
-    {
-        return -1;
-    }
-    if (!m_pVertices || pos.x > m_sGridSize.width || pos.y > m_sGridSize.height)
-    {
-        CCLog("lantern: CCGrid3D: vertex (%g, %g) is outside the %g x %g grid", pos.x, pos.y, m_sGridSize.width,
-              m_sGridSize.height);
-        return -1;
-    }
-    return static_cast<long>(pos.x) * static_cast<long>(m_sGridSize.height + 1) + static_cast<long>(pos.y);
+    keepDrawnAsOriginal();
 }
 
 ccVertex3F CCGrid3D::originalVertex(const CCPoint& pos)
 {
-    const long i = vertexIndex(pos);
-    return i < 0 ? ccVertex3F{0, 0, 0} : m_pOriginalVertices[i];
+    return elementAt(m_pOriginalVertices, pos);
 }
 
 void CCGrid3D::setVertex(const CCPoint& pos, const ccVertex3F& vertex)
 {
-    const long i = vertexIndex(pos);
-    if (i >= 0)
-    {
-        m_pVertices[i] = vertex;
-    }
-}
-
-void CCGrid3D::reuse()
-{
-    if (m_nReuseGrid > 0)
-    {
-        if (m_pVertices)
-        {
-            memcpy(m_pOriginalVertices, m_pVertices, vertexCount() * sizeof(ccVertex3F));
-        }
-        --m_nReuseGrid;
-    }
-}
-
-void CCGrid3D::blit()
-{
-    if (!m_pVertices || !m_pShaderProgram)
-    {
-        return;
-    }
-    ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords);
-    m_pShaderProgram->use();
-    m_pShaderProgram->setUniformsForBuiltins();
-    ccGridDrawMesh(m_pVertices, m_pTexCoordinates, m_pIndices, m_sGridSize);
+    setElement(pos, vertex);
 }
 
 NS_CC_END

@@ -2,13 +2,13 @@
 #define LANTERN_EFFECTS_CCGRID3D_H
 
 #include "ccTypes.h"
-#include "effects/CCGridBase.h"
+#include "effects/GridMesh.h"
 
 NS_CC_BEGIN
 
 /** A continuous mesh of (W + 1) x (H + 1) shared vertices, stored column by column: the vertex
  *  at (x, y) is number x * (H + 1) + y. */
-class CCGrid3D : public CCGridBase
+class CCGrid3D : public GridMesh<ccVertex3F>
 {
 public:
     CCGrid3D();
@@ -22,8 +22,6 @@ public:
     /** Sets the drawn vertex; nothing (after the report) outside the grid. */
     void setVertex(const CCPoint& pos, const ccVertex3F& vertex);
 
-    virtual void blit() override;
-    virtual void reuse() override;
     virtual void calculateVertexPoints() override;
 
     /** Whether 16-bit indices can address a mesh of that many cells: whole sides of at least 1
@@ -32,15 +30,6 @@ public:
 
 protected:
     virtual bool acceptsGridSize(const CCSize& gridSize) const override;
-    /** The vertex number of whole grid coordinates inside the grid, else -1 (reported). */
-    long vertexIndex(const CCPoint& pos) const;
-    void freeBuffers();
-    size_t vertexCount() const;
-
-    GLfloat* m_pTexCoordinates;
-    ccVertex3F* m_pVertices;
-    ccVertex3F* m_pOriginalVertices;
-    GLushort* m_pIndices;
 };
 
 NS_CC_END

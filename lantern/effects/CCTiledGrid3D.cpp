@@ -1,25 +1,20 @@
 #include "effects/CCTiledGrid3D.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "cocoa/ccCreateIfInit.h"
 #include "effects/GridHelpers.h"
 #include "platform/CCCommon.h"
-#include "shaders/CCGLProgram.h"
-#include "shaders/ccGLStateCache.h"
 #include "textures/CCTexture2D.h"
 
 NS_CC_BEGIN
 
-CCTiledGrid3D::CCTiledGrid3D()
-    : m_pTexCoordinates(nullptr), m_pVertices(nullptr), m_pOriginalVertices(nullptr), m_pIndices(nullptr)
+CCTiledGrid3D::CCTiledGrid3D() : GridMesh<ccQuad3>(0, "CCTiledGrid3D", "tile")
 {
 }
 
 CCTiledGrid3D::~CCTiledGrid3D()
 {
-    freeBuffers();
 }
 
 CCTiledGrid3D* CCTiledGrid3D::create(const CCSize& gridSize)
@@ -37,22 +32,6 @@ bool CCTiledGrid3D::acceptsGridSize(const CCSize& gridSize) const
     return fitsGridSize(gridSize);
 }
 
-size_t CCTiledGrid3D::tileCount() const
-{
-    return static_cast<size_t>(m_sGridSize.width) * static_cast<size_t>(m_sGridSize.height);
-}
-
-void CCTiledGrid3D::freeBuffers()
-{
-    free(m_pTexCoordinates);
-    free(m_pVertices);
-    free(m_pOriginalVertices);
-    free(m_pIndices);
-    m_pTexCoordinates = nullptr;
-    m_pVertices = m_pOriginalVertices = nullptr;
-    m_pIndices = nullptr;
-}
-
 void CCTiledGrid3D::calculateVertexPoints()
 {
     freeBuffers();
@@ -62,17 +41,12 @@ void CCTiledGrid3D::calculateVertexPoints()
     }
     const unsigned int W = static_cast<unsigned int>(m_sGridSize.width);
     const unsigned int H = static_cast<unsigned int>(m_sGridSize.height);
-    const size_t n = tileCount();
-    m_pVertices = static_cast<ccQuad3*>(malloc(n * sizeof(ccQuad3)));
-    m_pOriginalVertices = static_cast<ccQuad3*>(malloc(n * sizeof(ccQuad3)));
-    m_pTexCoordinates = static_cast<GLfloat*>(malloc(n * 8 * sizeof(GLfloat)));
-    m_pIndices = static_cast<GLushort*>(malloc(n * 6 * sizeof(GLushort)));
-    if (!m_pVertices || !m_pOriginalVertices || !m_pTexCoordinates || !m_pIndices)
+    if (!allocateBuffers(8))
     {
         CCLog("lantern: CCTiledGrid3D: not enough memory for %u x %u tiles", W, H);
-        freeBuffers();
         return;
     }
+    const size_t n = elementCount();
 
     const float width = static_cast<float>(m_pTexture->getPixelsWide());
     const float height = static_cast<float>(m_pTexture->getPixelsHigh());
@@ -101,75 +75,22 @@ void CCTiledGrid3D::calculateVertexPoints()
                                  static_cast<GLushort>(base + 3)};
         memcpy(&m_pIndices[t * 6], idx, sizeof(idx));
     }
-    memcpy(m_pOriginalVertices, m_pVertices, n * sizeof(ccQuad3));
-}
-
-long CCTiledGrid3D::tileIndex(const CCPoint& pos) const
-{
-    if (!ccGridCoordinatesAreWhole(pos))
-    {
-        return -1;
-    }
-    if (!m_pVertices || pos.x >= m_sGridSize.width || pos.y >= m_sGridSize.height)
-    {
-        CCLog("lantern: CCTiledGrid3D: tile (%g, %g) is outside the %g x %g grid", pos.x, pos.y, m_sGridSize.width,
-              m_sGridSize.height);
-        return -1;
-    }
-    return static_cast<long>(pos.x) * static_cast<long>(m_sGridSize.height) + static_cast<long>(pos.y);
+    keepDrawnAsOriginal();
 }
 
 ccQuad3 CCTiledGrid3D::originalTile(const CCPoint& pos)
 {
-    const long i = tileIndex(pos);
-    if (i < 0)
-    {
-        return ccQuad3{};
-    }
-    return m_pOriginalVertices[i];
+    return elementAt(m_pOriginalVertices, pos);
 }
 
 ccQuad3 CCTiledGrid3D::tile(const CCPoint& pos)
 {
-    const long i = tileIndex(pos);
-    if (i < 0)
-    {
-        return ccQuad3{};
-    }
-    return m_pVertices[i];
+    return elementAt(m_pVertices, pos);
 }
 
 void CCTiledGrid3D::setTile(const CCPoint& pos, const ccQuad3& coords)
 {
-    const long i = tileIndex(pos);
-    if (i >= 0)
-    {
-        m_pVertices[i] = coords;
-    }
-}
-
-void CCTiledGrid3D::reuse()
-{
-    if (m_nReuseGrid > 0)
-    {
-        if (m_pVertices)
-        {
-            memcpy(m_pOriginalVertices, m_pVertices, tileCount() * sizeof(ccQuad3));
-        }
-        --m_nReuseGrid;
-    }
-}
-
-void CCTiledGrid3D::blit()
-{
-    if (!m_pVertices || !m_pShaderProgram)
-    {
-        return;
-    }
-    m_pShaderProgram->use();
-    m_pShaderProgram->setUniformsForBuiltins();
-    ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords);
-    ccGridDrawMesh(&m_pVertices[0].bl, m_pTexCoordinates, m_pIndices, m_sGridSize);
+    setElement(pos, coords);
 }
 
 NS_CC_END

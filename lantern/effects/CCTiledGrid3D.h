@@ -2,12 +2,12 @@
 #define LANTERN_EFFECTS_CCTILEDGRID3D_H
 
 #include "ccTypes.h"
-#include "effects/CCGridBase.h"
+#include "effects/GridMesh.h"
 
 NS_CC_BEGIN
 
 /** W x H independent quads, stored column by column: the tile at (x, y) is number x * H + y. */
-class CCTiledGrid3D : public CCGridBase
+class CCTiledGrid3D : public GridMesh<ccQuad3>
 {
 public:
     CCTiledGrid3D();
@@ -25,8 +25,6 @@ public:
     /** Sets the drawn quad of the tile; nothing (after the report) outside the grid. */
     void setTile(const CCPoint& pos, const ccQuad3& coords);
 
-    virtual void blit() override;
-    virtual void reuse() override;
     virtual void calculateVertexPoints() override;
 
     /** Whether 16-bit indices can address that many tiles: whole sides of at least 1 and
@@ -35,15 +33,6 @@ public:
 
 protected:
     virtual bool acceptsGridSize(const CCSize& gridSize) const override;
-    /** The tile number of whole grid coordinates inside the grid, else -1 (reported). */
-    long tileIndex(const CCPoint& pos) const;
-    void freeBuffers();
-    size_t tileCount() const;
-
-    GLfloat* m_pTexCoordinates;
-    ccQuad3* m_pVertices;
-    ccQuad3* m_pOriginalVertices;
-    GLushort* m_pIndices;
 };
 
 NS_CC_END

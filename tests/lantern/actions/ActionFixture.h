@@ -12,6 +12,10 @@
 #include "actions/CCActionManager.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "lantern/layers_scenes_transitions_nodes/WindowSize.h"
+#include "math/gl_matrix.h"
+#include "support/HeadlessGL.h"
+#include "support/RecordingScriptEngine.h"
 
 namespace lantern {
 namespace test {
@@ -141,6 +145,29 @@ protected:
 
     CCActionManager* mgr = nullptr;
     CCNode* node = nullptr;
+};
+
+/** The action fixture for grid effects: a current GL context, a 96 x 64 window (grid steps of
+ *  24 x 16 on a 4 x 4 grid) and the recording script engine taking the assertion reports. */
+class GridEffectFixture : public ActionFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(gl.ok());
+        ActionFixture::SetUp();
+        engine = RecordingScriptEngine::install();
+        useWindow(96, 64);
+    }
+    void TearDown() override
+    {
+        ActionFixture::TearDown();
+        RecordingScriptEngine::uninstall();
+        kmGLFreeAll();
+    }
+
+    HeadlessGL gl{16, 16};
+    RecordingScriptEngine* engine = nullptr;
 };
 
 }  // namespace test

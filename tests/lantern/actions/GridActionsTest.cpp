@@ -57,22 +57,9 @@ public:
     std::vector<float> rates, times;
 };
 
-class GridActionsTest : public ActionFixture
+class GridActionsTest : public GridEffectFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(gl.ok());
-        ActionFixture::SetUp();
-        engine = RecordingScriptEngine::install();
-        useWindow(96, 64);
-    }
-    void TearDown() override
-    {
-        ActionFixture::TearDown();
-        RecordingScriptEngine::uninstall();
-        kmGLFreeAll();
-    }
     /** Starts the action on the node and returns the node's grid afterwards. */
     CCGridBase* start(CCAction* action)
     {
@@ -81,8 +68,6 @@ protected:
     }
     ccVertex3F original(int x, int y) { return static_cast<CCGrid3D*>(node->getGrid())->originalVertex(CCPoint(x, y)); }
 
-    HeadlessGL gl{16, 16};
-    RecordingScriptEngine* engine = nullptr;
 };
 
 TEST_F(GridActionsTest, StartGivesTheTargetAnActiveGridOfItsKindAndSize)

@@ -6,6 +6,7 @@
 
 #include "ActionFixture.h"
 #include "actions/CCFlipX3D.h"
+#include "actions/CCFlipY3D.h"
 #include "actions/CCLens3D.h"
 #include "actions/CCLiquid.h"
 #include "actions/CCPageTurn3D.h"
@@ -31,22 +32,9 @@ struct Peek : CCGrid3D
 
 const float kPi = static_cast<float>(M_PI);
 
-class VertexEffectsTest : public ActionFixture
+class VertexEffectsTest : public GridEffectFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(gl.ok());
-        ActionFixture::SetUp();
-        engine = RecordingScriptEngine::install();
-        useWindow(96, 64);
-    }
-    void TearDown() override
-    {
-        ActionFixture::TearDown();
-        RecordingScriptEngine::uninstall();
-        kmGLFreeAll();
-    }
     /** Starts the effect, updates it at t and returns the drawn vertex (x, y). */
     ccVertex3F at(CCActionInterval* effect, float t, int x, int y)
     {
@@ -61,8 +49,6 @@ protected:
         return (grid->*Peek::vertices())[x * (h + 1) + y];
     }
 
-    HeadlessGL gl{16, 16};
-    RecordingScriptEngine* engine = nullptr;
 };
 
 // A 4 x 4 grid over 96 x 64: step (24, 16).
@@ -164,6 +150,24 @@ TEST_F(VertexEffectsTest, FlipXMirrorsThePictureAtTheEnd)
     EXPECT_FALSE(sized->initWithSize(CCSize(2, 1), 1));
     EXPECT_EQ(std::vector<std::string>{"Grid size must be (1,1)"}, engine->asserts);
     sized->release();
+}
+
+// Half way the far row has turned by 45 degrees and lifted by a quarter of the height.
+TEST_F(VertexEffectsTest, FlipYTurnsThePictureAboutItsHorizontalAxis)
+{
+    EXPECT_EQ(at(CCFlipY3D::create(1), 0, 0, 1).y, 64);
+    const float diff = 64 - 64 * cosf(kPi / 4);
+    const ccVertex3F low = at(CCFlipY3D::create(1), 0.5f, 1, 0);
+    EXPECT_NEAR(low.x, 96, 1e-3f);
+    EXPECT_NEAR(low.y, diff, 1e-3f);
+    EXPECT_EQ(low.z, 16);
+    EXPECT_NEAR(drawn(1, 1).y, 64 - diff, 1e-3f);
+    EXPECT_EQ(drawn(1, 1).z, -16);
+
+    EXPECT_NEAR(at(CCFlipY3D::create(1), 1, 0, 0).y, 64, 1e-3f);
+    EXPECT_NEAR(drawn(0, 1).y, 0, 1e-3f);
+    EXPECT_EQ(drawn(0, 0).z, 1);
+    EXPECT_EQ(drawn(0, 1).z, -1);
 }
 
 TEST_F(VertexEffectsTest, PageTurnKeepsThePageAtTheStartAndSettlesItAtTheEnd)

@@ -20,6 +20,7 @@
 #include "platform/linux/ManualFrameClock.h"
 #include "platform/linux/view/CCEGLView.h"
 #include "shaders/CCShaderCache.h"
+#include "support/DirectorFixture.h"
 #include "support/HeadlessGL.h"
 #include "support/RecordingScriptEngine.h"
 #include "support/TestHelpers.h"
@@ -29,39 +30,18 @@
 namespace lantern {
 namespace test {
 
-/** A director over a 64 x 64 headless surface (2-D projection), a script engine that takes
- *  and records assertions, and a temporary resource directory on the search path. */
-class ParticleFixture : public ::testing::Test
+/** The director fixture with the surface cleared to black and rand seeded with 7. */
+class ParticleFixture : public DirectorFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(gl.ok());
-        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-        director = CCDirector::sharedDirector();
-        director->setFrameClock(&clock);
-        view = new CCEGLView();
-        view->setSurface(gl.surface());
-        director->setOpenGLView(view);
-        director->setProjection(kCCDirectorProjection2D);
-        engine = RecordingScriptEngine::install();
-        engine->acceptAsserts = true;
-        CCFileUtils::sharedFileUtils()->addSearchPath((dir.path() + "/").c_str());
+        DirectorFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         srand(7);
-    }
-    void TearDown() override
-    {
-        CCPoolManager::sharedPoolManager()->pop();
-        director->end();
-        director->mainLoop();
-        delete view;
-        RecordingScriptEngine::uninstall();
-        CCPoolManager::purgePoolManager();
-        CCTextureCache::purgeSharedTextureCache();
-        CCFileUtils::purgeFileUtils();
-        CCConfiguration::purgeConfiguration();
     }
 
     /** Drains the frame's autorelease pool, as the director does after a frame. */
@@ -144,23 +124,6 @@ protected:
         EXPECT_TRUE(image.saveToFile(path.c_str(), false));
         return readFile(path);
     }
-
-    bool asserted(const std::string& message) const
-    {
-        for (const std::string& a : engine->asserts)
-        {
-            if (a == message)
-                return true;
-        }
-        return false;
-    }
-
-    HeadlessGL gl{64, 64};
-    TempDir dir;
-    CCDirector* director = nullptr;
-    CCEGLView* view = nullptr;
-    ManualFrameClock clock{10.0};
-    RecordingScriptEngine* engine = nullptr;
 };
 
 }  // namespace test

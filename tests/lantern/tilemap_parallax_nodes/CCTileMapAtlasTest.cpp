@@ -13,6 +13,7 @@
 #include "platform/CCImage.h"
 #include "platform/linux/ManualFrameClock.h"
 #include "platform/linux/view/CCEGLView.h"
+#include "support/DirectorFixture.h"
 #include "support/HeadlessGL.h"
 #include "support/RecordingScriptEngine.h"
 #include "support/TestHelpers.h"
@@ -57,22 +58,14 @@ std::string tga(const Cells& cells, int depth = 24)
     return out;
 }
 
-class TileMapAtlasTest : public ::testing::Test
+class TileMapAtlasTest : public lantern::test::DirectorFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(gl.ok());
-        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-        director = CCDirector::sharedDirector();
-        director->setFrameClock(&clock);
-        view = new CCEGLView();
-        view->setSurface(gl.surface());
-        director->setOpenGLView(view);
-        director->setProjection(kCCDirectorProjection2D);
-        engine = lantern::test::RecordingScriptEngine::install();
-        engine->acceptAsserts = true;
-        CCFileUtils::sharedFileUtils()->addSearchPath((dir.path() + "/").c_str());
+        DirectorFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         // Tile image: 8 x 2 tiles of 4 x 4 pixels; tile n is grey n * 10, opaque.
         std::vector<unsigned char> pixels;
         for (int y = 0; y < 8; y++)
@@ -85,18 +78,6 @@ protected:
         }
         writeImage("tiles.png", pixels, 32, 8);
         writeImage("narrow.png", std::vector<unsigned char>(2 * 8 * 4, 255), 2, 8);
-    }
-    void TearDown() override
-    {
-        CCPoolManager::sharedPoolManager()->pop();
-        director->end();
-        director->mainLoop();
-        delete view;
-        lantern::test::RecordingScriptEngine::uninstall();
-        CCPoolManager::purgePoolManager();
-        CCTextureCache::purgeSharedTextureCache();
-        CCFileUtils::purgeFileUtils();
-        CCConfiguration::purgeConfiguration();
     }
     void writeImage(const std::string& name, std::vector<unsigned char> rgba, int w, int h)
     {
@@ -114,20 +95,6 @@ protected:
         const ccV3F_C4B_T2F_Quad& q = m->getTextureAtlas()->getQuads()[index];
         return CCPoint(q.bl.vertices.x, q.bl.vertices.y);
     }
-    bool asserted(const std::string& message) const
-    {
-        for (const std::string& a : engine->asserts)
-            if (a == message)
-                return true;
-        return false;
-    }
-
-    HeadlessGL gl{64, 64};
-    lantern::test::TempDir dir;
-    CCDirector* director = nullptr;
-    CCEGLView* view = nullptr;
-    ManualFrameClock clock{10.0};
-    lantern::test::RecordingScriptEngine* engine = nullptr;
 };
 
 const ccColor3B kEmpty = {0, 0, 0};

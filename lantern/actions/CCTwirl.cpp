@@ -37,22 +37,16 @@ CCObject* CCTwirl::copyWithZone(CCZone* pZone)
 void CCTwirl::update(float time)
 {
     const CCPoint c = m_position;
-    for (int i = 0; i <= static_cast<int>(m_sGridSize.width); ++i)
-    {
-        for (int j = 0; j <= static_cast<int>(m_sGridSize.height); ++j)
-        {
-            ccVertex3F v = originalVertex(CCPoint(i, j));
-            const CCPoint avg(i - (m_sGridSize.width / 2.0f), j - (m_sGridSize.height / 2.0f));
-            const float r = ccpLength(avg);
-            const float amp = 0.1f * m_fAmplitude * m_fAmplitudeRate;
-            const float a = r * cosf(static_cast<float>(M_PI) / 2.0f + time * static_cast<float>(M_PI) * m_nTwirls * 2) * amp;
-            const float dx = sinf(a) * (v.y - c.y) + cosf(a) * (v.x - c.x);
-            const float dy = cosf(a) * (v.y - c.y) - sinf(a) * (v.x - c.x);
-            v.x = c.x + dx;
-            v.y = c.y + dy;
-            setVertex(CCPoint(i, j), v);
-        }
-    }
+    transformVertices([&](ccVertex3F& v, int i, int j) {
+        const CCPoint avg(i - (m_sGridSize.width / 2.0f), j - (m_sGridSize.height / 2.0f));
+        const float r = ccpLength(avg);
+        const float amp = 0.1f * m_fAmplitude * m_fAmplitudeRate;
+        const float a = r * cosf(static_cast<float>(M_PI) / 2.0f + time * static_cast<float>(M_PI) * m_nTwirls * 2) * amp;
+        const float dx = sinf(a) * (v.y - c.y) + cosf(a) * (v.x - c.x);
+        const float dy = cosf(a) * (v.y - c.y) - sinf(a) * (v.x - c.x);
+        v.x = c.x + dx;
+        v.y = c.y + dy;
+    });
 }
 
 NS_CC_END

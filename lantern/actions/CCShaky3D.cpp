@@ -1,7 +1,5 @@
 #include "actions/CCShaky3D.h"
 
-#include <cstdlib>
-
 #include "actions/ActionHelpers.h"
 
 NS_CC_BEGIN
@@ -37,11 +35,11 @@ void CCShaky3D::update(float time)
         return;
     }
     transformVertices([&](ccVertex3F& v, int, int) {
-        v.x += static_cast<float>(rand() % (m_nRandrange * 2) - m_nRandrange);
-        v.y += static_cast<float>(rand() % (m_nRandrange * 2) - m_nRandrange);
+        v.x += static_cast<float>(ccRandomOffset(m_nRandrange));
+        v.y += static_cast<float>(ccRandomOffset(m_nRandrange));
         if (m_bShakeZ)
         {
-            v.z += static_cast<float>(rand() % (m_nRandrange * 2) - m_nRandrange);
+            v.z += static_cast<float>(ccRandomOffset(m_nRandrange));
         }
     });
 }

@@ -15,15 +15,12 @@ CCRipple3D* CCRipple3D::create(float duration, const CCSize& gridSize, const CCP
 
 bool CCRipple3D::initWithDuration(float duration, const CCSize& gridSize, const CCPoint& position, float radius, unsigned int waves, float amplitude)
 {
-    if (!CCGridAction::initWithDuration(duration, gridSize))
+    if (!initWaves(duration, gridSize, waves, amplitude))
     {
         return false;
     }
     m_position = position;
     m_fRadius = radius;
-    m_nWaves = waves;
-    m_fAmplitude = amplitude;
-    m_fAmplitudeRate = 1.0f;
     return true;
 }
 

@@ -77,6 +77,9 @@ inline uint8_t ccTruncateToByte(float value)
     return static_cast<uint8_t>(static_cast<unsigned int>(static_cast<int>(value)) & 0xFFu);
 }
 
+/** A number drawn from rand in [-range, range - 1]; 0 without a draw when range <= 0. */
+int ccRandomOffset(int range);
+
 class CCNode;
 
 /** One update of a stackable move: first takes over whatever moved the node since the previous

@@ -51,30 +51,23 @@ void CCLens3D::update(float time)
     {
         return;
     }
-    for (int i = 0; i <= static_cast<int>(m_sGridSize.width); ++i)
-    {
-        for (int j = 0; j <= static_cast<int>(m_sGridSize.height); ++j)
+    transformVertices([&](ccVertex3F& v, int, int) {
+        const float r = ccpLength(ccpSub(m_position, CCPoint(v.x, v.y)));
+        if (r < m_fRadius)
         {
-            ccVertex3F v = originalVertex(CCPoint(i, j));
-            const CCPoint d = ccpSub(m_position, CCPoint(v.x, v.y));
-            const float r = ccpLength(d);
-            if (r < m_fRadius)
+            float pre_log = (m_fRadius - r) / m_fRadius;
+            if (pre_log == 0)
             {
-                float pre_log = (m_fRadius - r) / m_fRadius;
-                if (pre_log == 0)
-                {
-                    pre_log = 0.001f;
-                }
-                const float l = logf(pre_log) * m_fLensEffect;
-                const float new_r = expf(l) * m_fRadius;
-                if (ccpLength(d) > 0)
-                {
-                    v.z += (m_bConcave ? -1.0f : 1.0f) * new_r * m_fLensEffect;
-                }
+                pre_log = 0.001f;
             }
-            setVertex(CCPoint(i, j), v);
+            const float l = logf(pre_log) * m_fLensEffect;
+            const float new_r = expf(l) * m_fRadius;
+            if (r > 0)
+            {
+                v.z += (m_bConcave ? -1.0f : 1.0f) * new_r * m_fLensEffect;
+            }
         }
-    }
+    });
     m_bDirty = false;
 }
 

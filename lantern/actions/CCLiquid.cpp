@@ -26,16 +26,12 @@ void CCLiquid::update(float time)
 {
     const float amp = m_fAmplitude * m_fAmplitudeRate;
     const float w = time * static_cast<float>(M_PI) * m_nWaves * 2;
-    for (int i = 1; i < static_cast<int>(m_sGridSize.width); ++i)
-    {
-        for (int j = 1; j < static_cast<int>(m_sGridSize.height); ++j)
-        {
-            ccVertex3F v = originalVertex(CCPoint(i, j));
+    transformVertices(
+        [&](ccVertex3F& v, int, int) {
             v.x = v.x + sinf(w + v.x * 0.01f) * amp;
             v.y = v.y + sinf(w + v.y * 0.01f) * amp;
-            setVertex(CCPoint(i, j), v);
-        }
-    }
+        },
+        1);
 }
 
 NS_CC_END

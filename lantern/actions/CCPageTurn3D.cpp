@@ -30,35 +30,27 @@ void CCPageTurn3D::update(float time)
     const float sinTheta = sinf(theta);
     const float cosTheta = cosf(theta);
 
-    for (int i = 0; i <= static_cast<int>(m_sGridSize.width); ++i)
-    {
-        for (int j = 0; j <= static_cast<int>(m_sGridSize.height); ++j)
+    transformVertices([&](ccVertex3F& v, int, int) {
+        const ccVertex3F p = v;
+        const float R = sqrtf(p.x * p.x + (p.y - ay) * (p.y - ay));
+        if (sinTheta == 0)
         {
-            const ccVertex3F p = originalVertex(CCPoint(i, j));
-            const float R = sqrtf(p.x * p.x + (p.y - ay) * (p.y - ay));
-            ccVertex3F v;
-            if (sinTheta == 0)
-            {
-                // Fully turned: the page has no width left.
-                v = ccVertex3F{0, R + ay, 0.5f};
-            }
-            else
-            {
-                const float r = R * sinTheta;
-                const float alpha = asinf(p.x / R);
-                const float beta = alpha / sinTheta;
-                const float cosBeta = cosf(beta);
-                v.x = static_cast<double>(beta) > M_PI ? 0 : r * sinf(beta);
-                v.y = R + ay - (r * (1 - cosBeta) * sinTheta);
-                v.z = (r * (1 - cosBeta) * cosTheta) / 7;
-                if (v.z < 0.5f)
-                {
-                    v.z = 0.5f;
-                }
-            }
-            setVertex(CCPoint(i, j), v);
+            // Fully turned: the page has no width left.
+            v = ccVertex3F{0, R + ay, 0.5f};
+            return;
         }
-    }
+        const float r = R * sinTheta;
+        const float alpha = asinf(p.x / R);
+        const float beta = alpha / sinTheta;
+        const float cosBeta = cosf(beta);
+        v.x = static_cast<double>(beta) > M_PI ? 0 : r * sinf(beta);
+        v.y = R + ay - (r * (1 - cosBeta) * sinTheta);
+        v.z = (r * (1 - cosBeta) * cosTheta) / 7;
+        if (v.z < 0.5f)
+        {
+            v.z = 0.5f;
+        }
+    });
 }
 
 NS_CC_END

@@ -15,15 +15,12 @@ CCRipple3D* CCRipple3D::create(float duration, const CCSize& gridSize, const CCP
 
 bool CCRipple3D::initWithDuration(float duration, const CCSize& gridSize, const CCPoint& position, float radius, unsigned int waves, float amplitude)
 {
-    if (!CCGridAction::initWithDuration(duration, gridSize))
+    if (!initWaves(duration, gridSize, waves, amplitude))
     {
         return false;
     }
     m_position = position;
     m_fRadius = radius;
-    m_nWaves = waves;
-    m_fAmplitude = amplitude;
-    m_fAmplitudeRate = 1.0f;
     return true;
 }
 
@@ -38,21 +35,15 @@ CCObject* CCRipple3D::copyWithZone(CCZone* pZone)
 void CCRipple3D::update(float time)
 {
     const float amp = m_fAmplitude * m_fAmplitudeRate;
-    for (int i = 0; i <= static_cast<int>(m_sGridSize.width); ++i)
-    {
-        for (int j = 0; j <= static_cast<int>(m_sGridSize.height); ++j)
+    transformVertices([&](ccVertex3F& v, int, int) {
+        const float r = ccpLength(ccpSub(m_position, CCPoint(v.x, v.y)));
+        if (r < m_fRadius)
         {
-            ccVertex3F v = originalVertex(CCPoint(i, j));
-            const float r = ccpLength(ccpSub(m_position, CCPoint(v.x, v.y)));
-            if (r < m_fRadius)
-            {
-                const float rr = m_fRadius - r;
-                const float rate = powf(rr / m_fRadius, 2);
-                v.z += sinf(time * static_cast<float>(M_PI) * m_nWaves * 2 + rr * 0.1f) * amp * rate;
-            }
-            setVertex(CCPoint(i, j), v);
+            const float rr = m_fRadius - r;
+            const float rate = powf(rr / m_fRadius, 2);
+            v.z += sinf(time * static_cast<float>(M_PI) * m_nWaves * 2 + rr * 0.1f) * amp * rate;
         }
-    }
+    });
 }
 
 NS_CC_END

@@ -1,8 +1,5 @@
 #include "actions/CCShaky3D.h"
 
-#include <cmath>
-#include <cstdlib>
-
 #include "actions/ActionHelpers.h"
 
 NS_CC_BEGIN
@@ -37,20 +34,14 @@ void CCShaky3D::update(float time)
     {
         return;
     }
-    for (int i = 0; i <= static_cast<int>(m_sGridSize.width); ++i)
-    {
-        for (int j = 0; j <= static_cast<int>(m_sGridSize.height); ++j)
+    transformVertices([&](ccVertex3F& v, int, int) {
+        v.x += static_cast<float>(ccRandomOffset(m_nRandrange));
+        v.y += static_cast<float>(ccRandomOffset(m_nRandrange));
+        if (m_bShakeZ)
         {
-            ccVertex3F v = originalVertex(CCPoint(i, j));
-            v.x += static_cast<float>(rand() % (m_nRandrange * 2) - m_nRandrange);
-            v.y += static_cast<float>(rand() % (m_nRandrange * 2) - m_nRandrange);
-            if (m_bShakeZ)
-            {
-                v.z += static_cast<float>(rand() % (m_nRandrange * 2) - m_nRandrange);
-            }
-            setVertex(CCPoint(i, j), v);
+            v.z += static_cast<float>(ccRandomOffset(m_nRandrange));
         }
-    }
+    });
 }
 
 NS_CC_END

@@ -51,9 +51,9 @@ CCSize CCShuffleTiles::getDelta(const CCSize& pos)
 void CCShuffleTiles::startWithTarget(CCNode* pTarget)
 {
     CCTiledGrid3DAction::startWithTarget(pTarget);
-    m_nTilesCount = static_cast<unsigned int>(m_sGridSize.width * m_sGridSize.height);
-    m_pTilesOrder = ccShuffledTileOrder(m_nSeed, m_nTilesCount);
-    m_pTiles.assign(m_nTilesCount, Tile());
+    const unsigned int count = static_cast<unsigned int>(m_sGridSize.width * m_sGridSize.height);
+    m_pTilesOrder = ccShuffledTileOrder(m_nSeed, count);
+    m_pTiles.assign(count, Tile());
     unsigned int i = 0;
     ccForEachTile(m_sGridSize, [&](const CCPoint& pos) {
         Tile& tile = m_pTiles[i++];
@@ -79,7 +79,7 @@ void CCShuffleTiles::placeTile(const CCPoint& pos, Tile* t)
 
 void CCShuffleTiles::update(float time)
 {
-    if (m_pTiles.size() != m_nTilesCount || m_nTilesCount == 0)
+    if (m_pTiles.empty())
     {
         return;
     }

@@ -13,7 +13,6 @@ CCSplitCols* CCSplitCols::create(float duration, unsigned int nCols)
 
 bool CCSplitCols::initWithDuration(float duration, unsigned int nCols)
 {
-    m_nCols = nCols;
     return CCTiledGrid3DAction::initWithDuration(duration, CCSize(static_cast<float>(nCols), 1));
 }
 
@@ -21,7 +20,7 @@ CCObject* CCSplitCols::copyWithZone(CCZone* pZone)
 {
     ActionCopy<CCSplitCols> copy(pZone);
     CCTiledGrid3DAction::copyWithZone(copy.zone());
-    copy->initWithDuration(m_fDuration, m_nCols);
+    copy->initWithDuration(m_fDuration, static_cast<unsigned int>(m_sGridSize.width));
     return copy.get();
 }
 

@@ -20,7 +20,6 @@ public:
     virtual void update(float time) override;
 
 protected:
-    unsigned int m_nCols = 0;
     CCSize m_winSize;
 };
 

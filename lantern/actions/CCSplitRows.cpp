@@ -13,7 +13,6 @@ CCSplitRows* CCSplitRows::create(float duration, unsigned int nRows)
 
 bool CCSplitRows::initWithDuration(float duration, unsigned int nRows)
 {
-    m_nRows = nRows;
     return CCTiledGrid3DAction::initWithDuration(duration, CCSize(1, static_cast<float>(nRows)));
 }
 
@@ -21,7 +20,7 @@ CCObject* CCSplitRows::copyWithZone(CCZone* pZone)
 {
     ActionCopy<CCSplitRows> copy(pZone);
     CCTiledGrid3DAction::copyWithZone(copy.zone());
-    copy->initWithDuration(m_fDuration, m_nRows);
+    copy->initWithDuration(m_fDuration, static_cast<unsigned int>(m_sGridSize.height));
     return copy.get();
 }
 

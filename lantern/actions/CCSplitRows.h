@@ -20,7 +20,6 @@ public:
     virtual void update(float time) override;
 
 protected:
-    unsigned int m_nRows = 0;
     CCSize m_winSize;
 };
 

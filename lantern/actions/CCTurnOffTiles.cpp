@@ -53,22 +53,21 @@ void CCTurnOffTiles::turnOffTile(const CCPoint& pos)
 void CCTurnOffTiles::startWithTarget(CCNode* pTarget)
 {
     CCTiledGrid3DAction::startWithTarget(pTarget);
-    m_nTilesCount = static_cast<unsigned int>(m_sGridSize.width * m_sGridSize.height);
-    m_pTilesOrder = ccShuffledTileOrder(m_nSeed, m_nTilesCount);
+    m_pTilesOrder = ccShuffledTileOrder(m_nSeed, static_cast<unsigned int>(m_sGridSize.width * m_sGridSize.height));
 }
 
 void CCTurnOffTiles::update(float time)
 {
-    if (m_pTilesOrder.size() != m_nTilesCount || m_nTilesCount == 0)
+    const unsigned int count = static_cast<unsigned int>(m_pTilesOrder.size());
+    if (count == 0)
     {
         return;
     }
     const unsigned int h = static_cast<unsigned int>(m_sGridSize.height);
     // Eased times may leave [0, 1]; the count turned off stays within the tiles.
-    const float off = time * static_cast<float>(m_nTilesCount);
-    const unsigned int l = off <= 0 ? 0u : off >= static_cast<float>(m_nTilesCount) ? m_nTilesCount
-                                                                                    : static_cast<unsigned int>(off);
-    for (unsigned int i = 0; i < m_nTilesCount; ++i)
+    const float off = time * static_cast<float>(count);
+    const unsigned int l = off <= 0 ? 0u : off >= static_cast<float>(count) ? count : static_cast<unsigned int>(off);
+    for (unsigned int i = 0; i < count; ++i)
     {
         const unsigned int k = m_pTilesOrder[i];
         const CCPoint pos(static_cast<float>(static_cast<unsigned int>(static_cast<float>(k) / m_sGridSize.height)),

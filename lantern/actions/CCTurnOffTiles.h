@@ -28,7 +28,7 @@ public:
 
 protected:
     unsigned int m_nSeed = 0;
-    unsigned int m_nTilesCount = 0;
+    /** Filled at each start, emptied by init: an update without it touches nothing. */
     std::vector<unsigned int> m_pTilesOrder;
 };
 

@@ -32,22 +32,16 @@ void CCWaves::update(float time)
 {
     const float amp = m_fAmplitude * m_fAmplitudeRate;
     const float w = time * static_cast<float>(M_PI) * m_nWaves * 2;
-    for (int i = 0; i <= static_cast<int>(m_sGridSize.width); ++i)
-    {
-        for (int j = 0; j <= static_cast<int>(m_sGridSize.height); ++j)
+    transformVertices([&](ccVertex3F& v, int, int) {
+        if (m_bVertical)
         {
-            ccVertex3F v = originalVertex(CCPoint(i, j));
-            if (m_bVertical)
-            {
-                v.x = v.x + sinf(w + v.y * 0.01f) * amp;
-            }
-            if (m_bHorizontal)
-            {
-                v.y = v.y + sinf(w + v.x * 0.01f) * amp;
-            }
-            setVertex(CCPoint(i, j), v);
+            v.x = v.x + sinf(w + v.y * 0.01f) * amp;
         }
-    }
+        if (m_bHorizontal)
+        {
+            v.y = v.y + sinf(w + v.x * 0.01f) * amp;
+        }
+    });
 }
 
 NS_CC_END

@@ -25,15 +25,9 @@ CCObject* CCWaves3D::copyWithZone(CCZone* pZone)
 void CCWaves3D::update(float time)
 {
     const float amp = m_fAmplitude * m_fAmplitudeRate;
-    for (int i = 0; i <= static_cast<int>(m_sGridSize.width); ++i)
-    {
-        for (int j = 0; j <= static_cast<int>(m_sGridSize.height); ++j)
-        {
-            ccVertex3F v = originalVertex(CCPoint(i, j));
-            v.z += sinf(static_cast<float>(M_PI) * time * m_nWaves * 2 + (v.y + v.x) * 0.01f) * amp;
-            setVertex(CCPoint(i, j), v);
-        }
-    }
+    transformVertices([&](ccVertex3F& v, int, int) {
+        v.z += sinf(static_cast<float>(M_PI) * time * m_nWaves * 2 + (v.y + v.x) * 0.01f) * amp;
+    });
 }
 
 NS_CC_END

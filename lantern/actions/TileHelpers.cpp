@@ -4,19 +4,10 @@
 #include <numeric>
 #include <utility>
 
+#include "actions/ActionHelpers.h"
 #include "actions/CCTiledGrid3DAction.h"
 
 NS_CC_BEGIN
-
-int ccRandomOffset(int range)
-{
-    if (range <= 0)
-    {
-        return 0;
-    }
-    const unsigned int span = 2u * static_cast<unsigned int>(range);
-    return static_cast<int>(static_cast<unsigned int>(rand()) % span) - range;
-}
 
 void ccJitterTiles(CCTiledGrid3DAction& action, const CCSize& gridSize, int range, bool z)
 {

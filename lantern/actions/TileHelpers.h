@@ -24,9 +24,6 @@ void ccForEachTile(const CCSize& gridSize, F f)
     }
 }
 
-/** A number drawn from rand in [-range, range - 1]; 0 without a draw when range <= 0. */
-int ccRandomOffset(int range);
-
 /** Sets every tile to its undeformed quad with each coordinate moved by a random offset: x of
  *  the four corners, then y, then (with z) z. A range <= 0 leaves the tiles undeformed. */
 void ccJitterTiles(CCTiledGrid3DAction& action, const CCSize& gridSize, int range, bool z);

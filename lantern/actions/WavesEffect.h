@@ -6,8 +6,9 @@
 
 NS_CC_BEGIN
 
-/** A grid effect driven by a number of waves (or jumps) and an amplitude, which the amplitude
- *  wrappers scale through setAmplitudeRate. GridAction is the vertex or the tiled grid action. */
+/** A grid effect driven by a number of waves (or jumps, or twirls) and an amplitude, which the
+ *  amplitude wrappers scale through setAmplitudeRate. GridAction is the vertex or the tiled grid
+ *  action. */
 template <typename GridAction>
 class WavesEffect : public GridAction
 {

@@ -4,7 +4,6 @@
 
 #include "platform/CCCommon.h"
 #include "cocoa/ccCreateIfInit.h"
-#include "effects/GridHelpers.h"
 #include "textures/CCTexture2D.h"
 
 NS_CC_BEGIN

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "cocoa/ccCreateIfInit.h"
-#include "effects/GridHelpers.h"
 #include "platform/CCCommon.h"
 #include "textures/CCTexture2D.h"
 

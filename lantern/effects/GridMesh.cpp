@@ -1,9 +1,10 @@
 #include "effects/GridMesh.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "effects/GridHelpers.h"
+#include "CCDirector.h"
 #include "platform/CCCommon.h"
 #include "shaders/CCGLProgram.h"
 #include "shaders/ccGLStateCache.h"
@@ -20,6 +21,15 @@ const ccVertex3F* positionsOf(const ccVertex3F* vertices)
 const ccVertex3F* positionsOf(const ccQuad3* quads)
 {
     return &quads[0].bl;
+}
+
+/** Whether both grid coordinates are whole, non-negative numbers; reports "Numbers must be
+ *  integers" otherwise. */
+bool coordinatesAreWhole(const CCPoint& pos)
+{
+    const bool whole = pos.x >= 0 && pos.y >= 0 && pos.x == std::floor(pos.x) && pos.y == std::floor(pos.y);
+    CCAssert(whole, "Numbers must be integers");
+    return whole;
 }
 
 }  // namespace
@@ -91,7 +101,7 @@ void GridMesh<Element>::keepDrawnAsOriginal()
 template <typename Element>
 long GridMesh<Element>::elementIndex(const CCPoint& pos) const
 {
-    if (!ccGridCoordinatesAreWhole(pos))
+    if (!coordinatesAreWhole(pos))
     {
         return -1;
     }
@@ -143,7 +153,13 @@ void GridMesh<Element>::blit()
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords);
     m_pShaderProgram->use();
     m_pShaderProgram->setUniformsForBuiltins();
-    ccGridDrawMesh(positionsOf(m_pVertices), m_pTexCoordinates, m_pIndices, m_sGridSize);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0, positionsOf(m_pVertices));
+    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, m_pTexCoordinates);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_sGridSize.width * m_sGridSize.height) * 6, GL_UNSIGNED_SHORT,
+                   m_pIndices);
+    ++g_uNumberOfDraws;
 }
 
 template class GridMesh<ccVertex3F>;

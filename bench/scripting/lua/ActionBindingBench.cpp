@@ -20,9 +20,8 @@
 #include "actions/CCSequence.h"
 #include "bench/support/HeadlessDirector.h"
 #include "cocoa/CCAutoreleasePool.h"
-#include "scripting/lua/lantern_support/CCLuaEngine.h"
-#include "scripting/lua/lantern_support/luab_fix.h"
 #include "sprite_nodes/CCSprite.h"
+#include "tests/scripting/lua/bindings/BindingScript.h"
 
 using namespace lantern;
 
@@ -40,9 +39,8 @@ public:
         : m_director(64, 64, 1.0 / 60)
     {
         if (!m_director.ok()) return;
-        CCLuaEngine* engine = CCLuaEngine::defaultEngine();
-        CCScriptEngineManager::sharedManager()->setScriptEngine(engine);
-        L = engine->getLuaStack()->getLuaState();
+        m_script.install();
+        L = m_script.L;
         if (!lua("s = CCSprite:create() s:retain() calls = 0 function f() calls = calls + 1 end pt = CCPoint(1, 0)"))
         {
             L = nullptr;
@@ -71,13 +69,7 @@ public:
 
     const std::string& error() const { return m_error; }
 
-    CCSprite* sprite()
-    {
-        lua_getglobal(L, "s");
-        auto* sprite = static_cast<CCSprite*>(static_cast<CCObject*>(*static_cast<void**>(lua_touserdata(L, -1))));
-        lua_pop(L, 1);
-        return sprite;
-    }
+    CCSprite* sprite() { return m_script.global<CCSprite>("s"); }
 
     double number(const char* global)
     {
@@ -88,23 +80,7 @@ public:
     }
 
     /** Entries in the table that maps handler ids to Lua functions. */
-    int handlers()
-    {
-        lua_pushstring(L, LUABFIX_REFID_FUNCTION_MAPPING);
-        lua_rawget(L, LUA_REGISTRYINDEX);
-        int n = 0;
-        if (lua_istable(L, -1))
-        {
-            lua_pushnil(L);
-            while (lua_next(L, -2))
-            {
-                ++n;
-                lua_pop(L, 1);
-            }
-        }
-        lua_pop(L, 1);
-        return n;
-    }
+    int handlers() { return m_script.handlerCount(); }
 
     /** Stops the sprite's actions and frees them with the autorelease pool. */
     void clear()
@@ -117,6 +93,7 @@ public:
 
 private:
     bench::HeadlessDirector m_director;
+    test::BindingScript m_script;
     std::string m_error;
 };
 

@@ -14,15 +14,15 @@ using extension::CCTableViewCell;
 
 namespace {
 
-/** The handler's results, the last one first; null when the table has no handler of the kind. */
-CCArray* askHandler(int kind, CCTableView* table, unsigned int* idx)
+/** Fills results with the handler's results, the last one first; false when the table has no
+ *  handler of the kind. The results live only for the call, so they are not autoreleased. */
+bool askHandler(int kind, CCTableView* table, unsigned int* idx, CCArray& results)
 {
     CCLuaEngine* engine = CCLuaEngine::defaultEngine();
     if (!table || !engine || table->getScriptHandler(kind) == 0)
-        return nullptr;
-    CCArray* results = CCArray::create();
-    engine->executeTableViewEvent(kind, table, idx, results);
-    return results;
+        return false;
+    engine->executeTableViewEvent(kind, table, idx, &results);
+    return true;
 }
 
 }  // namespace
@@ -35,16 +35,16 @@ LUA_TableViewDataSource* LUA_TableViewDataSource::shared()
 
 CCSize LUA_TableViewDataSource::tableCellSizeForIndex(CCTableView* table, unsigned int idx)
 {
-    CCArray* results = askHandler(CCTableView::kTableCellSizeForIndex, table, &idx);
-    if (!results)
+    CCArray results(2);
+    if (!askHandler(CCTableView::kTableCellSizeForIndex, table, &idx, results))
         return CCSizeZero;
-    if (results->count() != 2)
+    if (results.count() != 2)
     {
         ccAssertFailed("tableCellSizeForIndex Array count error");
         return CCSizeZero;
     }
-    CCDouble* width = dynamic_cast<CCDouble*>(results->objectAtIndex(0));
-    CCDouble* height = dynamic_cast<CCDouble*>(results->objectAtIndex(1));
+    CCDouble* width = dynamic_cast<CCDouble*>(results.objectAtIndex(0));
+    CCDouble* height = dynamic_cast<CCDouble*>(results.objectAtIndex(1));
     if (!width || !height)
         return CCSizeZero;
     return CCSize(static_cast<float>(width->getValue()), static_cast<float>(height->getValue()));
@@ -52,11 +52,11 @@ CCSize LUA_TableViewDataSource::tableCellSizeForIndex(CCTableView* table, unsign
 
 CCTableViewCell* LUA_TableViewDataSource::tableCellAtIndex(CCTableView* table, unsigned int idx)
 {
-    CCArray* results = askHandler(CCTableView::kTableCellSizeAtIndex, table, &idx);
-    if (!results)
+    CCArray results(1);
+    if (!askHandler(CCTableView::kTableCellSizeAtIndex, table, &idx, results))
         return nullptr;
     CCTableViewCell* cell =
-        results->count() > 0 ? dynamic_cast<CCTableViewCell*>(results->objectAtIndex(0)) : nullptr;
+        results.count() > 0 ? dynamic_cast<CCTableViewCell*>(results.objectAtIndex(0)) : nullptr;
     if (!cell)
         CCLog("tableCellAtIndex: the handler gave no CCTableViewCell for index %u; the index is skipped", idx);
     return cell;
@@ -64,10 +64,10 @@ CCTableViewCell* LUA_TableViewDataSource::tableCellAtIndex(CCTableView* table, u
 
 unsigned int LUA_TableViewDataSource::numberOfCellsInTableView(CCTableView* table)
 {
-    CCArray* results = askHandler(CCTableView::kNumberOfCellsInTableView, table, nullptr);
-    if (!results || results->count() == 0)
+    CCArray results(1);
+    if (!askHandler(CCTableView::kNumberOfCellsInTableView, table, nullptr, results) || results.count() == 0)
         return 0;
-    CCDouble* count = dynamic_cast<CCDouble*>(results->objectAtIndex(0));
+    CCDouble* count = dynamic_cast<CCDouble*>(results.objectAtIndex(0));
     return count ? luab_num_uint(count->getValue()) : 0;
 }
 

@@ -81,7 +81,8 @@ CCDictionary* tableObjects(CCTableView* table, const char* function)
     return objects;
 }
 
-int luab_Lantern_CCScrollView_setDelegate(lua_State*)
+/** setDelegate of both views: the Lua delegate comes with registerScriptHandler, so a call does nothing. */
+int luab_Lantern_setDelegate(lua_State*)
 {
     return 0;
 }
@@ -96,11 +97,6 @@ int luab_Lantern_CCScrollView_registerScriptHandler(lua_State* L)
         view->setDelegate(delegate);
     }
     registerHandler(L, view);
-    return 0;
-}
-
-int luab_Lantern_CCTableView_setDelegate(lua_State*)
-{
     return 0;
 }
 
@@ -200,12 +196,12 @@ int luab_Lantern_CCTableViewCell_new(lua_State* L)
 
 int register_all_lantern_extension_manual(lua_State* L)
 {
-    const luaL_Reg scrollView[] = {{"setDelegate", luab_Lantern_CCScrollView_setDelegate},
+    const luaL_Reg scrollView[] = {{"setDelegate", luab_Lantern_setDelegate},
                                    {"registerScriptHandler", luab_Lantern_CCScrollView_registerScriptHandler},
                                    {nullptr, nullptr}};
     luab_Lantern_extendClass(L, "CCScrollView", scrollView);
     // create is registered twice: the form with a container wins and falls back to the other.
-    const luaL_Reg tableView[] = {{"setDelegate", luab_Lantern_CCTableView_setDelegate},
+    const luaL_Reg tableView[] = {{"setDelegate", luab_Lantern_setDelegate},
                                   {"setDataSource", luab_Lantern_CCTableView_setDataSource},
                                   {"create", luab_Lantern_CCTableView_create00},
                                   {"create", luab_Lantern_CCTableView_create01},

@@ -111,54 +111,17 @@ const PairSetter kLens3DSetPosition = effectSetPosition<CCLens3D>("CCLens3D");
 const PairSetter kRipple3DSetPosition = effectSetPosition<CCRipple3D>("CCRipple3D");
 const PairSetter kTwirlSetPosition = effectSetPosition<CCTwirl>("CCTwirl");
 
-int luab_Lantern_CCNode_setAnchorPoint00(lua_State* L)
+/** The Lua function of a setter: its number form, falling back to its record form. */
+template <const PairSetter& S>
+int recordOverload(lua_State* L)
 {
-    return recordForm(L, kSetAnchorPoint);
+    return recordForm(L, S);
 }
 
-int luab_Lantern_CCNode_setAnchorPoint01(lua_State* L)
+template <const PairSetter& S>
+int pairSetter(lua_State* L)
 {
-    return numberForm(L, kSetAnchorPoint, luab_Lantern_CCNode_setAnchorPoint00);
-}
-
-int luab_Lantern_CCNode_setContentSize00(lua_State* L)
-{
-    return recordForm(L, kSetContentSize);
-}
-
-int luab_Lantern_CCNode_setContentSize01(lua_State* L)
-{
-    return numberForm(L, kSetContentSize, luab_Lantern_CCNode_setContentSize00);
-}
-
-int luab_Lantern_CCLens3D_setPosition00(lua_State* L)
-{
-    return recordForm(L, kLens3DSetPosition);
-}
-
-int luab_Lantern_CCLens3D_setPosition01(lua_State* L)
-{
-    return numberForm(L, kLens3DSetPosition, luab_Lantern_CCLens3D_setPosition00);
-}
-
-int luab_Lantern_CCRipple3D_setPosition00(lua_State* L)
-{
-    return recordForm(L, kRipple3DSetPosition);
-}
-
-int luab_Lantern_CCRipple3D_setPosition01(lua_State* L)
-{
-    return numberForm(L, kRipple3DSetPosition, luab_Lantern_CCRipple3D_setPosition00);
-}
-
-int luab_Lantern_CCTwirl_setPosition00(lua_State* L)
-{
-    return recordForm(L, kTwirlSetPosition);
-}
-
-int luab_Lantern_CCTwirl_setPosition01(lua_State* L)
-{
-    return numberForm(L, kTwirlSetPosition, luab_Lantern_CCTwirl_setPosition00);
+    return numberForm(L, S, recordOverload<S>);
 }
 
 int luab_Lantern_CCApplication_isIOS64bit00(lua_State* L)
@@ -177,28 +140,18 @@ int luab_Lantern_CCApplication_isIOS64bit00(lua_State* L)
 
 void extendCCNode(lua_State* L)
 {
-    const luaL_Reg functions[] = {{"setAnchorPoint", luab_Lantern_CCNode_setAnchorPoint01},
-                                  {"setContentSize", luab_Lantern_CCNode_setContentSize01},
+    const luaL_Reg functions[] = {{"setAnchorPoint", pairSetter<kSetAnchorPoint>},
+                                  {"setContentSize", pairSetter<kSetContentSize>},
                                   {nullptr, nullptr}};
     luab_Lantern_extendClass(L, "CCNode", functions);
 }
 
-void extendCCLens3D(lua_State* L)
+/** Adds the setter under the name to the type table of its self type. */
+template <const PairSetter& S>
+void extendWithSetter(lua_State* L, const char* name)
 {
-    const luaL_Reg functions[] = {{"setPosition", luab_Lantern_CCLens3D_setPosition01}, {nullptr, nullptr}};
-    luab_Lantern_extendClass(L, "CCLens3D", functions);
-}
-
-void extendCCRipple3D(lua_State* L)
-{
-    const luaL_Reg functions[] = {{"setPosition", luab_Lantern_CCRipple3D_setPosition01}, {nullptr, nullptr}};
-    luab_Lantern_extendClass(L, "CCRipple3D", functions);
-}
-
-void extendCCTwirl(lua_State* L)
-{
-    const luaL_Reg functions[] = {{"setPosition", luab_Lantern_CCTwirl_setPosition01}, {nullptr, nullptr}};
-    luab_Lantern_extendClass(L, "CCTwirl", functions);
+    const luaL_Reg functions[] = {{name, pairSetter<S>}, {nullptr, nullptr}};
+    luab_Lantern_extendClass(L, S.selfType, functions);
 }
 
 void extendApplication(lua_State* L)
@@ -223,9 +176,9 @@ void luab_Lantern_extendClass(lua_State* L, const char* type, const luaL_Reg* fu
 int register_all_lantern_manual(lua_State* L)
 {
     extendCCNode(L);
-    extendCCLens3D(L);
-    extendCCRipple3D(L);
-    extendCCTwirl(L);
+    extendWithSetter<kLens3DSetPosition>(L, "setPosition");
+    extendWithSetter<kRipple3DSetPosition>(L, "setPosition");
+    extendWithSetter<kTwirlSetPosition>(L, "setPosition");
     extendApplication(L);
     return 0;
 }

@@ -6,7 +6,8 @@
 /**
  * Adds the hand-written functions that replace or join generated ones once the core module is
  * registered: the two-number forms of CCNode's setAnchorPoint and setContentSize, setPosition of
- * CCLens3D, CCRipple3D and CCTwirl, and CCApplication's isIOS64bit. A class whose type table is missing gets nothing. Returns 0.
+ * CCLens3D, CCRipple3D and CCTwirl, and CCApplication's isIOS64bit. A class whose type table is
+ * missing gets nothing. Returns 0.
  */
 int register_all_lantern_manual(lua_State* L);
 

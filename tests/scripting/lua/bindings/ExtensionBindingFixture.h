@@ -8,7 +8,6 @@
 
 #include "CCConfiguration.h"
 #include "CCDirector.h"
-#include "cocoa/CCAutoreleasePool.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/linux/ManualFrameClock.h"
 #include "platform/linux/view/CCEGLView.h"
@@ -16,7 +15,7 @@
 #include "support/HeadlessGL.h"
 #include "support/TestHelpers.h"
 #include "support/TouchInjection.h"
-#include "tests/scripting/lua/bindings/BindingScript.h"
+#include "tests/scripting/lua/bindings/LuaEngineFixture.h"
 #include "textures/CCTextureCache.h"
 #include "touch_dispatcher/CCTouch.h"
 
@@ -29,20 +28,14 @@ namespace test {
  * sprite fixtures, with sheet.png and the frames of sheet.plist), sprite() (a sprite of
  * sheet.png) and size(s) ("w x h").
  */
-class ExtensionBindingTest : public ::testing::Test, public BindingScript, public TouchFingers
+class ExtensionBindingTest : public LuaEngineFixture, public TouchFingers
 {
 protected:
-    struct Case
-    {
-        std::string expr;
-        std::string expected;
-    };
-
     void SetUp() override
     {
         ASSERT_TRUE(gl.ok());
         CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-        install();
+        LuaEngineFixture::SetUp();
         director = CCDirector::sharedDirector();
         director->setFrameClock(&clock);
         view = new CCEGLView();
@@ -63,22 +56,11 @@ protected:
         releaseFingers();
         director->end();
         director->mainLoop();
-        EXPECT_EQ(0, lua_gettop(L));
-        uninstall();
+        LuaEngineFixture::TearDown();
         delete view;
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        CCPoolManager::purgePoolManager();
         CCTextureCache::purgeSharedTextureCache();
         CCConfiguration::purgeConfiguration();
-    }
-
-    /** Runs statements through the engine; they must not fail. */
-    void run(const std::string& code) { EXPECT_EQ("", statements(code)) << code; }
-
-    void expectCases(const Case* begin, const Case* end)
-    {
-        for (const Case* c = begin; c != end; ++c)
-            EXPECT_EQ(c->expected, eval(c->expr)) << c->expr;
     }
 
     void frame(double seconds = 1.0 / 60)

@@ -1,5 +1,7 @@
 #include "cocoa/CCAutoreleasePool.h"
 
+#include <utility>
+
 #include "cocoa/CCArray.h"
 
 NS_CC_BEGIN
@@ -15,6 +17,7 @@ CCAutoreleasePool::CCAutoreleasePool()
 CCAutoreleasePool::~CCAutoreleasePool()
 {
     CC_SAFE_DELETE(m_pManagedObjectArray);
+    ccArrayFree(m_pSpareStorage);
 }
 
 void CCAutoreleasePool::addObject(CCObject* pObject)
@@ -42,22 +45,20 @@ void CCAutoreleasePool::clear()
     // Swap the entries out first: objects autoreleased by destructors during this drain
     // land in the (emptied) array and wait for the next drain.
     ccArray* pending = m_pManagedObjectArray->data;
-    m_pManagedObjectArray->data = ccArrayNew(pending->max);
+    m_pManagedObjectArray->data = m_pSpareStorage ? m_pSpareStorage : ccArrayNew(pending->max);
+    m_pSpareStorage = nullptr;
     for (unsigned int i = pending->num; i > 0; --i)
     {
         --(pending->arr[i - 1]->pendingAutoreleases);
     }
     ccArrayRemoveAllObjects(pending);
-    // Keep whichever storage is larger, so busy frames do not reallocate.
+    // The larger storage serves the next frame, so busy frames do not reallocate; the other
+    // waits for the next drain.
     if (m_pManagedObjectArray->data->num == 0 && pending->max > m_pManagedObjectArray->data->max)
     {
-        ccArrayFree(m_pManagedObjectArray->data);
-        m_pManagedObjectArray->data = pending;
+        std::swap(m_pManagedObjectArray->data, pending);
     }
-    else
-    {
-        ccArrayFree(pending);
-    }
+    m_pSpareStorage = pending;
 }
 
 unsigned int CCAutoreleasePool::pendingCount() const

@@ -2,6 +2,7 @@
 #define LANTERN_COCOA_CCAUTORELEASEPOOL_H
 
 #include "cocoa/CCObject.h"
+#include "support/data_support/ccCArray.h"
 
 NS_CC_BEGIN
 
@@ -24,6 +25,8 @@ public:
 
 private:
     CCArray* m_pManagedObjectArray;
+    /** The storage of the last drain, empty, swapped in at the next one so draining allocates nothing. */
+    ccArray* m_pSpareStorage = nullptr;
 };
 
 /** The process-wide stack of pools; the top pool is the current one. */

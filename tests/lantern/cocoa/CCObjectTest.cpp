@@ -165,6 +165,28 @@ TEST_F(ObjectTest, AutoreleaseDuringDrainWaitsForTheNextDrain)
     EXPECT_EQ(pm->getCurReleasePool()->pendingCount(), 0u);
 }
 
+// Drains of growing and shrinking batches, some with objects autoreleased while draining,
+// run on the two storages the pool swaps between.
+TEST_F(ObjectTest, DrainsOfChangingSizesReleaseEveryObjectOnce)
+{
+    int deaths = 0;
+    int made = 0;
+    CCPoolManager* pm = CCPoolManager::sharedPoolManager();
+    for (unsigned int batch : {1000u, 3u, 0u, 5000u, 10u, 2000u})
+    {
+        for (unsigned int i = 0; i < batch; ++i)
+        {
+            CCObject* late = i % 7 == 0 ? new Probe(&deaths) : nullptr;
+            (new Probe(&deaths, late))->autorelease();
+            made += late ? 2 : 1;
+        }
+        pm->pop();
+    }
+    pm->pop();  // the objects autoreleased by the last drain
+    EXPECT_EQ(deaths, made);
+    EXPECT_EQ(pm->getCurReleasePool()->pendingCount(), 0u);
+}
+
 TEST_F(ObjectTest, PurgeDrainsEveryPool)
 {
     int deaths = 0;

@@ -74,8 +74,6 @@ CCEditBoxImplLinux::CCEditBoxImplLinux(CCEditBox* pEditText)
     , m_pLabel(nullptr)
     , m_pLabelPlaceHolder(nullptr)
     , m_tContentSize(CCSizeZero)
-    , m_obPosition(CCPointZero)
-    , m_obAnchorPoint(ccp(0.5f, 0.5f))
     , m_systemControl(nullptr)
     , m_nMaxTextLength(-1)
     , m_pFieldLabel(nullptr)
@@ -314,9 +312,8 @@ void CCEditBoxImplLinux::showTextField(HostTextField* field)
     m_pFieldLabel->setVisible(true);
 }
 
-void CCEditBoxImplLinux::setPosition(const CCPoint& pos)
+void CCEditBoxImplLinux::setPosition(const CCPoint& /*pos*/)
 {
-    m_obPosition = pos;
     adjustTextFieldPosition();
 }
 
@@ -333,10 +330,9 @@ void CCEditBoxImplLinux::setContentSize(const CCSize& size)
     m_systemControl->setContentSize(designSizeToPoints(size));
 }
 
-void CCEditBoxImplLinux::setAnchorPoint(const CCPoint& anchorPoint)
+void CCEditBoxImplLinux::setAnchorPoint(const CCPoint& /*anchorPoint*/)
 {
-    m_obAnchorPoint = anchorPoint;
-    setPosition(m_obPosition);
+    adjustTextFieldPosition();
 }
 
 void CCEditBoxImplLinux::visit(void)

@@ -56,6 +56,9 @@ public:
 
     EditBoxImplLinux* getSystemControl() const { return m_systemControl; }
 
+    /** Design-point size to the view's points and back. */
+    static float designToPoints();
+
 private:
     void initInactiveLabels(const CCSize& size);
     void placeInactiveLabels();
@@ -63,14 +66,10 @@ private:
     void adjustTextFieldPosition();
     /** Redraws the field's label from the field. */
     void showTextField(HostTextField* field);
-    /** Design-point size to the view's points and back. */
-    static float designToPoints();
 
     CCLabelTTF* m_pLabel;
     CCLabelTTF* m_pLabelPlaceHolder;
     CCSize m_tContentSize;
-    CCPoint m_obPosition;
-    CCPoint m_obAnchorPoint;
     EditBoxImplLinux* m_systemControl;
     int m_nMaxTextLength;
     CCLabelTTF* m_pFieldLabel;

@@ -14,7 +14,6 @@ public:
 
     virtual const char* className() const override { return "CustomUITextField"; }
     virtual CCRect textRectForBounds(const CCRect& bounds) const override;
-    virtual CCRect editingRectForBounds(const CCRect& bounds) const override;
 };
 
 }  // namespace extension

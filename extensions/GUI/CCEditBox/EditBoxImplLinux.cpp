@@ -80,11 +80,6 @@ void EditBoxImplLinux::doAnimationWhenKeyboardMoveWithDuration(float duration, f
         view->doAnimationWhenKeyboardMoveWithDuration(duration, distance);
 }
 
-void EditBoxImplLinux::animationSelector()
-{
-    postHeldKeyboardShowAgain();
-}
-
 bool EditBoxImplLinux::textFieldShouldBeginEditing(HostTextField*)
 {
     m_editState = true;

@@ -29,22 +29,17 @@ public:
     bool initWithFrame(const CCRect& frame, CCEditBoxImplLinux* editBox);
 
     CustomUITextField* textField() const { return m_textField.get(); }
-    CCEditBoxImplLinux* editBox() const { return m_editBox; }
-    void setEditBox(CCEditBoxImplLinux* editBox) { m_editBox = editBox; }
     bool isEditState() const { return m_editState; }
 
     /** The field's frame origin (view points); its size is kept. */
     void setPosition(const CCPoint& origin);
     /** The field's frame size (view points); its origin is kept. */
     void setContentSize(const CCSize& size);
-    void visit() {}
     /** Puts the field over the GL view and gives it the keyboard. */
     void openKeyboard();
     /** Takes the keyboard from the field and the field off the view. */
     void closeKeyboard();
     void doAnimationWhenKeyboardMoveWithDuration(float duration, float distance);
-    /** The GL view handles its held keyboard-show notice again. */
-    void animationSelector();
 
     bool textFieldShouldBeginEditing(HostTextField* field) override;
     bool textFieldShouldEndEditing(HostTextField* field) override;

@@ -1,6 +1,5 @@
 #include "extensions/GUI/CCScrollView/CCArrayForObjectSorting.h"
 
-#include "extensions/GUI/CCScrollView/CCSortedObject.h"
 #include "platform/CCCommon.h"
 
 NS_CC_EXT_BEGIN
@@ -18,11 +17,11 @@ CCSortableObject* CCArrayForObjectSorting::sortableAtIndex(unsigned int index)
 
 unsigned int CCArrayForObjectSorting::indexOfSortedObject(CCSortableObject* object)
 {
-    if (!object)
-    {
-        return kInvalidIndex;
-    }
-    const unsigned int objectID = object->getObjectID();
+    return object ? indexOfObjectID(object->getObjectID()) : kInvalidIndex;
+}
+
+unsigned int CCArrayForObjectSorting::indexOfObjectID(unsigned int objectID)
+{
     unsigned int prevObjectID = 0;
     unsigned int idx = 0;
     for (; idx < count(); ++idx)
@@ -51,40 +50,31 @@ void CCArrayForObjectSorting::insertSortedObject(CCSortableObject* object)
 
 void CCArrayForObjectSorting::removeSortedObject(CCSortableObject* object)
 {
-    if (count() == 0)
+    const unsigned int idx = object ? indexOfMember(object->getObjectID()) : kInvalidIndex;
+    if (idx != kInvalidIndex)
     {
-        return;
-    }
-    const unsigned int idx = indexOfSortedObject(object);
-    if (idx < count())
-    {
-        CCSortableObject* member = sortableAtIndex(idx);
-        if (member && member->getObjectID() == object->getObjectID())
-        {
-            removeObjectAtIndex(idx);
-        }
+        removeObjectAtIndex(idx);
     }
 }
 
 CCSortableObject* CCArrayForObjectSorting::objectWithObjectID(unsigned int tag)
 {
-    if (count() == 0)
-    {
-        return nullptr;
-    }
-    CCSortedObject* probe = new CCSortedObject();
-    probe->setObjectID(tag);
-    const unsigned int idx = indexOfSortedObject(probe);
-    probe->release();
+    const unsigned int idx = indexOfMember(tag);
+    return idx != kInvalidIndex ? sortableAtIndex(idx) : nullptr;
+}
+
+unsigned int CCArrayForObjectSorting::indexOfMember(unsigned int objectID)
+{
+    const unsigned int idx = indexOfObjectID(objectID);
     if (idx < count())
     {
         CCSortableObject* member = sortableAtIndex(idx);
-        if (member && member->getObjectID() == tag)
+        if (member && member->getObjectID() == objectID)
         {
-            return member;
+            return idx;
         }
     }
-    return nullptr;
+    return kInvalidIndex;
 }
 
 NS_CC_EXT_END

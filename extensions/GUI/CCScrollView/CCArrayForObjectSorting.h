@@ -20,6 +20,11 @@ public:
 
     /** The sortable side of the member at an index (null for a member that is not one). */
     CCSortableObject* sortableAtIndex(unsigned int index);
+
+private:
+    unsigned int indexOfObjectID(unsigned int objectID);
+    /** The index of the member with the id, or the invalid index. */
+    unsigned int indexOfMember(unsigned int objectID);
 };
 
 NS_CC_EXT_END

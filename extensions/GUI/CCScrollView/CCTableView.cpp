@@ -72,6 +72,11 @@ unsigned int CCTableView::cellCount()
     return m_pDataSource ? m_pDataSource->numberOfCellsInTableView(this) : 0;
 }
 
+bool CCTableView::isCellIndex(unsigned int idx)
+{
+    return idx != kInvalidIndex && idx < cellCount();
+}
+
 void CCTableView::setVerticalFillOrder(CCTableViewVerticalFillOrder fillOrder)
 {
     if (m_eVordering != fillOrder)
@@ -125,12 +130,7 @@ CCTableViewCell* CCTableView::cellAtIndex(unsigned int idx)
 
 void CCTableView::updateCellAtIndex(unsigned int idx)
 {
-    if (idx == kInvalidIndex)
-    {
-        return;
-    }
-    const unsigned int count = cellCount();
-    if (count == 0 || idx > count - 1)
+    if (!isCellIndex(idx))
     {
         return;
     }
@@ -159,12 +159,7 @@ void CCTableView::rebuildIndices()
 
 void CCTableView::insertCellAtIndex(unsigned int idx)
 {
-    if (idx == kInvalidIndex)
-    {
-        return;
-    }
-    const unsigned int count = cellCount();
-    if (count == 0 || idx > count - 1)
+    if (!isCellIndex(idx))
     {
         return;
     }
@@ -196,12 +191,7 @@ void CCTableView::insertCellAtIndex(unsigned int idx)
 
 void CCTableView::removeCellAtIndex(unsigned int idx)
 {
-    if (idx == kInvalidIndex)
-    {
-        return;
-    }
-    const unsigned int count = cellCount();
-    if (count == 0 || idx > count - 1)
+    if (!isCellIndex(idx))
     {
         return;
     }
@@ -304,12 +294,22 @@ CCPoint CCTableView::__offsetFromIndex(unsigned int index)
 
 unsigned int CCTableView::_indexFromOffset(CCPoint offset)
 {
-    const int maxIdx = static_cast<int>(cellCount()) - 1;
+    return indexFromOffset(offset, cellCount());
+}
+
+unsigned int CCTableView::__indexFromOffset(CCPoint offset)
+{
+    return indexInLayout(offset, cellCount());
+}
+
+unsigned int CCTableView::indexFromOffset(CCPoint offset, unsigned int cells)
+{
+    const int maxIdx = static_cast<int>(cells) - 1;
     if (m_eVordering == kCCTableViewFillTopDown)
     {
         offset.y = getContainer()->getContentSize().height - offset.y;
     }
-    const unsigned int index = __indexFromOffset(offset);
+    const unsigned int index = indexInLayout(offset, cells);
     if (index != kInvalidIndex)
     {
         if (static_cast<int>(index) > maxIdx)
@@ -320,11 +320,11 @@ unsigned int CCTableView::_indexFromOffset(CCPoint offset)
     return index;
 }
 
-unsigned int CCTableView::__indexFromOffset(CCPoint offset)
+unsigned int CCTableView::indexInLayout(CCPoint offset, unsigned int cells)
 {
     const float search = getDirection() == kCCScrollViewDirectionHorizontal ? offset.x : offset.y;
     // Search only the cells that the positions describe.
-    long long count = static_cast<long long>(cellCount());
+    long long count = static_cast<long long>(cells);
     const long long laidOut = static_cast<long long>(m_vCellsPositions.size()) - 1;
     if (count > laidOut)
     {
@@ -406,13 +406,16 @@ void CCTableView::scrollViewDidScroll(CCScrollView*)
         m_pTableViewDelegate->scrollViewDidScroll(this);
     }
 
+    // The delegate may change the count: both ends of the range are looked up with the count
+    // after it, asked once.
+    const unsigned int cells = cellCount();
     CCPoint offset = getContentOffset() * -1;
     const float viewHeight = m_tViewSize.height / getContainer()->getScaleY();
     if (m_eVordering == kCCTableViewFillTopDown)
     {
         offset.y = offset.y + viewHeight;
     }
-    unsigned int startIdx = _indexFromOffset(offset);
+    unsigned int startIdx = indexFromOffset(offset, cells);
     if (startIdx == kInvalidIndex)
     {
         startIdx = uCountOfItems - 1;
@@ -428,7 +431,7 @@ void CCTableView::scrollViewDidScroll(CCScrollView*)
     }
     offset.x += m_tViewSize.width / getContainer()->getScaleX();
 
-    unsigned int endIdx = _indexFromOffset(offset);
+    unsigned int endIdx = indexFromOffset(offset, cells);
     if (endIdx == kInvalidIndex)
     {
         endIdx = uCountOfItems - 1;

@@ -81,6 +81,11 @@ public:
 
 protected:
     unsigned int cellCount();
+    /** Whether idx names one of the data source's cells. */
+    bool isCellIndex(unsigned int idx);
+    /** _indexFromOffset and __indexFromOffset for a cell count already asked for. */
+    unsigned int indexFromOffset(CCPoint offset, unsigned int cells);
+    unsigned int indexInLayout(CCPoint offset, unsigned int cells);
     /** The used indices again from the cells in use, after cells were renumbered. */
     void rebuildIndices();
 

@@ -44,7 +44,9 @@ SDLEventPump::~SDLEventPump()
 
 void SDLEventPump::setTextInput(bool on, const CCRect* frame)
 {
-    if (on && frame) {
+    // Every pump comes here: the input method hears of the rectangle only when it is new.
+    if (on && frame && (!m_textInput || !frame->equals(m_textInputRect))) {
+        m_textInputRect = *frame;
         setTextInputRect(*frame);
     }
     if (on != m_textInput) {

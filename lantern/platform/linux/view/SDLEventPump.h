@@ -48,6 +48,8 @@ private:
     bool m_mouseDown = false;
     bool m_inBackground = false;
     bool m_textInput = false;
+    /** The field rectangle last handed to the input method. */
+    CCRect m_textInputRect;
 };
 
 NS_CC_END

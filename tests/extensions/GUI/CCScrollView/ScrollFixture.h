@@ -9,7 +9,6 @@
 #include "CCScheduler.h"
 #include "actions/CCActionManager.h"
 #include "cocoa/CCAutoreleasePool.h"
-#include "cocoa/CCSet.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCDevice.h"
 #include "platform/linux/HostSettings.h"
@@ -17,7 +16,6 @@
 #include "support/TouchInjection.h"
 #include "tests/lantern/layers_scenes_transitions_nodes/WindowSize.h"
 #include "touch_dispatcher/CCTouch.h"
-#include "touch_dispatcher/CCTouchDispatcher.h"
 
 namespace lantern {
 namespace test {
@@ -53,19 +51,7 @@ protected:
     }
 
     enum Phase { Began, Moved, Ended, Cancelled };
-    void send(Phase phase, CCTouch* t)
-    {
-        CCSet* set = new CCSet();
-        set->addObject(t);
-        CCTouchDispatcher* d = CCDirector::sharedDirector()->getTouchDispatcher();
-        switch (phase) {
-        case Began: d->touchesBegan(set, nullptr); break;
-        case Moved: d->touchesMoved(set, nullptr); break;
-        case Ended: d->touchesEnded(set, nullptr); break;
-        case Cancelled: d->touchesCancelled(set, nullptr); break;
-        }
-        set->release();
-    }
+    void send(Phase phase, CCTouch* t) { sendTouches(static_cast<TouchPhase>(phase), {t}); }
     void moveTo(CCTouch* t, float x, float y)
     {
         move(t, x, y);

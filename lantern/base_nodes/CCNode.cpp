@@ -575,7 +575,19 @@ void CCNode::visit()
     }
 
     transform();
+    visitChildrenAroundDraw();
 
+    m_uOrderOfArrival = 0;
+
+    if (m_pGrid && m_pGrid->isActive())
+    {
+        m_pGrid->afterDraw(this);
+    }
+    kmGLPopMatrix();
+}
+
+void CCNode::visitChildrenAroundDraw()
+{
     if (m_pChildren && m_pChildren->count() > 0)
     {
         sortAllChildren();
@@ -608,14 +620,17 @@ void CCNode::visit()
     {
         draw();
     }
+}
 
-    m_uOrderOfArrival = 0;
-
-    if (m_pGrid && m_pGrid->isActive())
+void CCNode::accumulatedScale(float& scaleX, float& scaleY)
+{
+    scaleX = getScaleX();
+    scaleY = getScaleY();
+    for (CCNode* p = getParent(); p; p = p->getParent())
     {
-        m_pGrid->afterDraw(this);
+        scaleX *= p->getScaleX();
+        scaleY *= p->getScaleY();
     }
-    kmGLPopMatrix();
 }
 
 void CCNode::transformAncestors()

@@ -258,6 +258,11 @@ private:
     void markTransformDirty();
 
 protected:
+    /** Visits the children below z 0, draws this node, then visits the rest (sorted first). */
+    void visitChildrenAroundDraw();
+    /** The scale this node draws at: its own times its ancestors'. */
+    void accumulatedScale(float& scaleX, float& scaleY);
+
     float m_fRotationX;
     float m_fRotationY;
     float m_fScaleX;

@@ -44,13 +44,8 @@ void CCClippingRegionNode::visit()
         glGetIntegerv(GL_SCISSOR_BOX, savedBox);
         glEnable(GL_SCISSOR_TEST);
 
-        float scaleX = getScaleX();
-        float scaleY = getScaleY();
-        for (CCNode* parent = getParent(); parent; parent = parent->getParent())
-        {
-            scaleX *= parent->getScaleX();
-            scaleY *= parent->getScaleY();
-        }
+        float scaleX, scaleY;
+        accumulatedScale(scaleX, scaleY);
         const CCPoint origin = convertToWorldSpace(m_clippingRegion.origin);
         view->setScissorInPoints(origin.x, origin.y, m_clippingRegion.size.width * scaleX,
                                  m_clippingRegion.size.height * scaleY);

@@ -193,13 +193,8 @@ CCPoint CCScrollView::maxContainerOffset()
 CCRect CCScrollView::getViewRect()
 {
     CCPoint screenPos = convertToWorldSpace(CCPointZero);
-    float scaleX = getScaleX();
-    float scaleY = getScaleY();
-    for (CCNode* p = getParent(); p; p = p->getParent())
-    {
-        scaleX *= p->getScaleX();
-        scaleY *= p->getScaleY();
-    }
+    float scaleX, scaleY;
+    accumulatedScale(scaleX, scaleY);
     // A negative scale mirrors the view: its world rectangle then starts at the far corner.
     if (scaleX < 0.0f)
     {
@@ -687,34 +682,7 @@ void CCScrollView::visit()
     }
     transform();
     beforeDraw();
-
-    if (m_pChildren && m_pChildren->count() > 0)
-    {
-        ccArray* arrayData = m_pChildren->data;
-        unsigned int i = 0;
-        for (; i < arrayData->num; i++)
-        {
-            CCNode* child = static_cast<CCNode*>(arrayData->arr[i]);
-            if (child->getZOrder() < 0)
-            {
-                child->visit();
-            }
-            else
-            {
-                break;
-            }
-        }
-        draw();
-        for (; i < arrayData->num; i++)
-        {
-            static_cast<CCNode*>(arrayData->arr[i])->visit();
-        }
-    }
-    else
-    {
-        draw();
-    }
-
+    visitChildrenAroundDraw();
     m_uOrderOfArrival = 0;
     afterDraw();
     if (gridActive)

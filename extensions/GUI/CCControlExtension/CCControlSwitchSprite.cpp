@@ -5,8 +5,8 @@
 #include "misc_nodes/CCRenderTexture.h"
 #include "platform/CCGL.h"
 #include "shaders/CCGLProgram.h"
+#include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
-#include "shaders/ccShaders.h"
 
 NS_CC_EXT_BEGIN
 
@@ -55,22 +55,9 @@ bool CCControlSwitchSprite::initWithMaskSprite(CCSprite* maskSprite, CCSprite* o
 
     setMaskTexture(maskSprite->getTexture());
 
-    CCGLProgram* program = new CCGLProgram();
-    program->initWithVertexShaderByteArray(ccPositionTextureColor_vert, ccExSwitchMask_frag);
+    CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_ControlSwitch);
+    CCAssertOrReturn(program != nullptr, "The shader cache has no switch mask program", false);
     setShaderProgram(program);
-    program->release();
-    CHECK_GL_ERROR_DEBUG();
-
-    program->addAttribute(kCCAttributeNamePosition, kCCVertexAttrib_Position);
-    program->addAttribute(kCCAttributeNameColor, kCCVertexAttrib_Color);
-    program->addAttribute(kCCAttributeNameTexCoord, kCCVertexAttrib_TexCoords);
-    CHECK_GL_ERROR_DEBUG();
-
-    program->link();
-    CHECK_GL_ERROR_DEBUG();
-
-    program->updateUniforms();
-    CHECK_GL_ERROR_DEBUG();
 
     m_textureLocation = static_cast<GLuint>(program->getUniformLocationForName("u_texture"));
     m_maskLocation = static_cast<GLuint>(program->getUniformLocationForName("u_mask"));

@@ -83,7 +83,6 @@ void CCControlSwitchSprite::draw()
 
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
     ccGLBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    getShaderProgram()->setUniformsForBuiltins();
 
     ccGLBindTexture2DN(0, getTexture()->getName());
     glUniform1i(static_cast<GLint>(m_textureLocation), 0);

@@ -246,18 +246,6 @@ void CCControlButton::setLabelAnchorPoint(CCPoint point)
         m_titleLabel->setAnchorPoint(point);
 }
 
-void CCControlButton::setEnabled(bool enabled)
-{
-    CCControl::setEnabled(enabled);
-    needsLayout();
-}
-
-void CCControlButton::setSelected(bool enabled)
-{
-    CCControl::setSelected(enabled);
-    needsLayout();
-}
-
 void CCControlButton::setHighlighted(bool enabled)
 {
     if (enabled)
@@ -265,11 +253,11 @@ void CCControlButton::setHighlighted(bool enabled)
     else
         m_eState = isEnabled() ? CCControlStateNormal : CCControlStateDisabled;
 
+    // Lays the button out for the new state.
     CCControl::setHighlighted(enabled);
 
     if (CCAction* action = getActionByTag(kZoomActionTag))
         stopAction(action);
-    needsLayout();
     if (m_zoomOnTouchDown)
     {
         const float scale = (isHighlighted() && isEnabled() && !isSelected()) ? 1.1f : 1.0f;

@@ -143,8 +143,6 @@ bool CCControlButton::initWithLabelAndBackgroundSprite(CCNode* node, CCScale9Spr
     CCLabelProtocol* label = dynamic_cast<CCLabelProtocol*>(node);
     CCAssertOrReturn(label != nullptr, "Label must show a text (getString and setString).", false);
 
-    m_parentInited = true;
-
     setTitleDispatchTable(CCDictionary::create());
     setTitleColorDispatchTable(CCDictionary::create());
     setTitleLabelDispatchTable(CCDictionary::create());
@@ -177,6 +175,8 @@ bool CCControlButton::initWithLabelAndBackgroundSprite(CCNode* node, CCScale9Spr
     setBackgroundSpriteForState(backgroundSprite, CCControlStateNormal);
 
     setLabelAnchorPoint(CCPoint(0.5f, 0.5f));
+    // The setters above lay nothing out until the button is complete: one layout here.
+    m_parentInited = true;
     needsLayout();
     return true;
 }

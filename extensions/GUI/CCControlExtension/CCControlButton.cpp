@@ -395,12 +395,7 @@ void CCControlButton::setBackgroundSpriteForState(CCScale9Sprite* sprite, CCCont
         return;
     replaceStateChild(m_backgroundSpriteDispatchTable, sprite, state, 0);
     if (sprite && hasSize(m_preferredSize))
-    {
-        // A different size first, so that the sprite lays itself out even when it already had
-        // the preferred one.
-        sprite->setPreferredSize(CCSize(m_preferredSize.width + 1, m_preferredSize.height + 1));
         sprite->setPreferredSize(m_preferredSize);
-    }
     if (getState() == state)
         needsLayout();
 }

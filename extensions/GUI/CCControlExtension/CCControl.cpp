@@ -48,16 +48,6 @@ bool CCControl::init()
     return true;
 }
 
-void CCControl::onEnter()
-{
-    CCNode::onEnter();
-}
-
-void CCControl::onExit()
-{
-    CCNode::onExit();
-}
-
 void CCControl::setEnabled(bool bEnabled)
 {
     m_bEnabled = bEnabled;

@@ -48,16 +48,6 @@ bool CCControl::init()
     return true;
 }
 
-void CCControl::onEnter()
-{
-    CCNode::onEnter();
-}
-
-void CCControl::onExit()
-{
-    CCNode::onExit();
-}
-
 void CCControl::setEnabled(bool bEnabled)
 {
     m_bEnabled = bEnabled;
@@ -92,16 +82,19 @@ void CCControl::sendActionsForControlEvents(CCControlEvent controlEvents)
         if (!(controlEvents & bit))
             continue;
         CCArray* list = dispatchListforControlEvent(bit);
-        CCArray* snapshot = new CCArray();
-        snapshot->initWithCapacity(list->count() ? list->count() : 1);
-        snapshot->addObjectsFromArray(list);
-        CCObject* pObj = nullptr;
-        CCARRAY_FOREACH(snapshot, pObj)
+        if (list->count())
         {
-            if (list->containsObject(pObj))
-                static_cast<CCInvocation*>(pObj)->invoke(this);
+            CCArray* snapshot = new CCArray();
+            snapshot->initWithCapacity(list->count());
+            snapshot->addObjectsFromArray(list);
+            CCObject* pObj = nullptr;
+            CCARRAY_FOREACH(snapshot, pObj)
+            {
+                if (list->containsObject(pObj))
+                    static_cast<CCInvocation*>(pObj)->invoke(this);
+            }
+            snapshot->release();
         }
-        snapshot->release();
 
         const int handler = getHandleOfControlEvent(bit);
         if (handler != -1)

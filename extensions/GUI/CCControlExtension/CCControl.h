@@ -58,8 +58,6 @@ public:
     static CCControl* create();
 
     virtual bool init() override;
-    virtual void onEnter() override;
-    virtual void onExit() override;
 
     virtual CCControlState getState() { return m_eState; }
     /** Stores the flag; the state becomes Normal when enabling, Disabled when disabling. */

@@ -143,8 +143,6 @@ bool CCControlButton::initWithLabelAndBackgroundSprite(CCNode* node, CCScale9Spr
     CCLabelProtocol* label = dynamic_cast<CCLabelProtocol*>(node);
     CCAssertOrReturn(label != nullptr, "Label must show a text (getString and setString).", false);
 
-    m_parentInited = true;
-
     setTitleDispatchTable(CCDictionary::create());
     setTitleColorDispatchTable(CCDictionary::create());
     setTitleLabelDispatchTable(CCDictionary::create());
@@ -177,6 +175,8 @@ bool CCControlButton::initWithLabelAndBackgroundSprite(CCNode* node, CCScale9Spr
     setBackgroundSpriteForState(backgroundSprite, CCControlStateNormal);
 
     setLabelAnchorPoint(CCPoint(0.5f, 0.5f));
+    // The setters above lay nothing out until the button is complete: one layout here.
+    m_parentInited = true;
     needsLayout();
     return true;
 }
@@ -246,18 +246,6 @@ void CCControlButton::setLabelAnchorPoint(CCPoint point)
         m_titleLabel->setAnchorPoint(point);
 }
 
-void CCControlButton::setEnabled(bool enabled)
-{
-    CCControl::setEnabled(enabled);
-    needsLayout();
-}
-
-void CCControlButton::setSelected(bool enabled)
-{
-    CCControl::setSelected(enabled);
-    needsLayout();
-}
-
 void CCControlButton::setHighlighted(bool enabled)
 {
     if (enabled)
@@ -265,11 +253,11 @@ void CCControlButton::setHighlighted(bool enabled)
     else
         m_eState = isEnabled() ? CCControlStateNormal : CCControlStateDisabled;
 
+    // Lays the button out for the new state.
     CCControl::setHighlighted(enabled);
 
     if (CCAction* action = getActionByTag(kZoomActionTag))
         stopAction(action);
-    needsLayout();
     if (m_zoomOnTouchDown)
     {
         const float scale = (isHighlighted() && isEnabled() && !isSelected()) ? 1.1f : 1.0f;
@@ -407,12 +395,7 @@ void CCControlButton::setBackgroundSpriteForState(CCScale9Sprite* sprite, CCCont
         return;
     replaceStateChild(m_backgroundSpriteDispatchTable, sprite, state, 0);
     if (sprite && hasSize(m_preferredSize))
-    {
-        // A different size first, so that the sprite lays itself out even when it already had
-        // the preferred one.
-        sprite->setPreferredSize(CCSize(m_preferredSize.width + 1, m_preferredSize.height + 1));
         sprite->setPreferredSize(m_preferredSize);
-    }
     if (getState() == state)
         needsLayout();
 }

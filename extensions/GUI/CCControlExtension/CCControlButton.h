@@ -116,8 +116,6 @@ public:
     virtual void ccTouchEnded(CCTouch* pTouch, CCEvent* pEvent) override;
     virtual void ccTouchCancelled(CCTouch* pTouch, CCEvent* pEvent) override;
 
-    virtual void setEnabled(bool enabled) override;
-    virtual void setSelected(bool enabled) override;
     /** Highlighted or back to Normal (Disabled when disabled), then zooms to 1.1 when
      *  highlighted, enabled and not selected, else to 1.0, if zoom on touch down is set. */
     virtual void setHighlighted(bool enabled) override;

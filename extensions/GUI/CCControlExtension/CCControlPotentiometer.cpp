@@ -1,8 +1,10 @@
 #include "extensions/GUI/CCControlExtension/CCControlPotentiometer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "support/CCPointExtension.h"
 #include "touch_dispatcher/CCTouch.h"
 
 NS_CC_EXT_BEGIN
@@ -145,9 +147,7 @@ void CCControlPotentiometer::ccTouchEnded(CCTouch*, CCEvent*)
 
 float CCControlPotentiometer::distanceBetweenPointAndPoint(CCPoint point1, CCPoint point2)
 {
-    const float dx = point1.x - point2.x;
-    const float dy = point1.y - point2.y;
-    return std::sqrt(dx * dx + dy * dy);
+    return ccpDistance(point1, point2);
 }
 
 float CCControlPotentiometer::angleInDegreesBetweenLineFromPoint_toPoint_toLineFromPoint_toPoint(

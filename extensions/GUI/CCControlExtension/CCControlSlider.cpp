@@ -137,7 +137,7 @@ bool CCControlSlider::isTouchInside(CCTouch* touch)
 
 CCPoint CCControlSlider::locationFromTouch(CCTouch* touch)
 {
-    CCPoint touchLocation = convertToNodeSpace(touch->getLocation());
+    CCPoint touchLocation = getTouchLocation(touch);
     const float width = m_backgroundSprite->getContentSize().width;
     if (touchLocation.x < 0)
     {

@@ -3,7 +3,6 @@
 #include "actions/CCActionTween.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "extensions/GUI/CCControlExtension/CCControlSwitchSprite.h"
-#include "touch_dispatcher/CCTouch.h"
 
 NS_CC_EXT_BEGIN
 
@@ -99,7 +98,7 @@ void CCControlSwitch::setEnabled(bool enabled)
 
 CCPoint CCControlSwitch::locationFromTouch(CCTouch* touch)
 {
-    return convertToNodeSpace(touch->getLocation());
+    return getTouchLocation(touch);
 }
 
 bool CCControlSwitch::ccTouchBegan(CCTouch* pTouch, CCEvent*)

@@ -5,15 +5,14 @@
 #include "misc_nodes/CCRenderTexture.h"
 #include "platform/CCGL.h"
 #include "shaders/CCGLProgram.h"
+#include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
-#include "shaders/ccShaders.h"
 
 NS_CC_EXT_BEGIN
 
 CCControlSwitchSprite::CCControlSwitchSprite()
     : m_onPosition(0.0f)
     , m_offPosition(0.0f)
-    , m_maskTexture(nullptr)
     , m_textureLocation(0)
     , m_maskLocation(0)
     , m_onSprite(nullptr)
@@ -22,6 +21,8 @@ CCControlSwitchSprite::CCControlSwitchSprite()
     , m_onLabel(nullptr)
     , m_offLabel(nullptr)
     , m_sliderXPosition(0.0f)
+    , m_maskTexture(nullptr)
+    , m_stripTexture(nullptr)
 {
 }
 
@@ -33,6 +34,19 @@ CCControlSwitchSprite::~CCControlSwitchSprite()
     CC_SAFE_RELEASE(m_onLabel);
     CC_SAFE_RELEASE(m_offLabel);
     CC_SAFE_RELEASE(m_maskTexture);
+    CC_SAFE_RELEASE(m_stripTexture);
+}
+
+void CCControlSwitchSprite::setMaskTexture(CCTexture2D* maskTexture)
+{
+    if (m_maskTexture == maskTexture)
+    {
+        return;
+    }
+    CC_SAFE_RETAIN(maskTexture);
+    CC_SAFE_RELEASE(m_maskTexture);
+    m_maskTexture = maskTexture;
+    CC_SAFE_RELEASE_NULL(m_stripTexture);
 }
 
 bool CCControlSwitchSprite::initWithMaskSprite(CCSprite* maskSprite, CCSprite* onSprite, CCSprite* offSprite,
@@ -55,22 +69,9 @@ bool CCControlSwitchSprite::initWithMaskSprite(CCSprite* maskSprite, CCSprite* o
 
     setMaskTexture(maskSprite->getTexture());
 
-    CCGLProgram* program = new CCGLProgram();
-    program->initWithVertexShaderByteArray(ccPositionTextureColor_vert, ccExSwitchMask_frag);
+    CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_ControlSwitch);
+    CCAssertOrReturn(program != nullptr, "The shader cache has no switch mask program", false);
     setShaderProgram(program);
-    program->release();
-    CHECK_GL_ERROR_DEBUG();
-
-    program->addAttribute(kCCAttributeNamePosition, kCCVertexAttrib_Position);
-    program->addAttribute(kCCAttributeNameColor, kCCVertexAttrib_Color);
-    program->addAttribute(kCCAttributeNameTexCoord, kCCVertexAttrib_TexCoords);
-    CHECK_GL_ERROR_DEBUG();
-
-    program->link();
-    CHECK_GL_ERROR_DEBUG();
-
-    program->updateUniforms();
-    CHECK_GL_ERROR_DEBUG();
 
     m_textureLocation = static_cast<GLuint>(program->getUniformLocationForName("u_texture"));
     m_maskLocation = static_cast<GLuint>(program->getUniformLocationForName("u_mask"));
@@ -96,7 +97,6 @@ void CCControlSwitchSprite::draw()
 
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
     ccGLBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    getShaderProgram()->setUniformsForBuiltins();
 
     ccGLBindTexture2DN(0, getTexture()->getName());
     glUniform1i(static_cast<GLint>(m_textureLocation), 0);
@@ -137,14 +137,19 @@ void CCControlSwitchSprite::needsLayout()
         m_offLabel->setPosition(CCPoint(m_offSprite->getPosition().x + thumbWidth / 6, offSize.height / 2));
     }
 
-    const CCSize maskSize = m_maskTexture->getContentSize();
-    CCRenderTexture* rt =
-        CCRenderTexture::create(static_cast<int>(maskSize.width), static_cast<int>(maskSize.height));
-    if (!rt)
+    if (!m_stripTexture)
     {
-        return;
+        const CCSize maskSize = m_maskTexture->getContentSize();
+        m_stripTexture =
+            CCRenderTexture::create(static_cast<int>(maskSize.width), static_cast<int>(maskSize.height));
+        if (!m_stripTexture)
+        {
+            return;
+        }
+        m_stripTexture->retain();
     }
-    rt->begin();
+    // Cleared to the transparent black a new render texture starts with.
+    m_stripTexture->beginWithClear(0, 0, 0, 0);
     m_onSprite->visit();
     m_offSprite->visit();
     if (m_onLabel)
@@ -155,9 +160,9 @@ void CCControlSwitchSprite::needsLayout()
     {
         m_offLabel->visit();
     }
-    rt->end();
+    m_stripTexture->end();
 
-    setTexture(rt->getSprite()->getTexture());
+    setTexture(m_stripTexture->getSprite()->getTexture());
     setFlipY(true);
 }
 

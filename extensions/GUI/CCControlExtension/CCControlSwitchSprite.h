@@ -6,6 +6,10 @@
 #include "sprite_nodes/CCSprite.h"
 #include "textures/CCTexture2D.h"
 
+NS_CC_BEGIN
+class CCRenderTexture;
+NS_CC_END
+
 NS_CC_EXT_BEGIN
 
 /** The switch's picture: the on and off images (with their labels) side by side, rendered
@@ -30,7 +34,9 @@ public:
 
     CC_SYNTHESIZE(float, m_onPosition, OnPosition)
     CC_SYNTHESIZE(float, m_offPosition, OffPosition)
-    CC_SYNTHESIZE_RETAIN(CCTexture2D*, m_maskTexture, MaskTexture)
+    virtual CCTexture2D* getMaskTexture() const { return m_maskTexture; }
+    /** The strip's texture follows the new mask's size at the next layout. */
+    virtual void setMaskTexture(CCTexture2D* maskTexture);
     CC_SYNTHESIZE(GLuint, m_textureLocation, TextureLocation)
     CC_SYNTHESIZE(GLuint, m_maskLocation, MaskLocation)
     CC_SYNTHESIZE_RETAIN(CCSprite*, m_onSprite, OnSprite)
@@ -41,6 +47,11 @@ public:
 
 protected:
     float m_sliderXPosition;
+
+private:
+    CCTexture2D* m_maskTexture;
+    /** Where each layout renders the strip; made at the first layout after a new mask. */
+    CCRenderTexture* m_stripTexture;
 };
 
 NS_CC_EXT_END

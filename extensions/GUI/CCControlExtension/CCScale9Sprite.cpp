@@ -32,7 +32,6 @@ CCScale9Sprite::CCScale9Sprite()
     , m_insetBottom(0)
     , m_spritesGenerated(false)
     , m_spriteFrameRotated(false)
-    , m_positionsAreDirty(false)
     , m_scale9Image(nullptr)
     , m_topLeft(nullptr)
     , m_top(nullptr)
@@ -79,8 +78,6 @@ bool CCScale9Sprite::initWithBatchNode(CCSpriteBatchNode* batchnode, CCRect rect
         updateWithBatchNode(batchnode, rect, rotated, capInsets);
         setAnchorPoint(CCPoint(0.5f, 0.5f));
     }
-    updatePositions();
-    m_positionsAreDirty = true;
     return true;
 }
 
@@ -322,7 +319,6 @@ void CCScale9Sprite::setContentSize(const CCSize& size)
 {
     CCNode::setContentSize(size);
     updatePositions();
-    m_positionsAreDirty = true;
 }
 
 void CCScale9Sprite::setPreferredSize(CCSize size)
@@ -405,16 +401,6 @@ CCScale9Sprite* CCScale9Sprite::resizableSpriteWithCapInsets(CCRect capInsets)
     return ccCreateIfInit<CCScale9Sprite>([&](CCScale9Sprite* p) {
         return p->initWithBatchNode(batchnode, m_spriteRect, m_spriteFrameRotated, capInsets);
     });
-}
-
-void CCScale9Sprite::visit()
-{
-    if (m_positionsAreDirty)
-    {
-        updatePositions();
-        m_positionsAreDirty = false;
-    }
-    CCNode::visit();
 }
 
 void CCScale9Sprite::setBlendFunc(ccBlendFunc blendFunc)

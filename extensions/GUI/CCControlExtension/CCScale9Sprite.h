@@ -70,8 +70,8 @@ public:
     virtual ccBlendFunc getBlendFunc();
 
     virtual bool init() override;
+    /** Lays the parts out for the size at once. */
     virtual void setContentSize(const CCSize& size) override;
-    virtual void visit() override;
 
     /** A new sprite over the same image with other cap insets; null when that fails. */
     CCScale9Sprite* resizableSpriteWithCapInsets(CCRect capInsets);
@@ -94,7 +94,6 @@ protected:
     CCRect m_spriteRect;
     bool m_spriteFrameRotated;
     CCRect m_capInsetsInternal;
-    bool m_positionsAreDirty;
     CCSpriteBatchNode* m_scale9Image;
     CCSprite* m_topLeft;
     CCSprite* m_top;

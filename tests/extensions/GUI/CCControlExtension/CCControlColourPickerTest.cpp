@@ -68,8 +68,9 @@ TEST_F(ColourPickerTest, HueBandEdgesAreExcludedAndRightIsHalfway)
         picker->getHuePicker()->setHue(10);
         tap(0, c.d);
         EXPECT_EQ(c.claimed ? 1 : 0, changes()) << c.d;
-        if (c.claimed)
+        if (c.claimed) {
             EXPECT_NEAR(270.0f, picker->getHuePicker()->getHue(), 1e-3) << c.d;
+        }
     }
     tap(75, 0);
     EXPECT_NEAR(180.0f, picker->getHuePicker()->getHue(), 1e-3);

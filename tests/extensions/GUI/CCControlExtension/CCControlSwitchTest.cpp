@@ -127,6 +127,15 @@ TEST_F(SwitchTest, StripIsDrawnThroughTheMask)
     EXPECT_TRUE(at(20).near(kBlue)) << at(20);
 }
 
+TEST_F(SwitchTest, ANewMaskOfAnotherSizeGetsAStripOfItsSize)
+{
+    CCControlSwitchSprite* strip = sw->getSwitchSprite();
+    EXPECT_TRUE(strip->getTexture()->getContentSize().equals(CCSize(60, 30)));
+    strip->setMaskTexture(texture(40, 20, [](int, int) { return Rgba{255, 255, 255, 255}; }));
+    strip->needsLayout();
+    EXPECT_TRUE(strip->getTexture()->getContentSize().equals(CCSize(40, 20)));
+}
+
 TEST_F(SwitchTest, DisabledSwitchIsDimmedAndKeepsItsState)
 {
     const CCControlState before = sw->getState();

@@ -11,26 +11,9 @@ using namespace lantern::test;
 namespace {
 
 /** The scissor goes through the director's GL view: one over the 64 × 64 surface. */
-class ClippingRegionNodeTest : public DrawTest
+class ClippingRegionNodeTest : public GLViewDrawTest
 {
 protected:
-    void SetUp() override
-    {
-        DrawTest::SetUp();
-        view = new CCEGLView();
-        view->setSurface(gl.surface());
-        CCDirector::sharedDirector()->setOpenGLView(view);
-        clearSurface();
-    }
-    void TearDown() override
-    {
-        CCDirector* director = CCDirector::sharedDirector();
-        director->end();
-        director->mainLoop();
-        delete view;
-        DrawTest::TearDown();
-    }
-
     static void expectScissor(bool enabled, const GLint (&box)[4])
     {
         EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), enabled ? GL_TRUE : GL_FALSE);
@@ -38,8 +21,6 @@ protected:
         glGetIntegerv(GL_SCISSOR_BOX, now);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(now[i], box[i]) << i;
     }
-
-    CCEGLView* view = nullptr;
 };
 
 TEST_F(ClippingRegionNodeTest, RegionUnderAScaledParentScissorsTheScaledArea)

@@ -1,8 +1,10 @@
 #ifndef LANTERN_TESTS_MISC_NODES_MISCNODESFIXTURE_H
 #define LANTERN_TESTS_MISC_NODES_MISCNODESFIXTURE_H
 
+#include "CCDirector.h"
 #include "draw_nodes/CCDrawNode.h"
 #include "lantern/draw_nodes/DrawFixture.h"
+#include "platform/linux/view/CCEGLView.h"
 
 namespace lantern {
 namespace test {
@@ -20,6 +22,29 @@ inline CCDrawNode* filledRect(float x0, float y0, float x1, float y1, const ccCo
     node->drawPolygon(corners, 4, colour, 0, colour);
     return node;
 }
+
+/** A draw test whose director has a GL view over the surface, for the scissor it sets. */
+class GLViewDrawTest : public DrawTest
+{
+protected:
+    void SetUp() override
+    {
+        DrawTest::SetUp();
+        view = new CCEGLView();
+        view->setSurface(gl.surface());
+        CCDirector::sharedDirector()->setOpenGLView(view);
+        clearSurface();
+    }
+    void TearDown() override
+    {
+        CCDirector* director = CCDirector::sharedDirector();
+        director->end();
+        director->mainLoop();
+        delete view;
+        DrawTest::TearDown();
+    }
+    CCEGLView* view = nullptr;
+};
 
 }  // namespace test
 }  // namespace lantern

@@ -294,27 +294,7 @@ public:
     GLint box[4] = {0, 0, 0, 0};
 };
 
-class ScrollViewClipTest : public DrawTest
-{
-protected:
-    void SetUp() override
-    {
-        DrawTest::SetUp();
-        view = new CCEGLView();
-        view->setSurface(gl.surface());
-        CCDirector::sharedDirector()->setOpenGLView(view);
-        clearSurface();
-    }
-    void TearDown() override
-    {
-        CCDirector* director = CCDirector::sharedDirector();
-        director->end();
-        director->mainLoop();
-        delete view;
-        DrawTest::TearDown();
-    }
-    CCEGLView* view = nullptr;
-};
+using ScrollViewClipTest = GLViewDrawTest;
 
 TEST_F(ScrollViewClipTest, NestedViewsClipToTheIntersectionAndRestoreTheOuterBox)
 {

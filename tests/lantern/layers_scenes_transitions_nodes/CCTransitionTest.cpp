@@ -78,7 +78,6 @@ protected:
         names[s] = name;
         return s;
     }
-    void frame(double step = 0.1) { TransitionFixture::frame(step); }
     std::vector<std::string> log()
     {
         std::vector<std::string> out;

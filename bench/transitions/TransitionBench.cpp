@@ -76,19 +76,26 @@ CCScene* busyScene(GLubyte tint)
 
 typedef std::function<CCScene*(CCScene*)> Make;
 
-// Make of nullptr: the incoming scene itself, no transition.
+// The incoming scene itself, no transition.
 CCScene* plain(CCScene* in) { return in; }
+
+/** Runs the outgoing busy scene for a frame; false (the run skipped) without a surface. */
+bool runOutgoing(benchmark::State& state, Stage& stage)
+{
+    if (!stage.surface || !kThreadsPinned)
+    {
+        state.SkipWithError("no headless GL");
+        return false;
+    }
+    stage.director->runWithScene(busyScene(10));
+    stage.frame();
+    return true;
+}
 
 void enterCost(benchmark::State& state, const Make& make)
 {
     Stage stage;
-    if (!stage.surface || !kThreadsPinned)
-    {
-        state.SkipWithError("no headless GL");
-        return;
-    }
-    stage.director->runWithScene(busyScene(10));
-    stage.frame();
+    if (!runOutgoing(state, stage)) return;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -110,13 +117,7 @@ void enterCost(benchmark::State& state, const Make& make)
 void frameCost(benchmark::State& state, const Make& make)
 {
     Stage stage;
-    if (!stage.surface || !kThreadsPinned)
-    {
-        state.SkipWithError("no headless GL");
-        return;
-    }
-    stage.director->runWithScene(busyScene(10));
-    stage.frame();
+    if (!runOutgoing(state, stage)) return;
     stage.director->replaceScene(make(busyScene(200)));
     stage.frame();
     stage.frame();

@@ -48,8 +48,6 @@ void CCTransitionCrossFade::onEnter()
     outTexture->getSprite()->setBlendFunc(ccBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA});
     layer->addChild(inTexture);
     layer->addChild(outTexture);
-    inTexture->getSprite()->setOpacity(255);
-    outTexture->getSprite()->setOpacity(255);
 
     outTexture->getSprite()->runAction(
         CCSequence::create(CCFadeTo::create(m_fDuration, 0),

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <functional>
-#include <memory>
 
 #include "CCDirector.h"
 #include "cocoa/CCAutoreleasePool.h"
@@ -16,9 +15,7 @@
 #include "layers_scenes_transitions_nodes/CCTransitionFade.h"
 #include "layers_scenes_transitions_nodes/CCTransitionMoveInL.h"
 #include "layers_scenes_transitions_nodes/CCTransitionProgressRadialCCW.h"
-#include "platform/linux/ManualFrameClock.h"
-#include "platform/linux/gl/HeadlessGLSurface.h"
-#include "platform/linux/view/CCEGLView.h"
+#include "support/HeadlessDirector.h"
 
 using namespace lantern;
 
@@ -28,37 +25,6 @@ const int kWidth = 960, kHeight = 640;
 
 // The rasteriser's thread count is pinned before any GL context exists.
 const bool kThreadsPinned = setenv("LP_NUM_THREADS", "2", 0) == 0;
-
-/** A headless surface with the director drawing into it. */
-struct Stage
-{
-    Stage() : surface(HeadlessGLSurface::create(kWidth, kHeight))
-    {
-        if (!surface) return;
-        view = new CCEGLView();
-        view->setSurface(surface.get());
-        director = CCDirector::sharedDirector();
-        director->setFrameClock(&clock);
-        director->setOpenGLView(view);
-    }
-    ~Stage()
-    {
-        if (!surface) return;
-        director->end();
-        director->mainLoop();
-        delete view;
-    }
-    void frame()
-    {
-        clock.advance(1 / 60.0);
-        director->mainLoop();
-    }
-
-    std::unique_ptr<HeadlessGLSurface> surface;
-    CCEGLView* view = nullptr;
-    CCDirector* director = nullptr;
-    ManualFrameClock clock;
-};
 
 /** A window-sized background and 20 overlapping half-transparent layers. */
 CCScene* busyScene(GLubyte tint)
@@ -76,19 +42,29 @@ CCScene* busyScene(GLubyte tint)
 
 typedef std::function<CCScene*(CCScene*)> Make;
 
-// Make of nullptr: the incoming scene itself, no transition.
+// The incoming scene itself, no transition.
 CCScene* plain(CCScene* in) { return in; }
+
+/** The director on the default (3-D) projection runs the outgoing busy scene for a frame;
+ *  false (the run skipped) without a surface. */
+bool runOutgoing(benchmark::State& state, bench::HeadlessDirector& host)
+{
+    if (!host.ok() || !kThreadsPinned)
+    {
+        state.SkipWithError("no headless GL");
+        return false;
+    }
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setProjection(kCCDirectorProjectionDefault);
+    director->runWithScene(busyScene(10));
+    host.frame();
+    return true;
+}
 
 void enterCost(benchmark::State& state, const Make& make)
 {
-    Stage stage;
-    if (!stage.surface || !kThreadsPinned)
-    {
-        state.SkipWithError("no headless GL");
-        return;
-    }
-    stage.director->runWithScene(busyScene(10));
-    stage.frame();
+    bench::HeadlessDirector host(kWidth, kHeight, 1 / 60.0);
+    if (!runOutgoing(state, host)) return;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -109,20 +85,14 @@ void enterCost(benchmark::State& state, const Make& make)
 
 void frameCost(benchmark::State& state, const Make& make)
 {
-    Stage stage;
-    if (!stage.surface || !kThreadsPinned)
-    {
-        state.SkipWithError("no headless GL");
-        return;
-    }
-    stage.director->runWithScene(busyScene(10));
-    stage.frame();
-    stage.director->replaceScene(make(busyScene(200)));
-    stage.frame();
-    stage.frame();
+    bench::HeadlessDirector host(kWidth, kHeight, 1 / 60.0);
+    if (!runOutgoing(state, host)) return;
+    CCDirector::sharedDirector()->replaceScene(make(busyScene(200)));
+    host.frame();
+    host.frame();
     for (auto _ : state)
     {
-        stage.frame();
+        host.frame();
     }
 }
 

@@ -3,7 +3,7 @@
 #include "actions/CCCallFunc.h"
 #include "actions/CCFadeTo.h"
 #include "actions/CCSequence.h"
-#include "layers_scenes_transitions_nodes/CCLayerColor.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "layers_scenes_transitions_nodes/TransitionSnapshot.h"
 #include "misc_nodes/CCRenderTexture.h"
 #include "sprite_nodes/CCSprite.h"
@@ -34,7 +34,8 @@ CCTransitionCrossFade* CCTransitionCrossFade::create(float t, CCScene* scene)
 void CCTransitionCrossFade::onEnter()
 {
     CCTransitionScene::onEnter();
-    CCLayerColor* layer = CCLayerColor::create(ccc4(0, 0, 0, 0));
+    // A plain layer: it holds the images and draws nothing of its own.
+    CCLayer* layer = CCLayer::create();
     CCRenderTexture* inTexture = layer ? snapshotOf(m_pInScene) : nullptr;
     CCRenderTexture* outTexture = inTexture ? snapshotOf(m_pOutScene) : nullptr;
     if (!outTexture)
@@ -47,8 +48,6 @@ void CCTransitionCrossFade::onEnter()
     outTexture->getSprite()->setBlendFunc(ccBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA});
     layer->addChild(inTexture);
     layer->addChild(outTexture);
-    inTexture->getSprite()->setOpacity(255);
-    outTexture->getSprite()->setOpacity(255);
 
     outTexture->getSprite()->runAction(
         CCSequence::create(CCFadeTo::create(m_fDuration, 0),

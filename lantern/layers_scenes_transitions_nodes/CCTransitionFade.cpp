@@ -46,13 +46,12 @@ void CCTransitionFade::onEnter()
     }
     m_pInScene->setVisible(false);
     addChild(layer, 2, kSceneFade);
-    CCNode* f = getChildByTag(kSceneFade);
     const float half = m_fDuration / 2;
-    f->runAction(CCSequence::create(CCFadeIn::create(half),
-                                    CCCallFunc::create(this, callfunc_selector(CCTransitionScene::hideOutShowIn)),
-                                    CCFadeOut::create(half),
-                                    CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)),
-                                    nullptr));
+    layer->runAction(CCSequence::create(CCFadeIn::create(half),
+                                        CCCallFunc::create(this, callfunc_selector(CCTransitionScene::hideOutShowIn)),
+                                        CCFadeOut::create(half),
+                                        CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)),
+                                        nullptr));
 }
 
 void CCTransitionFade::onExit()

@@ -51,8 +51,7 @@ void CCTransitionProgress::onEnter()
         finishWithoutSnapshot(this, "CCTransitionProgress");
         return;
     }
-    texture->clear(0, 0, 0, 1);
-    texture->begin();
+    texture->beginWithClear(0, 0, 0, 1);
     m_pSceneToBeModified->visit();
     texture->end();
 

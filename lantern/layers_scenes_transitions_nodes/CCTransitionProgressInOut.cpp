@@ -12,11 +12,6 @@ CCProgressTimer* CCTransitionProgressInOut::progressTimerNodeWithRenderTexture(C
     return barTimer(texture, CCPoint(0.5f, 0.5f), CCPoint(1, 1), 0);
 }
 
-void CCTransitionProgressInOut::sceneOrder()
-{
-    m_bIsInSceneOnTop = false;
-}
-
 void CCTransitionProgressInOut::setupTransition()
 {
     m_pSceneToBeModified = m_pInScene;

@@ -11,7 +11,6 @@ class CCTransitionProgressInOut : public CCTransitionProgress
 public:
     static CCTransitionProgressInOut* create(float t, CCScene* scene);
     virtual CCProgressTimer* progressTimerNodeWithRenderTexture(CCRenderTexture* texture) override;
-    virtual void sceneOrder() override;
     virtual void setupTransition() override;
 };
 

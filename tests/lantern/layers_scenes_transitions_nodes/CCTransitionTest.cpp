@@ -12,7 +12,6 @@
 #include "actions/CCDelayTime.h"
 #include "actions/CCSequence.h"
 #include "cocoa/CCAutoreleasePool.h"
-#include "cocoa/CCSet.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCTransition.h"
@@ -39,6 +38,7 @@
 #include "platform/linux/view/CCEGLView.h"
 #include "support/HeadlessGL.h"
 #include "support/RecordingScriptEngine.h"
+#include "support/TouchInjection.h"
 #include "tests/lantern/layers_scenes_transitions_nodes/TransitionFixture.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
@@ -78,7 +78,6 @@ protected:
         names[s] = name;
         return s;
     }
-    void frame(double step = 0.1) { TransitionFixture::frame(step); }
     std::vector<std::string> log()
     {
         std::vector<std::string> out;
@@ -265,15 +264,12 @@ CCNode* touchable(CCScene* scene)
     return n;
 }
 
+/** One touch at the window centre in that phase (the codes touchPhases() gives). */
 void touch(int phase, int id)
 {
     CCTouch* t = new CCTouch();
     t->setTouchInfo(id, 32, 32);
-    CCSet* set = new CCSet();
-    set->addObject(t);
-    CCTouchDispatcher* d = CCDirector::sharedDirector()->getTouchDispatcher();
-    if (phase == 0) d->touchesBegan(set, nullptr); else d->touchesEnded(set, nullptr);
-    set->release();
+    lantern::test::sendTouches(static_cast<lantern::test::TouchPhase>(phase), {t});
     t->release();
 }
 
@@ -309,7 +305,10 @@ TEST_F(TransitionTest, FadeAndMoveInSendTheEventsInOrderAndDropTouchesWhileRunni
             touch(2, id++);
             EXPECT_EQ(touchPhases(), std::vector<int>{});
             EXPECT_EQ(director->getRunningScene(), t);
-            if (i < 4) EXPECT_EQ(log(), Log{});
+            if (i < 4)
+            {
+                EXPECT_EQ(log(), Log{});
+            }
             frame();
         }
         EXPECT_EQ(director->getRunningScene(), in);
@@ -362,7 +361,6 @@ TEST_F(TransitionTest, SnapshotTransitionsWithoutARenderTextureFinishAtOnce)
     {
         SCOPED_TRACE(k.first);
         CCScene* in = CCScene::create();
-        CCScene* out = director->getRunningScene();
         director->replaceScene(k.second(in));
         frame();  // enters: no picture, so it finishes and hands over at the next update
         EXPECT_FALSE(touchesOn());
@@ -372,7 +370,6 @@ TEST_F(TransitionTest, SnapshotTransitionsWithoutARenderTextureFinishAtOnce)
         EXPECT_TRUE(touchesOn());
         EXPECT_TRUE(in->isVisible());
         EXPECT_EQ(in->getChildrenCount(), 0u);
-        (void)out;
     }
     lantern::test::useWindow(64, 64);
 }

@@ -32,7 +32,6 @@ protected:
         director->runWithScene(CCScene::create());
         frame();
     }
-    void frame() { TransitionFixture::frame(0.1); }
     /** Frames until the director runs scene; false after a limit. */
     bool runUntil(CCScene* scene)
     {

@@ -19,13 +19,15 @@
 namespace lantern {
 namespace test {
 
-/** A director over a 64 x 64 headless surface (2-D projection) on a manual frame clock, a
+/** A director over a headless surface (64 x 64 unless a subclass asks for another size) (2-D projection) on a manual frame clock, a
  *  script engine that takes and records assertions, and a temporary resource directory on the
  *  search path. Tear-down ends the director and empties the pools, the texture cache, the file
  *  utilities and the configuration. */
 class DirectorFixture : public ::testing::Test
 {
 protected:
+    explicit DirectorFixture(int width = 64, int height = 64) : gl(width, height) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(gl.ok());
@@ -64,7 +66,7 @@ protected:
         return false;
     }
 
-    HeadlessGL gl{64, 64};
+    HeadlessGL gl;
     TempDir dir;
     CCDirector* director = nullptr;
     CCEGLView* view = nullptr;

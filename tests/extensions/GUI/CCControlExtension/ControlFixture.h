@@ -18,7 +18,7 @@
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "textures/CCTexture2D.h"
 #include "platform/linux/view/CCEGLView.h"
-#include "support/HeadlessGL.h"
+#include "support/DirectorFixture.h"
 #include "support/RecordingScriptEngine.h"
 #include "support/TouchInjection.h"
 #include "touch_dispatcher/CCTouch.h"
@@ -53,24 +53,18 @@ private:
 /** A 480 x 320 headless window with a running scene, the frame clock in the test's hand and a
  *  recording script engine whose executeEvent calls join the log as "script:<id>[:<name>]".
  *  Touches go in through the director's touch dispatcher, in GL coordinates. */
-class ControlFixture : public ::testing::Test, public TouchFingers
+class ControlFixture : public DirectorFixture, public TouchFingers
 {
 protected:
+    ControlFixture() : DirectorFixture(480, 320) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(gl.ok());
-        engine = RecordingScriptEngine::install();
-        engine->acceptAsserts = true;
+        DirectorFixture::SetUp();
         engine->onCall = [this](const RecordingScriptEngine::Call& c) {
             if (c.name == "executeEvent")
                 log.push_back("script:" + std::to_string(c.handler) + (c.str.empty() ? "" : ":" + c.str));
         };
-        director = CCDirector::sharedDirector();
-        director->setFrameClock(&clock);
-        view = new CCEGLView();
-        view->setSurface(gl.surface());
-        director->setOpenGLView(view);
-        director->setProjection(kCCDirectorProjection2D);
         scene = CCScene::create();
         director->runWithScene(scene);
         frame();
@@ -79,12 +73,8 @@ protected:
     void TearDown() override
     {
         releaseFingers();
-        director->end();
-        director->mainLoop();
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        delete view;
-        RecordingScriptEngine::uninstall();
-        CCPoolManager::purgePoolManager();
+        DirectorFixture::TearDown();
     }
 
     void frame(double seconds = 1.0 / 60)
@@ -128,12 +118,7 @@ protected:
         return t;
     }
 
-    HeadlessGL gl{480, 320};
-    RecordingScriptEngine* engine = nullptr;
-    CCDirector* director = nullptr;
-    CCEGLView* view = nullptr;
     CCScene* scene = nullptr;
-    ManualFrameClock clock{10.0};
     Log log;
     ActionLog target;
 };

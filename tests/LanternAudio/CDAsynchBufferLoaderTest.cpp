@@ -52,7 +52,9 @@ protected:
         {
             const std::string path = dir.file("s" + std::to_string(i) + ".wav");
             if (!(withMissing && i == 1))
+            {
                 EXPECT_TRUE(lantern::test::writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 200));
+            }
             list->addObject(CDBufferLoadRequest::create(10 + i, path));
         }
         return list;

@@ -234,7 +234,10 @@ TEST_F(TextureCacheTest, AsyncLoadOfAnUnresolvedRelativeNameReadsTheWorkingDirec
     runFramesUntil([&] { return !receiver->textures.empty(); });
     EXPECT_EQ(1u, receiver->textures.size());
     // Stored under the key a synchronous load uses, so that load finds it.
-    if (!receiver->textures.empty()) EXPECT_EQ(receiver->textures[0], cache()->addImage("here.png"));
+    if (!receiver->textures.empty())
+    {
+        EXPECT_EQ(receiver->textures[0], cache()->addImage("here.png"));
+    }
     receiver->release();
     EXPECT_EQ(0, chdir(cwd));
     host::HostSettings::shared().remove(host::HostPaths::kResourceRootKey);

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "actions/CCEaseBounce.h"
+
 NS_CC_EXT_BEGIN
 
 namespace {
@@ -28,23 +30,7 @@ float elasticPeriod(const float* easingParam, int paramCount)
 
 float bounceTime(float t)
 {
-    // The thresholds compare in double precision, the offsets are single precision.
-    if (t < 1 / 2.75)
-    {
-        return 7.5625f * t * t;
-    }
-    else if (t < 2 / 2.75)
-    {
-        t -= 1.5f / 2.75f;
-        return 7.5625f * t * t + 0.75f;
-    }
-    else if (t < 2.5 / 2.75)
-    {
-        t -= 2.25f / 2.75f;
-        return 7.5625f * t * t + 0.9375f;
-    }
-    t -= 2.625f / 2.75f;
-    return 7.5625f * t * t + 0.984375f;
+    return CCEaseBounce::bounceTime(t);
 }
 
 float CCTweenFunction::tweenTo(float t, CCTweenType type, const float* easingParam, int paramCount)

@@ -55,7 +55,7 @@ enum CCTweenType : int
     TWEEN_NONE = 10000,
 };
 
-/** The shared bounce curve of the bounce easings. */
+/** The bounce curve of the bounce easings, the same as the bounce ease actions use. */
 float bounceTime(float t);
 
 /** Easing curves: each maps a linear fraction t (normally 0 to 1) to an eased one.

@@ -196,18 +196,24 @@ void Widget::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Widget::removeAllChildrenWithCleanup(bool cleanup)
 {
-    if (!_widgetChildren || _widgetChildren->count() == 0)
+    detachAll(_widgetChildren, cleanup);
+}
+
+void Widget::detachAll(CCArray* list, bool cleanup)
+{
+    if (!list || list->count() == 0)
         return;
-    // A child's exit handler may change the list: walk a copy.
-    CCArray* children = CCArray::createWithArray(_widgetChildren);
-    children->retain();
+    // An exit handler may change the list: walk a copy.
+    CCArray* members = CCArray::createWithCapacity(list->count());
+    members->retain();
+    members->addObjectsFromArray(list);
     CCObject* obj = nullptr;
-    CCARRAY_FOREACH(children, obj)
+    CCARRAY_FOREACH(members, obj)
     {
         CCNode::removeChild(static_cast<CCNode*>(obj), cleanup);
     }
-    _widgetChildren->removeAllObjects();
-    children->release();
+    list->removeAllObjects();
+    members->release();
 }
 
 void Widget::sortAllChildren()
@@ -283,17 +289,7 @@ void Widget::removeNodeByTag(int tag)
 
 void Widget::removeAllNodes()
 {
-    if (!_nodes || _nodes->count() == 0)
-        return;
-    CCArray* nodes = CCArray::createWithArray(_nodes);
-    nodes->retain();
-    CCObject* obj = nullptr;
-    CCARRAY_FOREACH(nodes, obj)
-    {
-        CCNode::removeChild(static_cast<CCNode*>(obj), true);
-    }
-    _nodes->removeAllObjects();
-    nodes->release();
+    detachAll(_nodes, true);
 }
 
 // ---- names and kinds

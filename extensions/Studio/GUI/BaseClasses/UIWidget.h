@@ -285,6 +285,8 @@ protected:
 
 private:
     void deliverTouchEvent(TouchEventType type);
+    /** Takes every member of the list out of the node tree, then empties the list. */
+    void detachAll(CCArray* list, bool cleanup);
     /** The parent size of the sizing steps: the widget parent's size, else the node parent's
      *  content size; false without a parent. */
     bool parentSize(CCSize& size);

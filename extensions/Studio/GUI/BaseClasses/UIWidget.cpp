@@ -14,6 +14,19 @@ namespace ui {
 
 namespace {
 
+/** The first node of the list with that tag, or null. */
+CCNode* firstWithTag(CCArray* list, int tag)
+{
+    CCObject* obj = nullptr;
+    CCARRAY_FOREACH(list, obj)
+    {
+        CCNode* node = static_cast<CCNode*>(obj);
+        if (node->getTag() == tag)
+            return node;
+    }
+    return nullptr;
+}
+
 /** a / b, or 0 when b is not above 0. */
 float fraction(float a, float b) { return b > 0 ? a / b : 0; }
 
@@ -127,24 +140,13 @@ void Widget::addChild(CCNode* child, int zOrder, int tag)
 {
     CCAssertOrReturn(child != nullptr, "Argument must be non-nil");
     CCAssertOrReturn(dynamic_cast<Widget*>(child) != nullptr, "Widget only supports Widgets as children");
-    // A child held by another parent is refused by the node; it must not join the list either.
-    const bool free = child->getParent() == nullptr;
-    CCNode::addChild(child, zOrder, tag);
-    if (free && _widgetChildren)
-        _widgetChildren->addObject(child);
+    attach(child, zOrder, tag, _widgetChildren);
 }
 
 CCNode* Widget::getChildByTag(int tag)
 {
     CCAssertOrReturn(tag != kCCNodeTagInvalid, "Invalid tag", nullptr);
-    CCObject* obj = nullptr;
-    CCARRAY_FOREACH(_widgetChildren, obj)
-    {
-        CCNode* child = static_cast<CCNode*>(obj);
-        if (child->getTag() == tag)
-            return child;
-    }
-    return nullptr;
+    return firstWithTag(_widgetChildren, tag);
 }
 
 Widget* Widget::getChildByName(const char* name)
@@ -199,6 +201,15 @@ void Widget::removeAllChildrenWithCleanup(bool cleanup)
     detachAll(_widgetChildren, cleanup);
 }
 
+void Widget::attach(CCNode* node, int zOrder, int tag, CCArray* list)
+{
+    // A node held by another parent is refused by the node tree; it must not join the list either.
+    const bool free = node->getParent() == nullptr;
+    CCNode::addChild(node, zOrder, tag);
+    if (free && list)
+        list->addObject(node);
+}
+
 void Widget::detachAll(CCArray* list, bool cleanup)
 {
     if (!list || list->count() == 0)
@@ -247,23 +258,13 @@ void Widget::addNode(CCNode* node, int zOrder, int tag)
 {
     CCAssertOrReturn(node != nullptr, "Argument must be non-nil");
     CCAssertOrReturn(dynamic_cast<Widget*>(node) == nullptr, "Widget only supports Nodes as renderer");
-    const bool free = node->getParent() == nullptr;
-    CCNode::addChild(node, zOrder, tag);
-    if (free && _nodes)
-        _nodes->addObject(node);
+    attach(node, zOrder, tag, _nodes);
 }
 
 CCNode* Widget::getNodeByTag(int tag)
 {
     CCAssertOrReturn(tag != kCCNodeTagInvalid, "Invalid tag", nullptr);
-    CCObject* obj = nullptr;
-    CCARRAY_FOREACH(_nodes, obj)
-    {
-        CCNode* node = static_cast<CCNode*>(obj);
-        if (node->getTag() == tag)
-            return node;
-    }
-    return nullptr;
+    return firstWithTag(_nodes, tag);
 }
 
 CCArray* Widget::getNodes() { return _nodes; }

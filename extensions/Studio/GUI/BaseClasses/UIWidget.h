@@ -285,6 +285,8 @@ protected:
 
 private:
     void deliverTouchEvent(TouchEventType type);
+    /** Adds the node to the node tree and, when the tree took it, to the list. */
+    void attach(CCNode* node, int zOrder, int tag, CCArray* list);
     /** Takes every member of the list out of the node tree, then empties the list. */
     void detachAll(CCArray* list, bool cleanup);
     /** The parent size of the sizing steps: the widget parent's size, else the node parent's

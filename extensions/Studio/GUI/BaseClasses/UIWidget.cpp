@@ -1,7 +1,6 @@
 #include "extensions/Studio/GUI/BaseClasses/UIWidget.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "extensions/BoneKit/utils/DBDataLists.h"
 #include "platform/CCCommon.h"
 
 namespace boneKit {
@@ -14,36 +15,14 @@ ArmatureData::~ArmatureData()
 
 void ArmatureData::dispose()
 {
-    for (BoneData* boneData : boneDataList)
-    {
-        boneData->dispose();
-        delete boneData;
-    }
-    boneDataList.clear();
-    for (SkinData* skinData : skinDataList)
-    {
-        skinData->dispose();
-        delete skinData;
-    }
-    skinDataList.clear();
-    for (AnimationData* animationData : animationDataList)
-    {
-        animationData->dispose();
-        delete animationData;
-    }
-    animationDataList.clear();
+    disposeEach(boneDataList);
+    disposeEach(skinDataList);
+    disposeEach(animationDataList);
 }
 
 BoneData* ArmatureData::getBoneData(const std::string& boneName) const
 {
-    for (BoneData* boneData : boneDataList)
-    {
-        if (boneData->name == boneName)
-        {
-            return boneData;
-        }
-    }
-    return nullptr;
+    return findNamed(boneDataList, boneName);
 }
 
 SkinData* ArmatureData::getSkinData(const std::string& skinName) const
@@ -52,14 +31,7 @@ SkinData* ArmatureData::getSkinData(const std::string& skinName) const
     {
         return skinDataList.empty() ? nullptr : skinDataList.front();
     }
-    for (SkinData* skinData : skinDataList)
-    {
-        if (skinData->name == skinName)
-        {
-            return skinData;
-        }
-    }
-    return nullptr;
+    return findNamed(skinDataList, skinName);
 }
 
 bool ArmatureData::sortBone(const std::pair<int, BoneData*>& a, const std::pair<int, BoneData*>& b)

@@ -1,5 +1,7 @@
 #include "extensions/BoneKit/objects/SkeletonData.h"
 
+#include "extensions/BoneKit/utils/DBDataLists.h"
+
 namespace boneKit {
 
 SkeletonData::~SkeletonData()
@@ -9,25 +11,13 @@ SkeletonData::~SkeletonData()
 
 void SkeletonData::dispose()
 {
-    for (ArmatureData* armatureData : armatureDataList)
-    {
-        armatureData->dispose();
-        delete armatureData;
-    }
-    armatureDataList.clear();
+    disposeEach(armatureDataList);
     subTexturePivots.clear();
 }
 
 ArmatureData* SkeletonData::getArmatureData(const std::string& armatureName) const
 {
-    for (ArmatureData* armatureData : armatureDataList)
-    {
-        if (armatureData->name == armatureName)
-        {
-            return armatureData;
-        }
-    }
-    return nullptr;
+    return findNamed(armatureDataList, armatureName);
 }
 
 Point SkeletonData::addSubTexturePivot(float x, float y, const std::string& pivotName)

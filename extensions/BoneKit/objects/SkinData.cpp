@@ -1,5 +1,7 @@
 #include "extensions/BoneKit/objects/SkinData.h"
 
+#include "extensions/BoneKit/utils/DBDataLists.h"
+
 namespace boneKit {
 
 SkinData::~SkinData()
@@ -9,24 +11,12 @@ SkinData::~SkinData()
 
 void SkinData::dispose()
 {
-    for (SlotData* slotData : slotDataList)
-    {
-        slotData->dispose();
-        delete slotData;
-    }
-    slotDataList.clear();
+    disposeEach(slotDataList);
 }
 
 SlotData* SkinData::getSlotData(const std::string& slotName) const
 {
-    for (SlotData* slotData : slotDataList)
-    {
-        if (slotData->name == slotName)
-        {
-            return slotData;
-        }
-    }
-    return nullptr;
+    return findNamed(slotDataList, slotName);
 }
 
 }  // namespace boneKit

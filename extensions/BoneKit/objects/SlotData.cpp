@@ -1,5 +1,7 @@
 #include "extensions/BoneKit/objects/SlotData.h"
 
+#include "extensions/BoneKit/utils/DBDataLists.h"
+
 namespace boneKit {
 
 SlotData::~SlotData()
@@ -9,12 +11,7 @@ SlotData::~SlotData()
 
 void SlotData::dispose()
 {
-    for (DisplayData* displayData : displayDataList)
-    {
-        displayData->dispose();
-        delete displayData;
-    }
-    displayDataList.clear();
+    disposeEach(displayDataList);
 }
 
 }  // namespace boneKit

@@ -309,9 +309,8 @@ bool CCHTTPRequest::start()
     {
         return false;
     }
-    const double maxBody = host::HostSettings::shared().getNumber(kMaxBodyBytesKey, kDefaultMaxBodyBytes);
-    m_maxBodyBytes = maxBody >= 0 && maxBody < static_cast<double>(SIZE_MAX) ? static_cast<size_t>(maxBody)
-                                                                                : kDefaultMaxBodyBytes;
+    m_maxBodyBytes =
+        static_cast<size_t>(host::HostSettings::shared().getCount(kMaxBodyBytesKey, kDefaultMaxBodyBytes));
     m_state.store(kCCHTTPRequestStateInProgress, std::memory_order_release);
     m_curlState.store(kWorkerRunning, std::memory_order_release);
     retain();

@@ -641,8 +641,11 @@ void CCPhysicsWorld::removeShape(CCPhysicsShape* shape)
 void CCPhysicsWorld::addCollisionScriptListener(int handler, int collisionTypeA, int collisionTypeB)
 {
     removeCollisionScriptListener(collisionTypeA, collisionTypeB);
-    m_listeners->addObject(
-        CCPhysicsCollisionProxy::createWithScriptHandler(this, handler, collisionTypeA, collisionTypeB));
+    // Not autoreleased: a replaced or removed listener gives its handler back at once.
+    CCPhysicsCollisionProxy* proxy = new CCPhysicsCollisionProxy(collisionTypeA, collisionTypeB);
+    proxy->initWithScriptHandler(this, handler);
+    m_listeners->addObject(proxy);
+    proxy->release();
     cpCollisionHandler* h = cpSpaceAddCollisionHandler(m_space, ChipmunkAdapter::toCollisionType(collisionTypeA),
                                                        ChipmunkAdapter::toCollisionType(collisionTypeB));
     h->beginFunc = onBegin;

@@ -105,7 +105,7 @@ TEST_F(PhysicsWorldTest, BeginListenerResultDecidesWhetherTheBoxRests)
     for (int result : {0, 1})
     {
         SCOPED_TRACE(result);
-        world->removeAllBodies(true);
+        clearBodies();
         engine->clear();
         engine->results["executeEvent"] = result;
         ground();
@@ -213,7 +213,7 @@ TEST_F(PhysicsWorldTest, ListenerMayRemoveItselfAndEveryListener)
     for (bool all : {false, true})
     {
         SCOPED_TRACE(all);
-        world->removeAllBodies(true);
+        clearBodies();
         engine->clear();
         ground();
         CCPhysicsBody* falling = box(0, 20);
@@ -347,6 +347,7 @@ TEST_F(PhysicsWorldTest, WorldDestroyedBeforeTheBodiesItMade)
     ASSERT_NE(nullptr, joint);
     world->addCollisionScriptListener(4, 2, 2);
     steps(5);
+    drain();
     world->release();
     world = nullptr;
     EXPECT_EQ(1, engine->count("removeScriptHandler"));

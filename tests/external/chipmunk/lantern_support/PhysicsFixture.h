@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "external/chipmunk/lantern_support/CCPhysicsBody.h"
 #include "external/chipmunk/lantern_support/CCPhysicsWorld.h"
@@ -28,6 +29,7 @@ protected:
 
     void TearDown() override
     {
+        engine->onCall = nullptr;
         CC_SAFE_RELEASE_NULL(world);
         CCPoolManager::purgePoolManager();
         RecordingScriptEngine::uninstall();
@@ -59,6 +61,17 @@ protected:
         body->setPosition(x, y);
         body->setCollisionType(2);
         return body;
+    }
+
+    /** Empties the autorelease pool, as the end of a frame does. */
+    void drain() { CCPoolManager::sharedPoolManager()->pop(); }
+
+    /** Takes every body out with its shapes and joints. */
+    void clearBodies()
+    {
+        while (world->getAllBodies()->count())
+            static_cast<CCPhysicsBody*>(world->getAllBodies()->objectAtIndex(0))->removeSelf(true);
+        steps(1);
     }
 
     void steps(int n, float dt = 1.0f / 60)

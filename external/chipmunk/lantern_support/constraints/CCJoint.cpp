@@ -81,6 +81,15 @@ void CCJoint::breakJoint()
         m_bodyB->removeJoint(this);
     m_bodyA = nullptr;
     m_bodyB = nullptr;
+    // A broken joint no longer constrains, even while someone still holds it.
+    if (m_constraint)
+    {
+        if (m_world)
+            m_world->destroyConstraint(m_constraint);
+        else
+            cpConstraintFree(m_constraint);
+        m_constraint = nullptr;
+    }
     release();
     release();
 }

@@ -42,8 +42,8 @@ public:
     CCPhysicsBody* getBodyB() { return m_bodyB; }
     virtual cpConstraint* getConstraint() { return m_constraint; }
     virtual JointType getJointType() { return m_type; }
-    /** Takes the joint off both bodies and gives back its own reference; a second call does
-     *  nothing. */
+    /** Takes the joint off both bodies, takes its constraint out of the space and gives back
+     *  its own reference; a second call does nothing. */
     virtual void breakJoint();
     virtual CCPhysicsVector* getAnchrA() = 0;
     virtual void setAnchrA(CCPhysicsVector* anchor) = 0;

@@ -719,16 +719,8 @@ bool CCPhysicsBody::canMakeJoint(CCPhysicsBody* other, const cpVect* anchors, in
 {
     if (!checkJointWith(other, UNKNOWN))
         return false;
-    for (CCPhysicsBody* body : {this, other})
-    {
-        if (body->m_joints->count() >= static_cast<unsigned int>(MAX_JOINT))
-        {
-            char message[64];
-            snprintf(message, sizeof message, "body's joints count reach the MAX_JOINT:%d", MAX_JOINT);
-            ccAssertFailed(message);
-            return false;
-        }
-    }
+    if (!hasRoomForJoint(this) || !hasRoomForJoint(other))
+        return false;
     if (!m_world || other->m_world != m_world)
     {
         CCLog("CCPhysicsBody: a joint needs two bodies of one living world");
@@ -836,17 +828,22 @@ CCDampedSpringJoint* CCPhysicsBody::dampedSpringJoint(CCPhysicsBody* other, CCPh
                                           stiffness, damping);
 }
 
+bool CCPhysicsBody::hasRoomForJoint(CCPhysicsBody* body)
+{
+    if (body->m_joints->count() < static_cast<unsigned int>(MAX_JOINT))
+        return true;
+    char message[64];
+    snprintf(message, sizeof message, "body's joints count reach the MAX_JOINT:%d", MAX_JOINT);
+    ccAssertFailed(message);
+    return false;
+}
+
 void CCPhysicsBody::addJoint(CCJoint* joint)
 {
     if (!joint)
         return;
-    if (m_joints->count() >= static_cast<unsigned int>(MAX_JOINT))
-    {
-        char message[64];
-        snprintf(message, sizeof message, "body's joints count reach the MAX_JOINT:%d", MAX_JOINT);
-        ccAssertFailed(message);
+    if (!hasRoomForJoint(this))
         return;
-    }
     if (!m_joints->containsObject(joint))
         m_joints->addObject(joint);
 }

@@ -159,6 +159,9 @@ public:
     CCDampedSpringJoint* dampedSpringJoint(CCPhysicsBody* other, CCPhysicsVector* anchorA, CCPhysicsVector* anchorB,
                                            double restLength, double stiffness, double damping);
     void addJoint(CCJoint* joint);
+    /** Whether the body holds fewer than MAX_JOINT joints; an engine assertion reports a full
+     *  one. */
+    static bool hasRoomForJoint(CCPhysicsBody* body);
     void removeJoint(CCJoint* joint);
     void breakAllJoints();
     void breakJointByType(JointType type);

@@ -1,7 +1,5 @@
 #include "external/chipmunk/lantern_support/constraints/CCJoint.h"
 
-#include <cstdio>
-
 #include "cocoa/CCArray.h"
 #include "external/chipmunk/lantern_support/CCPhysicsBody.h"
 #include "external/chipmunk/lantern_support/CCPhysicsVector.h"
@@ -11,28 +9,10 @@
 
 NS_CC_BEGIN
 
-namespace {
-
-bool isFull(CCPhysicsBody* body)
-{
-    return body && body->getJoints()->count() >= static_cast<unsigned int>(CCPhysicsBody::MAX_JOINT);
-}
-
-}  // namespace
-
 CCJoint::CCJoint(CCPhysicsWorld* world, CCPhysicsBody* bodyA, CCPhysicsBody* bodyB, JointType type)
     : m_world(world), m_bodyA(bodyA), m_bodyB(bodyB), m_type(type)
 {
-    for (CCPhysicsBody* body : {bodyA, bodyB})
-    {
-        if (m_accepted && isFull(body))
-        {
-            m_accepted = false;
-            char message[64];
-            snprintf(message, sizeof message, "body's joints count reach the MAX_JOINT:%d", CCPhysicsBody::MAX_JOINT);
-            ccAssertFailed(message);
-        }
-    }
+    m_accepted = (!bodyA || CCPhysicsBody::hasRoomForJoint(bodyA)) && (!bodyB || CCPhysicsBody::hasRoomForJoint(bodyB));
     if (m_world)
         m_world->jointCreated(this);
 }

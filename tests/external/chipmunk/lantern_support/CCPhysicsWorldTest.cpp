@@ -208,6 +208,35 @@ TEST_F(PhysicsWorldTest, RemovedBodyKeepsBeingSimulatedAndFoundUntilTheNextStepE
     falling->release();
 }
 
+TEST_F(PhysicsWorldTest, RemovedBodyDestroyedLaterReportsItsSeparationSafely)
+{
+    CCPhysicsBody* floor = ground();
+    CCPhysicsBody* resting = box(0, 4.9f);
+    world->addCollisionScriptListener(3, 1, 2);
+    engine->results["executeEvent"] = 1;
+    steps(5);
+    std::vector<std::pair<CCPhysicsBody*, CCPhysicsBody*>> separated;
+    engine->onCall = [&](const RecordingScriptEngine::Call& c) {
+        if (c.name == "executeEvent" && c.str == "separate")
+        {
+            CCPhysicsCollisionEvent* event = static_cast<CCPhysicsCollisionEvent*>(c.object);
+            separated.emplace_back(event->getBody1(), event->getBody2());
+        }
+    };
+    // Only the world and the step's events hold the box: it dies when they let go, and its
+    // shapes leave the space then, which reports the separation of a body no longer found.
+    drain();
+    world->removeBody(resting, true);
+    steps(1);
+    EXPECT_TRUE(separated.empty());
+    drain();
+    ASSERT_EQ(1u, separated.size());
+    EXPECT_EQ(floor, separated[0].first);
+    EXPECT_EQ(nullptr, separated[0].second);
+    EXPECT_EQ(1u, world->getAllBodies()->count());
+    steps(2);
+}
+
 TEST_F(PhysicsWorldTest, ListenerMayRemoveItselfAndEveryListener)
 {
     for (bool all : {false, true})

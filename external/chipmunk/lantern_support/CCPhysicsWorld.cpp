@@ -495,6 +495,9 @@ CCPhysicsBody* CCPhysicsWorld::createPolygonBody(float mass, int numVertexes, cp
 void CCPhysicsWorld::registerBody(CCPhysicsBody* body)
 {
     cpBody* rigid = body->getBody();
+    // Taken out and back in before its removal was applied: it simply stays in the space.
+    if (m_removedBodies->containsObject(body))
+        m_removedBodies->removeObject(body);
     if (cpBodyGetType(rigid) != CP_BODY_TYPE_STATIC && !cpSpaceContainsBody(m_space, rigid))
         cpSpaceAddBody(m_space, rigid);
     m_bodies[rigid] = body;

@@ -205,6 +205,14 @@ TEST_F(PhysicsWorldTest, RemovedBodyKeepsBeingSimulatedAndFoundUntilTheNextStepE
     EXPECT_EQ(falling, found.front());
     EXPECT_FALSE(cpSpaceContainsBody(world->getSpace(), falling->getBody()));
     EXPECT_EQ(nullptr, world->findBody(falling->getBody()));
+
+    // A body taken out and added back before the step ends stays in the space.
+    world->addBody(falling);
+    world->removeBody(falling, true);
+    world->addBody(falling);
+    steps(1);
+    EXPECT_TRUE(cpSpaceContainsBody(world->getSpace(), falling->getBody()));
+    EXPECT_EQ(falling, world->findBody(falling->getBody()));
     falling->release();
 }
 

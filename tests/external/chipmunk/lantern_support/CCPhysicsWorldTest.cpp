@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "CCDirector.h"
+#include "CCScheduler.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 #include "external/chipmunk/lantern_support/CCPhysicsCollisionEvent.h"
@@ -44,6 +45,25 @@ TEST_F(PhysicsWorldTest, UpdateStepsByTheIntervalAndStepByItsArgument)
     EXPECT_NEAR(-100 * interval, velocityY(body), 1e-4);
     world->step(0.5f);
     EXPECT_NEAR(-100 * interval - 50, velocityY(body), 1e-3);
+}
+
+TEST_F(PhysicsWorldTest, StartedWorldStepsWithTheSchedulerUntilItExits)
+{
+    CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
+    CCPhysicsBody* body = box(0, 100);
+    world->onEnter();
+    world->start();
+    scheduler->update(0.5f);
+    const float afterOne = velocityY(body);
+    EXPECT_LT(afterOne, 0.0f);
+    world->onExit();
+    world->onEnter();
+    scheduler->update(0.5f);
+    EXPECT_EQ(afterOne, velocityY(body));
+    world->start();
+    scheduler->update(0.5f);
+    EXPECT_LT(velocityY(body), afterOne);
+    world->onExit();
 }
 
 TEST_F(PhysicsWorldTest, StaticCircleBodyIsRegisteredWhileOnlyItsShapeIsInTheSpace)

@@ -73,9 +73,10 @@ bool CCPhysicsVectorArray::initWithLuaTable(int index, lua_State* L)
     {
         lua_rawgeti(L, index, static_cast<int>(2 * k + 1));
         lua_rawgeti(L, index, static_cast<int>(2 * k + 2));
-        // lua_tonumber converts numeric strings and reads anything else as 0.
-        const float x = static_cast<float>(lua_tonumber(L, -2));
-        const float y = static_cast<float>(lua_tonumber(L, -1));
+        // lua_tonumber converts numeric strings and reads anything else as 0. The values go
+        // through float storage: the optimiser may otherwise skip the rounding.
+        volatile float x = static_cast<float>(lua_tonumber(L, -2));
+        volatile float y = static_cast<float>(lua_tonumber(L, -1));
         lua_pop(L, 2);
         data[k] = cpv(x, y);
     }

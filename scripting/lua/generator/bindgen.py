@@ -9,10 +9,18 @@ and the module entry). Files whose text would not change are left alone.
 
 Declaration table, one statement per line; '#' starts a comment:
 
-  module NAME                 module name inside function names (luab_NAME_...)
-  open FUNC                   registration function (default luab_NAME_open)
+  module NAME                 module name: the file names luab_NAME.cpp/.h, and the name inside
+                              function names (luab_NAME_...) unless 'prefix' gives another
+  prefix NAME                 the name inside function names instead of the module name
+                              (luab_NAME_Class_fn00, luab_NAME_Class_delete00)
+  open FUNC                   registration function (default luab_MODULE_open)
   entry FUNC                  optional module entry that calls the registration function
   typesfn FUNC                type-registration function (default luab_reg_types)
+  numbers float               number policy: every number argument is narrowed to float before
+                              its conversion (also double and integer ones: 16777217 reaches an
+                              int parameter as 16777216), and double results are narrowed too
+  offsetcheck                 a static_assert per class that its Lua base, as a C++ base, sits at
+                              offset 0 (boxes hold void*); abstract classes cannot be probed
   include PATH                a header the generated source includes
   import PATH                 the statements of another table file (path relative to this
                               file's directory), read in place of this line
@@ -21,7 +29,9 @@ Declaration table, one statement per line; '#' starts a comment:
                               a usertype. KIND: object (derives from CCObject: tracked push),
                               record (value record: copies owned by Lua), plain (engine-owned
                               instance, plain push), none (a name only). With a C++ type the
-                              pair (class, NAME) enters the type mapping unless 'nomap'.
+                              pair (class, NAME) enters the type mapping unless 'nomap' (give it
+                              to qualified and template names: boneKit::CCDBNode). Usertypes are
+                              registered in the order of their first 'type' line.
 
   const NAME VALUE            a constant: global at top level, of the class inside a class
   global LUANAME (ARGS) [-> RESULT] [= OP] [FLAGS]
@@ -29,10 +39,15 @@ Declaration table, one statement per line; '#' starts a comment:
   class LUANAME [: BASE] [usertype=NAME] [collector]
       rows...
   end
-  submodule NAME ... end      classes and functions inside the nested module table NAME
+  submodule NAME ... end      classes and functions inside the nested module table NAME (a
+                              global table, made when missing); the function names of its
+                              classes carry NAME before the class (luab_P_NAME_Class_fn00)
   chunk NAME                  an embedded Lua chunk run at this point under the chunk name
       lua text...
   endchunk
+
+Statements are registered in table order: classes, constants (top-level or between classes),
+sub-modules and globals keep the positions their lines have.
 
 Rows inside a class:
 
@@ -40,19 +55,41 @@ Rows inside a class:
   delete                      destructor
   method LUANAME (ARGS) [-> RESULT] [= OP] [FLAGS]
   static LUANAME (ARGS) [-> RESULT] [= OP] [FLAGS]
-  var NAME KIND [= MEMBER] [readonly]
+  var NAME KIND [= MEMBER] [readonly] [static]
+                              a member variable: getter luab_get_CLASS_NAME and, unless
+                              readonly, setter luab_set_CLASS_NAME; a usertype pointer member
+                              (KIND 'TYPE*') gets '_ptr' after NAME, an unsigned one 'unsigned_'
+                              before it. 'static': a class member read as CXXTYPE::MEMBER by a
+                              getter that reads no self; read-only
+  cast TYPE                   the read-only variable __TYPE__ ('::' written '__': __boneKit__Object__)
+                              that hands self on converted to its further C++ base TYPE, with the
+                              plain push; getter luab_get_CLASS___TYPE__
   const NAME VALUE
   hand LUANAME CFUNC
 
 Overloads of one Lua name are numbered 00, 01, ... in the order their rows appear, and are
 registered in that order, so the last row is the one Lua reaches and each falls back to the row
-above it; only 00 raises. Write them lowest first.
+above it; only 00 raises. Write them lowest first. A shorter variant is a row of its own with
+fewer arguments: its call passes only those (the engine's declared defaults fill the rest) or,
+with a .NAME(...) operation, fixed values for the rest.
 
 ARGS: comma-separated '[role:] KIND [= DEFAULT]'. A DEFAULT (a C++ expression) makes the
-argument optional: used only when the argument is absent. KIND:
+argument optional: used only when the argument is absent, never for a nil given. Any expression
+of the argument's C++ type serves: -1, "sameLayerAndGroup", nullptr, luab_nan_float() (the float
+whose 32 bits are all set). KIND:
   float double int uint uchar schar char short ushort llong   numbers, converted as that C type
+                              (saturating: NaN gives 0; uint clamps: negatives give 0)
+  uwrap                       unsigned int that wraps: truncated, saturated to int32, then taken
+                              mod 2^32 (-1 gives 4294967295): for "truncated to a signed integer
+                              and passed on as unsigned"
   int(T) uint(T)              a number converted as int/uint, then cast to the C++ type T
-  bool  cstr (const char*)  string (std::string, nil gives "")
+  bool  cstr (const char*, nil gives null)  string (std::string, nil gives "", not given back)
+  cstring                     a character string the engine takes as std::string (form A):
+                              passed as const char*, nil refused with 'string' expected (the same
+                              as 'cstr!'); not given back
+  string&                     a std::string the engine takes by reference, const or not (form B):
+                              nil gives "", and the string is given back (same as 'inoutref
+                              string'); any number of them
   TYPE                        a usertype: an object or plain class by pointer (nil gives null);
                               a record by value (nil refused with 'value')
   const TYPE                  the same, checked against the const form
@@ -60,23 +97,40 @@ argument optional: used only when the argument is absent. KIND:
   TYPE&                       by reference, nil refused with 'value'
   TYPE<ELEM>                  an object container (CCArray) whose every element must be an ELEM
                               object; otherwise the check fails with 'TYPE of ELEM' expected
-  function                    a handler id (nil refused with 'value', else '[not function]')
-  table                       a table's stack index (nil refused with 'value')
+  function                    a handler id (nil refused with 'value', else '[not function]'); an
+                              id issued before a later failure of the call is released again
+  table                       a Lua table's stack index, an int handed on (nil refused with
+                              'value'); pass $L too when the operation reads it
   table?                      a table's stack index, checked only as a table
-  userdata                    void*
+  userdata                    void* (a light userdata's pointer, or a box's; nil gives null)
   inout NUMKIND|bool|string   a local handed on by address, returned after the result
   inoutref NUMKIND|bool|string   the same, handed on by reference
 A trailing '!' on a kind refuses nil with the kind's own expected name.
+Values given back follow the result, in argument order.
 
 RESULT: none | a number kind | bool | cstr | string | TYPE (object: tracked push; record: a
 collected copy; plain: plain push) | ref TYPE | ref const TYPE (a view, no copy; a method's view is
 detached with its engine-object self, or keeps its record self alive) | ptr TYPE (a pointer result,
-plain push) | lua (the operation pushes its own result; 1 is returned).
+plain push) | userdata (a light userdata, nil for null) | lua (the operation pushes its own result
+onto $L; 1 is returned, or with [count] the operation's own answer).
 
-OP: a name M (the call is self->M(args), CXXTYPE::M(args), M(args) or new CXXTYPE(args)) or any
-other C++ expression, in which $1..$n stand for the converted arguments, $self for self and $L for
-the state. The null-self message names M (for an expression: the 'self=' flag, else the Lua
-name). FLAGS, in brackets: [const] checks self against the const form; [self=NAME].
+OP: a name M (the call is self->M(args), CXXTYPE::M(args), M(args) or new CXXTYPE(args));
+.M(LIST), a call of M on self (a method) or on the class (a static, or [methodCallsStatic]) with
+LIST, which may mix $n with fixed values (.getInt($1, 0), .createByName($1, "", "")); or any other
+C++ expression. In LIST and expressions $1..$n stand for the converted arguments, $self for self
+and $L for the state. The null-self message names M (for an expression: the 'self=' flag, else
+the Lua name).
+
+FLAGS, in brackets, comma-separated:
+  const                       checks self against the const form ("const X")
+  self=NAME                   the engine operation's name in the null-self message
+  selfErrorUsesLuaName        the null-self message names the Lua name instead
+  earlySelfCheck              self is read and null-tested before the other arguments are
+                              converted (so no handler id is issued for a null self)
+  methodCallsStatic           a method (self checked and null-tested) whose operation is called
+                              as CXXTYPE::M(args)
+  count                       with the result 'lua': return the operation's int answer
+  fname=NAME                  the binding function's own name, for a name outside the scheme
 """
 
 import os

@@ -99,6 +99,8 @@ whose 32 bits are all set). KIND:
                               object; otherwise the check fails with 'TYPE of ELEM' expected
   function                    a handler id (nil refused with 'value', else '[not function]'); an
                               id issued before a later failure of the call is released again
+  function!                   a handler id checked only as a function: nil fails with
+                              '[not function]' expected
   table                       a Lua table's stack index, an int handed on (nil refused with
                               'value'); pass $L too when the operation reads it
   table?                      a table's stack index, checked only as a table
@@ -508,6 +510,8 @@ class Generator:
     def check_expr(self, d, i, opt):
         cat = d["cat"]
         pre = []
+        if cat == "function" and d["nonnil"]:
+            return ["luabfix_isfunction(L, %d, \"LUA_FUNCTION\", 0, &err)" % i]
         if d["nonnil"]:
             exp = {"number": "number", "bool": "boolean", "cstr": "string", "string": "string"}
             pre.append("luab_isnotnil(L, %d, %s, &err)" % (i, cstr(exp.get(cat, d.get("check", cat)))))

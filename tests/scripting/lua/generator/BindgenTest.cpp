@@ -252,6 +252,8 @@ TEST_F(GeneratedFeatureTest, NullSelfTextsAndHandlerIds)
         {"ProbeNode.getMovementID(nil)", "error: invalid 'self' in function 'getName'"},
         {"ProbeNode.getLuaNamed(nil)", "error: invalid 'self' in function 'getLuaNamed'"},
         {"ProbeNode.getMovementID(n, 1)", argError("getMovementID", 2, "number", "[no object]")},
+        {"n:setHandler(nil)", argError("setHandler", 2, "nil", "value")},
+        {"n:setHandlerEarly(nil)", argError("setHandlerEarly", 2, "nil", "[not function]")},
     };
     expectCases(std::begin(cases), std::end(cases));
 

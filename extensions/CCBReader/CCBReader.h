@@ -51,7 +51,7 @@ class CCBReader : public CCObject
 {
 public:
     /** Documents nested deeper than this are refused. */
-    static const int kMaxNestingDepth = 16;
+    static constexpr int kMaxNestingDepth = 16;
 
     CCBReader(CCNodeLoaderLibrary* pCCNodeLoaderLibrary, CCBMemberVariableAssigner* pCCBMemberVariableAssigner = nullptr,
               CCBSelectorResolver* pCCBSelectorResolver = nullptr, CCNodeLoaderListener* pCCNodeLoaderListener = nullptr);

@@ -33,13 +33,14 @@ CCBAnimationManager::CCBAnimationManager()
       m_pRootNode(nullptr), m_rootContainerSize(CCSizeZero), m_pRunningSequence(nullptr),
       m_pDocumentOutletNames(nullptr), m_pDocumentOutletNodes(nullptr), m_pDocumentCallbackNames(nullptr),
       m_pDocumentCallbackNodes(nullptr), m_pDocumentCallbackControlEvents(nullptr),
-      m_pKeyframeCallbacks(nullptr), m_bJSControlled(false), m_pOwner(nullptr)
+      m_pKeyframeCallbacks(nullptr), m_bJSControlled(false), m_pOwner(nullptr), m_nUnretainedRootEntries(0)
 {
     init();
 }
 
 CCBAnimationManager::~CCBAnimationManager()
 {
+    dropUnretainedRootEntries();
     CC_SAFE_RELEASE(m_pSequences);
     CC_SAFE_RELEASE(m_pNodeSequences);
     CC_SAFE_RELEASE(m_pBaseValues);
@@ -80,10 +81,44 @@ void CCBAnimationManager::addDocumentOutletName(const std::string& name)
     m_pDocumentOutletNames->addObject(CCString::create(name));
 }
 
+void CCBAnimationManager::addNodeEntry(CCArray* pArray, CCNode* pNode)
+{
+    if (!pNode)
+        return;
+    pArray->addObject(pNode);
+    // The root holds this manager as its user object: holding the root as well would keep
+    // both alive for good.
+    if (pNode == m_pRootNode)
+    {
+        pNode->release();
+        m_nUnretainedRootEntries++;
+    }
+}
+
+void CCBAnimationManager::setRootNode(CCNode* pRootNode)
+{
+    // Entries of a former root become ordinary retained ones.
+    for (; m_nUnretainedRootEntries > 0; m_nUnretainedRootEntries--)
+        m_pRootNode->retain();
+    m_pRootNode = pRootNode;
+}
+
+void CCBAnimationManager::dropUnretainedRootEntries()
+{
+    CCArray* arrays[] = {m_pDocumentOutletNodes, m_pDocumentCallbackNodes};
+    for (CCArray* pArray : arrays)
+    {
+        while (m_nUnretainedRootEntries > 0 && pArray->containsObject(m_pRootNode))
+        {
+            pArray->removeObject(m_pRootNode, false);
+            m_nUnretainedRootEntries--;
+        }
+    }
+}
+
 void CCBAnimationManager::addDocumentOutletNode(CCNode* pNode)
 {
-    if (pNode)
-        m_pDocumentOutletNodes->addObject(pNode);
+    addNodeEntry(m_pDocumentOutletNodes, pNode);
 }
 
 void CCBAnimationManager::addDocumentCallbackName(const std::string& name)
@@ -93,8 +128,7 @@ void CCBAnimationManager::addDocumentCallbackName(const std::string& name)
 
 void CCBAnimationManager::addDocumentCallbackNode(CCNode* pNode)
 {
-    if (pNode)
-        m_pDocumentCallbackNodes->addObject(pNode);
+    addNodeEntry(m_pDocumentCallbackNodes, pNode);
 }
 
 void CCBAnimationManager::addDocumentCallbackControlEvents(unsigned int eventType)

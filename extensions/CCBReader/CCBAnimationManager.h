@@ -13,7 +13,8 @@ NS_CC_EXT_BEGIN
 /** The animation records of one document: its sequences, the animated properties and base
  *  values of its nodes, its root node and the size the root is laid out against, and the
  *  script-side records of a JS-controlled document. Nodes are keyed by address and not
- *  retained. */
+ *  retained; the outlet and callback node lists retain every node but the root, whose user
+ *  object the manager is. */
 class CCBAnimationManager : public CCObject
 {
 public:
@@ -29,7 +30,7 @@ public:
     void setAutoPlaySequenceId(int nId) { m_nAutoPlaySequenceId = nId; }
 
     CCNode* getRootNode() const { return m_pRootNode; }
-    void setRootNode(CCNode* pRootNode) { m_pRootNode = pRootNode; }
+    void setRootNode(CCNode* pRootNode);
 
     const CCSize& getRootContainerSize() const { return m_rootContainerSize; }
     void setRootContainerSize(const CCSize& size) { m_rootContainerSize = size; }
@@ -78,6 +79,9 @@ public:
     const char* getRunningSequenceName();
 
 private:
+    void addNodeEntry(CCArray* pArray, CCNode* pNode);
+    void dropUnretainedRootEntries();
+
     CCArray* m_pSequences;
     CCDictionary* m_pNodeSequences;
     CCDictionary* m_pBaseValues;
@@ -94,6 +98,9 @@ private:
     std::string m_sDocumentControllerName;
     bool m_bJSControlled;
     CCObject* m_pOwner;
+    /** Entries of the root node in the document outlet and callback nodes, which do not
+     *  retain it. */
+    int m_nUnretainedRootEntries;
 };
 
 NS_CC_EXT_END

@@ -276,6 +276,24 @@ TEST_F(CcbReaderTest, CallbackAndSoundKeyframesBecomeChannels)
     EXPECT_EQ(pManager, reader->getAnimationManagersForNodes()->objectAtIndex(0));
 }
 
+TEST_F(CcbReaderTest, JsControlledOutletsAreRecorded)
+{
+    // The root names itself as a document outlet: the manager it holds lists it back.
+    CcbDocumentWriter w;
+    w.header(5, true).strings({"CCNode", "", "root", "child"}).noSequences()
+        .node("CCNode").str("").assign(1, "root").animated(0).properties(0, 0).children(1)
+        .node("CCNode").str("").assign(2, "child").animated(0).properties(0, 0).children(0);
+    CCNode* pRoot = read(w.bytes());
+    ASSERT_NE(nullptr, pRoot);
+    CCBAnimationManager* pManager = reader->getAnimationManager();
+    ASSERT_EQ(1u, pManager->getDocumentOutletNames()->count());
+    EXPECT_STREQ("root", static_cast<CCString*>(pManager->getDocumentOutletNames()->objectAtIndex(0))->getCString());
+    EXPECT_EQ(pRoot, pManager->getDocumentOutletNodes()->objectAtIndex(0));
+    ASSERT_EQ(1u, reader->getOwnerOutletNames()->count());
+    EXPECT_STREQ("child", static_cast<CCString*>(reader->getOwnerOutletNames()->objectAtIndex(0))->getCString());
+    EXPECT_EQ(pRoot->getChildren()->objectAtIndex(0), reader->getOwnerOutletNodes()->objectAtIndex(0));
+}
+
 TEST_F(CcbReaderTest, HeaderRefusals)
 {
     StdoutCapture out;

@@ -553,7 +553,7 @@ bool CCBReader::readSequences()
         pSeq->setName(readCachedString().c_str());
         pSeq->setSequenceId(readInt(false));
         pSeq->setChainedSequenceId(readInt(true));
-        if (!readCallbackKeyframesForSeq(pSeq) || !readSoundKeyframesForSeq(pSeq))
+        if (!readChannel(pSeq, false) || !readChannel(pSeq, true))
             return false;
         pSequences->addObject(pSeq);
     }
@@ -561,7 +561,7 @@ bool CCBReader::readSequences()
     return !m_bReadFailed;
 }
 
-bool CCBReader::readCallbackKeyframesForSeq(CCBSequence* seq)
+bool CCBReader::readChannel(CCBSequence* seq, bool isSound)
 {
     int numKeyframes = readInt(false);
     if (m_bReadFailed)
@@ -573,54 +573,28 @@ bool CCBReader::readCallbackKeyframesForSeq(CCBSequence* seq)
     for (int i = 0; i < numKeyframes; i++)
     {
         float time = readFloat();
-        std::string callbackName = readCachedString();
-        int callbackType = readInt(false);
-        if (m_bReadFailed)
-            return false;
-
         CCArray* pValue = CCArray::create();
-        pValue->addObject(CCString::create(callbackName));
-        pValue->addObject(CCString::createWithFormat("%d", callbackType));
-
-        CCBKeyframe* pKeyframe = new CCBKeyframe();
-        pKeyframe->autorelease();
-        pKeyframe->setTime(time);
-        pKeyframe->setValue(pValue);
-        if (m_bJSControlled)
+        if (isSound)
         {
-            m_pAnimationManager->getKeyframeCallbacks()->addObject(
-                CCString::createWithFormat("%d:%s", callbackType, callbackName.c_str()));
+            // The sound file, then pitch, pan and gain as text.
+            pValue->addObject(CCString::create(readCachedString()));
+            for (int j = 0; j < 3; j++)
+                pValue->addObject(CCString::createWithFormat("%f", readFloat()));
         }
-        pChannel->getKeyframes()->addObject(pKeyframe);
-    }
-    seq->setCallbackChannel(pChannel);
-    return true;
-}
-
-bool CCBReader::readSoundKeyframesForSeq(CCBSequence* seq)
-{
-    int numKeyframes = readInt(false);
-    if (m_bReadFailed)
-        return false;
-    if (!numKeyframes)
-        return true;
-    CCBSequenceProperty* pChannel = new CCBSequenceProperty();
-    pChannel->autorelease();
-    for (int i = 0; i < numKeyframes; i++)
-    {
-        float time = readFloat();
-        std::string soundFile = readCachedString();
-        float pitch = readFloat();
-        float pan = readFloat();
-        float gain = readFloat();
+        else
+        {
+            std::string callbackName = readCachedString();
+            int callbackType = readInt(false);
+            pValue->addObject(CCString::create(callbackName));
+            pValue->addObject(CCString::createWithFormat("%d", callbackType));
+            if (m_bJSControlled && !m_bReadFailed)
+            {
+                m_pAnimationManager->getKeyframeCallbacks()->addObject(
+                    CCString::createWithFormat("%d:%s", callbackType, callbackName.c_str()));
+            }
+        }
         if (m_bReadFailed)
             return false;
-
-        CCArray* pValue = CCArray::create();
-        pValue->addObject(CCString::create(soundFile));
-        pValue->addObject(CCString::createWithFormat("%f", pitch));
-        pValue->addObject(CCString::createWithFormat("%f", pan));
-        pValue->addObject(CCString::createWithFormat("%f", gain));
 
         CCBKeyframe* pKeyframe = new CCBKeyframe();
         pKeyframe->autorelease();
@@ -628,7 +602,10 @@ bool CCBReader::readSoundKeyframesForSeq(CCBSequence* seq)
         pKeyframe->setValue(pValue);
         pChannel->getKeyframes()->addObject(pKeyframe);
     }
-    seq->setSoundChannel(pChannel);
+    if (isSound)
+        seq->setSoundChannel(pChannel);
+    else
+        seq->setCallbackChannel(pChannel);
     return true;
 }
 

@@ -139,8 +139,8 @@ private:
     bool readHeader();
     void readStringCache();
     bool readSequences();
-    bool readCallbackKeyframesForSeq(CCBSequence* seq);
-    bool readSoundKeyframesForSeq(CCBSequence* seq);
+    /** The callback or sound keyframes of a sequence; false when the read failed. */
+    bool readChannel(CCBSequence* seq, bool isSound);
     CCBKeyframe* readKeyframe(int type);
     CCNode* readNodeGraph(CCNode* pParent);
     CCNode* readNodeRecord(CCNode* pParent);

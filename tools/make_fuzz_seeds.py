@@ -64,6 +64,20 @@ def pkm(width, height):
     return header + bytes((pw // 4) * (ph // 4) * 8)
 
 
+def ccbi_documents():
+    # The reader's test fixtures: a plain root, a root at (10, 0.5), and a root whose position a
+    # one-second auto-played sequence animates.
+    minimal = "69626363 0C00 02 0006 43434E6F6465 01 02 0101010101 01"
+    positioned = ("69626363 0C00 06 0006 43434E6F6465 0008 706F736974696F6E 01 02"
+                  " 0101010201 0102 00 0500002041 03 01 01")
+    animated = ("69626363 0C00 04 0006 43434E6F6465 0008 706F736974696F6E 0003 736571"
+                " 02 01 06 01 02 01 01 01"
+                " 01 01 02 01 02 02 01 06 00 02 0000 01 02 0500002041 00"
+                " 02 01 01 02 00 00 00 01 01")
+    return {name: bytes.fromhex(text) for name, text in
+            (("minimal.ccbi", minimal), ("positioned.ccbi", positioned), ("animated.ccbi", animated))}
+
+
 def main():
     write("fuzz_plist_xml", "dict.plist",
           '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
@@ -91,6 +105,8 @@ def main():
           '<frame duration="20" hide="1"><transform skX="-170"/><colorTransform rM="50" aO="-10"/></frame>'
           '</timeline><timeline name="x"><frame duration="30"/></timeline></animation></armature></boneKit>')
     write("fuzz_accelerometer", "extra-fields.txt", "acc,1,2,3,4,5,6")
+    for name, data in ccbi_documents().items():
+        write("fuzz_ccbi", name, data)
 
 
 if __name__ == "__main__":

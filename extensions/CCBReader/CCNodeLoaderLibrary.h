@@ -1,0 +1,35 @@
+#ifndef LANTERN_EXTENSIONS_CCBREADER_CCNODELOADERLIBRARY_H
+#define LANTERN_EXTENSIONS_CCBREADER_CCNODELOADERLIBRARY_H
+
+#include <map>
+#include <string>
+
+#include "cocoa/CCObject.h"
+
+NS_CC_EXT_BEGIN
+
+class CCNodeLoader;
+
+/** Maps the class names of node records to the loaders that build their nodes. The first
+ *  loader registered under a name keeps it. */
+class CCNodeLoaderLibrary : public CCObject
+{
+public:
+    CCNodeLoaderLibrary();
+    virtual ~CCNodeLoaderLibrary();
+
+    void registerDefaultCCNodeLoaders();
+    void registerCCNodeLoader(const char* pClassName, CCNodeLoader* pCCNodeLoader);
+    CCNodeLoader* getCCNodeLoader(const char* pClassName);
+    /** Empties the map, dropping the library's reference to each loader when asked to. */
+    void purge(bool releaseCCNodeLoaders);
+
+    static CCNodeLoaderLibrary* sharedCCNodeLoaderLibrary();
+
+private:
+    std::map<std::string, CCNodeLoader*> mCCNodeLoaders;
+};
+
+NS_CC_EXT_END
+
+#endif

@@ -1,0 +1,129 @@
+#ifndef LANTERN_TESTS_EXTENSIONS_CCBREADER_CCBREADERFIXTURE_H
+#define LANTERN_TESTS_EXTENSIONS_CCBREADER_CCBREADERFIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cocoa/CCAutoreleasePool.h"
+#include "extensions/CCBReader/CCBReader.h"
+#include "extensions/CCBReader/CCNodeLoaderLibrary.h"
+#include "platform/CCFileUtils.h"
+#include "support/CcbDocumentWriter.h"
+#include "support/TestHelpers.h"
+
+namespace lantern {
+
+// Exact comparisons and readable failures for the geometry the reader produces.
+inline bool operator==(const CCPoint& a, const CCPoint& b) { return a.x == b.x && a.y == b.y; }
+inline bool operator==(const CCSize& a, const CCSize& b) { return a.width == b.width && a.height == b.height; }
+inline void PrintTo(const CCPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+inline void PrintTo(const CCSize& s, std::ostream* os) { *os << "(" << s.width << " x " << s.height << ")"; }
+
+namespace test {
+
+using extension::CCBReader;
+using extension::CCNodeLoaderLibrary;
+
+/** The smallest useful document: a plain "CCNode" root. */
+inline CcbDocumentWriter minimalDocument()
+{
+    CcbDocumentWriter w;
+    w.header().strings({"CCNode"}).noSequences().plainNode();
+    return w;
+}
+
+/** A "CCNode" root at position (10, 0.5), position type 0. */
+inline CcbDocumentWriter positionedDocument()
+{
+    CcbDocumentWriter w;
+    w.header().strings({"CCNode", "position"}).noSequences()
+        .node("CCNode").assign(0).animated(0).properties(1, 0)
+        .property(CcbDocumentWriter::kPosition, "position").f(10).f(0.5f).u(0)
+        .children(0);
+    return w;
+}
+
+/** A "CCNode" root whose "position" the sequence "seq" (id 0, 1 s, auto-play) moves linearly
+ *  from (0, 0) to (10, 0). */
+inline CcbDocumentWriter animatedDocument()
+{
+    CcbDocumentWriter w;
+    w.header().strings({"CCNode", "position", "seq"})
+        .u(1).sequence(1.0f, "seq", 0, -1).s(0)
+        .node("CCNode").assign(0).animated(1)
+        .u(0).u(1).str("position").u(CcbDocumentWriter::kPosition).u(2)
+        .f(0).u(1).f(0).f(0)
+        .f(1).u(1).f(10).f(0)
+        .properties(1, 0).property(CcbDocumentWriter::kPosition, "position").f(0).f(0).u(0)
+        .children(0);
+    return w;
+}
+
+/** A library with the default loaders, a reader per read, the pools drained and the file
+ *  utilities reset after each test. Documents written with write() are found by name. */
+class CcbReaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        library = new CCNodeLoaderLibrary();
+        library->registerDefaultCCNodeLoaders();
+        CCFileUtils::sharedFileUtils()->addSearchPath((dir.path() + "/").c_str());
+    }
+    void TearDown() override
+    {
+        CCPoolManager::sharedPoolManager()->pop();
+        library->release();
+        CCFileUtils::purgeFileUtils();
+        CCPoolManager::purgePoolManager();
+    }
+
+    /** A new autoreleased reader over the test's library. */
+    CCBReader* newReader(CCNodeLoaderLibrary* pLibrary = nullptr)
+    {
+        CCBReader* pReader = pLibrary || !useLibrary ? new CCBReader(pLibrary) : new CCBReader(library);
+        pReader->autorelease();
+        return pReader;
+    }
+
+    CCNode* read(const std::string& bytes, const CCSize& parentSize = CCSize(100, 200), CCObject* pOwner = nullptr)
+    {
+        reader = newReader();
+        CCData* pData = new CCData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        CCNode* pNode = reader->readNodeGraphFromData(pData, pOwner, parentSize);
+        pData->release();
+        return pNode;
+    }
+
+    CCNode* readFile(const std::string& name, const CCSize& parentSize = CCSize(100, 200))
+    {
+        reader = newReader();
+        return reader->readNodeGraphFromFile(name.c_str(), nullptr, parentSize);
+    }
+
+    void write(const std::string& name, const std::string& bytes) { dir.write(name, bytes); }
+
+    TempDir dir;
+    CCNodeLoaderLibrary* library = nullptr;
+    CCBReader* reader = nullptr;
+    bool useLibrary = true;
+};
+
+/** Whether one captured log line holds the text. */
+inline bool logged(StdoutCapture& out, const std::string& text)
+{
+    for (const std::string& line : out.lines())
+    {
+        if (line.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace test
+}  // namespace lantern
+
+#endif

@@ -22,6 +22,22 @@ const std::string& AnimationEvent::getMovementID() const
 
 std::vector<AnimationState*> AnimationState::_pool;
 
+namespace {
+
+/** Frees the idle states at exit; they hold no timeline states. */
+struct PoolRelease
+{
+    ~PoolRelease()
+    {
+        for (AnimationState* state : AnimationState::idleStates())
+        {
+            delete state;
+        }
+    }
+} poolRelease;
+
+}  // namespace
+
 AnimationState* AnimationState::borrowObject()
 {
     if (_pool.empty())

@@ -58,6 +58,7 @@ public:
     static void clear();
     /** The number of idle states. */
     static size_t poolSize();
+    static const std::vector<AnimationState*>& idleStates() { return _pool; }
 
     AnimationState();
 

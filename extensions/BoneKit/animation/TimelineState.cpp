@@ -42,6 +42,22 @@ TransformFrame* frameAt(const TransformTimeline* timeline, size_t index)
 
 std::vector<TimelineState*> TimelineState::_pool;
 
+namespace {
+
+/** Frees the idle states at exit. */
+struct PoolRelease
+{
+    ~PoolRelease()
+    {
+        for (TimelineState* state : TimelineState::idleStates())
+        {
+            delete state;
+        }
+    }
+} poolRelease;
+
+}  // namespace
+
 TimelineState* TimelineState::borrowObject()
 {
     if (_pool.empty())

@@ -32,6 +32,7 @@ public:
     static void clear();
     /** The number of idle states. */
     static size_t poolSize();
+    static const std::vector<TimelineState*>& idleStates() { return _pool; }
     static float getEaseValue(float value, float easing);
 
     TimelineState();

@@ -355,6 +355,15 @@ void Armature::advanceTime(float passedTime)
             }
         }
     }
+    // Events of a clip that ended as it started (one frame) would otherwise never arrive.
+    if (!pendingEvents.empty())
+    {
+        dispatchPendingEvents();
+        if (animation && pendingEvents.empty())
+        {
+            animation->returnRemovedStates();
+        }
+    }
 }
 
 void Armature::dispatchPendingEvents()

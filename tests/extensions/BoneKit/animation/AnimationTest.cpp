@@ -347,3 +347,39 @@ TEST(AnimationTest, PooledStatesAreListedOnce)
     TimelineState::returnObject(timeline);
     EXPECT_EQ(timelines + 1, TimelineState::poolSize());
 }
+
+TEST(AnimationTest, ACrossFadeMovesTheBoneFromOnePoseToTheOther)
+{
+    Player player({{"left", 48, 0, timeline(frame(48, -10))}, {"right", 48, 0, timeline(frame(48, 10))}});
+    Bone* bone = player.bone();
+    bone->origin.x = 0;
+    int advance = 0;
+    for (const std::string* type : {&AnimationEvent::FADE_IN, &AnimationEvent::FADE_OUT,
+                                    &AnimationEvent::FADE_IN_COMPLETE, &AnimationEvent::FADE_OUT_COMPLETE})
+    {
+        player.record(*type, &advance);
+    }
+    player.play("left");
+    advance = 1;
+    player.armature->advanceTime(0.1f);
+    AnimationState* left = player.armature->getAnimation()->getLastAnimationState();
+    const float leftX = bone->tween.x;
+
+    AnimationState* right = player.play("right", 0.5f);
+    ASSERT_NE(left, right);
+    advance = 2;
+    player.armature->advanceTime(0.25f);
+    EXPECT_NEAR(0.5f, right->currentFadeWeight, 1e-5);
+    EXPECT_NEAR(0.5f, left->currentFadeWeight, 1e-5);
+    EXPECT_NEAR(0.5f * leftX + 0.5f * (leftX + 20), bone->tween.x, 1e-3) << "a weighted sum of both poses";
+    for (advance = 3; advance <= 5; ++advance)
+    {
+        player.armature->advanceTime(0.25f);
+    }
+    EXPECT_NEAR(leftX + 20, bone->tween.x, 1e-3);
+    EXPECT_EQ(1u, player.armature->getAnimation()->layers[0].size()) << "the faded state left its layer";
+    // The new state queues its fade-in as it starts; the old one its fade-out at its next advance.
+    const std::vector<std::string> expected = {"fadeIn@1", "fadeInComplete@1", "fadeIn@2", "fadeOut@2",
+                                               "fadeOutComplete@3", "fadeInComplete@3"};
+    EXPECT_EQ(expected, player.events);
+}

@@ -372,6 +372,31 @@ void AnimationState::setTimeScale(float value)
     timeScale = value;
 }
 
+std::vector<std::string> AnimationState::mixingNames(const std::string& timelineName, bool recursive) const
+{
+    if (!recursive || !armature)
+    {
+        return {timelineName};
+    }
+    // Top-level bones come first, so the named bone is met before its descendants.
+    std::vector<std::string> names;
+    const std::vector<Bone*>& bones = armature->memberBones;
+    Bone* current = nullptr;
+    for (size_t i = bones.size(); i-- > 0;)
+    {
+        Bone* bone = bones[i];
+        if (bone->name == timelineName)
+        {
+            current = bone;
+        }
+        if (current && (bone == current || current->contains(bone)))
+        {
+            names.push_back(bone->name);
+        }
+    }
+    return names;
+}
+
 int32_t AnimationState::getMixingTransform(const std::string& timelineName) const
 {
     const auto found = mixingTransforms.find(timelineName);
@@ -384,26 +409,9 @@ void AnimationState::addMixingTransform(const std::string& timelineName, int32_t
     {
         throw std::invalid_argument("argument error");
     }
-    if (recursive && armature)
+    for (const std::string& boneName : mixingNames(timelineName, recursive))
     {
-        const std::vector<Bone*> bones = armature->memberBones;
-        Bone* current = nullptr;
-        for (size_t i = bones.size(); i-- > 0;)
-        {
-            Bone* bone = bones[i];
-            if (bone->name == timelineName)
-            {
-                current = bone;
-            }
-            if (current && (bone == current || current->contains(bone)))
-            {
-                mixingTransforms[bone->name] = type;
-            }
-        }
-    }
-    else
-    {
-        mixingTransforms[timelineName] = type;
+        mixingTransforms[boneName] = type;
     }
     updateTimelineStates();
 }
@@ -412,26 +420,9 @@ void AnimationState::removeMixingTransform(const std::string& timelineName, bool
 {
     if (!timelineName.empty())
     {
-        if (recursive && armature)
+        for (const std::string& boneName : mixingNames(timelineName, recursive))
         {
-            const std::vector<Bone*> bones = armature->memberBones;
-            Bone* current = nullptr;
-            for (size_t i = bones.size(); i-- > 0;)
-            {
-                Bone* bone = bones[i];
-                if (bone->name == timelineName)
-                {
-                    current = bone;
-                }
-                if (current && (bone == current || current->contains(bone)))
-                {
-                    mixingTransforms.erase(bone->name);
-                }
-            }
-        }
-        else
-        {
-            mixingTransforms.erase(timelineName);
+            mixingTransforms.erase(boneName);
         }
     }
     updateTimelineStates();

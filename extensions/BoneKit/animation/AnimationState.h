@@ -97,6 +97,8 @@ public:
 
 private:
     void queueEvent(const std::string& type);
+    /** The timeline name, or with recursive the named bone and every bone it contains. */
+    std::vector<std::string> mixingNames(const std::string& timelineName, bool recursive) const;
 
     static std::vector<AnimationState*> _pool;
 };

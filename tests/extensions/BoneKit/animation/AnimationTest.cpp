@@ -265,15 +265,18 @@ TEST(AnimationTest, ListenersMayChangeTheRegistryAndKeepEvents)
     Player player({{"walk", 48, 0, timeline(frame(24, 0) + frame(24, 10))}, {"run", 48, 0, timeline(frame(48, 0))}});
     std::vector<std::string> calls;
     Armature* armature = player.armature.get();
-    armature->addEventListener(
-        AnimationEvent::START,
-        [&](Event*) {
-            calls.push_back("first");
-            armature->removeEventListener(AnimationEvent::START);
-            armature->addEventListener(AnimationEvent::START, [&](Event*) { calls.push_back("added"); }, "");
-        },
-        "");
-    armature->addEventListener(AnimationEvent::START, [&](Event*) { calls.push_back("second"); }, "");
+    const auto listenToStart = [&]() {
+        armature->addEventListener(
+            AnimationEvent::START,
+            [&](Event*) {
+                calls.push_back("first");
+                armature->removeEventListener(AnimationEvent::START);
+                armature->addEventListener(AnimationEvent::START, [&](Event*) { calls.push_back("added"); }, "");
+            },
+            "");
+        armature->addEventListener(AnimationEvent::START, [&](Event*) { calls.push_back("second"); }, "");
+    };
+    listenToStart();
     Event* kept = nullptr;
     armature->addEventListener(
         AnimationEvent::FADE_IN,
@@ -294,15 +297,7 @@ TEST(AnimationTest, ListenersMayChangeTheRegistryAndKeepEvents)
     kept->release();
 
     calls.clear();
-    armature->addEventListener(
-        AnimationEvent::START,
-        [&](Event*) {
-            calls.push_back("first");
-            armature->removeEventListener(AnimationEvent::START);
-            armature->addEventListener(AnimationEvent::START, [&](Event*) { calls.push_back("added"); }, "");
-        },
-        "");
-    armature->addEventListener(AnimationEvent::START, [&](Event*) { calls.push_back("second"); }, "");
+    listenToStart();
     player.play("run");
     armature->advanceTime(0.1f);
     EXPECT_EQ((std::vector<std::string>{"first", "second"}), calls) << "a dispatch walks the listeners it started with";
@@ -382,4 +377,44 @@ TEST(AnimationTest, ACrossFadeMovesTheBoneFromOnePoseToTheOther)
     const std::vector<std::string> expected = {"fadeIn@1", "fadeInComplete@1", "fadeIn@2", "fadeOut@2",
                                                "fadeOutComplete@3", "fadeInComplete@3"};
     EXPECT_EQ(expected, player.events);
+}
+
+TEST(AnimationTest, AChildArmatureFollowsItsSlot)
+{
+    const std::unique_ptr<SkeletonData> childData(test::parseSkeleton(document(
+        {{"idle", 48, 0, timeline(frame(48, 0))}, {"walk", 48, 0, timeline(frame(24, 0) + frame(24, 5))}})));
+    Player parent({{"walk", 48, 0, timeline(frame(24, 0) + frame(24, 10))}, {"run", 48, 0, timeline(frame(48, 0))}});
+    Armature* child = test::assembleArmature(*childData).release();
+    Slot* slot = parent.armature->getSlot("s");
+    ASSERT_NE(nullptr, slot);
+    slot->setDisplayList({slot->displayList[0], child});
+    Animation* childAnimation = child->getAnimation();
+
+    parent.play("walk");
+    slot->changeDisplay(1);
+    EXPECT_EQ(child, slot->getChildArmature());
+    EXPECT_EQ("walk", childAnimation->getLastAnimationName()) << "shown: plays the parent's last clip";
+
+    slot->changeDisplay(-1);
+    EXPECT_FALSE(childAnimation->isPlaying) << "hidden: stopped";
+    EXPECT_EQ(nullptr, childAnimation->getLastAnimationState());
+
+    parent.play("run");
+    slot->changeDisplay(1);
+    EXPECT_TRUE(childAnimation->isPlaying);
+    EXPECT_EQ("idle", childAnimation->getLastAnimationName()) << "without the parent's clip it plays its first";
+}
+
+TEST(AnimationTest, MixingTransformsNameTimelinesOfTheClip)
+{
+    Player player({{"walk", 48, 0, timeline(frame(24, 0) + frame(24, 10))}});
+    AnimationState* state = player.play("walk");
+    EXPECT_THROW(state->addMixingTransform("missing"), std::invalid_argument);
+    EXPECT_EQ(-1, state->getMixingTransform("b"));
+    state->addMixingTransform("b", 2, true);
+    EXPECT_EQ(2, state->getMixingTransform("b"));
+    EXPECT_EQ(1u, state->timelineStates.size());
+    state->removeMixingTransform("b", false);
+    EXPECT_EQ(-1, state->getMixingTransform("b"));
+    EXPECT_EQ(1u, state->timelineStates.size()) << "with no list left, every timeline plays";
 }

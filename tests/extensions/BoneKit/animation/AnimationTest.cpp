@@ -11,6 +11,8 @@
 #include "extensions/BoneKit/animation/TimelineState.h"
 #include "extensions/BoneKit/events/AnimationEvent.h"
 #include "extensions/BoneKit/events/FrameEvent.h"
+#include "extensions/BoneKit/events/SoundEvent.h"
+#include "extensions/BoneKit/events/SoundEventManager.h"
 #include "extensions/BoneKit/utils/DBNaN.h"
 #include "extensions/BoneKit/utils/TransformUtil.h"
 
@@ -417,4 +419,35 @@ TEST(AnimationTest, MixingTransformsNameTimelinesOfTheClip)
     state->removeMixingTransform("b", false);
     EXPECT_EQ(-1, state->getMixingTransform("b"));
     EXPECT_EQ(1u, state->timelineStates.size()) << "with no list left, every timeline plays";
+}
+
+TEST(AnimationTest, MainFramesReportEventsAndSoundsEvenWithGaps)
+{
+    // The main frames cover 0.5 s of a 2 s clip.
+    Player player({{"walk", 48, 0,
+                    "<frame duration=\"6\" event=\"m0\" sound=\"step\"/><frame duration=\"6\" event=\"m1\"/>" +
+                        timeline(frame(24, 0) + frame(24, 10))}});
+    int advance = 0;
+    player.record(FrameEvent::ANIMATION_FRAME_EVENT, &advance);
+    player.record(AnimationEvent::START, &advance);
+    std::vector<std::string> sounds;
+    SoundEventManager::getInstance()->addEventListener(
+        SoundEvent::SOUND,
+        [&](Event* event) {
+            SoundEvent* sound = static_cast<SoundEvent*>(event);
+            EXPECT_EQ(player.armature.get(), sound->armature);
+            sounds.push_back(sound->sound + "@" + std::to_string(advance));
+        },
+        "");
+    player.play("walk");
+    for (advance = 1; advance <= 8; ++advance)
+    {
+        player.armature->advanceTime(0.25f);
+    }
+    SoundEventManager::getInstance()->removeEventListener(SoundEvent::SOUND);
+    ASSERT_GE(player.events.size(), 3u);
+    EXPECT_EQ((std::vector<std::string>{"start@1", "m0@1"}),
+              std::vector<std::string>(player.events.begin(), player.events.begin() + 2));
+    ASSERT_FALSE(sounds.empty());
+    EXPECT_EQ("step@0", sounds.front()) << "sounds are dispatched at once, as the frame is reached";
 }

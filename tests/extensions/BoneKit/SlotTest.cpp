@@ -209,3 +209,20 @@ TEST(BoneTest, TreeOperationsRefuseCyclesAndTrackTheFirstSlot)
     EXPECT_EQ(other, first->parent) << "a slot with another parent moves";
     EXPECT_EQ(nullptr, child->slot) << "the second slot does not take the place";
 }
+
+TEST(BoneTest, ColourReachesTheSlotOnceMoreToResetIt)
+{
+    SlotFixture f(1);
+    Bone* bone = f.armature->getBone("b");
+    bone->updateColor(0, 0, 0, 0, 0.5f, 1, 1, 1, true);
+    bone->updateColor(0, 0, 0, 0, 1, 1, 1, 1, false);
+    bone->updateColor(0, 0, 0, 0, 1, 1, 1, 1, false);
+    EXPECT_EQ(2, f.bridge->colorCalls);
+    EXPECT_FLOAT_EQ(1, f.bridge->color[4]);
+
+    Bone lone;
+    lone.setDisplay(nullptr);
+    lone.updateColor(0, 0, 0, 0, 0.5f, 1, 1, 1, true);
+    lone.arriveAtFrame(nullptr, nullptr, nullptr, false);
+    EXPECT_EQ(nullptr, lone.getDisplay()) << "a bone without a slot ignores display changes";
+}

@@ -10,6 +10,7 @@
 #include "extensions/BoneKit/animation/AnimationState.h"
 #include "extensions/BoneKit/animation/TimelineState.h"
 #include "extensions/BoneKit/events/AnimationEvent.h"
+#include "extensions/BoneKit/events/ArmatureEvent.h"
 #include "extensions/BoneKit/events/FrameEvent.h"
 #include "extensions/BoneKit/events/SoundEvent.h"
 #include "extensions/BoneKit/events/SoundEventManager.h"
@@ -450,4 +451,72 @@ TEST(AnimationTest, MainFramesReportEventsAndSoundsEvenWithGaps)
               std::vector<std::string>(player.events.begin(), player.events.begin() + 2));
     ASSERT_FALSE(sounds.empty());
     EXPECT_EQ("step@0", sounds.front()) << "sounds are dispatched at once, as the frame is reached";
+}
+
+struct StartCase
+{
+    const char* name;
+    float fadeInTime;
+    float duration;
+    uint32_t layer;
+    float stateFadeInTime;
+    float timeScale;
+    uint32_t stateLayer;
+};
+
+TEST(AnimationTest, StartArgumentsBecomeTheStatesSettings)
+{
+    // The clip lasts 2 s and has a fade-in time of 0.
+    const std::vector<StartCase> cases = {
+        {"negative fade-in takes the clip's", -1, -1, 0, 0, 1, 0},
+        {"a duration stretches the clip", 0.5f, 4, 0, 0.25f, 0.5f, 0},
+        {"a layer past the end opens the next one", 0, -1, 5, 0, 1, 0},
+    };
+    for (const StartCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Player player({{"walk", 48, 0, timeline(frame(24, 0) + frame(24, 10))}});
+        Animation* animation = player.armature->getAnimation();
+        AnimationState* state =
+            animation->gotoAndPlay("walk", c.fadeInTime, c.duration, NaN, c.layer, "", Animation::SAME_LAYER_AND_GROUP);
+        ASSERT_NE(nullptr, state);
+        EXPECT_FLOAT_EQ(c.stateFadeInTime, state->getFadeInTime());
+        EXPECT_FLOAT_EQ(c.timeScale, state->getTimeScale());
+        EXPECT_EQ(c.stateLayer, state->getLayer());
+        EXPECT_EQ(state, animation->getState("walk", 9)) << "a layer past the end searches the top layer";
+        EXPECT_EQ(nullptr, animation->gotoAndPlay("missing"));
+        EXPECT_EQ(state, animation->getLastAnimationState()) << "an unknown clip changes nothing";
+    }
+}
+
+TEST(AnimationTest, FadeOutModesChooseTheStatesToReplace)
+{
+    const std::vector<std::pair<std::string, bool>> modes = {
+        {Animation::NONE, false}, {Animation::SAME_LAYER, true}, {"sameLayerAndGroup", true},
+        {"unknown", true},        {Animation::SAME_GROUP, true}, {Animation::ALL, true},
+    };
+    for (const auto& mode : modes)
+    {
+        SCOPED_TRACE(mode.first);
+        Player player({{"walk", 48, 0, timeline(frame(24, 0) + frame(24, 10))}});
+        Animation* animation = player.armature->getAnimation();
+        AnimationState* first = animation->gotoAndPlay("walk", 0, -1, NaN, 0, "g");
+        animation->gotoAndPlay("walk", 0, -1, NaN, 0, "g", mode.first);
+        EXPECT_EQ(mode.second, first->fadePhase < 0);
+    }
+}
+
+TEST(AnimationTest, ZOrderChangesAreReportedBeforeQueuedEvents)
+{
+    Player player({{"walk", 48, 0, timeline(frame(24, 0) + frame(24, 10))}});
+    player.record(ArmatureEvent::Z_ORDER_UPDATED);
+    player.record(AnimationEvent::FADE_IN);
+    player.play("walk");
+    player.armature->getSlot("s")->setZOrder(4);
+    player.armature->advanceTime(0.1f);
+    EXPECT_EQ((std::vector<std::string>{"zOrderUpdated", "fadeIn"}), player.events);
+    EXPECT_FALSE(player.armature->slotOrderDirty);
+    player.armature->removeSlotByName("missing");
+    player.armature->removeBoneByName("missing");
+    EXPECT_EQ(1u, player.armature->memberSlots.size());
 }

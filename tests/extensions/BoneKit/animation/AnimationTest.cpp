@@ -520,3 +520,20 @@ TEST(AnimationTest, ZOrderChangesAreReportedBeforeQueuedEvents)
     player.armature->removeBoneByName("missing");
     EXPECT_EQ(1u, player.armature->memberSlots.size());
 }
+
+TEST(AnimationTest, OnlyTheDisplayControllerAnimationSwitchesTheDisplay)
+{
+    const std::string hide = "<frame duration=\"48\" displayIndex=\"-1\" event=\"e\"><transform scX=\"1\" scY=\"1\"/></frame>";
+    const std::vector<std::pair<std::string, bool>> controllers = {{"", false}, {"walk", false}, {"run", true}};
+    for (const auto& controller : controllers)
+    {
+        SCOPED_TRACE(controller.first);
+        Player player({{"walk", 48, 0, timeline(hide)}});
+        player.record(FrameEvent::BONE_FRAME_EVENT);
+        player.bone()->displayController = controller.first;
+        player.play("walk");
+        player.armature->advanceTime(0.1f);
+        EXPECT_EQ(controller.second, player.armature->getSlot("s")->onStage);
+        EXPECT_EQ(std::vector<std::string>{"e"}, player.events) << "events are raised either way";
+    }
+}

@@ -1,0 +1,60 @@
+#ifndef LANTERN_EXTENSIONS_BONEKIT_BONE_H
+#define LANTERN_EXTENSIONS_BONEKIT_BONE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "extensions/BoneKit/core/DBObject.h"
+#include "extensions/BoneKit/objects/Point.h"
+
+namespace boneKit {
+
+class AnimationState;
+class Frame;
+class Object;
+class Slot;
+class TimelineState;
+
+/** A node of a skeleton: carries child bones and slots and reacts to its key frames. */
+class Bone : public DBObject
+{
+public:
+    /** Children inherit this bone's scale when it is at least their scaleInheritLevel. */
+    int32_t scaleMode;
+    /** The blended pivot of the playing states. */
+    Point tweenPivot;
+    /** Child bones and slots in the order added; not owned. */
+    std::vector<DBObject*> children;
+    /** The first slot added; the bone's display operations go to it. */
+    Slot* slot;
+    /** The only animation allowed to switch the display; empty allows every one. */
+    std::string displayController;
+
+    Bone();
+    virtual ~Bone();
+
+    Armature* getChildArmature() const;
+    Object* getDisplay() const;
+    void setDisplay(Object* value);
+
+    void setVisible(bool value) override;
+    void setArmature(Armature* value) override;
+    void dispose() override;
+
+    /** Whether the object is this bone's descendant; throws for null. */
+    bool contains(const DBObject* child) const;
+    /** Throws std::invalid_argument for null or a cycle. */
+    void addChild(DBObject* child);
+    /** Throws std::invalid_argument for null or an object that is not a child. */
+    void removeChild(DBObject* child);
+
+    /** A key frame of one of the bone's timelines was reached; null hides the slot. */
+    void arriveAtFrame(Frame* frame, TimelineState* timelineState, AnimationState* animationState, bool isCross);
+    void updateColor(float aOffset, float rOffset, float gOffset, float bOffset, float aMultiplier,
+                     float rMultiplier, float gMultiplier, float bMultiplier, bool isColorChanged);
+};
+
+}  // namespace boneKit
+
+#endif

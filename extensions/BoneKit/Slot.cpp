@@ -1,0 +1,319 @@
+#include "extensions/BoneKit/Slot.h"
+
+#include "extensions/BoneKit/Bone.h"
+#include "extensions/BoneKit/IDisplayBridge.h"
+#include "extensions/BoneKit/animation/Animation.h"
+#include "extensions/BoneKit/core/Armature.h"
+#include "extensions/BoneKit/objects/DisplayData.h"
+
+namespace boneKit {
+
+Slot::Slot(IDisplayBridge* displayBridge)
+    : bridge(displayBridge),
+      dataZOrder(0),
+      frameZOrder(0),
+      onStage(false),
+      hidden(false),
+      userZOrder(0),
+      currentIndex(-1),
+      blendMode("normal")
+{
+    scaleInheritLevel = 1;
+    if (bridge && bridge->getDisplay())
+    {
+        bridge->updateBlendMode(blendMode);
+    }
+}
+
+Slot::~Slot()
+{
+    Slot::dispose();
+}
+
+float Slot::getZOrder() const
+{
+    return dataZOrder + frameZOrder + userZOrder;
+}
+
+void Slot::setZOrder(float value)
+{
+    if (getZOrder() != value)
+    {
+        userZOrder = value - dataZOrder - frameZOrder;
+        if (armature)
+        {
+            armature->slotOrderDirty = true;
+        }
+    }
+}
+
+std::string Slot::getBlendMode() const
+{
+    return blendMode;
+}
+
+void Slot::setBlendMode(const std::string& value)
+{
+    if (blendMode != value)
+    {
+        blendMode = value;
+        if (bridge && bridge->getDisplay())
+        {
+            bridge->updateBlendMode(blendMode);
+        }
+    }
+}
+
+Object* Slot::entryAt(int32_t index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= displayList.size())
+    {
+        return nullptr;
+    }
+    return displayList[static_cast<size_t>(index)];
+}
+
+Object* Slot::getDisplay() const
+{
+    Object* entry = entryAt(currentIndex);
+    if (Armature* child = dynamic_cast<Armature*>(entry))
+    {
+        return child->getDisplay();
+    }
+    return entry;
+}
+
+void Slot::setDisplayValue(Object* value)
+{
+    if (currentIndex < 0 || static_cast<size_t>(currentIndex) >= displayList.size())
+    {
+        return;
+    }
+    displayList[static_cast<size_t>(currentIndex)] = value;
+    setDisplay(value);
+}
+
+void Slot::refreshOnStage()
+{
+    onStage = !hidden && bridge && bridge->getDisplay();
+}
+
+void Slot::setDisplay(Object* display)
+{
+    if (!bridge)
+    {
+        return;
+    }
+    if (bridge->getDisplay())
+    {
+        bridge->setDisplay(display);
+    }
+    else
+    {
+        bridge->setDisplay(display);
+        if (armature)
+        {
+            bridge->addDisplay(armature->getDisplay(), -1);
+            armature->slotOrderDirty = true;
+        }
+    }
+    updateChildArmatureAnimation();
+    refreshOnStage();
+    if (onStage)
+    {
+        bridge->updateBlendMode(blendMode);
+    }
+}
+
+Armature* Slot::getChildArmature() const
+{
+    return dynamic_cast<Armature*>(entryAt(currentIndex));
+}
+
+void Slot::setChildArmature(Armature* value)
+{
+    if (currentIndex < 0 || static_cast<size_t>(currentIndex) >= displayList.size())
+    {
+        return;
+    }
+    displayList[static_cast<size_t>(currentIndex)] = value;
+    if (value)
+    {
+        setDisplay(value->getDisplay());
+    }
+}
+
+void Slot::setDisplayList(const std::vector<Object*>& value)
+{
+    displayList.resize(value.size());
+    for (size_t i = value.size(); i-- > 0;)
+    {
+        displayList[i] = value[i];
+    }
+    if (currentIndex >= 0)
+    {
+        const int32_t index = currentIndex;
+        currentIndex = -1;
+        changeDisplay(index);
+    }
+}
+
+void Slot::changeDisplay(int32_t displayIndex)
+{
+    if (!bridge)
+    {
+        return;
+    }
+    if (displayIndex < 0)
+    {
+        if (!hidden)
+        {
+            hidden = true;
+            bridge->removeDisplay();
+            updateChildArmatureAnimation();
+        }
+    }
+    else
+    {
+        bool shownAgain = false;
+        if (hidden)
+        {
+            hidden = false;
+            if (armature)
+            {
+                bridge->addDisplay(armature->getDisplay(), -1);
+                armature->slotOrderDirty = true;
+            }
+            shownAgain = true;
+        }
+        if (!displayList.empty() && static_cast<size_t>(displayIndex) >= displayList.size())
+        {
+            displayIndex = static_cast<int32_t>(displayList.size()) - 1;
+        }
+        if (displayIndex != currentIndex)
+        {
+            currentIndex = displayIndex;
+            Object* entry = entryAt(currentIndex);
+            if (Armature* child = dynamic_cast<Armature*>(entry))
+            {
+                entry = child->getDisplay();
+            }
+            setDisplay(entry);
+            if (static_cast<size_t>(currentIndex) < displayData.size() && displayData[currentIndex])
+            {
+                origin = displayData[currentIndex]->transform;
+            }
+        }
+        else if (shownAgain)
+        {
+            updateChildArmatureAnimation();
+        }
+    }
+    refreshOnStage();
+}
+
+void Slot::updateChildArmatureAnimation()
+{
+    Armature* child = getChildArmature();
+    if (!child)
+    {
+        return;
+    }
+    Animation* animation = child->getAnimation();
+    if (!animation)
+    {
+        return;
+    }
+    if (hidden)
+    {
+        animation->stop();
+        animation->clearLastAnimationState();
+        return;
+    }
+    Animation* own = armature ? armature->getAnimation() : nullptr;
+    const std::string last = own ? own->getLastAnimationName() : std::string();
+    if (!last.empty() && animation->hasAnimation(last))
+    {
+        animation->gotoAndPlay(last);
+    }
+    else
+    {
+        animation->play();
+    }
+}
+
+void Slot::setVisible(bool value)
+{
+    if (visible != value)
+    {
+        visible = value;
+        updateVisible(visible);
+    }
+}
+
+void Slot::updateVisible(bool value)
+{
+    if (parent && bridge)
+    {
+        bridge->setVisible(parent->getVisible() && visible && value);
+    }
+}
+
+void Slot::setArmature(Armature* value)
+{
+    DBObject::setArmature(value);
+    if (!bridge)
+    {
+        return;
+    }
+    if (armature)
+    {
+        armature->slotOrderDirty = true;
+        bridge->addDisplay(armature->getDisplay(), -1);
+    }
+    else
+    {
+        bridge->removeDisplay();
+    }
+}
+
+void Slot::dispose()
+{
+    if (!bridge)
+    {
+        return;
+    }
+    DBObject::dispose();
+    // The bridge goes first: it may still hold one of the displays deleted below.
+    delete bridge;
+    bridge = nullptr;
+    for (Object* entry : displayList)
+    {
+        delete entry;
+    }
+    displayList.clear();
+    displayData.clear();
+}
+
+void Slot::update()
+{
+    DBObject::update();
+    if (!onStage || !bridge)
+    {
+        return;
+    }
+    if (parent)
+    {
+        const float px = parent->tweenPivot.x;
+        const float py = parent->tweenPivot.y;
+        if (px != 0 || py != 0)
+        {
+            const Matrix& m = parent->globalMatrix;
+            globalMatrix.tx += m.a * px + m.c * py;
+            globalMatrix.ty += m.b * px + m.d * py;
+        }
+    }
+    bridge->updateTransform(globalMatrix, global);
+}
+
+}  // namespace boneKit

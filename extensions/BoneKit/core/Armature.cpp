@@ -1,0 +1,421 @@
+#include "extensions/BoneKit/core/Armature.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "extensions/BoneKit/Bone.h"
+#include "extensions/BoneKit/IDisplayBridge.h"
+#include "extensions/BoneKit/Slot.h"
+#include "extensions/BoneKit/animation/Animation.h"
+#include "extensions/BoneKit/animation/AnimationState.h"
+#include "extensions/BoneKit/events/ArmatureEvent.h"
+#include "extensions/BoneKit/events/FrameEvent.h"
+#include "extensions/BoneKit/events/SoundEvent.h"
+#include "extensions/BoneKit/events/SoundEventManager.h"
+#include "extensions/BoneKit/objects/Frame.h"
+#include "extensions/BoneKit/utils/DBNaN.h"
+#include "platform/CCCommon.h"
+
+namespace boneKit {
+
+Armature::Armature(Object* displayObject)
+    : hostData(nullptr),
+      slotOrderDirty(false),
+      forceAdvance(false),
+      display(displayObject),
+      animation(nullptr),
+      _loggedEventCap(false)
+{
+    animation = new Animation(this);
+}
+
+Armature::~Armature()
+{
+    dispose();
+}
+
+void Armature::dispose()
+{
+    if (!animation)
+    {
+        return;
+    }
+    hostData = nullptr;
+    animation->dispose();
+    for (Slot* slot : memberSlots)
+    {
+        slot->dispose();
+    }
+    for (Bone* bone : memberBones)
+    {
+        bone->dispose();
+    }
+    const std::vector<Slot*> slots = std::move(memberSlots);
+    const std::vector<Bone*> bones = std::move(memberBones);
+    memberSlots.clear();
+    memberBones.clear();
+    for (Slot* slot : slots)
+    {
+        delete slot;
+    }
+    for (Bone* bone : bones)
+    {
+        delete bone;
+    }
+    for (Event* event : pendingEvents)
+    {
+        event->release();
+    }
+    pendingEvents.clear();
+    // States removed during the last advance go back to the pool once no event refers to them.
+    animation->returnRemovedStates();
+    delete animation;
+    animation = nullptr;
+    delete display;
+    display = nullptr;
+}
+
+Slot* Armature::getSlot(const std::string& slotName) const
+{
+    for (size_t i = memberSlots.size(); i-- > 0;)
+    {
+        if (memberSlots[i]->name == slotName)
+        {
+            return memberSlots[i];
+        }
+    }
+    return nullptr;
+}
+
+Slot* Armature::getSlotByDisplay(const Object* displayObject) const
+{
+    if (!displayObject)
+    {
+        return nullptr;
+    }
+    for (size_t i = memberSlots.size(); i-- > 0;)
+    {
+        if (memberSlots[i]->getDisplay() == displayObject)
+        {
+            return memberSlots[i];
+        }
+    }
+    return nullptr;
+}
+
+Bone* Armature::getBone(const std::string& boneName) const
+{
+    for (size_t i = memberBones.size(); i-- > 0;)
+    {
+        if (memberBones[i]->name == boneName)
+        {
+            return memberBones[i];
+        }
+    }
+    return nullptr;
+}
+
+Bone* Armature::getBoneByDisplay(const Object* displayObject) const
+{
+    Slot* slot = getSlotByDisplay(displayObject);
+    return slot ? slot->parent : nullptr;
+}
+
+void Armature::addChild(DBObject* object, const std::string& parentName)
+{
+    if (!object)
+    {
+        throw std::invalid_argument("object is null");
+    }
+    if (parentName.empty())
+    {
+        if (object->parent)
+        {
+            object->parent->removeChild(object);
+        }
+        object->setArmature(this);
+        return;
+    }
+    Bone* parentBone = getBone(parentName);
+    if (!parentBone)
+    {
+        throw std::invalid_argument("parentName bone not found");
+    }
+    parentBone->addChild(object);
+}
+
+void Armature::addBone(Bone* bone, const std::string& parentName)
+{
+    addChild(bone, parentName);
+}
+
+void Armature::removeSlot(Slot* slot)
+{
+    if (!slot)
+    {
+        throw std::invalid_argument("slot is null");
+    }
+    if (std::find(memberSlots.begin(), memberSlots.end(), slot) == memberSlots.end())
+    {
+        throw std::invalid_argument("slot not found");
+    }
+    if (slot->parent)
+    {
+        slot->parent->removeChild(slot);
+    }
+    else
+    {
+        // A top-level slot has no bone to remove it from.
+        slot->setArmature(nullptr);
+    }
+}
+
+void Armature::removeSlotByName(const std::string& slotName)
+{
+    if (slotName.empty())
+    {
+        return;
+    }
+    if (Slot* slot = getSlot(slotName))
+    {
+        removeSlot(slot);
+    }
+}
+
+void Armature::removeBone(Bone* bone)
+{
+    if (!bone)
+    {
+        throw std::invalid_argument("bone is null");
+    }
+    if (std::find(memberBones.begin(), memberBones.end(), bone) == memberBones.end())
+    {
+        throw std::invalid_argument("bone not found");
+    }
+    if (bone->parent)
+    {
+        bone->parent->removeChild(bone);
+    }
+    else
+    {
+        bone->setArmature(nullptr);
+    }
+}
+
+void Armature::removeBoneByName(const std::string& boneName)
+{
+    if (boneName.empty())
+    {
+        return;
+    }
+    if (Bone* bone = getBone(boneName))
+    {
+        removeBone(bone);
+    }
+}
+
+void Armature::addDBObject(DBObject* object)
+{
+    if (Slot* slot = dynamic_cast<Slot*>(object))
+    {
+        if (std::find(memberSlots.begin(), memberSlots.end(), slot) == memberSlots.end())
+        {
+            memberSlots.push_back(slot);
+        }
+    }
+    else if (Bone* bone = dynamic_cast<Bone*>(object))
+    {
+        if (std::find(memberBones.begin(), memberBones.end(), bone) == memberBones.end())
+        {
+            memberBones.push_back(bone);
+            sortBoneList();
+        }
+    }
+}
+
+void Armature::removeDBObject(DBObject* object)
+{
+    if (Slot* slot = dynamic_cast<Slot*>(object))
+    {
+        const auto found = std::find(memberSlots.begin(), memberSlots.end(), slot);
+        if (found != memberSlots.end())
+        {
+            memberSlots.erase(found);
+        }
+    }
+    else if (Bone* bone = dynamic_cast<Bone*>(object))
+    {
+        const auto found = std::find(memberBones.begin(), memberBones.end(), bone);
+        if (found != memberBones.end())
+        {
+            memberBones.erase(found);
+        }
+    }
+}
+
+void Armature::sortBoneList()
+{
+    if (memberBones.empty())
+    {
+        return;
+    }
+    std::vector<std::pair<int, Bone*>> pairs;
+    pairs.reserve(memberBones.size());
+    for (size_t i = memberBones.size(); i-- > 0;)
+    {
+        int depth = 0;
+        for (DBObject* node = memberBones[i]; node; node = node->parent)
+        {
+            ++depth;
+        }
+        pairs.emplace_back(depth, memberBones[i]);
+    }
+    std::sort(pairs.begin(), pairs.end(), sortBone);
+    for (size_t i = 0; i < pairs.size(); ++i)
+    {
+        memberBones[i] = pairs[i].second;
+    }
+}
+
+bool Armature::sortBone(const std::pair<int, Bone*>& a, const std::pair<int, Bone*>& b)
+{
+    return a.first > b.first;
+}
+
+void Armature::updateSlotsZOrder()
+{
+    std::sort(memberSlots.begin(), memberSlots.end(), sortSlot);
+    for (size_t i = memberSlots.size(); i-- > 0;)
+    {
+        Slot* slot = memberSlots[i];
+        if (slot->onStage && slot->bridge)
+        {
+            slot->bridge->addDisplay(display, -1);
+        }
+    }
+    slotOrderDirty = false;
+}
+
+bool Armature::sortSlot(const Slot* a, const Slot* b)
+{
+    return a->getZOrder() < b->getZOrder();
+}
+
+void Armature::advanceTime(float passedTime)
+{
+    if (!animation)
+    {
+        return;
+    }
+    if (animation->getIsPlaying() || forceAdvance)
+    {
+        forceAdvance = false;
+        animation->advanceTime(passedTime);
+        passedTime *= animation->getTimeScale();
+        for (size_t i = memberBones.size(); i-- > 0;)
+        {
+            memberBones[i]->update();
+        }
+        for (size_t i = memberSlots.size(); i-- > 0;)
+        {
+            Slot* slot = memberSlots[i];
+            slot->update();
+            if (slot->onStage)
+            {
+                if (Armature* child = slot->getChildArmature())
+                {
+                    child->advanceTime(passedTime);
+                }
+            }
+        }
+        if (slotOrderDirty)
+        {
+            updateSlotsZOrder();
+            if (hasEventListener(ArmatureEvent::Z_ORDER_UPDATED))
+            {
+                dispatchEvent(new ArmatureEvent(ArmatureEvent::Z_ORDER_UPDATED));
+            }
+        }
+        dispatchPendingEvents();
+        if (animation && pendingEvents.empty())
+        {
+            animation->returnRemovedStates();
+        }
+        return;
+    }
+    passedTime *= animation->getTimeScale();
+    for (size_t i = memberSlots.size(); i-- > 0;)
+    {
+        Slot* slot = memberSlots[i];
+        if (slot->onStage)
+        {
+            if (Armature* child = slot->getChildArmature())
+            {
+                child->advanceTime(passedTime);
+            }
+        }
+    }
+    // Events of a clip that ended as it started (one frame) would otherwise never arrive.
+    if (!pendingEvents.empty())
+    {
+        dispatchPendingEvents();
+        if (animation && pendingEvents.empty())
+        {
+            animation->returnRemovedStates();
+        }
+    }
+}
+
+void Armature::dispatchPendingEvents()
+{
+    // Each round takes the queue as it stands; events that listeners queue meanwhile form the
+    // next round of the same pass, up to the cap.
+    size_t delivered = 0;
+    while (!pendingEvents.empty() && delivered < MAX_EVENTS_PER_ADVANCE)
+    {
+        std::vector<Event*> round;
+        round.swap(pendingEvents);
+        size_t i = 0;
+        for (; i < round.size() && delivered < MAX_EVENTS_PER_ADVANCE; ++i, ++delivered)
+        {
+            dispatchEvent(round[i]);
+        }
+        if (i < round.size())
+        {
+            round.erase(round.begin(), round.begin() + static_cast<std::ptrdiff_t>(i));
+            round.insert(round.end(), pendingEvents.begin(), pendingEvents.end());
+            pendingEvents.swap(round);
+        }
+    }
+    if (!pendingEvents.empty() && !_loggedEventCap)
+    {
+        _loggedEventCap = true;
+        CCLOG("BoneKit: armature \"%s\" queued more than %zu events in one advance; the rest wait for the next",
+              name.c_str(), MAX_EVENTS_PER_ADVANCE);
+    }
+}
+
+void Armature::arriveAtFrame(Frame* frame, TimelineState*, AnimationState* animationState, bool)
+{
+    if (!frame->event.empty() && hasEventListener(FrameEvent::ANIMATION_FRAME_EVENT))
+    {
+        FrameEvent* event = new FrameEvent(FrameEvent::ANIMATION_FRAME_EVENT);
+        event->animationState = animationState;
+        event->frameLabel = frame->event;
+        pendingEvents.push_back(event);
+    }
+    if (!frame->sound.empty() && SoundEventManager::getInstance()->hasEventListener(SoundEvent::SOUND))
+    {
+        SoundEvent* event = new SoundEvent(SoundEvent::SOUND);
+        event->armature = this;
+        event->animationState = animationState;
+        event->sound = frame->sound;
+        SoundEventManager::getInstance()->dispatchEvent(event);
+    }
+    if (!frame->action.empty() && animationState->getIsPlaying())
+    {
+        animation->gotoAndPlay(frame->action);
+    }
+}
+
+}  // namespace boneKit

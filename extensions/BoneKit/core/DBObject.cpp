@@ -1,0 +1,120 @@
+#include "extensions/BoneKit/core/DBObject.h"
+
+#include <cmath>
+
+#include "extensions/BoneKit/Bone.h"
+#include "extensions/BoneKit/core/Armature.h"
+
+namespace boneKit {
+
+namespace {
+
+DBTransform neutralTween()
+{
+    DBTransform tween;
+    tween.scaleX = 0;
+    tween.scaleY = 0;
+    return tween;
+}
+
+}  // namespace
+
+DBObject::DBObject()
+    : visible(true),
+      hostData(nullptr),
+      fixedRotation(false),
+      tween(neutralTween()),
+      parent(nullptr),
+      scaleInheritLevel(0),
+      colorChanged(false),
+      armature(nullptr)
+{
+}
+
+DBObject::~DBObject()
+{
+    DBObject::dispose();
+}
+
+void DBObject::setVisible(bool value)
+{
+    visible = value;
+}
+
+bool DBObject::getVisible() const
+{
+    return visible;
+}
+
+Armature* DBObject::getArmature() const
+{
+    return armature;
+}
+
+void DBObject::setArmature(Armature* value)
+{
+    if (armature)
+    {
+        armature->removeDBObject(this);
+    }
+    armature = value;
+    if (armature)
+    {
+        armature->addDBObject(this);
+    }
+}
+
+void DBObject::dispose()
+{
+    hostData = nullptr;
+    parent = nullptr;
+    armature = nullptr;
+    fixedRotation = false;
+    scaleInheritLevel = 0;
+    colorChanged = false;
+    global = DBTransform();
+    origin = DBTransform();
+    offset = DBTransform();
+    tween = DBTransform();
+    globalMatrix.a = globalMatrix.b = globalMatrix.c = globalMatrix.d = 0;
+    globalMatrix.tx = globalMatrix.ty = 0;
+}
+
+void DBObject::update()
+{
+    global.scaleX = (origin.scaleX + tween.scaleX) * offset.scaleX;
+    global.scaleY = (origin.scaleY + tween.scaleY) * offset.scaleY;
+    if (parent)
+    {
+        const float x = origin.x + offset.x + tween.x;
+        const float y = origin.y + offset.y + tween.y;
+        const Matrix& m = parent->globalMatrix;
+        globalMatrix.tx = global.x = m.a * x + m.c * y + m.tx;
+        globalMatrix.ty = global.y = m.d * y + m.b * x + m.ty;
+        global.skewX = origin.skewX + offset.skewX + tween.skewX;
+        global.skewY = origin.skewY + offset.skewY + tween.skewY;
+        if (!fixedRotation)
+        {
+            global.skewX += parent->global.skewX;
+            global.skewY += parent->global.skewY;
+        }
+        if (parent->scaleMode >= scaleInheritLevel)
+        {
+            global.scaleX *= parent->global.scaleX;
+            global.scaleY *= parent->global.scaleY;
+        }
+    }
+    else
+    {
+        globalMatrix.tx = global.x = origin.x + offset.x + tween.x;
+        globalMatrix.ty = global.y = origin.y + offset.y + tween.y;
+        global.skewX = origin.skewX + offset.skewX + tween.skewX;
+        global.skewY = origin.skewY + offset.skewY + tween.skewY;
+    }
+    globalMatrix.a = global.scaleX * std::cos(global.skewY);
+    globalMatrix.b = global.scaleX * std::sin(global.skewY);
+    globalMatrix.c = -global.scaleY * std::sin(global.skewX);
+    globalMatrix.d = global.scaleY * std::cos(global.skewX);
+}
+
+}  // namespace boneKit

@@ -1,0 +1,57 @@
+#ifndef LANTERN_EXTENSIONS_BONEKIT_CORE_DBOBJECT_H
+#define LANTERN_EXTENSIONS_BONEKIT_CORE_DBOBJECT_H
+
+#include <cstdint>
+#include <string>
+
+#include "extensions/BoneKit/objects/DBTransform.h"
+#include "extensions/BoneKit/utils/DBGeometry.h"
+
+namespace boneKit {
+
+class Armature;
+class Bone;
+
+/** What bones and slots share: a name, visibility, the transforms their placement is composed
+ *  of, the composed global transform and matrix, the parent bone and the armature. */
+class DBObject
+{
+public:
+    bool visible;
+    std::string name;
+    /** Free for the embedding code; never read here. */
+    void* hostData;
+    /** The global skews ignore the parent's. */
+    bool fixedRotation;
+    DBTransform global;
+    DBTransform origin;
+    DBTransform offset;
+    /** Added to the origin; a neutral tween has scales 0. */
+    DBTransform tween;
+    Bone* parent;
+    Matrix globalMatrix;
+    /** The parent's scale is taken when the parent's scaleMode is at least this. */
+    int32_t scaleInheritLevel;
+    bool colorChanged;
+    Armature* armature;
+
+    DBObject();
+    virtual ~DBObject();
+
+    virtual void setVisible(bool value);
+    virtual bool getVisible() const;
+    virtual Armature* getArmature() const;
+    /** Leaves the old armature's member lists and joins the new one's. */
+    virtual void setArmature(Armature* value);
+    /** Back to the initial links and transforms; the name and visibility stay. */
+    virtual void dispose();
+    /** Composes the global transform and matrix from the parent bone's. */
+    virtual void update();
+
+    DBObject(const DBObject&) = delete;
+    DBObject& operator=(const DBObject&) = delete;
+};
+
+}  // namespace boneKit
+
+#endif

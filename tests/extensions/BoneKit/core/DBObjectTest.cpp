@@ -1,0 +1,110 @@
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../BoneKitArmature.h"
+#include "extensions/BoneKit/Bone.h"
+#include "extensions/BoneKit/Slot.h"
+#include "extensions/BoneKit/core/DBObject.h"
+
+using namespace boneKit;
+
+namespace {
+
+const float kHalfPi = 1.5707964f;
+
+}  // namespace
+
+TEST(DBObjectTest, WithoutParentTheGlobalTransformIsTheOriginAndTheNeutralTweenAddsNothing)
+{
+    DBObject object;
+    object.origin.x = 3;
+    object.origin.y = -4;
+    object.origin.skewX = 0.25f;
+    object.origin.skewY = 0.5f;
+    object.origin.scaleX = 2;
+    object.origin.scaleY = 3;
+    object.update();
+    EXPECT_FLOAT_EQ(3, object.global.x);
+    EXPECT_FLOAT_EQ(-4, object.global.y);
+    EXPECT_FLOAT_EQ(2, object.global.scaleX);
+    EXPECT_FLOAT_EQ(3, object.global.scaleY);
+    EXPECT_FLOAT_EQ(2 * std::cos(0.5f), object.globalMatrix.a);
+    EXPECT_FLOAT_EQ(2 * std::sin(0.5f), object.globalMatrix.b);
+    EXPECT_FLOAT_EQ(-3 * std::sin(0.25f), object.globalMatrix.c);
+    EXPECT_FLOAT_EQ(3 * std::cos(0.25f), object.globalMatrix.d);
+    EXPECT_FLOAT_EQ(3, object.globalMatrix.tx);
+    EXPECT_FLOAT_EQ(-4, object.globalMatrix.ty);
+
+    object.offset.scaleX = 0.5f;
+    object.update();
+    EXPECT_FLOAT_EQ(1, object.global.scaleX) << "origin × offset, the tween's 0 adds nothing";
+
+    object.dispose();
+    EXPECT_EQ(1, object.tween.scaleX) << "a disposed object's tween is a plain default transform";
+    object.dispose();
+}
+
+struct InheritCase
+{
+    const char* name;
+    int32_t parentScaleMode;
+    float parentScale;
+    float parentSkew;
+    bool childIsSlot;
+    bool fixedRotation;
+    float x;
+    float y;
+    float skew;
+    float scale;
+};
+
+TEST(DBObjectTest, ChildrenComposeWithTheirParentBone)
+{
+    // Parent at (5, 0); child at (10, 0) with skews 0.1.
+    const std::vector<InheritCase> cases = {
+        {"slot under scaleMode 1 takes the scale", 1, 2, 0, true, false, 25, 0, 0.1f, 2},
+        {"bone under scaleMode 1 keeps its scale", 1, 2, 0, false, false, 25, 0, 0.1f, 1},
+        {"bone under scaleMode 2 takes the scale", 2, 2, 0, false, false, 25, 0, 0.1f, 2},
+        {"slot under scaleMode 0 keeps its scale", 0, 2, 0, true, false, 25, 0, 0.1f, 1},
+        {"rotation adds the parent's skews", 1, 1, kHalfPi, false, false, 5, 10, 0.1f + kHalfPi, 1},
+        {"fixed rotation moves but keeps its skews", 1, 1, kHalfPi, false, true, 5, 10, 0.1f, 1},
+    };
+    for (const InheritCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Bone parent;
+        parent.origin.x = 5;
+        parent.origin.scaleX = parent.origin.scaleY = c.parentScale;
+        parent.origin.skewX = parent.origin.skewY = c.parentSkew;
+        parent.scaleMode = c.parentScaleMode;
+        parent.update();
+
+        std::unique_ptr<DBObject> child;
+        if (c.childIsSlot)
+        {
+            child.reset(new Slot(new test::RecordingBridge()));
+        }
+        else
+        {
+            child.reset(new Bone());
+        }
+        child->origin.x = 10;
+        child->origin.skewX = child->origin.skewY = 0.1f;
+        child->fixedRotation = c.fixedRotation;
+        child->parent = &parent;
+        child->update();
+        EXPECT_NEAR(c.x, child->global.x, 1e-5);
+        EXPECT_NEAR(c.y, child->global.y, 1e-5);
+        EXPECT_FLOAT_EQ(child->global.x, child->globalMatrix.tx);
+        EXPECT_FLOAT_EQ(child->global.y, child->globalMatrix.ty);
+        EXPECT_FLOAT_EQ(c.skew, child->global.skewX);
+        EXPECT_FLOAT_EQ(c.skew, child->global.skewY);
+        EXPECT_FLOAT_EQ(c.scale, child->global.scaleX);
+        EXPECT_FLOAT_EQ(c.scale, child->global.scaleY);
+        child->parent = nullptr;
+    }
+}

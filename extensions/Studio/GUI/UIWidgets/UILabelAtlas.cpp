@@ -29,8 +29,8 @@ void LabelAtlas::setProperty(const std::string& stringValue, const std::string& 
     // The first byte as a signed char, widened: a byte above 127 wraps as the signed value does.
     const unsigned int startChar = static_cast<unsigned int>(static_cast<int>(static_cast<signed char>(
         startCharMap.empty() ? '\0' : startCharMap[0])));
-    if (itemWidth < 0 || itemHeight < 0 ||
-        !_labelAtlasRenderer->setProperty(stringValue, charMapFile, static_cast<unsigned int>(itemWidth),
+    // A negative cell size turns into one larger than any image, which the renderer refuses.
+    if (!_labelAtlasRenderer->setProperty(stringValue, charMapFile, static_cast<unsigned int>(itemWidth),
                                           static_cast<unsigned int>(itemHeight), startChar))
     {
         return;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "extensions/Studio/GUI/UIWidgets/UILabelAtlas.h"
-#include "platform/CCImage.h"
+#include "tests/extensions/Studio/GUI/UIWidgets/WhiteImage.h"
 #include "tests/extensions/Studio/GUI/WidgetFixture.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureAtlas.h"
@@ -21,11 +21,8 @@ protected:
     {
         WidgetFixture::SetUp();
         // Twelve 12 x 20 cells in one row.
-        std::vector<unsigned char> rgba(144 * 20 * 4, 0xFF);
-        CCImage image;
-        ASSERT_TRUE(image.initWithImageData(rgba.data(), static_cast<int>(rgba.size()), kFmtRawData, 144, 20, 8));
         charMap = dir.file("digits.png");
-        ASSERT_TRUE(image.saveToFile(charMap.c_str(), false));
+        ASSERT_TRUE(writeWhitePng(charMap, 144, 20));
     }
     static UICCLabelAtlas* renderer(LabelAtlas* label)
     {

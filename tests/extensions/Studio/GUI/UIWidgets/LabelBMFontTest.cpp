@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "extensions/Studio/GUI/UIWidgets/UILabelBMFont.h"
-#include "platform/CCImage.h"
+#include "tests/extensions/Studio/GUI/UIWidgets/WhiteImage.h"
 #include "tests/extensions/Studio/GUI/WidgetFixture.h"
 
 using namespace lantern;
@@ -18,10 +18,7 @@ protected:
     void SetUp() override
     {
         WidgetFixture::SetUp();
-        std::vector<unsigned char> rgba(16 * 16 * 4, 0xFF);
-        CCImage image;
-        ASSERT_TRUE(image.initWithImageData(rgba.data(), static_cast<int>(rgba.size()), kFmtRawData, 16, 16, 8));
-        ASSERT_TRUE(image.saveToFile(dir.file("one.png").c_str(), false));
+        ASSERT_TRUE(writeWhitePng(dir.file("one.png"), 16, 16));
         // One glyph, "A", advancing 10.
         font = dir.write("one.fnt",
                          "info face=\"One\" size=12 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "

@@ -1,0 +1,30 @@
+#ifndef LANTERN_EXTENSIONS_STUDIO_GUI_UIWIDGETS_UIRICHELEMENTCUSTOMNODE_H
+#define LANTERN_EXTENSIONS_STUDIO_GUI_UIWIDGETS_UIRICHELEMENTCUSTOMNODE_H
+
+#include "base_nodes/CCNode.h"
+#include "extensions/Studio/GUI/UIWidgets/UIRichElement.h"
+
+namespace lantern {
+namespace ui {
+
+/** A node of the caller's, shown as it is. */
+class RichElementCustomNode : public RichElement
+{
+public:
+    RichElementCustomNode();
+    virtual ~RichElementCustomNode();
+    static RichElementCustomNode* create(int tag, const ccColor3B& color, uint8_t opacity, CCNode* customNode);
+    /** Holds (retains) the node. */
+    virtual bool init(int tag, const ccColor3B& color, uint8_t opacity, CCNode* customNode);
+    using RichElement::init;
+
+protected:
+    CCNode* _elementCustomNode;
+
+    friend class RichText;
+};
+
+}  // namespace ui
+}  // namespace lantern
+
+#endif

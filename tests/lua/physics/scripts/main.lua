@@ -46,6 +46,14 @@ local function drop(acceptBegin)
             check(type(event:getDepth(0)) == "number", "getDepth(0)")
             check(raises(function() event:getPoint(99) end, "CCPhysicsCollisionEvent::getPoint() - Invalid index"),
                   "getPoint(99) raises")
+            check(raises(function() event:getNormal(-1) end, "CCPhysicsCollisionEvent::getNormal() - Invalid index"),
+                  "getNormal(-1) raises")
+            check(raises(function() event:getDepth(event:getCount()) end,
+                         "CCPhysicsCollisionEvent::getDepth() - Invalid index"), "getDepth(getCount()) raises")
+            check(raises(function() event:getNormal(0, 0) end, "error in function 'getNormal'"),
+                  "getNormal(0, 0) fits no variant")
+            check(luab.type(event:getSurfaceVelocities()) == "CCPoint", "getSurfaceVelocities() gives a point")
+            check(select("#", event:getSurfaceVelocities(0, 0)) == 2, "getSurfaceVelocities(0, 0) gives two numbers")
         end)
         if not ok and not failure then
             failure = tostring(err)

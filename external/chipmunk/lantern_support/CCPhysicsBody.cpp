@@ -657,16 +657,25 @@ CCPhysicsShape* CCPhysicsBody::addPolygonShape(int numVertexes, cpVect* vertexes
 
 CCPhysicsShape* CCPhysicsBody::addPolygonShape(CCPointArray* vertexes, float offsetX, float offsetY)
 {
-    CCPhysicsVectorArray* array = CCPhysicsVectorArray::createFromCCPointArray(vertexes);
-    if (!array)
-        return nullptr;
-    return addPolygonShape(static_cast<int>(array->count()), array->data(), offsetX, offsetY);
+    return addPolygonShape(CCPhysicsVectorArray::createFromCCPointArray(vertexes), offsetX, offsetY);
 }
 
 CCPhysicsShape* CCPhysicsBody::addPolygonShape(int luaTableIndex, float offsetX, float offsetY, lua_State* L)
 {
-    CCPhysicsVectorArray* array = CCPhysicsVectorArray::createFromLuaTable(luaTableIndex, L);
-    return addPolygonShape(static_cast<int>(array->count()), array->data(), offsetX, offsetY);
+    return addPolygonShape(CCPhysicsVectorArray::createFromLuaTable(luaTableIndex, L), offsetX, offsetY);
+}
+
+CCPhysicsShape* CCPhysicsBody::addPolygonShape(CCPhysicsVectorArray* vertexes, float offsetX, float offsetY)
+{
+    if (!vertexes)
+        return nullptr;
+    if (vertexes->count() < 3)
+    {
+        ccAssertFailed("CCPhysicsBody::addPolygonShape() - Invalid vertexes, Polygon is concave or has a reversed "
+                       "winding.");
+        return nullptr;
+    }
+    return addPolygonShape(static_cast<int>(vertexes->count()), vertexes->data(), offsetX, offsetY);
 }
 
 void CCPhysicsBody::removeShapeAtIndex(unsigned int index)

@@ -19,6 +19,7 @@ class CCNode;
 class CCPointArray;
 class CCPhysicsShape;
 class CCPhysicsVector;
+class CCPhysicsVectorArray;
 class CCPhysicsWorld;
 class CCPinJoint;
 class CCPivotJoint;
@@ -190,6 +191,7 @@ private:
     Joint* makeJoint(CCPhysicsBody* other, const cpVect* anchors, int anchorCount, const double* params,
                      int paramCount, Args... args);
     CCPhysicsShape* addCheckedShape(cpShape* shape);
+    CCPhysicsShape* addPolygonShape(CCPhysicsVectorArray* vertexes, float offsetX, float offsetY);
     void breakJoints(bool all, JointType type);
     bool trySleep();
     void wakeForForce();

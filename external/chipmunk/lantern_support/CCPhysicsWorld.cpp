@@ -448,17 +448,29 @@ CCPhysicsBody* CCPhysicsWorld::createBoxBody(float mass, float width, float heig
 
 CCPhysicsBody* CCPhysicsWorld::createPolygonBody(float mass, CCPointArray* vertexes, float offsetX, float offsetY)
 {
-    CCPhysicsVectorArray* array = CCPhysicsVectorArray::createFromCCPointArray(vertexes);
-    if (!array)
-        return nullptr;
-    return createPolygonBody(mass, static_cast<int>(array->count()), array->data(), offsetX, offsetY);
+    return createPolygonBody(mass, CCPhysicsVectorArray::createFromCCPointArray(vertexes), offsetX, offsetY);
 }
 
 CCPhysicsBody* CCPhysicsWorld::createPolygonBody(float mass, int luaTableIndex, float offsetX, float offsetY,
                                                  lua_State* L)
 {
-    CCPhysicsVectorArray* array = CCPhysicsVectorArray::createFromLuaTable(luaTableIndex, L);
-    return createPolygonBody(mass, static_cast<int>(array->count()), array->data(), offsetX, offsetY);
+    return createPolygonBody(mass, CCPhysicsVectorArray::createFromLuaTable(luaTableIndex, L), offsetX, offsetY);
+}
+
+CCPhysicsBody* CCPhysicsWorld::createPolygonBody(float mass, CCPhysicsVectorArray* vertexes, float offsetX,
+                                                 float offsetY)
+{
+    if (!vertexes)
+        return nullptr;
+    // Fewer than three vertices make no polygon, whatever the mass: refused before the library
+    // sees them.
+    if (vertexes->count() < 3)
+    {
+        ccAssertFailed("CCPhysicsWorld::createPolygonBody() - Invalid vertexes, Polygon is concave or has a "
+                       "reversed winding.");
+        return nullptr;
+    }
+    return createPolygonBody(mass, static_cast<int>(vertexes->count()), vertexes->data(), offsetX, offsetY);
 }
 
 CCPhysicsBody* CCPhysicsWorld::createPolygonBody(float mass, int numVertexes, cpVect* vertexes, float offsetX,

@@ -19,6 +19,7 @@ class CCPhysicsBody;
 class CCPhysicsCollisionProxy;
 class CCPhysicsDebugNode;
 class CCPhysicsShape;
+class CCPhysicsVectorArray;
 
 /**
  * A node that owns one rigid-body space and, once started, steps it by a fixed interval (the
@@ -111,6 +112,7 @@ private:
     CCPhysicsWorld(const CCPhysicsWorld&) = delete;
     CCPhysicsWorld& operator=(const CCPhysicsWorld&) = delete;
 
+    CCPhysicsBody* createPolygonBody(float mass, CCPhysicsVectorArray* vertexes, float offsetX, float offsetY);
     void registerBody(CCPhysicsBody* body);
     /** Applies the deferred constraint removals, shape removals and rigid-body frees while the
      *  space is unlocked, and schedules itself for the space's unlock otherwise. */

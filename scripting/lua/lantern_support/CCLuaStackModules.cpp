@@ -1,5 +1,6 @@
 #include "scripting/lua/lantern_support/CCLuaStackModules.h"
 
+#include "bindings/luab_CCPhysicsWorld_luabinding.h"
 #include "bindings/luab_Lantern.h"
 
 #include "scripting/lua/lantern_support/CCLuaObjcBridge.h"
@@ -49,7 +50,7 @@ const CCLuaStackModule kModules[] = {
     {"print", openPrint},
     {"CCLuaLoadChunksFromZIP", openLoadChunksFromZIP},
     {"luaopen_snapshot", openSnapshot},
-    {"luaopen_CCPhysicsWorld_luabinding", nullptr},
+    {"luaopen_CCPhysicsWorld_luabinding", [](lua_State* L) { luaopen_CCPhysicsWorld_luabinding(L); }},
     {"luaopen_lantern_extra_luabinding", nullptr},
     {"luaopen_CZHelperFunc_luabinding", nullptr},
     {"luaopen_ExtensionsAssetsManager", nullptr},

@@ -1,6 +1,25 @@
 #include "external/chipmunk/lantern_support/constraints/CCGrooveJoint.h"
 
+#include "external/chipmunk/lantern_support/CCPhysicsVector.h"
+
 NS_CC_BEGIN
+
+CCPhysicsVector* CCGrooveJoint::getAnchrA()
+{
+    return CCPhysicsVector::create(0.0f, 0.0f);
+}
+
+void CCGrooveJoint::setAnchrA(CCPhysicsVector*) {}
+
+CCPhysicsVector* CCGrooveJoint::getAnchrB()
+{
+    return anchor(cpGrooveJointGetAnchorB);
+}
+
+void CCGrooveJoint::setAnchrB(CCPhysicsVector* v)
+{
+    setAnchor(cpGrooveJointSetAnchorB, v);
+}
 
 CCPhysicsVector* CCGrooveJoint::getGrooveA()
 {

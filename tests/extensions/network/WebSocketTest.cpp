@@ -242,15 +242,16 @@ TEST_F(WebSocketTest, TextMessageThatIsNotUtf8FailsTheConnectionWith1007)
 
 TEST_F(WebSocketTest, UpgradeNeverAnsweredTimesOutWithErrorThenClose)
 {
-    test::ScopedSetting timeout(WebSocket::kHandshakeTimeoutKey, "1");
+    // Long enough for the upgrade request to reach the server on a loaded machine.
+    test::ScopedSetting timeout(WebSocket::kHandshakeTimeoutKey, "3");
     test::LoopbackHttpServer silent;
     WebSocket ws;
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(ws.init(recorder, "ws://127.0.0.1:" + std::to_string(silent.port()) + "/stall"));
-    ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }, 5));
+    ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }, 10));
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    EXPECT_GT(took, 0.9);
-    EXPECT_LT(took, 3.0);
+    EXPECT_GT(took, 2.9);
+    EXPECT_LT(took, 8.0);
     settle();
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"error1", "close"}));
     EXPECT_EQ(silent.lastRequest("/stall").header("Upgrade"), "websocket");

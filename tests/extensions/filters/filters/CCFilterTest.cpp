@@ -249,4 +249,184 @@ TEST_F(FilterKindTest, EveryKindDrawsItsFormulaOnSingleAndMultiFilterSprites)
     EXPECT_TRUE(engine->asserts.empty());
 }
 
+// Reads a float uniform of the program (up to four components).
+std::vector<float> uniform(CCGLProgram* program, const char* name, int count)
+{
+    std::vector<float> v(4, -1);
+    glGetUniformfv(program->getProgram(), glGetUniformLocation(program->getProgram(), name), v.data());
+    v.resize(static_cast<size_t>(count));
+    return v;
+}
+
+using FilterProgramTest = lantern::test::FilterFixture;
+
+TEST_F(FilterProgramTest, OneProgramPerKindKeptByTheCacheAndNeverRebuilt)
+{
+    CCBrightnessFilter* first = CCBrightnessFilter::create(0.5f);
+    first->retain();
+    CCGLProgram* program = first->getProgram();
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(CCShaderCache::sharedShaderCache()->programForKey("ccFilterShader_brightness"), program);
+    CCBrightnessFilter* second = CCBrightnessFilter::create(-0.5f);
+    EXPECT_EQ(second->getProgram(), program);
+    for (float v : {0.1f, 0.2f, 0.3f})
+        first->setParameter(v);
+    EXPECT_EQ(first->getProgram(), program);
+    EXPECT_EQ(CCShaderCache::sharedShaderCache()->programForKey("ccFilterShader_brightness"), program);
+    first->release();
+    EXPECT_EQ(CCShaderCache::sharedShaderCache()->programForKey("ccFilterShader_brightness"), program);
+    EXPECT_EQ(CCBrightnessFilter::create()->getProgram(), program);
+
+    // Two sprites through the shared program each get their own filter's value.
+    const Texels grey(4, 4, [](int, int) { return Vec4{0.5f, 0.5f, 0.5f, 1}; });
+    CCFilteredSpriteWithOne* dark = CCFilteredSpriteWithOne::createWithTexture(grey.texture());
+    dark->setFilter(second);
+    CCFilteredSpriteWithOne* light = CCFilteredSpriteWithOne::createWithTexture(grey.texture());
+    light->setFilter(CCBrightnessFilter::create(0.25f));
+    drawCopied(dark, CCPoint(0, 0));
+    drawCopied(light, CCPoint(10, 0));
+    EXPECT_TRUE(HeadlessGL::pixel(1, 1).near({0, 0, 0, 255})) << HeadlessGL::pixel(1, 1);
+    EXPECT_TRUE(HeadlessGL::pixel(11, 1).near({191, 191, 191, 255})) << HeadlessGL::pixel(11, 1);
+
+    // A change of parameter shows at the next draw.
+    second->setParameter(0.5f);
+    drawCopied(dark, CCPoint(0, 0));
+    EXPECT_TRUE(HeadlessGL::pixel(1, 1).near({255, 255, 255, 255})) << HeadlessGL::pixel(1, 1);
+
+    // A filter without a program uploads nothing.
+    CCMaskFilter::create()->draw();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Stored values after the creators, clamps and conversions of the setters.
+TEST_F(FilterProgramTest, SettersStoreTheirClampedValues)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<float()> stored;
+        float want;
+    };
+    const Case cases[] = {
+        {"brightness 2", [] { return CCBrightnessFilter::create(2)->_param; }, 1},
+        {"brightness -3", [] { return CCBrightnessFilter::create(-3)->_param; }, -1},
+        {"contrast -1", [] { return CCContrastFilter::create(-1)->_param; }, 0},
+        {"contrast 5", [] { return CCContrastFilter::create(5)->_param; }, 4},
+        {"exposure 11", [] { return CCExposureFilter::create(11)->_param; }, 10},
+        {"exposure -11", [] { return CCExposureFilter::create(-11)->_param; }, -10},
+        {"gamma -1", [] { return CCGammaFilter::create(-1)->_param; }, 0},
+        {"gamma 4", [] { return CCGammaFilter::create(4)->_param; }, 3},
+        {"saturation -1", [] { return CCSaturationFilter::create(-1)->_param; }, 0},
+        {"saturation 3", [] { return CCSaturationFilter::create(3)->_param; }, 2},
+        {"haze distance 1", [] { return CCHazeFilter::create(1, 0)->_hazeDistance; }, 0.5f},
+        {"haze slope -1", [] { return CCHazeFilter::create(0, -1)->_slope; }, -0.5f},
+        {"hue 390", [] { return CCHueFilter::create(390)->_param; }, 0.5235988f},
+        {"hue -30", [] { return CCHueFilter::create(-30)->_param; }, -0.5235988f},
+        {"hue 360", [] { return CCHueFilter::create(360)->_param; }, 0},
+        {"rgb unclamped", [] { return CCRGBFilter::create(-2, 1, 9)->_blueAdj; }, 9},
+        {"blur radius unclamped", [] { return CCHBlurFilter::create(-0.3f)->_radius; }, -0.3f},
+        {"zoom size -1", [] { return CCZoomBlurFilter::create(-1, 0.5f, 0.5f)->_blurSize; }, 0},
+        {"motion size -2", [] { return CCMotionBlurFilter::create(-2, 45)->_blurSize; }, 0},
+        {"motion angle 45", [] { return CCMotionBlurFilter::create(-2, 45)->_blurAngle; }, 45},
+        {"defaults: contrast", [] { return CCContrastFilter::create()->_param; }, 1},
+        {"defaults: gaussian resolution", [] { return CCGaussianVBlurFilter::create(3)->_resolution; }, 800},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(c.stored(), c.want) << c.what;
+}
+
+TEST_F(FilterProgramTest, SpriteSizedUniformsAreDerivedWhenTheFilterIsApplied)
+{
+    const Texels texels(4, 4, [](int, int) { return Vec4{1, 1, 1, 1}; });
+    auto spriteOf = [&](float w, float h) {
+        CCFilteredSpriteWithOne* sprite = CCFilteredSpriteWithOne::createWithTexture(texels.texture());
+        sprite->setContentSize(CCSize(w, h));
+        return sprite;
+    };
+    auto drawnWith = [&](CCFilteredSpriteWithOne* sprite, CCFilter* filter) {
+        sprite->setFilter(filter);
+        sprite->visit();
+        return filter->getProgram();
+    };
+
+    CCSharpenFilter* byAmount = CCSharpenFilter::create(0.5f, 2);
+    CCGLProgram* sharpen = drawnWith(spriteOf(100, 50), byAmount);
+    EXPECT_EQ(uniform(sharpen, "u_widthFactor", 1)[0], 0.02f);
+    EXPECT_EQ(uniform(sharpen, "u_heightFactor", 1)[0], 0.04f);
+    drawnWith(spriteOf(100, 50), CCSharpenFilter::create(0.5f, 0.01f, 0.02f));
+    EXPECT_EQ(uniform(sharpen, "u_widthFactor", 1)[0], 0.01f);
+    EXPECT_EQ(uniform(sharpen, "u_heightFactor", 1)[0], 0.02f);
+    // The amount survives the three-float setter and wins at the next application.
+    byAmount->setParameter(0.5f, 0.01f, 0.01f);
+    drawnWith(spriteOf(100, 50), byAmount);
+    EXPECT_EQ(uniform(sharpen, "u_widthFactor", 1)[0], 0.02f);
+
+    CCGLProgram* motion = drawnWith(spriteOf(200, 100), CCMotionBlurFilter::create(1, 90));
+    const std::vector<float> step = uniform(motion, "u_directionalTexelStep", 2);
+    EXPECT_NEAR(step[0], 0, 1e-9);
+    EXPECT_FLOAT_EQ(step[1], 0.005f);
+
+    CCGaussianHBlurFilter* gaussian = CCGaussianHBlurFilter::create(2);
+    gaussian->retain();
+    EXPECT_EQ(gaussian->_resolution, 800);
+    CCGLProgram* gaussianProgram = drawnWith(spriteOf(10, 10), gaussian);
+    EXPECT_EQ(uniform(gaussianProgram, "u_resolution", 1)[0], 1024);
+    EXPECT_EQ(uniform(gaussianProgram, "u_radius", 1)[0], 2);
+    gaussian->release();
+
+    CCGLProgram* sepia = drawnWith(spriteOf(10, 10), CCDropShadowFilter::create(3));
+    EXPECT_EQ(uniform(sepia, "u_resolution", 2), (std::vector<float>{480, 320}));
+
+    // An empty sprite counts as one pixel wide and high: the steps stay finite.
+    drawnWith(spriteOf(0, 0), CCSharpenFilter::create(0.5f, 3));
+    EXPECT_EQ(uniform(sharpen, "u_widthFactor", 1)[0], 3);
+    EXPECT_EQ(uniform(sharpen, "u_heightFactor", 1)[0], 3);
+    drawnWith(spriteOf(0, 0), CCMotionBlurFilter::create(2, 0));
+    EXPECT_EQ(uniform(motion, "u_directionalTexelStep", 2), (std::vector<float>{2, 0}));
+}
+
+// A filter whose program cannot be made: by its shaders, or by a link that fails.
+class BrokenFilter : public CCFilter
+{
+public:
+    explicit BrokenFilter(bool compiles) : m_compiles(compiles) { shaderName = "ccFilterShader_broken"; }
+
+protected:
+    CCGLProgram* loadShader() override
+    {
+        // The fragment shader reads a varying the vertex shader never writes.
+        return m_compiles ? newProgram("attribute vec4 a_position;\n"
+                                       "void main() { gl_Position = a_position; }\n",
+                                       "varying vec4 v_missing;\n"
+                                       "void main() { gl_FragColor = v_missing; }\n")
+                          : nullptr;
+    }
+    void setAttributes(CCGLProgram* program) override { bindAttributes(program, false); }
+
+private:
+    bool m_compiles;
+};
+
+TEST_F(FilterProgramTest, AProgramThatCannotBeMadeIsNotCachedAndTheSpriteKeepsItsOwn)
+{
+    for (bool compiles : {true, false})
+    {
+        SCOPED_TRACE(compiles ? "link fails" : "shaders fail");
+        clear();
+        BrokenFilter* filter = new BrokenFilter(compiles);
+        filter->autorelease();
+        filter->initProgram();
+        EXPECT_EQ(filter->getProgram(), nullptr);
+        EXPECT_EQ(CCShaderCache::sharedShaderCache()->programForKey("ccFilterShader_broken"), nullptr);
+
+        const Texels red(4, 4, [](int, int) { return Vec4{1, 0, 0, 1}; });
+        CCFilteredSpriteWithOne* sprite = CCFilteredSpriteWithOne::createWithTexture(red.texture());
+        CCGLProgram* own = sprite->getShaderProgram();
+        sprite->setFilter(filter);
+        EXPECT_EQ(sprite->getShaderProgram(), own);
+        drawCopied(sprite);
+        EXPECT_TRUE(HeadlessGL::pixel(1, 1).near({255, 0, 0, 255})) << HeadlessGL::pixel(1, 1);
+    }
+}
+
 }  // namespace

@@ -235,19 +235,23 @@ const GLchar* ccFilterShader_zoom_blur_frag =
     "    gl_FragColor = sum;\n"
     "}\n";
 
+// The centre and the four steps back and forward along the motion.
+#define LANTERN_FILTER_MOTION_VARYINGS \
+    "varying vec2 v_texCoord;\n" \
+    "varying vec2 v_oneStepBackTextureCoordinate;\n" \
+    "varying vec2 v_twoStepsBackTextureCoordinate;\n" \
+    "varying vec2 v_threeStepsBackTextureCoordinate;\n" \
+    "varying vec2 v_fourStepsBackTextureCoordinate;\n" \
+    "varying vec2 v_oneStepForwardTextureCoordinate;\n" \
+    "varying vec2 v_twoStepsForwardTextureCoordinate;\n" \
+    "varying vec2 v_threeStepsForwardTextureCoordinate;\n" \
+    "varying vec2 v_fourStepsForwardTextureCoordinate;\n"
+
 const GLchar* ccFilterShader_motion_blur_vert =
     "attribute vec4 a_position;\n"
     "attribute vec2 a_texCoord;\n"
     "uniform vec2 u_directionalTexelStep;\n"
-    "varying vec2 v_texCoord;\n"
-    "varying vec2 v_oneStepBackTextureCoordinate;\n"
-    "varying vec2 v_twoStepsBackTextureCoordinate;\n"
-    "varying vec2 v_threeStepsBackTextureCoordinate;\n"
-    "varying vec2 v_fourStepsBackTextureCoordinate;\n"
-    "varying vec2 v_oneStepForwardTextureCoordinate;\n"
-    "varying vec2 v_twoStepsForwardTextureCoordinate;\n"
-    "varying vec2 v_threeStepsForwardTextureCoordinate;\n"
-    "varying vec2 v_fourStepsForwardTextureCoordinate;\n"
+    LANTERN_FILTER_MOTION_VARYINGS
     "void main()\n"
     "{\n"
     "    gl_Position = CC_MVPMatrix * a_position;\n"
@@ -270,15 +274,7 @@ const GLchar* ccFilterShader_motion_blur_frag =
     "#define LOWP\n"
     "#endif\n"
     "uniform sampler2D CC_Texture0;\n"
-    "varying vec2 v_texCoord;\n"
-    "varying vec2 v_oneStepBackTextureCoordinate;\n"
-    "varying vec2 v_twoStepsBackTextureCoordinate;\n"
-    "varying vec2 v_threeStepsBackTextureCoordinate;\n"
-    "varying vec2 v_fourStepsBackTextureCoordinate;\n"
-    "varying vec2 v_oneStepForwardTextureCoordinate;\n"
-    "varying vec2 v_twoStepsForwardTextureCoordinate;\n"
-    "varying vec2 v_threeStepsForwardTextureCoordinate;\n"
-    "varying vec2 v_fourStepsForwardTextureCoordinate;\n"
+    LANTERN_FILTER_MOTION_VARYINGS
     "void main()\n"
     "{\n"
     "    LOWP vec4 sum = texture2D(CC_Texture0, v_texCoord) * 0.18;\n"
@@ -293,6 +289,16 @@ const GLchar* ccFilterShader_motion_blur_frag =
     "    gl_FragColor = sum;\n"
     "}\n";
 
+// The centre, its four neighbours and the weights of both.
+#define LANTERN_FILTER_SHARPEN_VARYINGS \
+    "varying vec2 v_texCoord;\n" \
+    "varying vec2 v_leftTexCoord;\n" \
+    "varying vec2 v_rightTexCoord;\n" \
+    "varying vec2 v_topTexCoord;\n" \
+    "varying vec2 v_bottomTexCoord;\n" \
+    "varying float v_centerMultiplier;\n" \
+    "varying float v_edgeMultiplier;\n"
+
 const GLchar* ccFilterShader_sharpen_vert =
     "attribute vec4 a_position;\n"
     "attribute vec2 a_texCoord;\n"
@@ -300,13 +306,7 @@ const GLchar* ccFilterShader_sharpen_vert =
     "uniform float u_widthFactor;\n"
     "uniform float u_heightFactor;\n"
     "uniform float u_sharpness;\n"
-    "varying vec2 v_texCoord;\n"
-    "varying vec2 v_leftTexCoord;\n"
-    "varying vec2 v_rightTexCoord;\n"
-    "varying vec2 v_topTexCoord;\n"
-    "varying vec2 v_bottomTexCoord;\n"
-    "varying float v_centerMultiplier;\n"
-    "varying float v_edgeMultiplier;\n"
+    LANTERN_FILTER_SHARPEN_VARYINGS
     "void main()\n"
     "{\n"
     "    gl_Position = CC_MVPMatrix * a_position;\n"
@@ -323,13 +323,7 @@ const GLchar* ccFilterShader_sharpen_vert =
 
 const GLchar* ccFilterShader_sharpen_frag =
     "uniform sampler2D CC_Texture0;\n"
-    "varying vec2 v_texCoord;\n"
-    "varying vec2 v_leftTexCoord;\n"
-    "varying vec2 v_rightTexCoord;\n"
-    "varying vec2 v_topTexCoord;\n"
-    "varying vec2 v_bottomTexCoord;\n"
-    "varying float v_centerMultiplier;\n"
-    "varying float v_edgeMultiplier;\n"
+    LANTERN_FILTER_SHARPEN_VARYINGS
     "void main()\n"
     "{\n"
     "    vec3 centre = texture2D(CC_Texture0, v_texCoord).rgb;\n"

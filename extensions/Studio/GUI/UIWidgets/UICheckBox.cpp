@@ -155,9 +155,10 @@ void CheckBox::setSelectedState(bool selected)
     if (selected == _isSelected)
         return;
     _isSelected = selected;
-    _frontCrossRenderer->setVisible(selected);
-    // The disabled look follows the state too.
-    if (!_bright)
+    // The disabled look shows its own cross.
+    if (_bright)
+        _frontCrossRenderer->setVisible(selected);
+    else
         _frontCrossDisabledRenderer->setVisible(selected);
 }
 

@@ -83,51 +83,39 @@ void Button::loadTextures(const char* normal, const char* selected, const char* 
 }
 
 bool Button::loadImage(CCNode*& renderer, const char* name, TextureResType type, std::string& file,
-                       TextureResType& storedType, const CCRect& insets, CCSize& textureSize)
+                       TextureResType& storedType, const CCRect& insets, CCSize& textureSize,
+                       void (Button::*refit)())
 {
     if (!ir::load(renderer, name, type, file, storedType))
         return false;
     if (_scale9Enabled)
         ir::setCapInsets(renderer, insets);
     textureSize = renderer->getContentSize();
+    (this->*refit)();
+    updateAnchorPoint();
+    updateFlippedX();
+    updateFlippedY();
+    updateRGBAToRenderer(renderer);
     return true;
 }
 
 void Button::loadTextureNormal(const char* normal, TextureResType texType)
 {
-    if (!loadImage(_normalRenderer, normal, texType, _normalTextureFile, _normalTexType, _capInsetsNormalRenderer,
-                   _normalTextureSize))
-        return;
-    normalTextureScaleChangedWithSize();
-    updateAnchorPoint();
-    updateFlippedX();
-    updateFlippedY();
-    updateRGBAToRenderer(_normalRenderer);
+    loadImage(_normalRenderer, normal, texType, _normalTextureFile, _normalTexType, _capInsetsNormalRenderer,
+              _normalTextureSize, &Button::normalTextureScaleChangedWithSize);
 }
 
 void Button::loadTexturePressed(const char* selected, TextureResType texType)
 {
-    if (!loadImage(_pressedRenderer, selected, texType, _pressedTextureFile, _pressedTexType,
-                   _capInsetsPressedRenderer, _pressedTextureSize))
-        return;
-    pressedTextureScaleChangedWithSize();
-    updateAnchorPoint();
-    updateFlippedX();
-    updateFlippedY();
-    updateRGBAToRenderer(_pressedRenderer);
-    _pressedTextureLoaded = true;
+    if (loadImage(_pressedRenderer, selected, texType, _pressedTextureFile, _pressedTexType, _capInsetsPressedRenderer,
+                  _pressedTextureSize, &Button::pressedTextureScaleChangedWithSize))
+        _pressedTextureLoaded = true;
 }
 
 void Button::loadTextureDisabled(const char* disabled, TextureResType texType)
 {
-    if (!loadImage(_disabledRenderer, disabled, texType, _disabledTextureFile, _disabledTexType,
-                   _capInsetsDisabledRenderer, _disabledTextureSize))
-        return;
-    disabledTextureScaleChangedWithSize();
-    updateAnchorPoint();
-    updateFlippedX();
-    updateFlippedY();
-    updateRGBAToRenderer(_disabledRenderer);
+    loadImage(_disabledRenderer, disabled, texType, _disabledTextureFile, _disabledTexType, _capInsetsDisabledRenderer,
+              _disabledTextureSize, &Button::disabledTextureScaleChangedWithSize);
 }
 
 // ---- fitting

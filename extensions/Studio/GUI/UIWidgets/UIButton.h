@@ -106,9 +106,10 @@ protected:
     bool _pressedTextureLoaded;
 
 private:
-    /** Loads one image and refits it; false for an empty name. */
+    /** Loads one image, refits it and gives it the widget's anchor, flips and colours; false
+     *  for an empty name. */
     bool loadImage(CCNode*& renderer, const char* name, TextureResType type, std::string& file,
-                   TextureResType& storedType, const CCRect& insets, CCSize& textureSize);
+                   TextureResType& storedType, const CCRect& insets, CCSize& textureSize, void (Button::*refit)());
     /** Fits one image to the widget size; the stored scales, when given, follow. */
     void fitImage(CCNode* renderer, const CCSize& textureSize, float* scaleX, float* scaleY);
     void setCapInsetsOf(CCNode* renderer, CCRect& stored, const CCRect& capInsets);

@@ -1,5 +1,7 @@
 #include "extensions/Studio/GUI/UIWidgets/UICheckBox.h"
 
+#include <array>
+
 #include "cocoa/ccCreateIfInit.h"
 #include "extensions/Studio/GUI/UIWidgets/UIImageRenderer.h"
 #include "sprite_nodes/CCSprite.h"
@@ -56,9 +58,14 @@ void CheckBox::initRenderer()
     _frontCrossRenderer = CCSprite::create();
     _backGroundBoxDisabledRenderer = CCSprite::create();
     _frontCrossDisabledRenderer = CCSprite::create();
-    for (CCSprite* r : {_backGroundBoxRenderer, _backGroundSelectedBoxRenderer, _frontCrossRenderer,
-                        _backGroundBoxDisabledRenderer, _frontCrossDisabledRenderer})
+    for (CCSprite* r : parts())
         ir::attach(this, r, -1);
+}
+
+std::array<CCSprite*, 5> CheckBox::parts() const
+{
+    return {_backGroundBoxRenderer, _backGroundSelectedBoxRenderer, _frontCrossRenderer, _backGroundBoxDisabledRenderer,
+            _frontCrossDisabledRenderer};
 }
 
 // ---- images
@@ -221,43 +228,37 @@ void CheckBox::setAnchorPoint(const CCPoint& pt)
     CCNode::setAnchorPoint(pt);
     if (!_backGroundBoxRenderer)
         return;
-    for (CCSprite* r : {_backGroundBoxRenderer, _backGroundSelectedBoxRenderer, _backGroundBoxDisabledRenderer,
-                        _frontCrossRenderer, _frontCrossDisabledRenderer})
+    for (CCSprite* r : parts())
         r->setAnchorPoint(pt);
 }
 
 void CheckBox::updateFlippedX()
 {
-    for (CCSprite* r : {_backGroundBoxRenderer, _backGroundSelectedBoxRenderer, _frontCrossRenderer,
-                        _backGroundBoxDisabledRenderer, _frontCrossDisabledRenderer})
+    for (CCSprite* r : parts())
         r->setFlipX(_flipX);
 }
 
 void CheckBox::updateFlippedY()
 {
-    for (CCSprite* r : {_backGroundBoxRenderer, _backGroundSelectedBoxRenderer, _frontCrossRenderer,
-                        _backGroundBoxDisabledRenderer, _frontCrossDisabledRenderer})
+    for (CCSprite* r : parts())
         r->setFlipY(_flipY);
 }
 
 void CheckBox::updateTextureColor()
 {
-    for (CCSprite* r : {_backGroundBoxRenderer, _backGroundSelectedBoxRenderer, _frontCrossRenderer,
-                        _backGroundBoxDisabledRenderer, _frontCrossDisabledRenderer})
+    for (CCSprite* r : parts())
         updateColorToRenderer(r);
 }
 
 void CheckBox::updateTextureOpacity()
 {
-    for (CCSprite* r : {_backGroundBoxRenderer, _backGroundSelectedBoxRenderer, _frontCrossRenderer,
-                        _backGroundBoxDisabledRenderer, _frontCrossDisabledRenderer})
+    for (CCSprite* r : parts())
         updateOpacityToRenderer(r);
 }
 
 void CheckBox::updateTextureRGBA()
 {
-    for (CCSprite* r : {_backGroundBoxRenderer, _backGroundSelectedBoxRenderer, _frontCrossRenderer,
-                        _backGroundBoxDisabledRenderer, _frontCrossDisabledRenderer})
+    for (CCSprite* r : parts())
         updateRGBAToRenderer(r);
 }
 

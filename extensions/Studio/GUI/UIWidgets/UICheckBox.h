@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_STUDIO_GUI_UIWIDGETS_UICHECKBOX_H
 #define LANTERN_EXTENSIONS_STUDIO_GUI_UIWIDGETS_UICHECKBOX_H
 
+#include <array>
 #include <string>
 
 #include "extensions/Studio/GUI/BaseClasses/UIWidget.h"
@@ -99,12 +100,14 @@ protected:
     std::string _frontCrossDisabledFileName;
 
 private:
+    /** The five renderers: background, pressed background, cross, disabled background,
+     *  disabled cross. */
+    std::array<CCSprite*, 5> parts() const;
     /** Loads one renderer, refits it and gives it the widget's anchor, flips and colours. */
     void loadPart(CCSprite* renderer, const char* name, TextureResType type, std::string& file,
                   TextureResType& storedType, void (CheckBox::*refit)());
     void fit(CCSprite* renderer);
-    /** Shows the five renderers: background, pressed background, cross, disabled background,
-     *  disabled cross. */
+    /** Shows or hides the five renderers, in the order of parts(). */
     void show(bool background, bool pressed, bool cross, bool disabled, bool disabledCross);
     void fire(CheckBoxEventType type);
 };

@@ -1,5 +1,7 @@
 #include "extensions/Studio/GUI/UIWidgets/UISlider.h"
 
+#include <array>
+
 #include "cocoa/ccCreateIfInit.h"
 #include "extensions/Studio/GUI/UIWidgets/UIImageRenderer.h"
 #include "sprite_nodes/CCSprite.h"
@@ -304,27 +306,27 @@ void Slider::onPressStateChangedToNormal() { showBall(true, false, false); }
 void Slider::onPressStateChangedToPressed() { showBall(false, true, false); }
 void Slider::onPressStateChangedToDisabled() { showBall(false, false, true); }
 
+std::array<CCNode*, 5> Slider::coloured() const
+{
+    return {_barRenderer, _progressBarRenderer, _slidBallNormalRenderer, _slidBallPressedRenderer,
+            _slidBallDisabledRenderer};
+}
+
 void Slider::updateTextureColor()
 {
-    CCNode* renderers[] = {_barRenderer, _progressBarRenderer, _slidBallNormalRenderer, _slidBallPressedRenderer,
-                           _slidBallDisabledRenderer};
-    for (CCNode* r : renderers)
+    for (CCNode* r : coloured())
         updateColorToRenderer(r);
 }
 
 void Slider::updateTextureOpacity()
 {
-    CCNode* renderers[] = {_barRenderer, _progressBarRenderer, _slidBallNormalRenderer, _slidBallPressedRenderer,
-                           _slidBallDisabledRenderer};
-    for (CCNode* r : renderers)
+    for (CCNode* r : coloured())
         updateOpacityToRenderer(r);
 }
 
 void Slider::updateTextureRGBA()
 {
-    CCNode* renderers[] = {_barRenderer, _progressBarRenderer, _slidBallNormalRenderer, _slidBallPressedRenderer,
-                           _slidBallDisabledRenderer};
-    for (CCNode* r : renderers)
+    for (CCNode* r : coloured())
         updateRGBAToRenderer(r);
 }
 

@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_STUDIO_GUI_UIWIDGETS_UISLIDER_H
 #define LANTERN_EXTENSIONS_STUDIO_GUI_UIWIDGETS_UISLIDER_H
 
+#include <array>
 #include <string>
 
 #include "extensions/Studio/GUI/BaseClasses/UIWidget.h"
@@ -108,6 +109,8 @@ protected:
     TextureResType _slidBallDisabledTexType;
 
 private:
+    /** What takes the widget's colour: bar, progress image, the three ball looks. */
+    std::array<CCNode*, 5> coloured() const;
     /** Loads one ball look, always into a plain sprite. */
     void loadBall(CCSprite* ball, const char* name, TextureResType type, std::string& file,
                   TextureResType& storedType);

@@ -21,7 +21,7 @@ void clearImage(CCNode*& renderer)
         return;
     }
     // A nine-slice sprite cannot drop its image; one that has one gives way to an empty one.
-    if (renderer->getChildrenCount() == 0 && renderer->getContentSize().equals(CCSizeZero))
+    if (renderer->getChildrenCount() == 0)
         return;
     CCNode* parent = renderer->getParent();
     CCNode* empty = create(true);
@@ -58,8 +58,10 @@ bool load(CCNode*& renderer, const char* name, TextureResType type, std::string&
 {
     if (!name || !*name)
         return false;
-    storedName = name;
+    // The name may point into the stored one (reloads pass it back).
+    storedName = std::string(name);
     storedType = type;
+    name = storedName.c_str();
     CCScale9Sprite* nine = dynamic_cast<CCScale9Sprite*>(renderer);
     CCSprite* sprite = dynamic_cast<CCSprite*>(renderer);
     switch (type)

@@ -188,15 +188,13 @@ void* readConverted(const char* path, ALsizei* outDataSize, ALenum* outDataForma
     if (!openUsable(file, path, cause))
         return nullptr;
     const SF_INFO& info = file.info();
-    // Float samples beyond full scale clip instead of wrapping around.
-    sf_command(file.handle(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
     const int64_t bytesPerFrame = 2 * static_cast<int64_t>(info.channels);
     int64_t size = 0;
     void* data = blockForFrames(info.frames, bytesPerFrame, &size, cause);
     if (!data)
         return nullptr;
     const sf_count_t frames =
-        info.frames > 0 ? sf_readf_short(file.handle(), static_cast<short*>(data), info.frames) : 0;
+        info.frames > 0 ? file.readShorts(static_cast<short*>(data), info.frames) : 0;
     if (frames < 0 || sf_error(file.handle()) != SF_ERR_NO_ERROR)
     {
         *cause = std::string("cannot be decoded: ") + sf_strerror(file.handle());

@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/linux/HostFiles.h"
 
@@ -46,6 +49,36 @@ bool HostSoundFile::open(const std::string& path)
         return false;
     }
     return true;
+}
+
+sf_count_t HostSoundFile::readShorts(short* out, sf_count_t frames)
+{
+    if (!m_handle || frames <= 0)
+        return 0;
+    const int subtype = m_info.format & SF_FORMAT_SUBMASK;
+    if (subtype != SF_FORMAT_FLOAT && subtype != SF_FORMAT_DOUBLE)
+        return sf_readf_short(m_handle, out, frames);
+    // The decoder would truncate float samples to integers (0.5 to 0): scale them here, with
+    // full scale at 1.0 and clipping beyond it.
+    const int channels = m_info.channels;
+    constexpr sf_count_t kChunkFrames = 4096;
+    std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * channels);
+    sf_count_t done = 0;
+    while (done < frames)
+    {
+        const sf_count_t got = sf_readf_float(m_handle, chunk.data(), std::min(kChunkFrames, frames - done));
+        if (got <= 0)
+            return done > 0 ? done : got;
+        const size_t count = static_cast<size_t>(got) * channels;
+        short* to = out + static_cast<size_t>(done) * channels;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const float clipped = std::min(1.0f, std::max(-1.0f, chunk[i]));
+            to[i] = static_cast<short>(std::lrint(clipped * 32767.0f));
+        }
+        done += got;
+    }
+    return done;
 }
 
 std::string HostSoundFile::whyNotRegular(const std::string& path)

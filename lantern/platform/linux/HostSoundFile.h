@@ -26,6 +26,11 @@ public:
     const SF_INFO& info() const { return m_info; }
     const std::string& failure() const { return m_failure; }
 
+    /** Reads up to frames frames as interleaved 16-bit samples, float samples scaled so that
+     *  1.0 is full scale and clipped beyond it; the frames read, or what the decoder answers
+     *  for an error. */
+    sf_count_t readShorts(short* out, sf_count_t frames);
+
     /** Why path cannot be read as a regular file ("no such file", "a directory", ...). */
     static std::string whyNotRegular(const std::string& path);
 

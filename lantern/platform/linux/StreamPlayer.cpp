@@ -110,8 +110,6 @@ bool StreamPlayer::Impl::open(const std::string& path, std::string* error)
         return fail(sound.failure());
     file = sound.handle();
     info = sound.info();
-    // Float samples beyond full scale clip instead of wrapping around.
-    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     if (info.channels == 1)
         format = AL_FORMAT_MONO16;
     else if (info.channels == 2)
@@ -140,13 +138,13 @@ bool StreamPlayer::Impl::open(const std::string& path, std::string* error)
 
 bool StreamPlayer::Impl::fillBuffer(ALuint buffer)
 {
-    sf_count_t got = sf_readf_short(file, pcm.data(), kFramesPerBuffer);
+    sf_count_t got = sound.readShorts(pcm.data(), kFramesPerBuffer);
     if (got <= 0 && loopsLeft != 0)
     {
         if (loopsLeft > 0)
             --loopsLeft;
         seekFrame(0);
-        got = sf_readf_short(file, pcm.data(), kFramesPerBuffer);
+        got = sound.readShorts(pcm.data(), kFramesPerBuffer);
     }
     if (got <= 0)
     {

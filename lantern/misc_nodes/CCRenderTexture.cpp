@@ -175,13 +175,14 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE)
     {
-        // Nothing could be drawn into it: give everything back and fail.
-        ccAssertFailed("Could not attach texture to framebuffer");
+        // Nothing could be drawn into it: give everything back and fail. The assertion comes
+        // last, as a script error raised by it does not return here.
         CCLog("lantern: CCRenderTexture: framebuffer incomplete (0x%04X)", status);
         glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(oldRBO));
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_nOldFBO));
         releaseGLObjects();
         CC_SAFE_RELEASE_NULL(m_pTexture);
+        ccAssertFailed("Could not attach texture to framebuffer");
         return false;
     }
 

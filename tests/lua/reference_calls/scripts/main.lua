@@ -6,7 +6,9 @@
 -- below. Strings are left out: they are mostly file names, and a made-up one only tests the
 -- file lookup. Static setters, purges and reloads change the whole engine and are left out too.
 -- Each call must raise no error; one that the reference says answers an object must answer one.
--- A failed check raises a Lua error; the last line printed is "reference_calls ok".
+-- The few below need more than any sample gives (files the game would ship, or enum values):
+-- they must be refused cleanly, with a script error. A failed check raises a Lua error; the
+-- last line printed is "reference_calls ok".
 
 local GAME = "reference_calls"
 
@@ -46,6 +48,15 @@ local samples = {
     CCAction = function() return CCDelayTime:create(0.1) end,
     CCActionInterval = function() return CCDelayTime:create(0.1) end,
     CCFiniteTimeAction = function() return CCDelayTime:create(0.1) end,
+}
+
+local refused = {
+    -- width, height, pixel format, depth-stencil format: 1 is no depth-stencil format
+    ["CCRenderTexture:create(number, number, number, number)"] = "Could not attach texture to framebuffer",
+    -- the pickers draw from extensions/CCControlColourPickerSpriteSheet.plist in the game folder
+    ["CCControlColourPicker:create()"] = "invalid tex",
+    ["CCControlHuePicker:create(CCNode, CCPoint)"] = "Invalid spriteFrameName",
+    ["CCControlSaturationBrightnessPicker:create(CCNode, CCPoint)"] = "Invalid spriteFrameName",
 }
 
 local function wanted(name)
@@ -94,7 +105,12 @@ for _, c in ipairs(calls) do
     local chunk = assert(loadstring(source, "=" .. c.text))
     local done, answer = pcall(chunk, unpack(values, 1, #c.args))
     local shown = c.text .. "(" .. table.concat(c.args, ", ") .. ")"
-    if not done then
+    local because = refused[shown]
+    if because then
+        if done or not string.find(tostring(answer), "ASSERT FAILED ON LUA EXECUTE: .*" .. because) then
+            failures[#failures + 1] = shown .. ": not refused for '" .. because .. "': " .. tostring(answer)
+        end
+    elseif not done then
         failures[#failures + 1] = shown .. ": " .. tostring(answer)
     elseif c.result and c.result ~= "number" and c.result ~= "boolean" and c.result ~= "string" and answer == nil then
         failures[#failures + 1] = shown .. ": no " .. c.result

@@ -210,7 +210,7 @@ void* readConverted(const char* path, ALsizei* outDataSize, ALenum* outDataForma
 void* logged(void* data, const char* path, const std::string& cause)
 {
     if (!data)
-        lantern::CCLog("lantern: cannot load sound %s: %s", path ? path : "(null)", cause.c_str());
+        lantern::CCLog("cannot load sound %s: %s", path ? path : "(null)", cause.c_str());
     return data;
 }
 

@@ -32,7 +32,7 @@ void CDLongAudioSource::load(const std::string& filePath)
         const std::string fullPath = CDUtilities::fullPathFromRelativePath(filePath);
         audioSourcePlayer_ = StreamPlayer::createWithContentsOfFile(fullPath, &error);
         if (!audioSourcePlayer_)
-            lantern::CCLog("lantern: cannot play music %s: %s", fullPath.c_str(), error.c_str());
+            lantern::CCLog("cannot play music %s: %s", fullPath.c_str(), error.c_str());
         if (audioSourcePlayer_)
         {
             audioSourcePlayer_->prepareToPlay();

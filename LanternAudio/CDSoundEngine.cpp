@@ -372,7 +372,7 @@ bool CDSoundEngine::loadBuffer(int soundId, const char* filePath)
     std::free(data);
     // The reader has named a file it could not decode; name one the engine could not take.
     if (decoded && !result)
-        lantern::CCLog("lantern: cannot load sound %s: %s", path.c_str(),
+        lantern::CCLog("cannot load sound %s: %s", path.c_str(),
                        functioning_ ? "OpenAL refused its samples" : "the sound engine has no device");
     return result;
 }

@@ -244,7 +244,7 @@ TEST_F(AudioDataLoadersTest, EveryReaderRefusesPipesAndFoldersAtOnceAndNamesThem
             const std::vector<std::string> lines = capture.lines();
             EXPECT_FALSE(d.ok) << r.name << " " << *f.path;
             ASSERT_EQ(lines.size(), 1u) << r.name << " " << *f.path;
-            EXPECT_EQ(lines[0].find("Lantern: lantern: cannot load sound " + *f.path + ": "), 0u) << lines[0];
+            EXPECT_EQ(lines[0].find("Lantern: cannot load sound " + *f.path + ": "), 0u) << lines[0];
             EXPECT_NE(lines[0].find(f.cause), std::string::npos) << lines[0];
         }
     }
@@ -273,7 +273,7 @@ TEST_F(AudioDataLoadersTest, EachFileThatCannotBeLoadedIsLoggedOnceWithItsCause)
         EXPECT_FALSE(decode(CDGetOpenALAudioData, c.path).ok) << c.path;
         const std::vector<std::string> lines = capture.lines();
         ASSERT_EQ(lines.size(), 1u) << c.path;
-        EXPECT_EQ(lines[0].find("Lantern: lantern: cannot load sound " + c.path + ": "), 0u) << lines[0];
+        EXPECT_EQ(lines[0].find("Lantern: cannot load sound " + c.path + ": "), 0u) << lines[0];
         EXPECT_NE(lines[0].find(c.cause), std::string::npos) << lines[0];
     }
     lantern::test::StdoutCapture quiet;

@@ -170,7 +170,7 @@ TEST_F(SimpleAudioEngineTest, PipesFoldersAndMissingFilesAreRefusedAtOnceWithOne
                 << op.name << " " << *path;
             const std::vector<std::string> lines = capture.lines();
             ASSERT_EQ(lines.size(), 1u) << op.name << " " << *path;
-            EXPECT_EQ(lines[0].find(std::string("Lantern: lantern: ") + op.logged + *path + ": "), 0u) << lines[0];
+            EXPECT_EQ(lines[0].find(std::string("Lantern: ") + op.logged + *path + ": "), 0u) << lines[0];
         }
     }
 }

@@ -57,7 +57,7 @@ bool HostAudioDevice::prepare()
         if (nonEmpty(std::getenv("ALSOFT_DRIVERS")) || hostHasSoundOutput())
             return false;
         setenv("ALSOFT_DRIVERS", "null", 1);
-        CCLog("lantern: no sound card or sound server found; sound plays silently on OpenAL's null device");
+        CCLog("no sound card or sound server found; sound plays silently on OpenAL's null device");
         return true;
     }();
     return nullDevice;

@@ -1,12 +1,18 @@
 // The player: runs a game folder.
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include <limits.h>
+#include <semaphore.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "LanternAudio/SimpleAudioEngine.h"
 #include "platform/CCCommon.h"
@@ -29,9 +35,50 @@ namespace {
 
 AppDelegate s_sharedApplication;
 
-void onTerminate(int)
+// Seconds the main loop has to end after SIGTERM before the process exits at once.
+const char* const kTermGraceKey = "player.term_grace";
+const double kDefaultTermGrace = 3.0;
+
+sem_t s_terminate;
+std::atomic<bool> s_loopEnded{false};
+volatile sig_atomic_t s_signal = SIGTERM;
+
+void onTerminate(int sig)
 {
+    s_signal = sig;
     host::HostMainLoop::shared().requestQuit();
+    const int saved = errno;
+    sem_post(&s_terminate);
+    errno = saved;
+}
+
+/** Waits for a SIGTERM (or SIGINT); when the main loop has not ended within the grace time,
+ *  or a second signal comes, the process exits at once with 128 + the signal (143 for
+ *  SIGTERM): a script stuck in a call cannot hold it. */
+void startTerminationWatch()
+{
+    sem_init(&s_terminate, 0, 0);
+    double grace = host::HostSettings::shared().getNumber(kTermGraceKey, kDefaultTermGrace);
+    if (!(grace >= 0) || grace > 3600) {
+        grace = kDefaultTermGrace;
+    }
+    std::thread([grace] {
+        while (sem_wait(&s_terminate) != 0) {
+        }
+        timespec deadline;
+        clock_gettime(CLOCK_REALTIME, &deadline);
+        const long long nanos = deadline.tv_nsec + static_cast<long long>(grace * 1e9);
+        deadline.tv_sec += static_cast<time_t>(nanos / 1000000000);
+        deadline.tv_nsec = static_cast<long>(nanos % 1000000000);
+        while (sem_timedwait(&s_terminate, &deadline) != 0 && errno == EINTR) {
+        }
+        if (!s_loopEnded) {
+            static const char kMessage[] = "lantern: the main loop did not end after the signal; exiting\n";
+            ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+            (void)ignored;
+            _exit(128 + s_signal);
+        }
+    }).detach();
 }
 
 std::string absolutePath(const std::string& path)
@@ -111,6 +158,7 @@ int main(int argc, char** argv)
     if (!options.cacheDir.empty()) {
         settings.set("files.cache_dir", absolutePath(options.cacheDir));
     }
+    startTerminationWatch();
     std::signal(SIGTERM, onTerminate);
     std::signal(SIGINT, onTerminate);
 
@@ -127,6 +175,7 @@ int main(int argc, char** argv)
             status = 1;
         } else {
             host::HostMainLoop::shared().run(options.frames);
+            s_loopEnded = true;
             if (!options.screenshot.empty() && !writeScreenshot(options.screenshot)) {
                 std::fprintf(stderr, "lantern: cannot write %s\n", options.screenshot.c_str());
                 status = 1;

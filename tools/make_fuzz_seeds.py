@@ -92,6 +92,18 @@ def main():
     write("fuzz_sound_file", "float-mono.wav", b"\x00" + wav(3, 32, 1, 64))
     write("fuzz_sound_file", "u8-as-decoded.wav", b"\x01" + wav(1, 8, 1, 64))
     write("fuzz_accelerometer", "sample.txt", "acc,12.5,0.1,-0.98,0.05")
+    hero = os.path.join(TOP, "tests", "fixtures", "BoneKit", "hero")
+    for name in ("skeleton.xml", "texture.xml"):
+        with open(os.path.join(hero, name), "rb") as f:
+            write("fuzz_bonekit_xml", name, f.read())
+    write("fuzz_bonekit_xml", "cycle.xml",
+          '<boneKit version="2.3" frameRate="30" name="c"><armature name="a">'
+          '<bone name="x" parent="y"/><bone name="y" parent="x"/><bone name="z" parent="x"><transform x="1" scX="2" scY="2"/></bone>'
+          '<skin name="s"><slot name="t" parent="z" z="2"><display name="d" type="armature"/></slot></skin>'
+          '<animation name="m" duration="30" tweenEasing="1"><timeline name="z" offset="0.5">'
+          '<frame duration="10" tweenRotate="-2" tweenEasing="2"><transform skX="170" scX="1" scY="1"/></frame>'
+          '<frame duration="20" hide="1"><transform skX="-170"/><colorTransform rM="50" aO="-10"/></frame>'
+          '</timeline><timeline name="x"><frame duration="30"/></timeline></animation></armature></boneKit>')
     write("fuzz_accelerometer", "extra-fields.txt", "acc,1,2,3,4,5,6")
 
 

@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 
 #include <cstdio>
@@ -19,7 +20,9 @@
 #include "external/extra/network/HTTPTransferRegistry.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
+#include "platform/linux/HostSettings.h"
 #include "script_support/CCScriptSupport.h"
+#include "support/ccDecodeLimits.h"
 #include "support/user_default/CCUserDefault.h"
 
 namespace lantern {
@@ -28,6 +31,10 @@ namespace extension {
 const char* const AssetsManager::kCurrentVersionKey = "current-version-code";
 const char* const AssetsManager::kDownloadedVersionKey = "downloaded-version-code";
 const char* const AssetsManager::kTempPackageName = "lantern-update-temp-package.zip";
+const char* const AssetsManager::kMaxPackageBytesKey = "updater.max_package_bytes";
+const char* const AssetsManager::kMaxUnpackedBytesKey = "updater.max_unpacked_bytes";
+const char* const AssetsManager::kLowSpeedBytesKey = "updater.low_speed_bytes";
+const char* const AssetsManager::kLowSpeedTimeKey = "updater.low_speed_time";
 
 namespace {
 
@@ -37,7 +44,11 @@ enum MessageKind
     kRecordDownloadedVersion = 1,
     kProgress = 2,
     kError = 3,
+    kPutStorageFirst = 4,  // the check found no new version on the worker
 };
+
+// The manager whose worker runs on this thread, if any.
+thread_local const AssetsManager* t_workerOf = nullptr;
 
 const char* const kAllowedProtocols = "http,https";
 const size_t kBufferSize = 8192;
@@ -204,11 +215,42 @@ size_t AssetsManager::getVersionCode(void* ptr, size_t size, size_t nmemb, void*
     return n;
 }
 
+int AssetsManager::versionProgress(void* ptr, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<AssetsManager*>(ptr)->m_cancel ? 1 : 0;
+}
+
+void AssetsManager::readLimits()
+{
+    const host::HostSettings& settings = host::HostSettings::shared();
+    m_maxPackageBytes = settings.getCount(kMaxPackageBytesKey, kDefaultMaxPackageBytes);
+    m_maxUnpackedBytes = settings.getCount(kMaxUnpackedBytesKey, kDefaultMaxUnpackedBytes);
+    m_lowSpeedBytes = settings.getCount(kLowSpeedBytesKey, kDefaultLowSpeedBytes);
+    m_lowSpeedTime = settings.getCount(kLowSpeedTimeKey, kDefaultLowSpeedTime);
+}
+
+void AssetsManager::setLowSpeedLimit()
+{
+    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(m_lowSpeedBytes));
+    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_lowSpeedTime));
+}
+
 bool AssetsManager::checkUpdate()
 {
     if (m_versionFileUrl.empty())
     {
         return false;
+    }
+    const bool onWorker = t_workerOf == this;
+    if (!onWorker)
+    {
+        if (m_updating)
+        {
+            CCLog("AssetsManager: an update is running; no check now");
+            return false;
+        }
+        readLimits();
+        m_installedVersion = getVersion();
     }
     releaseCurl();
     extra::HTTPTransferRegistry::ensureGlobalInit();
@@ -225,11 +267,16 @@ bool AssetsManager::checkUpdate()
     curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &AssetsManager::getVersionCode);
     curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &m_version);
+    curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &AssetsManager::versionProgress);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, this);
     if (m_connectionTimeout)
     {
         curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(m_connectionTimeout));
     }
-    curl_easy_setopt(m_curl, CURLOPT_TIMEOUT, kVersionFetchTimeout);
+    // A direct call blocks its caller, the game's thread as a rule: it gets less time.
+    curl_easy_setopt(m_curl, CURLOPT_TIMEOUT, onWorker ? kVersionFetchTimeout : kDirectCheckTimeout);
+    setLowSpeedLimit();
     CURLcode res = curl_easy_perform(m_curl);
     long status = 0;
     curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
@@ -251,12 +298,24 @@ bool AssetsManager::checkUpdate()
     // The transfer's settings must not leak into the package download.
     curl_easy_setopt(m_curl, CURLOPT_TIMEOUT, 0L);
 
-    if (getVersion() == m_version)
+    if (m_installedVersion == m_version)
     {
+        if (onWorker)
+        {
+            // The search paths belong to the main thread; the pump puts the path first
+            // before the error event reaches the script.
+            _Message* msg = new _Message();
+            msg->what = kPutStorageFirst;
+            msg->obj = this;
+            m_schedule->sendMessage(msg);
+        }
         sendErrorMessage(kNoNewVersion);
         CCLog("there is not new version");
         releaseCurl();
-        setSearchPath();
+        if (!onWorker)
+        {
+            setSearchPath();
+        }
         return false;
     }
     CCLog("there is a new version: %s", m_version.c_str());
@@ -276,24 +335,39 @@ void AssetsManager::update()
     }
     warnIfPlain(m_versionFileUrl);
     warnIfPlain(m_packageUrl);
-    if (!checkUpdate())
-    {
-        return;
-    }
+    // The store and the settings are read here; the check itself runs on the worker, so a
+    // slow version server never holds up a frame.
+    readLimits();
+    m_installedVersion = getVersion();
     m_downloadedVersion = CCUserDefault::sharedUserDefault()->getStringForKey(kDownloadedVersionKey);
     joinWorker();
     m_updating = true;
     m_worker = std::thread([this] { run(); });
 }
 
+void AssetsManager::removeTempPackage()
+{
+    const std::string path = tempPackagePath();
+    if (std::remove(path.c_str()) != 0 && errno != ENOENT)
+    {
+        CCLog("can not remove downloaded zip file %s", path.c_str());
+    }
+}
+
 void AssetsManager::run()
 {
+    t_workerOf = this;
     do
     {
+        if (!checkUpdate())
+        {
+            break;
+        }
         if (m_downloadedVersion != m_version)
         {
             if (!downLoad())
             {
+                removeTempPackage();
                 break;
             }
             _Message* msg = new _Message();
@@ -308,10 +382,7 @@ void AssetsManager::run()
         if (!uncompress())
         {
             // A package that does not unpack is not kept: the next update fetches it again.
-            if (std::remove(tempPackagePath().c_str()) != 0)
-            {
-                CCLog("can not remove downloaded zip file %s", tempPackagePath().c_str());
-            }
+            removeTempPackage();
             sendErrorMessage(kUncompress);
             break;
         }
@@ -320,12 +391,21 @@ void AssetsManager::run()
         msg->obj = this;
         m_schedule->sendMessage(msg);
     } while (false);
+    t_workerOf = nullptr;
     m_updating = false;
 }
 
 size_t AssetsManager::downLoadPackage(void* ptr, size_t size, size_t nmemb, void* userdata)
 {
-    return std::fwrite(ptr, size, nmemb, static_cast<FILE*>(userdata));
+    AssetsManager* manager = static_cast<AssetsManager*>(userdata);
+    const unsigned long long n = static_cast<unsigned long long>(size) * nmemb;
+    if (n > manager->m_maxPackageBytes - manager->m_packageBytes)
+    {
+        manager->m_packageTooLarge = true;
+        return 0;  // ends the transfer as failed
+    }
+    manager->m_packageBytes += n;
+    return std::fwrite(ptr, size, nmemb, manager->m_packageFile);
 }
 
 int AssetsManager::assetsManagerProgressFunc(void* ptr, double totalToDownload, double nowDownloaded, double,
@@ -375,9 +455,14 @@ bool AssetsManager::downLoad()
         return false;
     }
     m_lastPercent = -1;
+    m_packageFile = fp;
+    m_packageBytes = 0;
+    m_packageTooLarge = false;
     curl_easy_setopt(m_curl, CURLOPT_URL, m_packageUrl.c_str());
     curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &AssetsManager::downLoadPackage);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, fp);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(m_curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_maxPackageBytes));
+    setLowSpeedLimit();
     curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &AssetsManager::transferProgress);
     curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, this);
@@ -386,13 +471,27 @@ bool AssetsManager::downLoad()
     curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
     releaseCurl();
     bool closed = std::fclose(fp) == 0;
+    m_packageFile = nullptr;
     if (res != CURLE_OK || !isSuccessStatus(status) || !closed)
     {
         sendErrorMessage(kNetwork);
         CCLog("error when download package");
-        if (res == CURLE_OK && !isSuccessStatus(status))
+        if (m_packageTooLarge || res == CURLE_FILESIZE_EXCEEDED)
+        {
+            CCLog("the package is larger than %llu bytes", m_maxPackageBytes);
+        }
+        else if (res == CURLE_OPERATION_TIMEDOUT)
+        {
+            CCLog("the package download was slower than %llu bytes a second for %llu seconds", m_lowSpeedBytes,
+                  m_lowSpeedTime);
+        }
+        else if (res == CURLE_OK && !isSuccessStatus(status))
         {
             CCLog("the package answer has HTTP status %ld", status);
+        }
+        else if (res != CURLE_OK)
+        {
+            CCLog("can not download the package, error code is %d", static_cast<int>(res));
         }
         return false;
     }
@@ -497,6 +596,8 @@ bool AssetsManager::writeEntry(void* zipFile, const std::string& name, const std
     }
     std::vector<char> buffer(kBufferSize);
     bool ok = true;
+    const unsigned long long entryCap = ccGetDecodeLimits().maxZipEntryBytes;
+    unsigned long long entryBytes = 0;
     for (;;)
     {
         int n = unzReadCurrentFile(zipFile, buffer.data(), static_cast<unsigned>(buffer.size()));
@@ -508,6 +609,15 @@ bool AssetsManager::writeEntry(void* zipFile, const std::string& name, const std
         }
         if (n == 0)
         {
+            break;
+        }
+        // The declared sizes were checked; these hold the entry to them whatever the stream says.
+        entryBytes += static_cast<unsigned long long>(n);
+        m_unpackedBytes += static_cast<unsigned long long>(n);
+        if (entryBytes > entryCap || m_unpackedBytes > m_maxUnpackedBytes)
+        {
+            CCLog("refused zip entry %s: it unpacks to more than the size allowed", name.c_str());
+            ok = false;
             break;
         }
         if (std::fwrite(buffer.data(), 1, static_cast<size_t>(n), out) != static_cast<size_t>(n))
@@ -532,6 +642,10 @@ bool AssetsManager::writeEntry(void* zipFile, const std::string& name, const std
         CCLog("can not read zip file %s, error code is %d", name.c_str(), UNZ_CRCERROR);
         ok = false;
     }
+    if (!ok)
+    {
+        unlink(destination.c_str());  // no partial file stays behind
+    }
     return ok;
 }
 
@@ -548,6 +662,53 @@ bool AssetsManager::isEmptyArchive(const std::string& path)
     size_t n = std::fread(bytes, 1, sizeof(bytes), fp);
     std::fclose(fp);
     return n == sizeof(expected) && std::memcmp(bytes, expected, sizeof(expected)) == 0;
+}
+
+bool AssetsManager::unpackedSizeAllowed(void* zipFile, unsigned long long entries)
+{
+    const unsigned long long entryCap = ccGetDecodeLimits().maxZipEntryBytes;
+    unsigned long long total = 0;
+    char fileName[kMaxFileName];
+    for (unsigned long long i = 0; i < entries; ++i)
+    {
+        unz_file_info info;
+        if ((i > 0 && unzGoToNextFile(zipFile) != UNZ_OK)
+            || unzGetCurrentFileInfo(zipFile, &info, fileName, kMaxFileName, nullptr, 0, nullptr, 0) != UNZ_OK)
+        {
+            CCLog("can not read file info");
+            return false;
+        }
+        const unsigned long long size = info.uncompressed_size;
+        if (size > entryCap)
+        {
+            CCLog("refused zip entry %s: %llu bytes unpacked, more than %llu",
+                  info.size_filename < kMaxFileName ? fileName : "(long name)", size, entryCap);
+            return false;
+        }
+        total += size;
+        if (total > m_maxUnpackedBytes)
+        {
+            CCLog("refused package: it unpacks to more than %llu bytes", m_maxUnpackedBytes);
+            return false;
+        }
+    }
+    struct statvfs fs;
+    if (statvfs(m_storagePath.c_str(), &fs) == 0)
+    {
+        const unsigned long long available = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
+        if (total > available)
+        {
+            CCLog("not enough free space in %s: %llu bytes needed, %llu available", m_storagePath.c_str(), total,
+                  available);
+            return false;
+        }
+    }
+    if (unzGoToFirstFile(zipFile) != UNZ_OK)
+    {
+        CCLog("can not read file info");
+        return false;
+    }
+    return true;
 }
 
 bool AssetsManager::uncompress()
@@ -581,6 +742,12 @@ bool AssetsManager::uncompress()
         return false;
     }
     const std::string storageRoot = std::string(storageReal) + "/";
+    if (!unpackedSizeAllowed(zipFile, globalInfo.number_entry))
+    {
+        unzClose(zipFile);
+        return false;
+    }
+    m_unpackedBytes = 0;
 
     CCLog("start uncompressing");
     char fileName[kMaxFileName];
@@ -684,6 +851,9 @@ void AssetsManager::Helper::update(float)
     {
     case kUpdateSucceed:
         handleUpdateSucceed(msg);
+        break;
+    case kPutStorageFirst:
+        static_cast<AssetsManager*>(msg->obj)->setSearchPath();
         break;
     case kRecordDownloadedVersion:
     {

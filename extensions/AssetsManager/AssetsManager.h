@@ -2,6 +2,7 @@
 #define LANTERN_EXTENSIONS_ASSETSMANAGER_ASSETSMANAGER_H
 
 #include <atomic>
+#include <cstdio>
 #include <list>
 #include <mutex>
 #include <string>
@@ -19,10 +20,13 @@ namespace extension {
  * content differs from the installed version downloads a zip package, unpacks it into the
  * storage path and puts that path in front of the file search paths.
  *
- * The check runs on the caller's thread (with a total time-out); the download and the
- * unpacking run on a worker, which reports through a pump drained one message per frame.
- * Only 2xx answers count; a package that does not unpack is dropped, so the next update
- * downloads it again. Entries that would leave the storage path are refused.
+ * `update` runs the check, the download and the unpacking on a worker, which reports through
+ * a pump drained one message per frame; `checkUpdate` called directly runs on the caller's
+ * thread with a short total time-out. Only 2xx answers count. The package is bounded in size
+ * and in speed (settings below), its unpacked size in total and per entry (the decode limits'
+ * zip entry cap), and the free space is checked before unpacking. The temporary package is
+ * deleted after every failure or cancellation, so the next update downloads it again. Entries
+ * that would leave the storage path are refused.
  */
 class AssetsManager
 {
@@ -61,8 +65,21 @@ public:
     static const char* const kTempPackageName;
     /** Longest version file accepted. */
     static const size_t kMaxVersionSize = 64 * 1024;
-    /** Total time allowed for the version fetch, in seconds. */
+    /** Total time allowed for the version fetch on the worker, in seconds. */
     static const long kVersionFetchTimeout = 30;
+    /** Total time allowed for a direct `checkUpdate`, which blocks its caller, in seconds. */
+    static const long kDirectCheckTimeout = 5;
+
+    /** Settings: the largest package downloaded, the largest total unpacked, and the speed
+     *  (bytes per second) below which a transfer lasting the given seconds is given up. */
+    static const char* const kMaxPackageBytesKey;
+    static const char* const kMaxUnpackedBytesKey;
+    static const char* const kLowSpeedBytesKey;
+    static const char* const kLowSpeedTimeKey;
+    static const unsigned long long kDefaultMaxPackageBytes = 256ull * 1024 * 1024;
+    static const unsigned long long kDefaultMaxUnpackedBytes = 1024ull * 1024 * 1024;
+    static const unsigned long long kDefaultLowSpeedBytes = 1024;
+    static const unsigned long long kDefaultLowSpeedTime = 30;
 
     AssetsManager(const char* packageUrl = nullptr, const char* versionFileUrl = nullptr,
                   const char* storagePath = nullptr);
@@ -123,12 +140,20 @@ private:
     bool writeEntry(void* zipFile, const std::string& name, const std::string& destination);
     static int transferProgress(void* ptr, curl_off_t totalToDownload, curl_off_t nowDownloaded,
                                 curl_off_t totalToUpLoad, curl_off_t nowUpLoaded);
+    static int versionProgress(void* ptr, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    void readLimits();
+    void setLowSpeedLimit();
+    /** The declared sizes of every entry fit the caps and the free space below the storage path. */
+    bool unpackedSizeAllowed(void* zipFile, unsigned long long entries);
+    void removeTempPackage();
 
     std::string m_storagePath;
     std::string m_version;
     std::string m_packageUrl;
     std::string m_versionFileUrl;
     std::string m_downloadedVersion;
+    /** "current-version-code" as read on the main thread when the check began. */
+    std::string m_installedVersion;
     CURL* m_curl = nullptr;
     Helper* m_schedule = nullptr;
     std::thread m_worker;
@@ -137,6 +162,15 @@ private:
     unsigned int m_connectionTimeout = 0;
     int m_scriptHandler = 0;
     int m_lastPercent = -1;
+    unsigned long long m_maxPackageBytes = kDefaultMaxPackageBytes;
+    unsigned long long m_maxUnpackedBytes = kDefaultMaxUnpackedBytes;
+    unsigned long long m_lowSpeedBytes = kDefaultLowSpeedBytes;
+    unsigned long long m_lowSpeedTime = kDefaultLowSpeedTime;
+    // Worker only: the package bytes written and the unpacked bytes so far.
+    unsigned long long m_packageBytes = 0;
+    unsigned long long m_unpackedBytes = 0;
+    bool m_packageTooLarge = false;
+    FILE* m_packageFile = nullptr;
 };
 
 }  // namespace extension

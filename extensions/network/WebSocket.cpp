@@ -7,9 +7,13 @@
 
 #include "extensions/network/WsThreadHelper.h"
 #include "platform/CCCommon.h"
+#include "platform/linux/HostSettings.h"
+#include "support/ConvertUTF/ConvertUTF.h"
 
 namespace lantern {
 namespace extension {
+
+const char* const WebSocket::kHandshakeTimeoutKey = "websocket.handshake_timeout";
 
 namespace {
 
@@ -26,6 +30,11 @@ char* copyName(const std::string& name)
 bool startsWith(const std::string& text, const char* prefix)
 {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// The handshake timer only ends the service's wait; the worker's pass checks the deadline.
+void wakeAtDeadline(lws_sorted_usec_list_t*)
+{
 }
 
 int lwsCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len)
@@ -147,6 +156,14 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
         m_wsProtocols[i].callback = &lwsCallback;
     }
 
+    double timeout = host::HostSettings::shared().getNumber(kHandshakeTimeoutKey, kDefaultHandshakeTimeout);
+    if (!(timeout > 0) || timeout > 24 * 3600)
+    {
+        timeout = kDefaultHandshakeTimeout;
+    }
+    m_handshakeDeadline = std::chrono::steady_clock::now()
+                          + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(timeout));
     m_wsHelper = new WsThreadHelper();
     return m_wsHelper->createThread(*this);
 }
@@ -274,6 +291,11 @@ void WebSocket::onSubThreadStarted()
         std::lock_guard<std::mutex> lock(m_contextMutex);
         m_wsContext = context;
     }
+    const auto untilDeadline =
+        std::chrono::duration_cast<std::chrono::microseconds>(m_handshakeDeadline - std::chrono::steady_clock::now());
+    m_handshakeTimer = new lws_sorted_usec_list_t();
+    lws_sul_schedule(context, 0, m_handshakeTimer, &wakeAtDeadline,
+                     untilDeadline.count() > 0 ? static_cast<lws_usec_t>(untilDeadline.count()) : 1);
     int state = kStateConnecting;
     m_readyState.compare_exchange_strong(state, kStateConnecting);
     if (m_readyState != kStateConnecting)
@@ -327,6 +349,12 @@ int WebSocket::onSubThreadLoop()
         destroyContext();
         return 1;
     }
+    if (state == kStateConnecting && std::chrono::steady_clock::now() >= m_handshakeDeadline)
+    {
+        CCLog("[WebSocket] the server did not complete the opening handshake in time");
+        reportFailure();
+        return 0;  // the next pass ends the connection and reports the close
+    }
     if (m_wsContext)
     {
         if (m_wsInstance && state == kStateOpen && m_wsHelper->hasOutput())
@@ -359,9 +387,12 @@ void WebSocket::destroyContext()
         std::lock_guard<std::mutex> lock(m_contextMutex);
         if (m_wsContext)
         {
+            lws_sul_cancel(m_handshakeTimer);
             lws_context_destroy(m_wsContext);
             m_wsContext = nullptr;
         }
+        delete m_handshakeTimer;
+        m_handshakeTimer = nullptr;
     }
     m_wsInstance = nullptr;
     if (m_readyState == kStateClosing && !m_closeQueued)
@@ -421,6 +452,7 @@ int WebSocket::onSocketCallback(lws* wsi, int reason, void*, void* in, ssize_t l
         int state = kStateConnecting;
         if (m_readyState.compare_exchange_strong(state, kStateOpen))
         {
+            lws_sul_cancel(m_handshakeTimer);
             queueToUI(WsMessage::kOpen);
             lws_callback_on_writable(wsi);
         }
@@ -429,6 +461,11 @@ int WebSocket::onSocketCallback(lws* wsi, int reason, void*, void* in, ssize_t l
     case LWS_CALLBACK_CLOSED:
     case LWS_CALLBACK_CLIENT_CLOSED:
         CCLog("connection closing..");
+        if (m_errorOnClose && !m_errorQueued)
+        {
+            m_errorQueued = true;
+            queueToUI(WsMessage::kError);
+        }
         m_wsHelper->quitSubThread();
         if (m_readyState.exchange(kStateClosed) != kStateClosed && !m_closeQueued)
         {
@@ -471,6 +508,20 @@ int WebSocket::receive(lws* wsi, const char* in, size_t len)
     if (m_pendingFrameDataLen > 0 || !lws_is_final_fragment(wsi))
     {
         return 0;
+    }
+    if (!m_receivedBinary)
+    {
+        const UTF8* at = reinterpret_cast<const UTF8*>(m_received.data());
+        if (!isLegalUTF8String(&at, at + m_received.size()))
+        {
+            // The library sends the close frame and waits for its answer; the error is
+            // reported with the close.
+            CCLog("[WebSocket] a text message is not valid UTF-8, closing");
+            std::vector<char>().swap(m_received);
+            lws_close_reason(wsi, LWS_CLOSE_STATUS_INVALID_PAYLOAD, nullptr, 0);
+            m_errorOnClose = true;
+            return -1;
+        }
     }
     Data* data = new Data();
     data->isBinary = m_receivedBinary;

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -13,6 +14,7 @@
 struct lws;
 struct lws_context;
 struct lws_protocols;
+struct lws_sorted_usec_list;
 
 namespace lantern {
 namespace extension {
@@ -26,7 +28,9 @@ struct WsMessage;
  *
  * "wss://" verifies the peer's certificate and host name. Without a port, "ws://" uses 80 and
  * "wss://" 443. A message fragmented by the peer arrives joined, up to 16 MiB; a longer one
- * ends the connection with an error.
+ * ends the connection with an error, and so does a text message that is not valid UTF-8 (close
+ * status 1007) and an opening handshake not answered within the "websocket.handshake_timeout"
+ * setting (seconds, default 10).
  */
 class WebSocket
 {
@@ -69,6 +73,8 @@ public:
     static const size_t kMaxMessageSize = 16 * 1024 * 1024;
     /** Largest fragment written at once. */
     static const size_t kFragmentSize = 4096;
+    static const char* const kHandshakeTimeoutKey;
+    static constexpr double kDefaultHandshakeTimeout = 10.0;
 
     WebSocket();
     virtual ~WebSocket();
@@ -125,6 +131,10 @@ private:
     bool m_errorQueued = false;
     bool m_closeQueued = false;
     bool m_activePass = false;
+    bool m_errorOnClose = false;
+    std::chrono::steady_clock::time_point m_handshakeDeadline;
+    /** Wakes the library's service at the handshake deadline (worker only). */
+    lws_sorted_usec_list* m_handshakeTimer = nullptr;
     // Guards the context pointer against a wake from the main thread while it is destroyed.
     std::mutex m_contextMutex;
     // Lets the worker's pause between passes end early when output or a close arrives.

@@ -13,7 +13,7 @@ public:
     static CCEaseBounce* create(CCActionInterval* pAction);
 
     /** Four parabolic arcs reaching 1 at 1/2.75, 2/2.75, 2.5/2.75 and 1. */
-    float bounceTime(float time);
+    static float bounceTime(float time);
 
     virtual CCObject* copyWithZone(CCZone* pZone) override;
     virtual CCActionInterval* reverse() override;

@@ -1,5 +1,6 @@
 #include "tilemap_parallax_nodes/CCTMXTiledMap.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "cocoa/ccCreateIfInit.h"
@@ -84,6 +85,11 @@ void CCTMXTiledMap::buildWithMapInfo(CCTMXMapInfo* mapInfo)
             continue;
         }
         CCTMXLayer* child = parseLayer(layerInfo, mapInfo);
+        // The layer holds its own copy of the cells: the map's own info lets its copy go.
+        if (layerInfo->m_bOwnTiles && layerInfo->m_pTiles) {
+            free(layerInfo->m_pTiles);
+            layerInfo->m_pTiles = nullptr;
+        }
         if (!child) {
             continue;
         }

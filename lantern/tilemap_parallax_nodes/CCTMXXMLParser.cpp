@@ -7,10 +7,14 @@
 #include "cocoa/ccCreateIfInit.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
+#include "platform/linux/HostSettings.h"
 #include "support/ccUtils.h"
 #include "tilemap_parallax_nodes/CCTMXTileData.h"
 
 NS_CC_BEGIN
+
+const char* const CCTMXMapInfo::kMaxMapCellsKey = "tmx.max_cells";
+const char* const CCTMXMapInfo::kMaxMapTilesKey = "tmx.max_tiles";
 
 namespace {
 
@@ -80,7 +84,11 @@ CCTMXMapInfo::CCTMXMapInfo()
       m_bStoringCharacters(false),
       m_uCurrentFirstGID(0),
       m_bInData(false),
-      m_nTilesetDepth(0)
+      m_nTilesetDepth(0),
+      m_uMapCells(0),
+      m_uMapTiles(0),
+      m_uMaxMapCells(kDefaultMaxMapCells),
+      m_uMaxMapTiles(kDefaultMaxMapTiles)
 {
 }
 
@@ -125,6 +133,11 @@ void CCTMXMapInfo::internalInit(const char* tmxFileName, const char* resourcePat
     m_nParentElement = TMXPropertyNone;
     m_uCurrentFirstGID = 0;
     m_bInData = false;
+    m_uMapCells = 0;
+    m_uMapTiles = 0;
+    const host::HostSettings& settings = host::HostSettings::shared();
+    m_uMaxMapCells = settings.getCount(kMaxMapCellsKey, kDefaultMaxMapCells);
+    m_uMaxMapTiles = settings.getCount(kMaxMapTilesKey, kDefaultMaxMapTiles);
 }
 
 bool CCTMXMapInfo::initWithTMXFile(const char* tmxFile)
@@ -323,6 +336,16 @@ void CCTMXMapInfo::startLayer(const Attributes& atts)
     CCTMXLayerInfo* layer = new CCTMXLayerInfo();
     layer->m_sName = valueForKey("name", atts);
     layer->m_tLayerSize = cellSize("layer", valueForKey("width", atts), valueForKey("height", atts));
+    // Refused from its size alone, before any of its data is decoded.
+    const unsigned long long cells = static_cast<unsigned long long>(layer->m_tLayerSize.width)
+                                     * static_cast<unsigned long long>(layer->m_tLayerSize.height);
+    if (cells > m_uMaxMapCells - m_uMapCells) {
+        CCLog("lantern: TMXFormat: layer '%s' of %llu cells passes the map's budget of %llu cells (%llu used); "
+              "taken as 0 x 0", layer->m_sName.c_str(), cells, m_uMaxMapCells, m_uMapCells);
+        layer->m_tLayerSize = CCSizeZero;
+    } else {
+        m_uMapCells += cells;
+    }
     layer->m_bVisible = strcmp(valueForKey("visible", atts), "0") != 0;
     const char* opacity = valueForKey("opacity", atts);
     if (!*opacity) {
@@ -512,6 +535,19 @@ void CCTMXMapInfo::endData()
                                          * static_cast<unsigned long long>(layer->m_tLayerSize.height);
         const bool compressed = (m_nLayerAttribs & (TMXLayerAttribGzip | TMXLayerAttribZlib)) != 0;
         unsigned int* tiles = ccTMXDecodeTileData(m_sCurrentString, compressed, cells, layer->m_sName.c_str());
+        unsigned long long used = 0;
+        for (unsigned long long i = 0; tiles && i < cells; ++i) {
+            used += tiles[i] != 0;
+        }
+        if (used > m_uMaxMapTiles - m_uMapTiles) {
+            CCLog("lantern: TMXFormat: layer '%s' has %llu tiles, more than the %llu left of the map's budget of "
+                  "%llu tiles; its data is dropped", layer->m_sName.c_str(), used, m_uMaxMapTiles - m_uMapTiles,
+                  m_uMaxMapTiles);
+            free(tiles);
+            tiles = nullptr;
+        } else {
+            m_uMapTiles += used;
+        }
         if (layer->m_bOwnTiles && layer->m_pTiles) {
             free(layer->m_pTiles);
         }

@@ -22,6 +22,12 @@ class CCTMXMapInfo : public CCObject, public CCSAXDelegator
 public:
     /** Most external tileset files open inside one another. */
     static const int kMaxTilesetNesting = 8;
+    /** Settings: the budget of one map as a whole, the cells of all its layers and their
+     *  non-empty tiles. A layer that would pass either is refused, with a log line. */
+    static const char* const kMaxMapCellsKey;
+    static const char* const kMaxMapTilesKey;
+    static const unsigned long long kDefaultMaxMapCells = 1ull << 23;
+    static const unsigned long long kDefaultMaxMapTiles = 1ull << 20;
 
     CCTMXMapInfo();
     virtual ~CCTMXMapInfo();
@@ -109,6 +115,11 @@ private:
     int m_nTilesetDepth;
     /** Full paths of the files being parsed, outermost first. */
     std::vector<std::string> m_vParsing;
+    /** What the layers read so far take of the map's budget, and the budget. */
+    unsigned long long m_uMapCells;
+    unsigned long long m_uMapTiles;
+    unsigned long long m_uMaxMapCells;
+    unsigned long long m_uMaxMapTiles;
 };
 
 NS_CC_END

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/linux/HostAudioDevice.h"
 #include "platform/linux/HostImageBuffer.h"
@@ -70,7 +77,125 @@ size_t occurrences(const std::string& text, const std::string& part)
     return n;
 }
 
+/** A player started in the background, its output (both streams) on a pipe. */
+class BackgroundPlayer
+{
+public:
+    BackgroundPlayer(const std::string& env, const std::string& args)
+    {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        const std::string cmd = "exec env " + env + " MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null "
+                                + std::string(LANTERN_BINARY_DIR) + "/proj.linux/lantern " + args + " 2>&1";
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        m_out = fds[0];
+    }
+    ~BackgroundPlayer()
+    {
+        if (m_pid > 0 && !m_reaped) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_out >= 0) {
+            close(m_out);
+        }
+    }
+    /** Reads the output until it holds the text; false when it does not within the time. */
+    bool waitForOutput(const std::string& text, double seconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (output.find(text) == std::string::npos) {
+            const int left = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
+            pollfd p = {m_out, POLLIN, 0};
+            if (left <= 0 || poll(&p, 1, left) <= 0) {
+                return false;
+            }
+            char chunk[4096];
+            const ssize_t n = read(m_out, chunk, sizeof chunk);
+            if (n <= 0) {
+                return false;
+            }
+            output.append(chunk, static_cast<size_t>(n));
+        }
+        return true;
+    }
+    void signal(int sig) { kill(m_pid, sig); }
+    /** The exit status once the player ends within the time; -1 when it did not (or was killed). */
+    int waitForExit(double seconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_reaped = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
+
+    std::string output;
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    bool m_reaped = false;
+};
+
 }  // namespace
+
+TEST(PlayerTest, SigtermEndsAPlayerEvenWhenItsScriptIsStuckInACall)
+{
+    test::TempDir tmp;
+    const std::string fifo = tmp.file("fifo");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    // Opening a FIFO without a writer blocks the start script for good.
+    tmp.write("stuck/scripts/main.lua", "io.stderr:write('BLOCKING\\n')\nlocal f = io.open('" + fifo + "', 'r')\n");
+    tmp.write("running/scripts/main.lua", "io.stderr:write('BLOCKING\\n')\n");
+    struct Case
+    {
+        const char* game;
+        const char* grace;
+        int signals;
+        int status;
+        double atLeast;  // seconds from the first signal to the exit
+        double atMost;
+    };
+    const Case cases[] = {
+        {"stuck", "1", 1, 143, 0.9, 4.0},     // the grace time runs out
+        {"stuck", "30", 2, 143, 0.0, 3.0},    // a second SIGTERM ends it at once
+        {"running", "30", 1, 0, 0.0, 10.0},   // a loop that can end ends normally
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.game) + " " + std::to_string(c.signals));
+        BackgroundPlayer player("LANTERN_PLAYER_TERM_GRACE=" + std::string(c.grace),
+                                "--headless --data-dir " + quoted(tmp.file("data")) + " " + quoted(tmp.file(c.game)));
+        ASSERT_TRUE(player.waitForOutput("BLOCKING", 20)) << player.output;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // into the call
+        const auto signalled = std::chrono::steady_clock::now();
+        player.signal(SIGTERM);
+        if (c.signals == 2) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            player.signal(SIGTERM);
+        }
+        EXPECT_EQ(player.waitForExit(c.atMost + 5), c.status);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
+        EXPECT_GE(took, c.atLeast);
+        EXPECT_LE(took, c.atMost);
+    }
+}
 
 TEST(PlayerTest, HeadlessDemoRunsItsFramesAndWritesTheLastOne)
 {

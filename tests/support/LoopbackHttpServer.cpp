@@ -19,6 +19,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <zlib.h>
 
 namespace lantern {
 namespace test {
@@ -40,6 +41,37 @@ const char* reasonPhrase(int status)
     case 503: return "Service Unavailable";
     default: return "Status";
     }
+}
+
+// A gzip stream that inflates to n zero bytes.
+std::string gzipOfZeros(size_t n)
+{
+    z_stream z = {};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    const std::string zeros(1 << 16, '\0');
+    std::string out;
+    char buf[1 << 16];
+    for (size_t left = n;;)
+    {
+        const size_t chunk = left < zeros.size() ? left : zeros.size();
+        left -= chunk;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        z.avail_in = static_cast<uInt>(chunk);
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do
+        {
+            z.next_out = reinterpret_cast<Bytef*>(buf);
+            z.avail_out = sizeof buf;
+            deflate(&z, flush);
+            out.append(buf, sizeof buf - z.avail_out);
+        } while (z.avail_out == 0);
+        if (left == 0)
+        {
+            break;
+        }
+    }
+    deflateEnd(&z);
+    return out;
 }
 
 // Longest request head and body the server reads.
@@ -620,6 +652,37 @@ void LoopbackHttpServer::installStandardRoutes()
                 return;
             }
         }
+    });
+    route("/endless", [](Exchange& e) {
+        // No length: the body runs until the peer goes.
+        if (!e.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"))
+        {
+            return;
+        }
+        const std::string block = patternBytes(0, 1 << 16);
+        while (e.send(block))
+        {
+        }
+        e.close();
+    });
+    route("/drip", [](Exchange& e) {
+        const size_t total = 1000000;
+        if (!e.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(total) + "\r\n\r\n"))
+        {
+            return;
+        }
+        for (size_t sent = 0; sent < total; ++sent)
+        {
+            if (!e.send(patternBytes(sent, 1)) || !e.sleepFor(0.1))
+            {
+                break;
+            }
+        }
+        e.close();
+    });
+    routePrefix("/gzip-zeros/", [](Exchange& e) {
+        const size_t n = std::strtoull(e.request().path.c_str() + std::strlen("/gzip-zeros/"), nullptr, 10);
+        e.respond(200, gzipOfZeros(n), {{"Content-Encoding", "gzip"}});
     });
     route("/stall", [](Exchange& e) {
         e.sleepFor(30.0);

@@ -32,7 +32,11 @@ namespace test {
  *   /empty             an empty body
  *   /bytes/<n>         n bytes of patternBytes
  *   /trickle           a 100,000-byte body sent 100 bytes every 20 ms
- *   /stall             reads the request and never answers (until the server stops)
+ *   /endless           a body without a length that never ends (until the peer goes)
+ *   /drip              a 1,000,000-byte body sent one byte every 100 ms
+ *   /gzip-zeros/<n>    a gzip-encoded body (Content-Encoding: gzip) inflating to n zero bytes
+ *   /stall             reads the request and never answers (until the server stops); also an
+ *                      upgrade that is never answered
  *   /close-mid-body    announces 1,000 bytes, sends 100 and closes
  */
 class LoopbackHttpServer

@@ -79,6 +79,12 @@ std::vector<std::string> LoopbackWebSocketServer::messages() const
     return m_messages;
 }
 
+std::vector<int> LoopbackWebSocketServer::closeCodes() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_closeCodes;
+}
+
 void LoopbackWebSocketServer::resumeReading()
 {
     m_resume = true;
@@ -120,6 +126,10 @@ void LoopbackWebSocketServer::handleMessage(lws* wsi, const std::string& message
         queue("partial", LWS_WRITE_TEXT | LWS_WRITE_NO_FIN);
         queue("", message == "close-mid" ? kCloseMode : kDropMode);
     }
+    else if (!binary && message.compare(0, 8, "as-text:") == 0)
+    {
+        queue(message.substr(8), LWS_WRITE_TEXT);
+    }
     else if (!binary && message == "close")
     {
         queue("", kCloseMode);
@@ -156,6 +166,13 @@ int LoopbackWebSocketServer::callback(lws* wsi, int reason, void* in, size_t len
             m_out.clear();
         }
         break;
+    case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE:
+    {
+        const unsigned char* payload = static_cast<const unsigned char*>(in);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_closeCodes.push_back(payload && len >= 2 ? (payload[0] << 8) | payload[1] : 0);
+        break;
+    }
     case LWS_CALLBACK_EVENT_WAIT_CANCELLED:
         if (m_resume.exchange(false) && m_wsi)
         {

@@ -25,6 +25,9 @@ namespace test {
  *   "close"            closes the connection
  *   "pause"            stops reading until resumeReading()
  *   "quiet"            stops echoing (messages are still recorded)
+ *   "as-text:<bytes>"  answers with the bytes as one text frame, valid UTF-8 or not
+ *
+ * An upgrade that is never answered is LoopbackHttpServer's /stall.
  */
 class LoopbackWebSocketServer
 {
@@ -48,6 +51,8 @@ public:
     /** The messages received so far, fragments joined. */
     std::vector<std::string> messages() const;
     void resumeReading();
+    /** The status codes of the close frames the clients sent, in order (0 for none given). */
+    std::vector<int> closeCodes() const;
 
     int callback(lws* wsi, int reason, void* in, size_t len);
 
@@ -69,6 +74,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Frame> m_frames;
     std::vector<std::string> m_messages;
+    std::vector<int> m_closeCodes;
 
     // Service thread only.
     lws* m_wsi = nullptr;

@@ -2,7 +2,8 @@
 // pure-Lua method call of the same run. A timed run: every case is a Lua loop of calls; the
 // cases take turns over several rounds (so a busy machine slows them alike) and each keeps its
 // best round. Prints ns per call, the ratio to the pure-Lua method and the ratios the lookup is
-// judged by. Asserts nothing.
+// judged by, and what the scheme's defaults and strings given back cost beside plain rows of the
+// same work. Asserts nothing.
 //
 //     bench_MethodLookupBench [rounds] [calls per round]
 
@@ -18,6 +19,7 @@
 
 #include "CCConfiguration.h"
 #include "base_nodes/CCNode.h"
+#include "bindings/luab_MethodLookupBench.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "platform/linux/gl/HeadlessGLSurface.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
@@ -71,6 +73,14 @@ std::vector<Case> cases()
         {"sprite_getPositionX", "sprite:getPositionX()", 0, 0},
         {"depth5_setPosition", "label:setPosition(i, 2)", 0, 0},
         {"depth5_getPositionX", "label:getPositionX()", 0, 0},
+        // Seven arguments all given, and the same row with five left to their defaults.
+        {"play_all_given", "node:benchPlay('w', i, 2, 1, 0, 'm', true)", 0, 0},
+        {"play_defaults", "node:benchPlay('w', i)", 0, 0},
+        // Strings taken by value, and the same strings given back after the call.
+        {"string_plain", "node:benchName('walk')", 0, 0},
+        {"string_echoed", "node:benchEcho('walk')", 0, 0},
+        {"strings3_plain", "node:benchNames('a', 'bb', 'ccc')", 0, 0},
+        {"strings3_echoed", "node:benchEchoes('a', 'bb', 'ccc')", 0, 0},
     };
 }
 
@@ -121,6 +131,8 @@ int main(int argc, char** argv)
     lantern::CCLuaStack* stack = lantern::CCLuaStack::create();
     stack->retain();
     lua_State* L = stack->getLuaState();
+    luab_MethodLookupBench_open(L);
+    lua_settop(L, 0);
     lua_pushcfunction(L, bareSetPosition);
     lua_setglobal(L, "bench_bare");
     lua_getfield(L, LUA_REGISTRYINDEX, "CCNode");
@@ -160,13 +172,17 @@ int main(int argc, char** argv)
     const double ref = find(all, "lua_method")->best;
     std::printf("ns per call (best of %d rounds of %d calls), and ratio to the pure-Lua method\n", rounds, calls);
     for (const Case& c : all)
-        std::printf("  %-22s %-28s %8.1f ns  %5.2fx\n", c.name, c.call, c.best * 1e9, c.best / ref);
+        std::printf("  %-22s %-44s %8.1f ns  %5.2fx\n", c.name, c.call, c.best * 1e9, c.best / ref);
     std::printf("\n");
     printRatio(all, "sprite:setPosition / pure-Lua method", "sprite_setPosition", "lua_method", "<= 2.5");
     printRatio(all, "five classes deep / node, setPosition", "depth5_setPosition", "node_setPosition", "<= 1.10");
     printRatio(all, "five classes deep / node, getPositionX", "depth5_getPositionX", "node_getPositionX", "<= 1.10");
     printRatio(all, "node:setPosition / bare C through the class", "node_setPosition", "bare_via_class", "<= 1.3");
     printRatio(all, "bare C through the class / bare C local", "bare_via_class", "bare_local", "-");
+    printRatio(all, "defaults / all seven given", "play_defaults", "play_all_given", "-");
+    printRatio(all, "defaults / node:setPosition", "play_defaults", "node_setPosition", "-");
+    printRatio(all, "one string given back / taken by value", "string_echoed", "string_plain", "-");
+    printRatio(all, "three strings given back / taken by value", "strings3_echoed", "strings3_plain", "-");
 
     for (Case& c : all)
         luaL_unref(L, LUA_REGISTRYINDEX, c.chunk);

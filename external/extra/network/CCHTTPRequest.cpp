@@ -11,6 +11,7 @@
 #include "external/extra/helper/LuaResultState.h"
 #include "external/extra/network/HTTPTransferRegistry.h"
 #include "platform/CCCommon.h"
+#include "platform/linux/HostSettings.h"
 #include "script_support/CCScriptSupport.h"
 #include "scripting/lua/lantern_support/CCLuaEngine.h"
 
@@ -31,6 +32,7 @@ const long kMaxRedirects = 30;
 }  // namespace
 
 unsigned int CCHTTPRequest::s_id = 0;
+const char* const CCHTTPRequest::kMaxBodyBytesKey = "http.max_body_bytes";
 
 CCHTTPRequest::CCHTTPRequest() = default;
 
@@ -307,6 +309,8 @@ bool CCHTTPRequest::start()
     {
         return false;
     }
+    m_maxBodyBytes =
+        static_cast<size_t>(host::HostSettings::shared().getCount(kMaxBodyBytesKey, kDefaultMaxBodyBytes));
     m_state.store(kCCHTTPRequestStateInProgress, std::memory_order_release);
     m_curlState.store(kWorkerRunning, std::memory_order_release);
     retain();
@@ -331,6 +335,7 @@ bool CCHTTPRequest::start()
 void CCHTTPRequest::cancel()
 {
     m_delegate = nullptr;
+    m_cancelRequested.store(true, std::memory_order_release);
     int expected = kCCHTTPRequestStateIdle;
     if (!m_state.compare_exchange_strong(expected, kCCHTTPRequestStateCancelled, std::memory_order_acq_rel))
     {
@@ -560,6 +565,17 @@ void CCHTTPRequest::onRequest()
     const CURLcode code = curl_easy_perform(m_curl);
 
     curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &m_responseCode);
+    if (m_bodyTooLong)
+    {
+        char* effective = nullptr;
+        curl_easy_getinfo(m_curl, CURLINFO_EFFECTIVE_URL, &effective);
+        CCLog("CCHTTPRequest - the response body of %s is longer than %zu bytes; the request fails",
+              loggableUrl(effective ? effective : "").c_str(), m_maxBodyBytes);
+        std::free(m_responseBuffer);
+        m_responseBuffer = nullptr;
+        m_responseBufferCapacity = 0;
+        m_responseDataLength = 0;
+    }
     curl_slist* cookies = nullptr;
     if (curl_easy_getinfo(m_curl, CURLINFO_COOKIELIST, &cookies) == CURLE_OK && cookies)
     {
@@ -580,17 +596,25 @@ void CCHTTPRequest::onRequest()
 
     m_errorCode = code;
     m_errorMessage = code == CURLE_OK ? std::string() : std::string(curl_easy_strerror(code));
-    m_state.store(code == CURLE_OK ? kCCHTTPRequestStateCompleted : kCCHTTPRequestStateFailed,
-                  std::memory_order_release);
+    // A request cancelled by its caller stays cancelled.
+    int seen = kCCHTTPRequestStateInProgress;
+    const int outcome = code == CURLE_OK ? kCCHTTPRequestStateCompleted : kCCHTTPRequestStateFailed;
+    if (!m_state.compare_exchange_strong(seen, outcome, std::memory_order_acq_rel)
+        && !m_cancelRequested.load(std::memory_order_acquire))
+    {
+        m_state.store(outcome, std::memory_order_release);
+    }
     HTTPTransferRegistry::remove(&m_state);
     m_curlState.store(kWorkerFinished, std::memory_order_release);
 }
 
 size_t CCHTTPRequest::onWriteData(const void* data, size_t n)
 {
-    if (n > SIZE_MAX - m_responseDataLength - 1)
+    // The bytes arrive decoded, so the cap bounds what an inflating answer grows to.
+    if (n > m_maxBodyBytes - m_responseDataLength || n > SIZE_MAX - m_responseDataLength - 1)
     {
-        return 0;
+        m_bodyTooLong = true;
+        return 0;  // the transfer fails with a write error
     }
     const size_t needed = m_responseDataLength + n + 1;
     if (needed > m_responseBufferCapacity)

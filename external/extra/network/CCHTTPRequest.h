@@ -101,6 +101,10 @@ public:
     /** The URL as it may be logged: no user information, and a query shown as "?…". */
     static std::string loggableUrl(const std::string& url);
 
+    /** Setting: the longest response body kept, counted after content decoding. */
+    static const char* const kMaxBodyBytesKey;
+    static const size_t kDefaultMaxBodyBytes = 64u * 1024 * 1024;
+
 private:
     CCHTTPRequest();
 
@@ -133,6 +137,11 @@ private:
     unsigned char* m_responseBuffer = nullptr;
     size_t m_responseBufferCapacity = 0;
     size_t m_responseDataLength = 0;
+    size_t m_maxBodyBytes = kDefaultMaxBodyBytes;
+    bool m_bodyTooLong = false;  // worker only
+    /** Set by cancel(): the state stays cancelled once the worker ends. A cancellation at
+     *  process exit (the transfer registry) ends as failed. */
+    std::atomic<bool> m_cancelRequested{false};
     std::string m_responseCookies;
     std::atomic<double> m_dltotal{0};
     std::atomic<double> m_dlnow{0};

@@ -1,6 +1,7 @@
 #ifndef LANTERN_PLATFORM_LINUX_HOSTMAINLOOP_H
 #define LANTERN_PLATFORM_LINUX_HOSTMAINLOOP_H
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -68,7 +69,7 @@ private:
     double m_nextDeadline = 0;
     long m_framesFired = 0;
     bool m_headless = false;
-    bool m_quit = false;
+    std::atomic<bool> m_quit{false};  // set from signal handlers too
     double m_fixedDeltaTime = 0;
     bool m_stepByFrameInterval = false;
     std::mutex m_postedMutex;

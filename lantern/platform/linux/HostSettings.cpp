@@ -1,6 +1,7 @@
 #include "platform/linux/HostSettings.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <strings.h>
 
@@ -61,6 +62,19 @@ double HostSettings::getNumber(const std::string& key, double defaultValue) cons
     char* end = nullptr;
     double d = std::strtod(value.c_str(), &end);
     return (end && *end == '\0') ? d : defaultValue;
+}
+
+unsigned long long HostSettings::getCount(const std::string& key, unsigned long long defaultValue) const
+{
+    std::string value;
+    if (!lookup(key, value) || value.empty() || !std::isdigit(static_cast<unsigned char>(value[0])))
+    {
+        return defaultValue;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(value.c_str(), &end, 10);
+    return (errno == 0 && end && *end == '\0') ? n : defaultValue;
 }
 
 bool HostSettings::getBool(const std::string& key, bool defaultValue) const

@@ -20,6 +20,8 @@ public:
     std::string getString(const std::string& key, const std::string& defaultValue = "") const;
     double getNumber(const std::string& key, double defaultValue) const;
     bool getBool(const std::string& key, bool defaultValue) const;
+    /** A whole number of at least 0 (a size or a count); anything else gives the default. */
+    unsigned long long getCount(const std::string& key, unsigned long long defaultValue) const;
     bool has(const std::string& key) const;
 
     void set(const std::string& key, const std::string& value);

@@ -9,10 +9,18 @@ and the module entry). Files whose text would not change are left alone.
 
 Declaration table, one statement per line; '#' starts a comment:
 
-  module NAME                 module name inside function names (luab_NAME_...)
-  open FUNC                   registration function (default luab_NAME_open)
+  module NAME                 module name: the file names luab_NAME.cpp/.h, and the name inside
+                              function names (luab_NAME_...) unless 'prefix' gives another
+  prefix NAME                 the name inside function names instead of the module name
+                              (luab_NAME_Class_fn00, luab_NAME_Class_delete00)
+  open FUNC                   registration function (default luab_MODULE_open)
   entry FUNC                  optional module entry that calls the registration function
   typesfn FUNC                type-registration function (default luab_reg_types)
+  numbers float               number policy: every number argument is narrowed to float before
+                              its conversion (also double and integer ones: 16777217 reaches an
+                              int parameter as 16777216), and double results are narrowed too
+  offsetcheck                 a static_assert per class that its Lua base, as a C++ base, sits at
+                              offset 0 (boxes hold void*); abstract classes cannot be probed
   include PATH                a header the generated source includes
   import PATH                 the statements of another table file (path relative to this
                               file's directory), read in place of this line
@@ -21,7 +29,9 @@ Declaration table, one statement per line; '#' starts a comment:
                               a usertype. KIND: object (derives from CCObject: tracked push),
                               record (value record: copies owned by Lua), plain (engine-owned
                               instance, plain push), none (a name only). With a C++ type the
-                              pair (class, NAME) enters the type mapping unless 'nomap'.
+                              pair (class, NAME) enters the type mapping unless 'nomap' (give it
+                              to qualified and template names: boneKit::CCDBNode). Usertypes are
+                              registered in the order of their first 'type' line.
 
   const NAME VALUE            a constant: global at top level, of the class inside a class
   global LUANAME (ARGS) [-> RESULT] [= OP] [FLAGS]
@@ -29,10 +39,15 @@ Declaration table, one statement per line; '#' starts a comment:
   class LUANAME [: BASE] [usertype=NAME] [collector]
       rows...
   end
-  submodule NAME ... end      classes and functions inside the nested module table NAME
+  submodule NAME ... end      classes and functions inside the nested module table NAME (a
+                              global table, made when missing); the function names of its
+                              classes carry NAME before the class (luab_P_NAME_Class_fn00)
   chunk NAME                  an embedded Lua chunk run at this point under the chunk name
       lua text...
   endchunk
+
+Statements are registered in table order: classes, constants (top-level or between classes),
+sub-modules and globals keep the positions their lines have.
 
 Rows inside a class:
 
@@ -40,19 +55,41 @@ Rows inside a class:
   delete                      destructor
   method LUANAME (ARGS) [-> RESULT] [= OP] [FLAGS]
   static LUANAME (ARGS) [-> RESULT] [= OP] [FLAGS]
-  var NAME KIND [= MEMBER] [readonly]
+  var NAME KIND [= MEMBER] [readonly] [static]
+                              a member variable: getter luab_get_CLASS_NAME and, unless
+                              readonly, setter luab_set_CLASS_NAME; a usertype pointer member
+                              (KIND 'TYPE*') gets '_ptr' after NAME, an unsigned one 'unsigned_'
+                              before it. 'static': a class member read as CXXTYPE::MEMBER by a
+                              getter that reads no self; read-only
+  cast TYPE                   the read-only variable __TYPE__ ('::' written '__': __boneKit__Object__)
+                              that hands self on converted to its further C++ base TYPE, with the
+                              plain push; getter luab_get_CLASS___TYPE__
   const NAME VALUE
   hand LUANAME CFUNC
 
 Overloads of one Lua name are numbered 00, 01, ... in the order their rows appear, and are
 registered in that order, so the last row is the one Lua reaches and each falls back to the row
-above it; only 00 raises. Write them lowest first.
+above it; only 00 raises. Write them lowest first. A shorter variant is a row of its own with
+fewer arguments: its call passes only those (the engine's declared defaults fill the rest) or,
+with a .NAME(...) operation, fixed values for the rest.
 
 ARGS: comma-separated '[role:] KIND [= DEFAULT]'. A DEFAULT (a C++ expression) makes the
-argument optional: used only when the argument is absent. KIND:
+argument optional: used only when the argument is absent, never for a nil given. Any expression
+of the argument's C++ type serves: -1, "sameLayerAndGroup", nullptr, luab_nan_float() (the float
+whose 32 bits are all set). KIND:
   float double int uint uchar schar char short ushort llong   numbers, converted as that C type
+                              (saturating: NaN gives 0; uint clamps: negatives give 0)
+  uwrap                       unsigned int that wraps: truncated, saturated to int32, then taken
+                              mod 2^32 (-1 gives 4294967295): for "truncated to a signed integer
+                              and passed on as unsigned"
   int(T) uint(T)              a number converted as int/uint, then cast to the C++ type T
-  bool  cstr (const char*)  string (std::string, nil gives "")
+  bool  cstr (const char*, nil gives null)  string (std::string, nil gives "", not given back)
+  cstring                     a character string the engine takes as std::string (form A):
+                              passed as const char*, nil refused with 'string' expected (the same
+                              as 'cstr!'); not given back
+  string&                     a std::string the engine takes by reference, const or not (form B):
+                              nil gives "", and the string is given back (same as 'inoutref
+                              string'); any number of them
   TYPE                        a usertype: an object or plain class by pointer (nil gives null);
                               a record by value (nil refused with 'value')
   const TYPE                  the same, checked against the const form
@@ -60,23 +97,42 @@ argument optional: used only when the argument is absent. KIND:
   TYPE&                       by reference, nil refused with 'value'
   TYPE<ELEM>                  an object container (CCArray) whose every element must be an ELEM
                               object; otherwise the check fails with 'TYPE of ELEM' expected
-  function                    a handler id (nil refused with 'value', else '[not function]')
-  table                       a table's stack index (nil refused with 'value')
+  function                    a handler id (nil refused with 'value', else '[not function]'); an
+                              id issued before a later failure of the call is released again
+  function!                   a handler id checked only as a function: nil fails with
+                              '[not function]' expected
+  table                       a Lua table's stack index, an int handed on (nil refused with
+                              'value'); pass $L too when the operation reads it
   table?                      a table's stack index, checked only as a table
-  userdata                    void*
+  userdata                    void* (a light userdata's pointer, or a box's; nil gives null)
   inout NUMKIND|bool|string   a local handed on by address, returned after the result
   inoutref NUMKIND|bool|string   the same, handed on by reference
 A trailing '!' on a kind refuses nil with the kind's own expected name.
+Values given back follow the result, in argument order.
 
 RESULT: none | a number kind | bool | cstr | string | TYPE (object: tracked push; record: a
 collected copy; plain: plain push) | ref TYPE | ref const TYPE (a view, no copy; a method's view is
 detached with its engine-object self, or keeps its record self alive) | ptr TYPE (a pointer result,
-plain push) | lua (the operation pushes its own result; 1 is returned).
+plain push) | userdata (a light userdata, nil for null) | lua (the operation pushes its own result
+onto $L; 1 is returned, or with [count] the operation's own answer).
 
-OP: a name M (the call is self->M(args), CXXTYPE::M(args), M(args) or new CXXTYPE(args)) or any
-other C++ expression, in which $1..$n stand for the converted arguments, $self for self and $L for
-the state. The null-self message names M (for an expression: the 'self=' flag, else the Lua
-name). FLAGS, in brackets: [const] checks self against the const form; [self=NAME].
+OP: a name M (the call is self->M(args), CXXTYPE::M(args), M(args) or new CXXTYPE(args));
+.M(LIST), a call of M on self (a method) or on the class (a static, or [methodCallsStatic]) with
+LIST, which may mix $n with fixed values (.getInt($1, 0), .createByName($1, "", "")); or any other
+C++ expression. In LIST and expressions $1..$n stand for the converted arguments, $self for self
+and $L for the state. The null-self message names M (for an expression: the 'self=' flag, else
+the Lua name).
+
+FLAGS, in brackets, comma-separated:
+  const                       checks self against the const form ("const X")
+  self=NAME                   the engine operation's name in the null-self message
+  selfErrorUsesLuaName        the null-self message names the Lua name instead
+  earlySelfCheck              self is read and null-tested before the other arguments are
+                              converted (so no handler id is issued for a null self)
+  methodCallsStatic           a method (self checked and null-tested) whose operation is called
+                              as CXXTYPE::M(args)
+  count                       with the result 'lua': return the operation's int answer
+  fname=NAME                  the binding function's own name, for a name outside the scheme
 """
 
 import os
@@ -94,8 +150,11 @@ NUMBER_KINDS = {
     "short": ("short", "luab_num_short"),
     "ushort": ("unsigned short", "luab_num_ushort"),
     "llong": ("long long", "luab_num_llong"),
+    "uwrap": ("unsigned int", "luab_num_uint_wrap"),
 }
-UNSIGNED_KINDS = {"uint", "uchar", "ushort"}
+UNSIGNED_KINDS = {"uint", "uchar", "ushort", "uwrap"}
+ROW_FLAGS = {"const", "self", "earlySelfCheck", "selfErrorUsesLuaName", "methodCallsStatic", "count",
+             "fname"}
 
 
 class BindError(Exception):
@@ -157,6 +216,9 @@ class Module:
         self.open = None
         self.entry = None
         self.typesfn = "luab_reg_types"
+        self.prefix = None     # the module name inside function names
+        self.numbers = None    # 'float': every number argument narrowed to float
+        self.offsetcheck = False
         self.includes = []
         self.types = {}
         self.type_order = []
@@ -227,8 +289,19 @@ def parse_signature(rest, lineno):
         rm = re.match(r"(\w+)\s*:(?!:)\s*(.+)$", a)
         if rm:
             a = rm.group(2).strip()
-        args.append(Arg(a, default))
+        args.append(Arg(alias_kind(a), default))
     return name, args, result or "none", op, flags
+
+
+def alias_kind(kind):
+    """Spells the short argument kinds in the forms they stand for."""
+    nonnil = kind.endswith("!")
+    k = kind[:-1].strip() if nonnil else kind
+    if k == "string&":
+        return "inoutref string" + ("!" if nonnil else "")
+    if k == "cstring":
+        return "cstr!"
+    return kind
 
 
 def parse(text):
@@ -257,6 +330,14 @@ def parse(text):
             mod.entry = rest
         elif word == "typesfn":
             mod.typesfn = rest
+        elif word == "prefix":
+            mod.prefix = rest
+        elif word == "numbers":
+            if rest != "float":
+                raise BindError("line %d: numbers float" % lineno)
+            mod.numbers = rest
+        elif word == "offsetcheck":
+            mod.offsetcheck = True
         elif word == "include":
             mod.includes.append(rest)
         elif word == "type":
@@ -309,6 +390,11 @@ def parse(text):
                 name, args, result, op, flags = parse_signature(rest, lineno)
             if word != "global" and not cls:
                 raise BindError("line %d: %s outside a class" % (lineno, word))
+            for f in flags:
+                if f not in ROW_FLAGS:
+                    raise BindError("line %d: unknown flag '%s'" % (lineno, f))
+            if flags.get("count") and result != "lua":
+                raise BindError("line %d: [count] needs the result 'lua'" % lineno)
             if word == "global" and cls:
                 raise BindError("line %d: global inside a class" % lineno)
             scope = (cls.lname if cls else "") + "/" + (stack[-1].name if stack and not cls else "")
@@ -324,12 +410,18 @@ def parse(text):
         elif word == "var":
             if not cls:
                 raise BindError("line %d: var outside a class" % lineno)
-            m = re.match(r"(\w+)\s+(.+?)(?:\s*=\s*(\S+))?(\s+readonly)?$", rest)
+            m = re.match(r"(\w+)\s+(.+?)(?:\s*=\s*(\S+))?((?:\s+(?:readonly|static))*)$", rest)
             if not m:
-                raise BindError("line %d: var NAME KIND [= MEMBER] [readonly]" % lineno)
+                raise BindError("line %d: var NAME KIND [= MEMBER] [readonly] [static]" % lineno)
+            opts = m.group(4).split()
             cls.rows.append(Row(what="var", name=m.group(1), kind=m.group(2).strip(),
-                                member=m.group(3) or m.group(1), readonly=bool(m.group(4)),
-                                cls=cls, lineno=lineno))
+                                member=m.group(3) or m.group(1),
+                                readonly="readonly" in opts or "static" in opts,
+                                static="static" in opts, cls=cls, lineno=lineno))
+        elif word == "cast":
+            if not cls or not rest:
+                raise BindError("line %d: cast TYPE inside a class" % lineno)
+            cls.rows.append(Row(what="cast", type=rest, cls=cls, lineno=lineno))
         else:
             raise BindError("line %d: unknown statement '%s'" % (lineno, word))
     if stack:
@@ -350,6 +442,7 @@ class Generator:
         self.out = []
         self.reg = []
         self.uses_arrays = False
+        self.emitted = {}      # (class, Lua name) -> the function of its last overload
 
     # -- kinds -------------------------------------------------------------------------
 
@@ -417,6 +510,8 @@ class Generator:
     def check_expr(self, d, i, opt):
         cat = d["cat"]
         pre = []
+        if cat == "function" and d["nonnil"]:
+            return ["luabfix_isfunction(L, %d, \"LUA_FUNCTION\", 0, &err)" % i]
         if d["nonnil"]:
             exp = {"number": "number", "bool": "boolean", "cstr": "string", "string": "string"}
             pre.append("luab_isnotnil(L, %d, %s, &err)" % (i, cstr(exp.get(cat, d.get("check", cat)))))
@@ -447,13 +542,16 @@ class Generator:
             raise BindError("kind %s" % cat)
         return pre + [c]
 
-    def convert(self, d, i, default, var, luaname, lines):
-        """Appends the conversion of argument i into var; returns the expression passed on."""
+    def convert(self, d, i, default, var, luaname, lines, issued=()):
+        """Appends the conversion of argument i into var; returns the expression passed on.
+        issued: the variables of the handler ids converted before, released when this fails."""
         cat = d["cat"]
         if cat == "number":
             dv = "(double)(%s)" % default if default is not None else "0"
-            lines.append("%s %s = static_cast<%s>(%s(luab_tonumber(L, %d, %s)));" % (
-                d["ctype"], var, d["ctype"], d["conv"], i, dv))
+            read = "luab_tonumber(L, %d, %s)" % (i, dv)
+            if self.mod.numbers == "float" and d["conv"] != "luab_num_float":
+                read = "luab_num_float(%s)" % read
+            lines.append("%s %s = static_cast<%s>(%s(%s));" % (d["ctype"], var, d["ctype"], d["conv"], read))
         elif cat == "bool":
             dv = "(%s) ? 1 : 0" % default if default is not None else "0"
             lines.append("bool %s = luab_toboolean(L, %d, %s) != 0;" % (var, i, dv))
@@ -483,6 +581,7 @@ class Generator:
             lines.append("    err.argIndex = %d;" % i)
             lines.append("    err.isArray = 0;")
             lines.append("    err.expected = \"value\";")
+            lines += ["    luabfix_remove_function_by_refid(L, %s);" % h for h in issued]
             lines.append("    luab_error(L, %s, &err);" % cstr("#ferror in function '%s'." % luaname))
             lines.append("}")
             return "*" + var
@@ -511,6 +610,10 @@ class Generator:
             return ["%s;" % expr], 0
         if r == "lua":
             return ["%s;" % expr], 1
+        if r == "userdata":
+            return ["luab_pushuserdata(L, %s);" % expr], 1
+        if r == "double" and self.mod.numbers == "float":
+            return ["luab_pushnumber(L, static_cast<double>(luab_num_float(%s)));" % expr], 1
         if r in NUMBER_KINDS:
             return ["luab_pushnumber(L, static_cast<double>(%s));" % expr], 1
         if r == "bool":
@@ -549,15 +652,20 @@ class Generator:
 
     # -- functions ---------------------------------------------------------------------
 
+    def prefix(self):
+        return self.mod.prefix or self.mod.name
+
     def fname(self, row, luaname=None):
+        if row.flags.get("fname"):
+            return row.flags["fname"]
         cls = row.cls
         sub = ""
         luaname = luaname or row.name
         if cls is not None and cls.sub:
             sub = ident(cls.sub) + "_"
         if cls is None:
-            return "luab_%s_%s%02d" % (self.mod.name, ident(luaname), row.number)
-        return "luab_%s_%s%s_%s%02d" % (self.mod.name, sub, ident(cls.lname), ident(luaname), row.number)
+            return "luab_%s_%s%02d" % (self.prefix(), ident(luaname), row.number)
+        return "luab_%s_%s%s_%s%02d" % (self.prefix(), sub, ident(cls.lname), ident(luaname), row.number)
 
     def emit_function(self, row, name, prev, local=False):
         cls = row.cls
@@ -578,30 +686,50 @@ class Generator:
         luaname = row.name
         body = []
         self_expr = None
+        op = row.op
+        member = None
+        if op and op.startswith("."):
+            m = re.match(r"^\.\s*([A-Za-z_]\w*)\s*\((.*)\)$", op, re.S)
+            if not m:
+                raise BindError("line %d: expected .NAME(ARGS)" % lineno)
+            member, op = m.group(1), m.group(2)
+        simple = member is None and (op is None or (re.match(r"^[A-Za-z_][\w:]*$", op) is not None
+                                                    and op not in ("nullptr", "true", "false")))
+        if row.flags.get("selfErrorUsesLuaName"):
+            mname = row.name
+        else:
+            mname = row.flags.get("self") or member or (op if simple and op else row.name)
+        classop = form == "static" or bool(row.flags.get("methodCallsStatic"))
+        early = form == "method" and bool(row.flags.get("earlySelfCheck"))
+        handlers = []
+
+        def null_self_test():
+            body.append("if (!self)")
+            body.append("{")
+            for h in handlers:
+                body.append("    luabfix_remove_function_by_refid(L, %s);" % h)
+            body.append("    luab_error(L, %s, nullptr);" % cstr("invalid 'self' in function '%s'" % mname))
+            body.append("}")
+
         if form == "method":
             body.append("%s* self = %s;" % (t.cxx, self.unbox(t, "luab_tousertype(L, 1, nullptr)")))
             self_expr = "self"
+            if early:
+                null_self_test()
         passed = []
         for k, (a, d) in enumerate(zip(row.args, kinds)):
-            passed.append(self.convert(d, first + k, a.default, "a%d" % (first + k), luaname, body))
-        op = row.op
-        simple = op is None or (re.match(r"^[A-Za-z_][\w:]*$", op) is not None
-                                and op not in ("nullptr", "true", "false"))
-        mname = row.flags.get("self") or (op if simple and op else row.name)
-        if form == "method":
-            body.append("if (!self)")
-            body.append("{")
-            for k, d in enumerate(kinds):
-                if d["cat"] == "function":
-                    body.append("    luabfix_remove_function_by_refid(L, a%d);" % (first + k))
-            body.append("    luab_error(L, %s, nullptr);" % cstr("invalid 'self' in function '%s'" % mname))
-            body.append("}")
+            var = "a%d" % (first + k)
+            passed.append(self.convert(d, first + k, a.default, var, luaname, body, handlers))
+            if d["cat"] == "function":
+                handlers.append(var)
+        if form == "method" and not early:
+            null_self_test()
         if simple:
             m = op or (row.name if form != "new" else None)
             args = ", ".join(passed)
-            if form == "method":
+            if form == "method" and not classop:
                 call = "self->%s(%s)" % (m, args)
-            elif form == "static":
+            elif form in ("method", "static"):
                 call = "%s::%s(%s)" % (t.cxx, m, args)
             elif form == "global":
                 call = "%s(%s)" % (m, args)
@@ -611,6 +739,18 @@ class Generator:
             call = op.replace("$self", self_expr or "nullptr").replace("$L", "L")
             for k in range(len(passed), 0, -1):
                 call = call.replace("$%d" % k, passed[k - 1])
+            if member is not None:
+                if form == "new":
+                    raise BindError("line %d: .NAME(ARGS) in a constructor" % lineno)
+                target = "%s::" % t.cxx if classop else ("self->" if form == "method" else "")
+                call = "%s%s(%s)" % (target, member, call)
+        if row.flags.get("count"):
+            if any(d.get("inout") for d in kinds):
+                raise BindError("line %d: [count] with values given back" % lineno)
+            # The operation pushed its results and answers how many.
+            body.append("return %s;" % call)
+            self.emit_body(name, prev, checks, body, luaname, row)
+            return
         if form == "new":
             # The new instance is owned here until it is pushed, so a failing push frees it.
             if t.kind == "object":
@@ -645,8 +785,10 @@ class Generator:
                     body.append("luab_pushstring(L, %s.c_str());" % v)
                 count += 1
         body.append("return %d;" % count)
+        self.emit_body(name, prev, checks, body, luaname, row)
 
-        if prev and form == "method":
+    def emit_body(self, name, prev, checks, body, luaname, row):
+        if prev and row.what == "method":
             # A failing overload only passes the call on, so its cheap argument checks go
             # before the self check the next overload repeats.
             checks = checks[1:] + checks[:1]
@@ -669,7 +811,7 @@ class Generator:
     def emit_delete(self, row):
         cls = row.cls
         t = self.mod.types[cls.utype]
-        name = "luab_%s_%s%s_delete00" % (self.mod.name, (ident(cls.sub) + "_") if cls.sub else "",
+        name = "luab_%s_%s%s_delete00" % (self.prefix(), (ident(cls.sub) + "_") if cls.sub else "",
                                           ident(cls.lname))
         o = self.out
         o.append("static int %s(lua_State* L)" % name)
@@ -722,13 +864,15 @@ class Generator:
         getter = "luab_get_%s_%s" % (ident(cls.lname), suffix)
         setter = "luab_set_%s_%s" % (ident(cls.lname), suffix)
         selfmsg = cstr("invalid 'self' in accessing variable '%s'" % row.name)
-        member = "self->%s" % row.member
+        static = getattr(row, "static", False)
+        member = ("%s::%s" if static else "self->%s") % ((t.cxx, row.member) if static else row.member)
         o = self.out
         o.append("static int %s(lua_State* L)" % getter)
         o.append("{")
-        o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, "luab_tousertype(L, 1, nullptr)")))
-        o.append("    if (!self)")
-        o.append("        luab_error(L, %s, nullptr);" % selfmsg)
+        if not static:
+            o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, "luab_tousertype(L, 1, nullptr)")))
+            o.append("    if (!self)")
+            o.append("        luab_error(L, %s, nullptr);" % selfmsg)
         cat = d["cat"]
         if cat == "number":
             o.append("    luab_pushnumber(L, static_cast<double>(%s));" % member)
@@ -738,6 +882,8 @@ class Generator:
             o.append("    luab_pushstring(L, %s.c_str());" % member)
         elif cat == "cstr":
             o.append("    luab_pushstring(L, %s);" % member)
+        elif cat == "value" and static:
+            o.append("    luab_pushusertype(L, (void*)&%s, %s);" % (member, cstr(d["t"].name)))
         elif cat == "value":
             o.append("    luab_pushusertype(L, (void*)&%s, %s);" % (member, cstr(d["t"].name)))
             o.append("    luab_keepowner(L, -1, 1);")
@@ -784,6 +930,28 @@ class Generator:
         o.append("}")
         o.append("")
         return getter, setter
+
+    def emit_cast(self, row):
+        """The read-only accessor that hands self on as its further base TYPE (plain push)."""
+        cls = row.cls
+        t = self.mod.types[cls.utype]
+        b = self.utype(row.type, row.lineno)
+        if not b.cxx or not t.cxx:
+            raise BindError("line %d: cast needs C++ types" % row.lineno)
+        var = "__%s__" % b.name.replace("::", "__")
+        getter = "luab_get_%s_%s" % (ident(cls.lname), ident(var))
+        o = self.out
+        o.append("static int %s(lua_State* L)" % getter)
+        o.append("{")
+        o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, "luab_tousertype(L, 1, nullptr)")))
+        o.append("    if (!self)")
+        o.append("        luab_error(L, %s, nullptr);" % cstr("invalid 'self' in accessing variable '%s'" % var))
+        o.append("    luab_pushusertype(L, %s, %s);" % (self.boxptr(b, "static_cast<%s*>(self)" % b.cxx),
+                                                        cstr(b.name)))
+        o.append("    return 1;")
+        o.append("}")
+        o.append("")
+        return var, getter
 
     def var_kind(self, row):
         k = row.kind.strip()
@@ -874,9 +1042,9 @@ class Generator:
 
     def emit_overload(self, row, luaname, ind):
         name = self.fname(row)
-        prev = None
-        if row.number > 0:
-            prev = name[:-2] + "%02d" % (row.number - 1)
+        key = (id(row.cls), luaname)
+        prev = self.emitted.get(key) if row.number > 0 else None
+        self.emitted[key] = name
         self.emit_function(row, name, prev)
         self.reg.append("%sluab_function(L, %s, %s);" % (ind, cstr(luaname), name))
 
@@ -884,6 +1052,13 @@ class Generator:
         t = self.mod.types[cls.utype]
         if cls.base:
             self.utype(cls.base, cls.lineno)
+        if self.mod.offsetcheck and cls.base:
+            b = self.mod.types[cls.base]
+            if t.cxx and b.cxx and t.kind != "none" and b.kind != "none":
+                # Boxes hold the object's address as void*, read back as any class of the chain.
+                self.out.append("static_assert(luab_base_at_zero<%s, %s>(), %s);" % (
+                    t.cxx, b.cxx, cstr("%s: the Lua base %s must sit at offset 0" % (cls.lname, cls.base))))
+                self.out.append("")
         col = self.emit_collector(cls) if cls.collector else "nullptr"
         reg = self.reg
         reg.append("%sluab_cclass(L, %s, %s, %s, %s);" % (ind, cstr(cls.lname), cstr(t.name), cstr(cls.base), col))
@@ -904,6 +1079,9 @@ class Generator:
             elif row.what == "var":
                 g, s = self.emit_var(row)
                 reg.append("%sluab_variable(L, %s, %s, %s);" % (inner, cstr(row.name), g, s or "nullptr"))
+            elif row.what == "cast":
+                v, g = self.emit_cast(row)
+                reg.append("%sluab_variable(L, %s, %s, nullptr);" % (inner, cstr(v), g))
             elif row.what == "const":
                 reg.append("%sluab_constant(L, %s, %s);" % (inner, cstr(row.name), row.value))
             elif row.what == "hand":

@@ -8,6 +8,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "scripting/lua/luab/luab.h"
 #include "support/ccUtils.h"
@@ -26,6 +28,24 @@ inline unsigned int luab_num_uint(double d)
     if (d >= 4294967295.0)
         return UINT_MAX;
     return static_cast<unsigned int>(d);
+}
+
+/**
+ * Truncated toward zero and saturated to 32 signed bits, then taken as unsigned (mod 2^32):
+ * -1 gives 4294967295; NaN gives 0.
+ */
+inline unsigned int luab_num_uint_wrap(double d)
+{
+    return static_cast<unsigned int>(luab_num_int(d));
+}
+
+/** The single-precision not-a-number whose 32 bits are all set. */
+inline float luab_nan_float()
+{
+    const uint32_t bits = 0xFFFFFFFFu;
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
 }
 
 /** The low 8 bits of the truncated value: 300 gives 44, -1 gives 255. */
@@ -80,6 +100,35 @@ inline double luab_num_double(double d)
 {
     return d;
 }
+
+template <class T>
+struct luab_offset_probe
+{
+    static T object;  // never defined: only its address is taken, at compile time
+};
+
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wundefined-var-template"
+#endif
+/**
+ * Does the base B sit at offset 0 inside D? A box holds an object's address as void*, and a
+ * method of a Lua base reads it back as that base, so every Lua base must start where its
+ * derived class starts. Evaluated at compile time; an abstract D cannot be probed and passes.
+ */
+template <class D, class B>
+constexpr bool luab_base_at_zero()
+{
+    static_assert(std::is_base_of<B, D>::value, "the Lua base is no C++ base of the class");
+    if constexpr (std::is_abstract<D>::value)
+        return true;
+    else
+        return static_cast<const void*>(static_cast<const B*>(&luab_offset_probe<D>::object)) ==
+               static_cast<const void*>(&luab_offset_probe<D>::object);
+}
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 /** Fails (recording the expected name) when the argument is a present nil. */
 inline int luab_isnotnil(lua_State* L, int lo, const char* expected, luab_CheckError* err)

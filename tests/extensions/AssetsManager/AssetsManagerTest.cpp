@@ -17,6 +17,8 @@
 #include "support/HostDirectories.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/RecordingScriptEngine.h"
+#include "support/ScopedDecodeLimits.h"
+#include "support/ScopedSetting.h"
 #include "support/TestHelpers.h"
 #include "support/ZipArchiveBuilder.h"
 #include "support/user_default/CCUserDefault.h"
@@ -253,6 +255,85 @@ TEST_F(AssetsManagerTest, FailedFetchesStoreNothing)
     }
 }
 
+TEST_F(AssetsManagerTest, HostileServersAndOversizedPackagesFailWithinSecondsAndLeaveNothing)
+{
+    test::ScopedSetting packageCap(AssetsManager::kMaxPackageBytesKey, "1048576");
+    test::ScopedSetting unpackedCap(AssetsManager::kMaxUnpackedBytesKey, "10000");
+    test::ScopedSetting lowSpeed(AssetsManager::kLowSpeedBytesKey, "1000");
+    test::ScopedSetting lowSpeedTime(AssetsManager::kLowSpeedTimeKey, "1");
+    ccDecodeLimits limits = ccDefaultDecodeLimits();
+    limits.maxZipEntryBytes = 4096;
+    test::ScopedDecodeLimits entryCap(limits);
+    struct Case
+    {
+        const char* name;
+        std::string packageUrl;
+        std::string package;  // served at /pkg.zip
+        const char* event;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"endless body", server.url("/endless?.zip"), "", "errorNetwork", "the package is larger than 1048576 bytes"},
+        {"declared past the cap", server.url("/bytes/1048577?.zip"), "", "errorNetwork",
+         "the package is larger than 1048576 bytes"},
+        {"drip", server.url("/drip?.zip"), "", "errorNetwork", "slower than 1000 bytes a second for 1 seconds"},
+        {"entry past the entry cap", server.url("/pkg.zip"), ZipArchiveBuilder::build({{"a.txt", std::string(4097, 'x')}}),
+         "errorUncompress", "refused zip entry a.txt: 4097 bytes unpacked, more than 4096"},
+        {"entries past the total", server.url("/pkg.zip"),
+         ZipArchiveBuilder::build({{"a.txt", std::string(4000, 'x')}, {"b.txt", std::string(4000, 'y')},
+                                   {"c.txt", std::string(4000, 'z')}}),
+         "errorUncompress", "refused package: it unpacks to more than 10000 bytes"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        manager->setPackageUrl(c.packageUrl.c_str());
+        setPackage(c.package);
+        test::StdoutCapture out;
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(updateAndWait(), c.event);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 5.0);
+        const std::string log = out.finish();
+        EXPECT_NE(log.find(c.log), std::string::npos) << log;
+        expectNothingInstalled();
+        EXPECT_FALSE(exists(tempPackage()));
+        EXPECT_FALSE(exists(storage + "b.txt"));
+    }
+}
+
+TEST_F(AssetsManagerTest, VersionCheckOfUpdateRunsOnTheWorker)
+{
+    test::ScopedSetting lowSpeed(AssetsManager::kLowSpeedBytesKey, "1000");
+    test::ScopedSetting lowSpeedTime(AssetsManager::kLowSpeedTimeKey, "1");
+    manager->setVersionFileUrl(server.url("/drip").c_str());
+    const auto started = std::chrono::steady_clock::now();
+    manager->update();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 0.5);
+    EXPECT_TRUE(manager->isUpdating());
+    // A direct check meanwhile does not disturb the running one.
+    EXPECT_FALSE(manager->checkUpdate());
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (manager->isUpdating() && std::chrono::steady_clock::now() < end)
+    {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        frame();
+    }
+    EXPECT_EQ(events(), std::vector<std::string>{"errorNetwork"});
+    EXPECT_EQ(packageRequests(), 0);
+
+    // Destroying the manager during a check ends it at once.
+    engine->clear();
+    manager->update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto destroyed = std::chrono::steady_clock::now();
+    manager.reset();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - destroyed).count(), 1.0);
+}
+
 TEST_F(AssetsManagerTest, CorruptPackageIsDroppedAndDownloadedAgain)
 {
     setPackage("this is not a zip archive");
@@ -333,6 +414,7 @@ TEST_F(AssetsManagerTest, DestroyingDuringDownloadStopsTheWorker)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     manager.reset();  // joins the worker
     EXPECT_EQ(key(AssetsManager::kCurrentVersionKey), "");
+    EXPECT_FALSE(exists(tempPackage()));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "extensions/network/WebSocket.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/LoopbackWebSocketServer.h"
+#include "support/ScopedSetting.h"
 #include "support/TestHelpers.h"
 
 using namespace lantern;
@@ -200,6 +201,59 @@ TEST_F(WebSocketTest, ConnectionEndingMidMessageDeliversNothingPartial)
         EXPECT_TRUE(recorder.messages.empty());
         EXPECT_EQ(recorder.count("close"), 1);
     }
+}
+
+TEST_F(WebSocketTest, TextMessageThatIsNotUtf8FailsTheConnectionWith1007)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"two- and three-byte forms", "h\xc3\xa9 \xe2\x82\xac", true},
+        {"stray continuation byte", "ok \x80", false},
+        {"overlong slash", "\xc0\xaf", false},
+        {"surrogate", "\xed\xa0\x80", false},
+        {"cut sequence at the end", "ab\xe2\x82", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        recorder = Recorder();
+        LoopbackWebSocketServer server;
+        auto ws = connect(server.url());
+        ws->send("as-text:" + c.bytes);
+        if (c.valid)
+        {
+            ASSERT_TRUE(runUntil([&] { return recorder.messages.size() == 1; }));
+            EXPECT_EQ(recorder.messages[0], c.bytes);
+            continue;
+        }
+        ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }));
+        settle();
+        EXPECT_EQ(recorder.events, (std::vector<std::string>{"open", "error1", "close"}));
+        EXPECT_EQ(ws->getReadyState(), WebSocket::kStateClosed);
+        EXPECT_TRUE(runUntil([&] { return !server.closeCodes().empty(); }, 2));
+        EXPECT_EQ(server.closeCodes(), std::vector<int>{1007});
+    }
+}
+
+TEST_F(WebSocketTest, UpgradeNeverAnsweredTimesOutWithErrorThenClose)
+{
+    test::ScopedSetting timeout(WebSocket::kHandshakeTimeoutKey, "1");
+    test::LoopbackHttpServer silent;
+    WebSocket ws;
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(ws.init(recorder, "ws://127.0.0.1:" + std::to_string(silent.port()) + "/stall"));
+    ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }, 5));
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_GT(took, 0.9);
+    EXPECT_LT(took, 3.0);
+    settle();
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"error1", "close"}));
+    EXPECT_EQ(silent.lastRequest("/stall").header("Upgrade"), "websocket");
 }
 
 TEST_F(WebSocketTest, RefusedPortGivesOneErrorThenOneClose)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "platform/CCFileUtils.h"
 #include "support/RecordingScriptEngine.h"
+#include "support/ScopedSetting.h"
 #include "support/TestHelpers.h"
 
 using namespace lantern;
@@ -358,6 +360,50 @@ TEST_F(TMXReaderTest, InflateBombStopsAtTheLayerSize)
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(cells(layerAt(info, 0)), std::vector<uint32_t>(4, 0));
     EXPECT_NE(log.find("more than the 16 bytes"), std::string::npos) << log;
+}
+
+TEST_F(TMXReaderTest, MapBudgetRefusesLayersPastItsCellsOrTiles)
+{
+    const std::string full = tmx::data(k12);
+    const std::string empty = tmx::data(std::vector<uint32_t>(12, 0));
+    // 40 bytes of zlib standing for 4096 x 4096 cells: refused from its size, never inflated.
+    const std::string tiny = tmx::dataOf(std::string(4096, '\0'), "zlib");
+    struct Case
+    {
+        const char* what;
+        const char* maxCells;  // null: the default budget
+        const char* maxTiles;
+        std::string layers;
+        std::vector<bool> hasCells;
+        const char* logged;
+    } cases[] = {
+        {"one huge layer", nullptr, nullptr, tmx::layer("huge", 4096, 4096, tiny) + tmx::layer("next", 4, 3, full),
+         {false, true}, "layer 'huge' of 16777216 cells passes the map's budget of 8388608 cells"},
+        {"cells of all layers", "24", nullptr,
+         tmx::layer("a", 4, 3, full) + tmx::layer("b", 4, 3, empty) + tmx::layer("c", 4, 3, full),
+         {true, true, false}, "layer 'c' of 12 cells passes the map's budget of 24 cells (24 used)"},
+        {"tiles of all layers", nullptr, "20",
+         tmx::layer("a", 4, 3, full) + tmx::layer("b", 4, 3, full) + tmx::layer("c", 4, 3, empty),
+         {true, false, true}, "layer 'b' has 12 tiles, more than the 8 left of the map's budget of 20 tiles"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<ScopedSetting> cellsCap, tilesCap;
+        if (c.maxCells) {
+            cellsCap.reset(new ScopedSetting(CCTMXMapInfo::kMaxMapCellsKey, c.maxCells));
+        }
+        if (c.maxTiles) {
+            tilesCap.reset(new ScopedSetting(CCTMXMapInfo::kMaxMapTilesKey, c.maxTiles));
+        }
+        CCTMXMapInfo* info = parse(tmx::map(tmx::colorsTileset() + c.layers));
+        ASSERT_NE(info, nullptr);
+        ASSERT_EQ(info->getLayers()->count(), c.hasCells.size());
+        for (unsigned int i = 0; i < c.hasCells.size(); ++i) {
+            EXPECT_EQ(layerAt(info, i)->m_pTiles != nullptr, c.hasCells[i]) << i;
+        }
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_EQ(log.find("TiledMap:"), std::string::npos) << log;  // nothing refused was decoded
+    }
 }
 
 TEST_F(TMXReaderTest, MapSizeOutOfRangeIsZero)

@@ -17,6 +17,7 @@
 #include "scripting/lua/lantern_support/luab_fix.h"
 #include "scripting/lua/luab/luab.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ScopedSetting.h"
 #include "support/TestHelpers.h"
 
 using namespace lantern;
@@ -28,6 +29,7 @@ namespace {
 const int kCurlUnsupportedProtocol = 1;
 const int kCurlCouldntConnect = 7;
 const int kCurlPartialFile = 18;
+const int kCurlWriteError = 23;
 const int kCurlTimedOut = 28;
 const int kCurlAbortedByCallback = 42;
 const int kCurlTooManyRedirects = 47;
@@ -415,9 +417,51 @@ TEST_F(HTTPRequestTest, CancelMidBodyReportsCancelledNextFrameThenFailsWithTheAb
     ASSERT_TRUE(runUntil([&] { return request->retainCount() == 1 && silent->retainCount() == 1; }));
     EXPECT_EQ(count(luaEvents(), "cancelled"), 1u);
     EXPECT_EQ(count(luaEvents(), "failed"), 0u);
-    EXPECT_EQ(request->getState(), kCCHTTPRequestStateFailed);
+    // The worker's end does not turn a cancelled request into a failed one.
+    EXPECT_EQ(request->getState(), kCCHTTPRequestStateCancelled);
+    EXPECT_EQ(silent->getState(), kCCHTTPRequestStateCancelled);
     EXPECT_EQ(request->getErrorCode(), kCurlAbortedByCallback);
     EXPECT_TRUE(delegate.events.empty());
+}
+
+TEST_F(HTTPRequestTest, BodiesPastTheCapFailWithALogLineCountingDecodedBytes)
+{
+    test::ScopedSetting cap(CCHTTPRequest::kMaxBodyBytesKey, "1048576");
+    struct Case
+    {
+        const char* path;
+        int acceptEncoding;
+        int state;
+        size_t length;
+    };
+    const Case cases[] = {
+        {"/endless", kCCHTTPRequestAcceptEncodingIdentity, kCCHTTPRequestStateFailed, 0},
+        {"/gzip-zeros/67108864", kCCHTTPRequestAcceptEncodingGzip, kCCHTTPRequestStateFailed, 0},
+        {"/bytes/1048577", kCCHTTPRequestAcceptEncodingIdentity, kCCHTTPRequestStateFailed, 0},
+        {"/bytes/1048576", kCCHTTPRequestAcceptEncodingIdentity, kCCHTTPRequestStateCompleted, 1048576},
+        {"/gzip-zeros/1048576", kCCHTTPRequestAcceptEncodingGzip, kCCHTTPRequestStateCompleted, 1048576},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        RecordingDelegate delegate;
+        CCHTTPRequest* request = CCHTTPRequest::createWithUrl(&delegate, server.url(c.path).c_str());
+        request->setAcceptEncoding(c.acceptEncoding);
+        test::StdoutCapture out;
+        const auto started = std::chrono::steady_clock::now();
+        runToEnd(request, [&] { return !delegate.events.empty(); });
+        const std::string log = out.finish();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 5.0);
+        EXPECT_EQ(request->getState(), c.state);
+        const bool failed = c.state == kCCHTTPRequestStateFailed;
+        EXPECT_EQ(request->getErrorCode(), failed ? kCurlWriteError : 0);
+        EXPECT_EQ(log.find("longer than 1048576 bytes") != std::string::npos, failed) << log;
+        if (!failed)
+        {
+            EXPECT_EQ(request->getResponseDataLength(), static_cast<int>(c.length));
+        }
+        releaseHeld();
+    }
 }
 
 TEST_F(HTTPRequestTest, TimeoutOnAStalledServerFailsWhileFramesRun)

@@ -1,0 +1,16 @@
+#include "extensions/BoneKit/events/FrameEvent.h"
+
+namespace boneKit {
+
+const std::string FrameEvent::MOVEMENT_FRAME_EVENT = "animationFrameEvent";
+const std::string FrameEvent::ANIMATION_FRAME_EVENT = "animationFrameEvent";
+const std::string FrameEvent::BONE_FRAME_EVENT = "boneFrameEvent";
+
+FrameEvent::FrameEvent(const std::string& type)
+    : Event(type), bone(nullptr), armature(nullptr), animationState(nullptr)
+{
+}
+
+FrameEvent::~FrameEvent() {}
+
+}  // namespace boneKit

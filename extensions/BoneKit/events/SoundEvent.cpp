@@ -1,0 +1,11 @@
+#include "extensions/BoneKit/events/SoundEvent.h"
+
+namespace boneKit {
+
+const std::string SoundEvent::SOUND = "sound";
+
+SoundEvent::SoundEvent(const std::string& type) : Event(type), armature(nullptr), animationState(nullptr) {}
+
+SoundEvent::~SoundEvent() {}
+
+}  // namespace boneKit

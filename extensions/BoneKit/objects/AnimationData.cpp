@@ -1,0 +1,54 @@
+#include "extensions/BoneKit/objects/AnimationData.h"
+
+namespace boneKit {
+
+namespace {
+
+void disposeTimeline(TransformTimeline* timeline)
+{
+    if (timeline && timeline != &TransformTimeline::HIDE_TIMELINE)
+    {
+        timeline->dispose();
+        delete timeline;
+    }
+}
+
+}  // namespace
+
+AnimationData::~AnimationData()
+{
+    AnimationData::dispose();
+}
+
+void AnimationData::dispose()
+{
+    Timeline::dispose();
+    for (auto& entry : timelines)
+    {
+        disposeTimeline(entry.second);
+    }
+    timelines.clear();
+}
+
+void AnimationData::setFadeInTime(float value)
+{
+    fadeInTime = isNaN(value) ? 0 : value;
+}
+
+void AnimationData::addTimeline(TransformTimeline* timeline, const std::string& timelineName)
+{
+    TransformTimeline*& slot = timelines[timelineName];
+    if (slot != timeline)
+    {
+        disposeTimeline(slot);
+    }
+    slot = timeline;
+}
+
+TransformTimeline* AnimationData::getTimeline(const std::string& timelineName) const
+{
+    auto found = timelines.find(timelineName);
+    return found == timelines.end() ? nullptr : found->second;
+}
+
+}  // namespace boneKit

@@ -1,0 +1,117 @@
+#include "external/chipmunk/lantern_support/CCPhysicsShape.h"
+
+#include "external/chipmunk/lantern_support/ChipmunkAdapter.h"
+#include "platform/CCCommon.h"
+
+NS_CC_BEGIN
+
+namespace {
+
+bool isSurfaceValue(float v)
+{
+    return ChipmunkAdapter::isFinite(v) && v >= 0;
+}
+
+}  // namespace
+
+CCPhysicsShape* CCPhysicsShape::create(cpShape* shape)
+{
+    CCPhysicsShape* wrapper = new CCPhysicsShape(shape);
+    wrapper->autorelease();
+    return wrapper;
+}
+
+CCPhysicsShape::CCPhysicsShape(cpShape* shape) : m_shape(shape)
+{
+}
+
+CCPhysicsShape::~CCPhysicsShape()
+{
+    if (!m_shape)
+        return;
+    cpSpace* space = cpShapeGetSpace(m_shape);
+    if (space)
+    {
+        // The world removes shapes before dropping them; a shape still in a space is only let
+        // go of when the space can be changed, otherwise it is kept rather than freed in use.
+        if (ChipmunkAdapter::isLocked(space))
+        {
+            CCLog("CCPhysicsShape: shape %p destroyed while its space is locked, not freed", m_shape);
+            return;
+        }
+        cpSpaceRemoveShape(space, m_shape);
+    }
+    cpShapeFree(m_shape);
+}
+
+float CCPhysicsShape::getElasticity()
+{
+    return static_cast<float>(cpShapeGetElasticity(m_shape));
+}
+
+void CCPhysicsShape::setElasticity(float elasticity)
+{
+    if (!isSurfaceValue(elasticity))
+    {
+        CCLog("CCPhysicsShape::setElasticity() - invalid elasticity %f", elasticity);
+        return;
+    }
+    ChipmunkAdapter::setElasticity(m_shape, elasticity);
+}
+
+float CCPhysicsShape::getFriction()
+{
+    return static_cast<float>(cpShapeGetFriction(m_shape));
+}
+
+void CCPhysicsShape::setFriction(float friction)
+{
+    if (!isSurfaceValue(friction))
+    {
+        CCLog("CCPhysicsShape::setFriction() - invalid friction %f", friction);
+        return;
+    }
+    cpShapeSetFriction(m_shape, friction);
+}
+
+bool CCPhysicsShape::isSensor()
+{
+    return cpShapeGetSensor(m_shape);
+}
+
+void CCPhysicsShape::setIsSensor(bool isSensor)
+{
+    cpShapeSetSensor(m_shape, isSensor);
+}
+
+int CCPhysicsShape::getCollisionType()
+{
+    return ChipmunkAdapter::fromCollisionType(cpShapeGetCollisionType(m_shape));
+}
+
+void CCPhysicsShape::setCollisionType(int type)
+{
+    cpShapeSetCollisionType(m_shape, ChipmunkAdapter::toCollisionType(type));
+}
+
+int CCPhysicsShape::getCollisionGroup()
+{
+    return ChipmunkAdapter::getGroup(m_shape);
+}
+
+void CCPhysicsShape::setCollisionGroup(int group)
+{
+    ChipmunkAdapter::setGroup(m_shape, group);
+}
+
+int CCPhysicsShape::getCollisionLayers()
+{
+    return ChipmunkAdapter::getLayers(m_shape);
+}
+
+void CCPhysicsShape::setCollisionLayers(int layers)
+{
+    ChipmunkAdapter::setLayers(m_shape, layers);
+}
+
+NS_CC_END

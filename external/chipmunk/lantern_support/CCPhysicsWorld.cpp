@@ -1,0 +1,743 @@
+#include "external/chipmunk/lantern_support/CCPhysicsWorld.h"
+
+#include <climits>
+#include <cmath>
+
+#include "CCDirector.h"
+#include "cocoa/CCArray.h"
+#include "cocoa/ccCreateIfInit.h"
+#include "external/chipmunk/lantern_support/CCPhysicsBody.h"
+#include "external/chipmunk/lantern_support/CCPhysicsCollisionEvent.h"
+#include "external/chipmunk/lantern_support/CCPhysicsCollisionProxy.h"
+#include "external/chipmunk/lantern_support/CCPhysicsDebugNode.h"
+#include "external/chipmunk/lantern_support/CCPhysicsShape.h"
+#include "external/chipmunk/lantern_support/CCPhysicsVectorArray.h"
+#include "external/chipmunk/lantern_support/ChipmunkAdapter.h"
+#include "external/chipmunk/lantern_support/constraints/CCJoint.h"
+#include "platform/CCCommon.h"
+
+NS_CC_BEGIN
+
+namespace {
+
+CCArray* newArray()
+{
+    CCArray* array = new CCArray();
+    array->init();
+    return array;
+}
+
+/** Takes the array's objects out, still referenced, leaving the array empty. */
+template <typename T>
+std::vector<T*> takeAll(CCArray* array)
+{
+    std::vector<T*> objects;
+    objects.reserve(array->count());
+    for (unsigned int i = 0; i < array->count(); ++i)
+    {
+        CCObject* object = array->objectAtIndex(i);
+        object->retain();
+        objects.push_back(static_cast<T*>(object));
+    }
+    array->removeAllObjects();
+    return objects;
+}
+
+void collectShape(cpShape* shape, void* data)
+{
+    static_cast<std::vector<cpShape*>*>(data)->push_back(shape);
+}
+
+void collectBody(cpBody* body, void* data)
+{
+    static_cast<std::vector<cpBody*>*>(data)->push_back(body);
+}
+
+/** Gives back a reference the world took on itself, without destroying the world inside the
+ *  call that took it. */
+void letGo(CCObject* object)
+{
+    if (object->retainCount() > 1)
+        object->release();
+    else
+        object->autorelease();
+}
+
+}  // namespace
+
+CCPhysicsWorld::CCPhysicsWorld()
+    : m_space(nullptr)
+    , m_stepInterval(0)
+    , m_bodiesList(nullptr)
+    , m_removedBodies(nullptr)
+    , m_removedShapes(nullptr)
+    , m_addedBodies(nullptr)
+    , m_addedShapes(nullptr)
+    , m_listeners(nullptr)
+{
+}
+
+CCPhysicsWorld* CCPhysicsWorld::create()
+{
+    return ccCreateIfInit<CCPhysicsWorld>([](CCPhysicsWorld* w) { return w->init(); });
+}
+
+CCPhysicsWorld* CCPhysicsWorld::create(float gravityX, float gravityY)
+{
+    CCPhysicsWorld* world = create();
+    if (world)
+        world->setGravity(gravityX, gravityY);
+    return world;
+}
+
+bool CCPhysicsWorld::init()
+{
+    if (!CCNode::init())
+        return false;
+    m_space = cpSpaceNew();
+    cpSpaceSetGravity(m_space, cpvzero);
+    cpSpaceSetUserData(m_space, this);
+    m_stepInterval = static_cast<float>(CCDirector::sharedDirector()->getAnimationInterval());
+    m_bodiesList = newArray();
+    m_removedBodies = newArray();
+    m_removedShapes = newArray();
+    m_addedBodies = newArray();
+    m_addedShapes = newArray();
+    m_listeners = newArray();
+    return true;
+}
+
+CCPhysicsWorld::~CCPhysicsWorld()
+{
+    if (m_space)
+    {
+        m_dying = true;
+        removeAllCollisionListeners();
+        removeAllBodies(true);
+        emptySpace();
+    }
+    CC_SAFE_RELEASE(m_bodiesList);
+    CC_SAFE_RELEASE(m_removedBodies);
+    CC_SAFE_RELEASE(m_removedShapes);
+    CC_SAFE_RELEASE(m_addedBodies);
+    CC_SAFE_RELEASE(m_addedShapes);
+    CC_SAFE_RELEASE(m_listeners);
+    if (m_space)
+        cpSpaceFree(m_space);
+    CCLog("CCPhysicsWorld::~CCPhysicsWorld(void)");
+}
+
+void CCPhysicsWorld::emptySpace()
+{
+    flushDeferred();
+    for (CCJoint* joint : m_liveJoints)
+    {
+        if (cpConstraint* constraint = joint->getConstraint())
+        {
+            if (cpSpaceContainsConstraint(m_space, constraint))
+                cpSpaceRemoveConstraint(m_space, constraint);
+            cpConstraintFree(constraint);
+        }
+        joint->worldDestroyed();
+    }
+    m_liveJoints.clear();
+
+    std::vector<cpShape*> shapes;
+    cpSpaceEachShape(m_space, collectShape, &shapes);
+    for (cpShape* shape : shapes)
+        cpSpaceRemoveShape(m_space, shape);
+    std::vector<cpBody*> bodies;
+    cpSpaceEachBody(m_space, collectBody, &bodies);
+    for (cpBody* body : bodies)
+    {
+        if (body != cpSpaceGetStaticBody(m_space))
+            cpSpaceRemoveBody(m_space, body);
+    }
+    flushDeferred();
+
+    // Everything made for the world forgets it: nothing calls back into it from here on.
+    for (CCPhysicsBody* body : m_liveBodies)
+        body->worldDestroyed();
+    m_liveBodies.clear();
+    for (CCPhysicsDebugNode* node : m_debugNodes)
+        node->worldDestroyed();
+    m_debugNodes.clear();
+}
+
+// Settings
+
+void CCPhysicsWorld::getGravity(float* x, float* y)
+{
+    const cpVect g = cpSpaceGetGravity(m_space);
+    if (x)
+        *x = static_cast<float>(g.x);
+    if (y)
+        *y = static_cast<float>(g.y);
+}
+
+void CCPhysicsWorld::setGravity(float x, float y)
+{
+    if (!ChipmunkAdapter::isFinite(cpv(x, y)))
+    {
+        CCLog("CCPhysicsWorld::setGravity() - invalid gravity (%f, %f)", x, y);
+        return;
+    }
+    cpSpaceSetGravity(m_space, cpv(x, y));
+}
+
+float CCPhysicsWorld::getDamping()
+{
+    return static_cast<float>(cpSpaceGetDamping(m_space));
+}
+
+void CCPhysicsWorld::setDamping(float damping)
+{
+    if (!ChipmunkAdapter::isFinite(damping) || damping < 0)
+    {
+        CCLog("CCPhysicsWorld::setDamping() - invalid damping %f", damping);
+        return;
+    }
+    cpSpaceSetDamping(m_space, damping);
+}
+
+float CCPhysicsWorld::getIdleSpeedThreshold()
+{
+    return static_cast<float>(cpSpaceGetIdleSpeedThreshold(m_space));
+}
+
+void CCPhysicsWorld::setIdleSpeedThreshold(float threshold)
+{
+    if (std::isnan(threshold) || threshold < 0)
+    {
+        CCLog("CCPhysicsWorld::setIdleSpeedThreshold() - invalid threshold %f", threshold);
+        return;
+    }
+    cpSpaceSetIdleSpeedThreshold(m_space, threshold);
+}
+
+bool CCPhysicsWorld::isLocked()
+{
+    return ChipmunkAdapter::isLocked(m_space);
+}
+
+CCPhysicsDebugNode* CCPhysicsWorld::createDebugNode()
+{
+    CCPhysicsDebugNode* node = CCPhysicsDebugNode::create(m_space);
+    if (node)
+    {
+        node->setWorld(this);
+        m_debugNodes.insert(node);
+    }
+    return node;
+}
+
+// Running
+
+void CCPhysicsWorld::start()
+{
+    scheduleUpdateWithPriority(INT_MIN);
+}
+
+void CCPhysicsWorld::stop()
+{
+    unscheduleUpdate();
+}
+
+void CCPhysicsWorld::onExit()
+{
+    stop();
+    CCNode::onExit();
+}
+
+void CCPhysicsWorld::update(float dt)
+{
+    step(m_stepInterval);
+}
+
+void CCPhysicsWorld::step(float dt)
+{
+    if (!ChipmunkAdapter::isFinite(dt))
+    {
+        CCLog("CCPhysicsWorld::step() - invalid time step %f", dt);
+        return;
+    }
+    if (isLocked())
+    {
+        CCLog("CCPhysicsWorld::step() - the world is already stepping");
+        return;
+    }
+    // A listener may drop the last reference to the world; it dies after the step, not in it.
+    retain();
+    cpSpaceStep(m_space, dt);
+    flushDeferred();
+
+    for (auto& entry : m_bodies)
+        entry.second->update(dt);
+
+    if (m_removedShapes->count())
+    {
+        for (CCPhysicsShape* shape : takeAll<CCPhysicsShape>(m_removedShapes))
+        {
+            if (cpSpaceContainsShape(m_space, shape->getShape()))
+                cpSpaceRemoveShape(m_space, shape->getShape());
+            shape->release();
+        }
+    }
+    if (m_addedBodies->count())
+    {
+        for (CCPhysicsBody* body : takeAll<CCPhysicsBody>(m_addedBodies))
+        {
+            registerBody(body);
+            body->release();
+        }
+    }
+    if (m_removedBodies->count())
+    {
+        m_drainingBodies = takeAll<CCPhysicsBody>(m_removedBodies);
+        for (CCPhysicsBody* body : m_drainingBodies)
+        {
+            cpBody* rigid = body->getBody();
+            if (rigid != cpSpaceGetStaticBody(m_space) && ChipmunkAdapter::isInSpace(m_space, rigid))
+                cpSpaceRemoveBody(m_space, rigid);
+        }
+        // One at a time: a body destroyed here may reach listeners that look bodies up.
+        for (size_t i = 0; i < m_drainingBodies.size(); ++i)
+        {
+            CCPhysicsBody* body = m_drainingBodies[i];
+            m_drainingBodies[i] = nullptr;
+            body->release();
+        }
+        m_drainingBodies.clear();
+    }
+    if (m_addedShapes->count())
+    {
+        for (CCPhysicsShape* shape : takeAll<CCPhysicsShape>(m_addedShapes))
+        {
+            if (!cpShapeGetSpace(shape->getShape()))
+                cpSpaceAddShape(m_space, shape->getShape());
+            shape->release();
+        }
+    }
+    letGo(this);
+}
+
+// Deferred changes
+
+void CCPhysicsWorld::destroyConstraint(cpConstraint* constraint)
+{
+    m_deferredConstraints.push_back(constraint);
+    flushDeferred();
+}
+
+void CCPhysicsWorld::destroyRigidBody(cpBody* body)
+{
+    if (!body || body == cpSpaceGetStaticBody(m_space))
+        return;
+    m_deferredRigidBodies.push_back(body);
+    flushDeferred();
+}
+
+void CCPhysicsWorld::flushDeferred()
+{
+    if (m_deferredConstraints.empty() && m_deferredRigidBodies.empty())
+        return;
+    if (isLocked())
+    {
+        if (!m_flushScheduled)
+            m_flushScheduled = cpSpaceAddPostStepCallback(m_space, flushDeferredAfterStep, this, this);
+        return;
+    }
+    if (m_flushing)
+        return;
+    m_flushing = true;
+    while (!m_deferredConstraints.empty() || !m_deferredRigidBodies.empty())
+    {
+        std::vector<cpConstraint*> constraints;
+        constraints.swap(m_deferredConstraints);
+        for (cpConstraint* constraint : constraints)
+        {
+            if (cpSpaceContainsConstraint(m_space, constraint))
+                cpSpaceRemoveConstraint(m_space, constraint);
+            cpConstraintFree(constraint);
+        }
+        // A rigid body is freed only once no queued shape refers to it.
+        for (CCPhysicsShape* shape : takeAll<CCPhysicsShape>(m_removedShapes))
+        {
+            if (cpSpaceContainsShape(m_space, shape->getShape()))
+                cpSpaceRemoveShape(m_space, shape->getShape());
+            shape->release();
+        }
+        if (!m_deferredConstraints.empty())
+            continue;
+        std::vector<cpBody*> bodies;
+        bodies.swap(m_deferredRigidBodies);
+        for (cpBody* body : bodies)
+        {
+            if (ChipmunkAdapter::isInSpace(m_space, body))
+                cpSpaceRemoveBody(m_space, body);
+            cpBodyFree(body);
+        }
+    }
+    m_flushing = false;
+}
+
+void CCPhysicsWorld::flushDeferredAfterStep(cpSpace* space, void* key, void* data)
+{
+    CCPhysicsWorld* world = static_cast<CCPhysicsWorld*>(data);
+    world->m_flushScheduled = false;
+    world->flushDeferred();
+}
+
+// Bodies
+
+void CCPhysicsWorld::bodyCreated(CCPhysicsBody* body)
+{
+    m_liveBodies.insert(body);
+}
+
+void CCPhysicsWorld::bodyDestroyed(CCPhysicsBody* body)
+{
+    m_liveBodies.erase(body);
+}
+
+void CCPhysicsWorld::jointCreated(CCJoint* joint)
+{
+    m_liveJoints.insert(joint);
+}
+
+void CCPhysicsWorld::jointDestroyed(CCJoint* joint)
+{
+    m_liveJoints.erase(joint);
+}
+
+void CCPhysicsWorld::debugNodeDestroyed(CCPhysicsDebugNode* node)
+{
+    m_debugNodes.erase(node);
+}
+
+CCPhysicsBody* CCPhysicsWorld::createCircleBody(float mass, float radius, float offsetX, float offsetY)
+{
+    CCPhysicsBody* body;
+    if (mass <= 0)
+    {
+        body = CCPhysicsBody::createStaticBody(this);
+    }
+    else
+    {
+        const cpFloat moment = cpMomentForCircle(mass, 0, radius, cpv(offsetX, offsetY));
+        body = CCPhysicsBody::create(this, mass, static_cast<float>(moment));
+    }
+    if (!body || !body->addCircleShape(radius, offsetX, offsetY))
+        return nullptr;
+    addBody(body);
+    return body;
+}
+
+CCPhysicsBody* CCPhysicsWorld::createBoxBody(float mass, float width, float height)
+{
+    CCPhysicsBody* body;
+    if (mass <= 0)
+        body = CCPhysicsBody::createStaticBody(this);
+    else
+        body = CCPhysicsBody::create(this, mass, static_cast<float>(cpMomentForBox(mass, width, height)));
+    if (!body || !body->addBoxShape(width, height, 0, 0))
+        return nullptr;
+    addBody(body);
+    return body;
+}
+
+CCPhysicsBody* CCPhysicsWorld::createPolygonBody(float mass, CCPointArray* vertexes, float offsetX, float offsetY)
+{
+    CCPhysicsVectorArray* array = CCPhysicsVectorArray::createFromCCPointArray(vertexes);
+    if (!array)
+        return nullptr;
+    return createPolygonBody(mass, static_cast<int>(array->count()), array->data(), offsetX, offsetY);
+}
+
+CCPhysicsBody* CCPhysicsWorld::createPolygonBody(float mass, int luaTableIndex, float offsetX, float offsetY,
+                                                 lua_State* L)
+{
+    CCPhysicsVectorArray* array = CCPhysicsVectorArray::createFromLuaTable(luaTableIndex, L);
+    return createPolygonBody(mass, static_cast<int>(array->count()), array->data(), offsetX, offsetY);
+}
+
+CCPhysicsBody* CCPhysicsWorld::createPolygonBody(float mass, int numVertexes, cpVect* vertexes, float offsetX,
+                                                 float offsetY)
+{
+    CCPhysicsBody* body;
+    if (mass <= 0)
+    {
+        body = CCPhysicsBody::createStaticBody(this);
+    }
+    else
+    {
+        if (!ChipmunkAdapter::isValidPolygon(numVertexes, vertexes))
+        {
+            ccAssertFailed("CCPhysicsWorld::createPolygonBody() - Invalid vertexes, Polygon is concave or has a "
+                           "reversed winding.");
+            return nullptr;
+        }
+        const float moment =
+            static_cast<float>(cpMomentForPoly(mass, numVertexes, vertexes, cpv(offsetX, offsetY), 0.0));
+        if (std::isnan(moment))
+        {
+            ccAssertFailed("CCPhysicsWorld::createPolygonBody() - Invalid moment");
+            return nullptr;
+        }
+        body = CCPhysicsBody::create(this, mass, moment);
+    }
+    if (!body || !body->addPolygonShape(numVertexes, vertexes, offsetX, offsetY))
+        return nullptr;
+    addBody(body);
+    return body;
+}
+
+void CCPhysicsWorld::registerBody(CCPhysicsBody* body)
+{
+    cpBody* rigid = body->getBody();
+    // Taken out and back in before its removal was applied: it simply stays in the space.
+    if (m_removedBodies->containsObject(body))
+        m_removedBodies->removeObject(body);
+    if (cpBodyGetType(rigid) != CP_BODY_TYPE_STATIC && !cpSpaceContainsBody(m_space, rigid))
+        cpSpaceAddBody(m_space, rigid);
+    m_bodies[rigid] = body;
+    m_bodiesList->addObject(body);
+}
+
+void CCPhysicsWorld::addBody(CCPhysicsBody* body)
+{
+    if (!body)
+        return;
+    if (body->getWorld() != this || !body->getBody())
+    {
+        CCLog("CCPhysicsWorld::addBody() - the body was not made for this world");
+        return;
+    }
+    if (m_bodies.count(body->getBody()) || m_addedBodies->containsObject(body))
+    {
+        CCLog("CCPhysicsWorld::addBody() - the body is already in the world");
+        return;
+    }
+    body->retain();
+    if (isLocked())
+    {
+        m_addedBodies->addObject(body);
+        return;
+    }
+    registerBody(body);
+}
+
+CCPhysicsBody* CCPhysicsWorld::getBodyByTag(int tag)
+{
+    for (auto& entry : m_bodies)
+    {
+        if (entry.second->getTag() == tag)
+            return entry.second;
+    }
+    return nullptr;
+}
+
+void CCPhysicsWorld::removeBodyByTag(int tag, bool unbindNodes)
+{
+    if (CCPhysicsBody* body = getBodyByTag(tag))
+        removeBody(body, unbindNodes);
+}
+
+void CCPhysicsWorld::removeBody(CCPhysicsBody* body, bool unbindNodes)
+{
+    if (!body)
+        return;
+    auto it = m_bodies.find(body->getBody());
+    if (it == m_bodies.end() || it->second != body)
+        return;
+    if (m_addedBodies->containsObject(body))
+        m_addedBodies->removeObject(body);
+    m_removedBodies->addObject(body);
+    m_bodiesList->removeObject(body);
+    if (unbindNodes)
+        body->unbind();
+    m_bodies.erase(it);
+    body->release();
+}
+
+void CCPhysicsWorld::removeAllBodies(bool unbindNodes)
+{
+    std::vector<CCPhysicsBody*> bodies;
+    for (auto& entry : m_bodies)
+        bodies.push_back(entry.second);
+    for (CCPhysicsBody* body : bodies)
+        removeBody(body, unbindNodes);
+    m_bodies.clear();
+}
+
+CCPhysicsBody* CCPhysicsWorld::findBody(cpBody* body)
+{
+    auto it = m_bodies.find(body);
+    if (it != m_bodies.end())
+        return it->second;
+    for (unsigned int i = 0; i < m_removedBodies->count(); ++i)
+    {
+        CCPhysicsBody* removed = static_cast<CCPhysicsBody*>(m_removedBodies->objectAtIndex(i));
+        if (removed->getBody() == body)
+            return removed;
+    }
+    for (CCPhysicsBody* draining : m_drainingBodies)
+    {
+        if (draining && draining->getBody() == body)
+            return draining;
+    }
+    return nullptr;
+}
+
+CCPhysicsBody* CCPhysicsWorld::getBodyByCpBody(cpBody* body)
+{
+    CCPhysicsBody* found = findBody(body);
+    if (!found)
+        CCLog("NOT FOUND BODY %p", static_cast<void*>(body));
+    return found;
+}
+
+// Shapes
+
+void CCPhysicsWorld::addShape(CCPhysicsShape* shape)
+{
+    if (!shape || cpShapeGetSpace(shape->getShape()))
+        return;
+    if (ChipmunkAdapter::isLocked(m_space))
+    {
+        if (!m_addedShapes->containsObject(shape))
+            m_addedShapes->addObject(shape);
+        return;
+    }
+    cpSpaceAddShape(m_space, shape->getShape());
+}
+
+void CCPhysicsWorld::removeShape(CCPhysicsShape* shape)
+{
+    if (!shape)
+        return;
+    // A shape still waiting to be added never reached the space: it only leaves its queue.
+    if (m_addedShapes->containsObject(shape))
+    {
+        m_addedShapes->removeObject(shape);
+        return;
+    }
+    if (!cpSpaceContainsShape(m_space, shape->getShape()))
+        return;
+    if (ChipmunkAdapter::isLocked(m_space))
+    {
+        if (!m_removedShapes->containsObject(shape))
+            m_removedShapes->addObject(shape);
+        return;
+    }
+    // Removal calls the separate listeners, which may drop the last reference to the world.
+    const bool hold = !m_dying;
+    if (hold)
+        retain();
+    cpSpaceRemoveShape(m_space, shape->getShape());
+    if (hold)
+        letGo(this);
+}
+
+// Collision listeners
+
+void CCPhysicsWorld::addCollisionScriptListener(int handler, int collisionTypeA, int collisionTypeB)
+{
+    removeCollisionScriptListener(collisionTypeA, collisionTypeB);
+    // Not autoreleased: a replaced or removed listener gives its handler back at once.
+    CCPhysicsCollisionProxy* proxy = new CCPhysicsCollisionProxy(collisionTypeA, collisionTypeB);
+    proxy->initWithScriptHandler(this, handler);
+    m_listeners->addObject(proxy);
+    proxy->release();
+    cpCollisionHandler* h = cpSpaceAddCollisionHandler(m_space, ChipmunkAdapter::toCollisionType(collisionTypeA),
+                                                       ChipmunkAdapter::toCollisionType(collisionTypeB));
+    h->beginFunc = onBegin;
+    h->preSolveFunc = onPreSolve;
+    h->postSolveFunc = onPostSolve;
+    h->separateFunc = onSeparate;
+    h->userData = this;
+}
+
+void CCPhysicsWorld::removeCollisionScriptListener(int collisionTypeA, int collisionTypeB)
+{
+    for (unsigned int i = m_listeners->count(); i-- > 0;)
+    {
+        CCPhysicsCollisionProxy* proxy = static_cast<CCPhysicsCollisionProxy*>(m_listeners->objectAtIndex(i));
+        const int a = proxy->getCollisionTypeA();
+        const int b = proxy->getCollisionTypeB();
+        if ((a == collisionTypeA && b == collisionTypeB) || (a == collisionTypeB && b == collisionTypeA))
+            m_listeners->removeObjectAtIndex(i);
+    }
+}
+
+void CCPhysicsWorld::removeAllCollisionListeners()
+{
+    while (m_listeners->count())
+        m_listeners->removeLastObject();
+}
+
+CCPhysicsCollisionProxy* CCPhysicsWorld::getCollisionListener(int collisionTypeA, int collisionTypeB)
+{
+    for (unsigned int i = 0; i < m_listeners->count(); ++i)
+    {
+        CCPhysicsCollisionProxy* proxy = static_cast<CCPhysicsCollisionProxy*>(m_listeners->objectAtIndex(i));
+        const int a = proxy->getCollisionTypeA();
+        const int b = proxy->getCollisionTypeB();
+        if ((a == collisionTypeA && b == collisionTypeB) || (a == collisionTypeB && b == collisionTypeA))
+            return proxy;
+    }
+    return nullptr;
+}
+
+template <typename Call>
+void CCPhysicsWorld::dispatch(cpArbiter* arbiter, void* data, Call call)
+{
+    CCPhysicsWorld* world = static_cast<CCPhysicsWorld*>(data);
+    if (world->m_dying)
+        return;
+    cpShape* a = nullptr;
+    cpShape* b = nullptr;
+    cpArbiterGetShapes(arbiter, &a, &b);
+    const int typeA = ChipmunkAdapter::fromCollisionType(cpShapeGetCollisionType(a));
+    const int typeB = ChipmunkAdapter::fromCollisionType(cpShapeGetCollisionType(b));
+    CCPhysicsCollisionProxy* proxy = world->getCollisionListener(typeA, typeB);
+    if (!proxy)
+        return;
+    // The listener may remove itself, or every listener, while it runs.
+    proxy->retain();
+    CCPhysicsCollisionEvent* event =
+        CCPhysicsCollisionEvent::create(world, arbiter, proxy->getCollisionTypeA() != typeA);
+    call(proxy, event);
+    event->forgetArbiter();
+    proxy->release();
+}
+
+cpBool CCPhysicsWorld::onBegin(cpArbiter* arbiter, cpSpace* space, cpDataPointer data)
+{
+    bool accepted = true;
+    dispatch(arbiter, data, [&accepted](CCPhysicsCollisionProxy* p, CCPhysicsCollisionEvent* e) {
+        accepted = p->collisionBegin(e);
+    });
+    return accepted;
+}
+
+cpBool CCPhysicsWorld::onPreSolve(cpArbiter* arbiter, cpSpace* space, cpDataPointer data)
+{
+    bool accepted = true;
+    dispatch(arbiter, data, [&accepted](CCPhysicsCollisionProxy* p, CCPhysicsCollisionEvent* e) {
+        accepted = p->collisionPreSolve(e);
+    });
+    return accepted;
+}
+
+void CCPhysicsWorld::onPostSolve(cpArbiter* arbiter, cpSpace* space, cpDataPointer data)
+{
+    dispatch(arbiter, data, [](CCPhysicsCollisionProxy* p, CCPhysicsCollisionEvent* e) { p->collisionPostSolve(e); });
+}
+
+void CCPhysicsWorld::onSeparate(cpArbiter* arbiter, cpSpace* space, cpDataPointer data)
+{
+    dispatch(arbiter, data, [](CCPhysicsCollisionProxy* p, CCPhysicsCollisionEvent* e) { p->collisionSeparate(e); });
+}
+
+NS_CC_END

@@ -1,0 +1,154 @@
+#ifndef LANTERN_EXTERNAL_CHIPMUNK_LANTERN_SUPPORT_CCPHYSICSWORLD_H
+#define LANTERN_EXTERNAL_CHIPMUNK_LANTERN_SUPPORT_CCPHYSICSWORLD_H
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include <chipmunk/chipmunk.h>
+#include <lua.hpp>
+
+#include "base_nodes/CCNode.h"
+
+NS_CC_BEGIN
+
+class CCArray;
+class CCPointArray;
+class CCJoint;
+class CCPhysicsBody;
+class CCPhysicsCollisionProxy;
+class CCPhysicsDebugNode;
+class CCPhysicsShape;
+
+/**
+ * A node that owns one rigid-body space and, once started, steps it by a fixed interval (the
+ * director's animation interval when the world was made) before every other per-frame update.
+ * After each step it moves every bound node to its body and then applies the additions and
+ * removals that had to wait because the space was locked.
+ *
+ * Collision listeners are keyed by the unordered pair of collision types, as the library keys
+ * its handlers: (a, b) and (b, a) share one slot, and a later registration for either order
+ * replaces the earlier one and gives its handler back. Events report body 1 and body 2 in the
+ * order of the live listener's types. Listeners may be added and removed from inside a
+ * listener; a pair without a listener processes its collisions.
+ *
+ * Nothing the library would refuse reaches it: such requests are refused with a log line.
+ */
+class CCPhysicsWorld : public CCNode
+{
+public:
+    CCPhysicsWorld();
+    ~CCPhysicsWorld() override;
+
+    static CCPhysicsWorld* create();
+    static CCPhysicsWorld* create(float gravityX, float gravityY);
+    bool init() override;
+
+    cpSpace* getSpace() { return m_space; }
+    void getGravity(float* x, float* y);
+    void setGravity(float x, float y);
+    float getDamping();
+    void setDamping(float damping);
+    float getIdleSpeedThreshold();
+    void setIdleSpeedThreshold(float threshold);
+    /** True while the space is locked: during a step, and while the library calls listeners. */
+    bool isLocked();
+    /** A debug node that draws this world's space; the caller adds it to the scene. */
+    CCPhysicsDebugNode* createDebugNode();
+
+    void start();
+    void stop();
+    void onExit() override;
+    /** Steps by the step interval, whatever dt is. */
+    void update(float dt) override;
+    virtual void step(float dt);
+
+    /** The body factories: a static body for mass <= 0, otherwise a dynamic one; null (with a
+     *  log line or an engine assertion) when the body or its shape is refused. */
+    CCPhysicsBody* createCircleBody(float mass, float radius, float offsetX, float offsetY);
+    CCPhysicsBody* createBoxBody(float mass, float width, float height);
+    CCPhysicsBody* createPolygonBody(float mass, CCPointArray* vertexes, float offsetX, float offsetY);
+    /** The vertices from the flat Lua table at the stack index of L (the default Lua engine's
+     *  state when L is null). */
+    CCPhysicsBody* createPolygonBody(float mass, int luaTableIndex, float offsetX, float offsetY,
+                                     lua_State* L = nullptr);
+    CCPhysicsBody* createPolygonBody(float mass, int numVertexes, cpVect* vertexes, float offsetX, float offsetY);
+
+    void addBody(CCPhysicsBody* body);
+    CCArray* getAllBodies() { return m_bodiesList; }
+    CCPhysicsBody* getBodyByTag(int tag);
+    void removeBodyByTag(int tag, bool unbindNodes = true);
+    void removeBody(CCPhysicsBody* body, bool unbindNodes = true);
+    void removeAllBodies(bool unbindNodes = true);
+    /** Logs "NOT FOUND BODY %p" and gives null for a rigid body no body of the world wraps. */
+    CCPhysicsBody* getBodyByCpBody(cpBody* body);
+    /** getBodyByCpBody without the log line. */
+    CCPhysicsBody* findBody(cpBody* body);
+
+    void addShape(CCPhysicsShape* shape);
+    void removeShape(CCPhysicsShape* shape);
+
+    void addCollisionScriptListener(int handler, int collisionTypeA, int collisionTypeB);
+    void removeCollisionScriptListener(int collisionTypeA, int collisionTypeB);
+    void removeAllCollisionListeners();
+    /** The live listener of the unordered pair, or null. */
+    CCPhysicsCollisionProxy* getCollisionListener(int collisionTypeA, int collisionTypeB);
+
+    // Bookkeeping of the objects made for this world, so that the world can detach them when
+    // it dies before they do.
+    void bodyCreated(CCPhysicsBody* body);
+    void bodyDestroyed(CCPhysicsBody* body);
+    void jointCreated(CCJoint* joint);
+    void jointDestroyed(CCJoint* joint);
+    void debugNodeDestroyed(CCPhysicsDebugNode* node);
+    /** Removes the constraint from the space and frees it, once the space can be changed. */
+    void destroyConstraint(cpConstraint* constraint);
+    /** Removes the rigid body from the space and frees it, once the space can be changed. The
+     *  space's own static body is left alone. */
+    void destroyRigidBody(cpBody* body);
+
+private:
+    CCPhysicsWorld(const CCPhysicsWorld&) = delete;
+    CCPhysicsWorld& operator=(const CCPhysicsWorld&) = delete;
+
+    void registerBody(CCPhysicsBody* body);
+    /** Applies the deferred constraint removals, shape removals and rigid-body frees while the
+     *  space is unlocked, and schedules itself for the space's unlock otherwise. */
+    void flushDeferred();
+    static void flushDeferredAfterStep(cpSpace* space, void* key, void* data);
+    /** Takes everything out of the space and detaches every object made for the world. */
+    void emptySpace();
+
+    template <typename Call>
+    static void dispatch(cpArbiter* arbiter, void* data, Call call);
+    static cpBool onBegin(cpArbiter* arbiter, cpSpace* space, cpDataPointer data);
+    static cpBool onPreSolve(cpArbiter* arbiter, cpSpace* space, cpDataPointer data);
+    static void onPostSolve(cpArbiter* arbiter, cpSpace* space, cpDataPointer data);
+    static void onSeparate(cpArbiter* arbiter, cpSpace* space, cpDataPointer data);
+
+    cpSpace* m_space;
+    float m_stepInterval;
+    std::map<cpBody*, CCPhysicsBody*> m_bodies;
+    CCArray* m_bodiesList;
+    CCArray* m_removedBodies;
+    CCArray* m_removedShapes;
+    CCArray* m_addedBodies;
+    CCArray* m_addedShapes;
+    CCArray* m_listeners;
+
+    // Removed bodies whose queue is being emptied; still found by getBodyByCpBody.
+    std::vector<CCPhysicsBody*> m_drainingBodies;
+    std::vector<cpConstraint*> m_deferredConstraints;
+    std::vector<cpBody*> m_deferredRigidBodies;
+    bool m_flushScheduled = false;
+    bool m_flushing = false;
+    // Set when the world starts dying: listeners are no longer called.
+    bool m_dying = false;
+    std::set<CCPhysicsBody*> m_liveBodies;
+    std::set<CCJoint*> m_liveJoints;
+    std::set<CCPhysicsDebugNode*> m_debugNodes;
+};
+
+NS_CC_END
+
+#endif

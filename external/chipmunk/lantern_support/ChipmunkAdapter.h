@@ -1,0 +1,96 @@
+#ifndef LANTERN_EXTERNAL_CHIPMUNK_LANTERN_SUPPORT_CHIPMUNKADAPTER_H
+#define LANTERN_EXTERNAL_CHIPMUNK_LANTERN_SUPPORT_CHIPMUNKADAPTER_H
+
+#include <chipmunk/chipmunk.h>
+
+#include "platform/CCPlatformMacros.h"
+
+NS_CC_BEGIN
+
+/*
+ * The physics classes were written against the Chipmunk 6 API; the library linked is Chipmunk
+ * 7.0.3, built with its debug checks on, so every failed library assertion ends the process.
+ * This adapter is the one place where the two differ. What it keeps, and how:
+ *
+ * - Forces persist. Chipmunk 7 clears a body's force and torque after every step; Chipmunk 6
+ *   kept them until they were reset. Each dynamic body keeps its own accumulated force and
+ *   torque (BodyMotion) and a velocity callback hands them to the integrator on every step.
+ * - Velocity limits. Chipmunk 7 has none; the same callback clamps the linear and angular
+ *   velocity after integration, as Chipmunk 6 did. Unlimited is INFINITY.
+ * - Groups and layers become a shape filter: group g is the filter group (0 is no group),
+ *   layers L are both the categories and the mask, so two shapes collide when their layer
+ *   masks share a bit, as before. The default filter reads back as layers -1.
+ * - Collision types travel through uint32_t both ways, so -1 stays -1 and never meets the
+ *   library's wildcard type.
+ * - Polygons. Chipmunk 7 has no polygon validation and silently builds the convex hull of any
+ *   vertex list; isValidPolygon is the old test (at least 3 finite vertices, every turn
+ *   clockwise or straight) plus a refusal of lists that enclose no area.
+ * - Setting a shape's elasticity leaves a sleeping body asleep (the library's setter wakes it).
+ * - Static and rogue bodies. Chipmunk 7 has body types and gives the space's own static body a
+ *   space; "rogue" here means "not contained in the space", and the space's static body is
+ *   never removed from its space nor freed.
+ * - Collision handlers cannot be removed in Chipmunk 7 and (a, b) and (b, a) are one handler.
+ *   The world installs one handler per unordered pair whose data is the world itself, and the
+ *   callbacks look up the live listener of the pair on every call.
+ * - The arbiter gives one normal for all contacts and two points per contact; contactPoint is
+ *   their midpoint. The arbiter's "elasticity" is its restitution.
+ * - Everything the library asserts on (non-finite numbers, negative friction or elasticity,
+ *   mass or moment not positive, sleeping without a sleep time threshold, changes to a locked
+ *   space) is checked by the physics classes before the library sees it.
+ */
+class ChipmunkAdapter
+{
+public:
+    /** What a dynamic body keeps between steps, beside the library's state. */
+    struct BodyMotion
+    {
+        cpVect force = cpvzero;
+        cpFloat torque = 0;
+        cpFloat velocityLimit = INFINITY;
+        cpFloat angularVelocityLimit = INFINITY;
+    };
+
+    /** Makes the body integrate with the motion's persistent force and its velocity limits.
+     *  The motion must outlive the body's stay in a space, or be detached first. */
+    static void attachMotion(cpBody* body, BodyMotion* motion);
+    static void detachMotion(cpBody* body);
+
+    static bool isFinite(double v);
+    static bool isFinite(const cpVect& v) { return isFinite(v.x) && isFinite(v.y); }
+
+    /** At least 3 finite vertices, every three consecutive ones (cyclically) turning clockwise
+     *  or running straight, and not all of them on one line. */
+    static bool isValidPolygon(int count, const cpVect* verts);
+
+    /** Whether the space is inside a step or a callback: any change to it must wait. */
+    static bool isLocked(cpSpace* space);
+    /** Whether the body is one the space simulates (false for static bodies never added). */
+    static bool isInSpace(cpSpace* space, cpBody* body);
+
+    static cpCollisionType toCollisionType(int type);
+    static int fromCollisionType(cpCollisionType type);
+
+    static int getGroup(cpShape* shape);
+    static void setGroup(cpShape* shape, int group);
+    static int getLayers(cpShape* shape);
+    static void setLayers(cpShape* shape, int layers);
+    /** Writes the elasticity without waking the shape's body. */
+    static void setElasticity(cpShape* shape, cpFloat elasticity);
+
+    /** The contact point i: the midpoint of the points on the two surfaces. */
+    static cpVect contactPoint(const cpArbiter* arbiter, int i);
+
+    enum ShapeKind
+    {
+        kShapeCircle,
+        kShapeSegment,
+        kShapePolygon
+    };
+    static ShapeKind shapeKind(const cpShape* shape);
+    /** How long the body has been idle, in seconds. */
+    static cpFloat idleTime(const cpBody* body);
+};
+
+NS_CC_END
+
+#endif

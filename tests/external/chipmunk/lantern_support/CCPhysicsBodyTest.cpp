@@ -1,0 +1,204 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "base_nodes/CCNode.h"
+#include "cocoa/CCArray.h"
+#include "external/chipmunk/lantern_support/CCPhysicsShape.h"
+#include "external/chipmunk/lantern_support/CCPhysicsVector.h"
+#include "external/chipmunk/lantern_support/constraints/CCPinJoint.h"
+#include "external/chipmunk/lantern_support/constraints/CCSlideJoint.h"
+#include "tests/external/chipmunk/lantern_support/PhysicsFixture.h"
+
+namespace lantern {
+namespace test {
+namespace {
+
+using PhysicsBodyTest = PhysicsFixture;
+
+CCPoint velocityOf(CCPhysicsBody* body)
+{
+    float x = 0, y = 0;
+    body->getVelocity(&x, &y);
+    return CCPoint(x, y);
+}
+
+TEST_F(PhysicsBodyTest, CollisionPropertiesAreTakenOverTheShapes)
+{
+    CCPhysicsBody* body = CCPhysicsBody::create(world, 1, 1);
+    EXPECT_EQ(-99999.0f, body->getElasticity());
+    EXPECT_EQ(-99999.0f, body->getFriction());
+    EXPECT_FALSE(body->isSensor());
+    EXPECT_EQ(0, body->getCollisionType());
+    EXPECT_EQ(0, body->getCollisionGroup());
+    EXPECT_EQ(0, body->getCollisionLayers());
+
+    body->addCircleShape(5, 0, 0)->setElasticity(0.2f);
+    CCPhysicsShape* second = body->addBoxShape(4, 4, 10, 0);
+    second->setElasticity(0.7f);
+    second->setIsSensor(true);
+    EXPECT_FLOAT_EQ(0.7f, body->getElasticity());
+    EXPECT_TRUE(body->isSensor());
+    EXPECT_EQ(-1, body->getCollisionLayers());
+    body->setElasticity(0.5f);
+    body->setCollisionType(-1);
+    for (unsigned int i = 0; i < 2; ++i)
+    {
+        CCPhysicsShape* shape = static_cast<CCPhysicsShape*>(body->getShapes()->objectAtIndex(i));
+        EXPECT_FLOAT_EQ(0.5f, shape->getElasticity());
+        EXPECT_EQ(-1, shape->getCollisionType());
+    }
+}
+
+TEST_F(PhysicsBodyTest, AnglesAreClockwiseAndFollowedByTheBoundNode)
+{
+    CCPhysicsBody* body = box(0, 50);
+    CCNode* node = CCNode::create();
+    body->bind(node);
+    body->setAngle(0.5f);
+    EXPECT_FLOAT_EQ(0.5f, body->getAngle());
+    EXPECT_FLOAT_EQ(-0.5, cpBodyGetAngle(body->getBody()));
+    EXPECT_FLOAT_EQ(0.5f * 57.29578f, node->getRotation());
+    steps(1);
+    EXPECT_NEAR(0.5f * 57.29578f, node->getRotation(), 1e-3);
+
+    body->setRotation(90);
+    EXPECT_FLOAT_EQ(1.5707964f, body->getAngle());
+    EXPECT_FLOAT_EQ(90.0f, body->getRotation());
+    EXPECT_EQ(90.0f, node->getRotation());
+
+    body->setAngleVelocity(2);
+    EXPECT_FLOAT_EQ(2.0f, body->getAngleVelocity());
+    EXPECT_FLOAT_EQ(-2.0, cpBodyGetAngularVelocity(body->getBody()));
+
+    body->setPositionX(7);
+    EXPECT_TRUE(body->getPosition().equals(CCPoint(7, 50)));
+    EXPECT_TRUE(node->getPosition().equals(CCPoint(7, 50)));
+    steps(3);
+    EXPECT_TRUE(node->getPosition().equals(body->getPosition()));
+}
+
+TEST_F(PhysicsBodyTest, ForcesPersistAndVelocityLimitsHold)
+{
+    world->setGravity(0, 0);
+    CCPhysicsBody* pushed = box(0, 0);
+    pushed->setForce(10, 0);
+    steps(60);
+    // Mass 1 pushed by 10 for one second.
+    EXPECT_NEAR(10.0f, velocityOf(pushed).x, 0.2f);
+    float fx = 0, fy = 0;
+    pushed->getForce(&fx, &fy);
+    EXPECT_EQ(10.0f, fx);
+    pushed->resetForces();
+    const float v = velocityOf(pushed).x;
+    steps(30);
+    EXPECT_FLOAT_EQ(v, velocityOf(pushed).x);
+
+    CCPhysicsBody* limited = box(100, 0);
+    EXPECT_EQ(INFINITY, limited->getVelocityLimit());
+    EXPECT_EQ(INFINITY, limited->getAngleVelocityLimit());
+    limited->setVelocityLimit(5);
+    limited->setAngleVelocityLimit(3);
+    limited->applyForce(100, 0, 0, 1);
+    limited->setAngleVelocity(10);
+    steps(60);
+    EXPECT_LE(std::hypot(velocityOf(limited).x, velocityOf(limited).y), 5.0f + 1e-4f);
+    EXPECT_LE(std::fabs(limited->getAngleVelocity()), 3.0f + 1e-4f);
+}
+
+TEST_F(PhysicsBodyTest, SleepRequestsApplyWhenTheSpaceCanSleep)
+{
+    CCPhysicsBody* body = box(0, 50);
+    body->bind(CCNode::create());
+    body->sleep();
+    EXPECT_FALSE(body->isSleeping());
+    cpSpaceSetSleepTimeThreshold(world->getSpace(), 0.5);
+    steps(1);
+    EXPECT_TRUE(body->isSleeping());
+    steps(5);
+    EXPECT_TRUE(body->isSleeping());
+    body->activate();
+    EXPECT_FALSE(body->isSleeping());
+    body->sleep();
+    EXPECT_TRUE(body->isSleeping());
+
+    // Friction wakes the body, elasticity leaves it asleep.
+    CCPhysicsShape* shape = static_cast<CCPhysicsShape*>(body->getShapes()->objectAtIndex(0));
+    shape->setElasticity(0.4f);
+    EXPECT_TRUE(body->isSleeping());
+    shape->setFriction(0.4f);
+    EXPECT_FALSE(body->isSleeping());
+}
+
+TEST_F(PhysicsBodyTest, RemoveSelfAlwaysUnbindsARegisteredBody)
+{
+    CCPhysicsBody* body = box(0, 0);
+    body->bind(CCNode::create());
+    body->removeSelf(false);
+    EXPECT_EQ(nullptr, body->getNode());
+    EXPECT_EQ(0u, body->getShapes()->count());
+    EXPECT_EQ(0u, world->getAllBodies()->count());
+}
+
+TEST_F(PhysicsBodyTest, JointsAreKeptAndBrokenOnBothBodies)
+{
+    CCPhysicsBody* hub = box(0, 0);
+    CCPhysicsBody* a = box(20, 0);
+    CCPhysicsBody* b = box(40, 0);
+    CCPhysicsBody* c = box(60, 0);
+    CCJoint* pinA = hub->pinJoint(a);
+    hub->pinJoint(b);
+    CCJoint* slide = hub->slideJoint(c, 0, 80);
+    ASSERT_EQ(3u, hub->getJoints()->count());
+    EXPECT_EQ(1u, hub->getJointsWith(a)->count());
+    EXPECT_EQ(0u, hub->getJointsWith(nullptr)->count());
+    EXPECT_EQ(0u, hub->getJointsWith(hub)->count());
+    hub->addJoint(pinA);
+    EXPECT_EQ(3u, hub->getJoints()->count());
+
+    hub->breakJointByType(PIN_JOINT);
+    ASSERT_EQ(1u, hub->getJoints()->count());
+    EXPECT_EQ(slide, hub->getJoints()->objectAtIndex(0));
+    EXPECT_EQ(0u, a->getJoints()->count());
+    hub->pinJoint(a);
+    hub->breakAllJoints();
+    for (CCPhysicsBody* body : {hub, a, b, c})
+        EXPECT_EQ(0u, body->getJoints()->count());
+    int constraints = 0;
+    cpSpaceEachConstraint(
+        world->getSpace(), [](cpConstraint*, void* n) { ++*static_cast<int*>(n); }, &constraints);
+    EXPECT_EQ(0, constraints);
+}
+
+TEST_F(PhysicsBodyTest, ABodyHoldsAtMostMaxJointJoints)
+{
+    CCPhysicsBody* hub = CCPhysicsBody::createStaticBody(world);
+    CCPhysicsBody* other = CCPhysicsBody::createStaticBody(world);
+    for (int i = 0; i < CCPhysicsBody::MAX_JOINT; ++i)
+        ASSERT_NE(nullptr, hub->pivotJoint(other)) << i;
+    EXPECT_TRUE(engine->asserts.empty());
+    EXPECT_EQ(nullptr, hub->pivotJoint(other));
+    EXPECT_TRUE(asserted("body's joints count reach the MAX_JOINT:1024"));
+    EXPECT_EQ(1024u, hub->getJoints()->count());
+    hub->breakAllJoints();
+    EXPECT_EQ(0u, other->getJoints()->count());
+}
+
+TEST_F(PhysicsBodyTest, ShapesOutsideTheLibrarysLimitsAreRefused)
+{
+    CCPhysicsBody* body = CCPhysicsBody::createStaticBody(world);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(nullptr, body->addCircleShape(-1, 0, 0));
+    EXPECT_EQ(nullptr, body->addCircleShape(1, nan, 0));
+    EXPECT_EQ(nullptr, body->addSegmentShape(CCPoint(0, 0), CCPoint(1, 1), -2));
+    EXPECT_EQ(nullptr, body->addBoxShape(10, -10, 0, 0));
+    EXPECT_NE(nullptr, body->addBoxShape(-10, -10, 0, 0));
+    EXPECT_EQ(nullptr, body->addPolygonShape(static_cast<CCPointArray*>(nullptr), 0, 0));
+    EXPECT_TRUE(asserted("CCPhysicsVectorArray::initWithCCPointArray() - can't convert empty array"));
+    EXPECT_EQ(1u, body->getShapes()->count());
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace lantern

@@ -1,0 +1,427 @@
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CCDirector.h"
+#include "CCScheduler.h"
+#include "base_nodes/CCNode.h"
+#include "cocoa/CCArray.h"
+#include "external/chipmunk/lantern_support/CCPhysicsCollisionEvent.h"
+#include "external/chipmunk/lantern_support/CCPhysicsShape.h"
+#include "external/chipmunk/lantern_support/constraints/CCPinJoint.h"
+#include "tests/external/chipmunk/lantern_support/PhysicsFixture.h"
+
+namespace lantern {
+namespace test {
+namespace {
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInf = std::numeric_limits<float>::infinity();
+
+using PhysicsWorldTest = PhysicsFixture;
+
+float velocityY(CCPhysicsBody* body)
+{
+    float x = 0, y = 0;
+    body->getVelocity(&x, &y);
+    return y;
+}
+
+TEST_F(PhysicsWorldTest, UpdateStepsByTheIntervalAndStepByItsArgument)
+{
+    const float interval = static_cast<float>(CCDirector::sharedDirector()->getAnimationInterval());
+    float gx = 1, gy = 1;
+    CCPhysicsWorld* plain = CCPhysicsWorld::create();
+    plain->getGravity(&gx, &gy);
+    EXPECT_EQ(0.0f, gx);
+    EXPECT_EQ(0.0f, gy);
+
+    CCPhysicsBody* body = box(0, 100);
+    world->update(0.5f);
+    EXPECT_NEAR(-100 * interval, velocityY(body), 1e-4);
+    world->step(0.5f);
+    EXPECT_NEAR(-100 * interval - 50, velocityY(body), 1e-3);
+}
+
+TEST_F(PhysicsWorldTest, StartedWorldStepsWithTheSchedulerUntilItExits)
+{
+    CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
+    CCPhysicsBody* body = box(0, 100);
+    world->onEnter();
+    world->start();
+    scheduler->update(0.5f);
+    const float afterOne = velocityY(body);
+    EXPECT_LT(afterOne, 0.0f);
+    world->onExit();
+    world->onEnter();
+    scheduler->update(0.5f);
+    EXPECT_EQ(afterOne, velocityY(body));
+    world->start();
+    scheduler->update(0.5f);
+    EXPECT_LT(velocityY(body), afterOne);
+    world->onExit();
+}
+
+TEST_F(PhysicsWorldTest, StaticCircleBodyIsRegisteredWhileOnlyItsShapeIsInTheSpace)
+{
+    CCPhysicsBody* circle = world->createCircleBody(0, 10, 0, 0);
+    ASSERT_NE(nullptr, circle);
+    circle->setTag(7);
+    EXPECT_EQ(1u, world->getAllBodies()->count());
+    EXPECT_EQ(circle, world->getBodyByTag(7));
+    EXPECT_FALSE(cpSpaceContainsBody(world->getSpace(), circle->getBody()));
+    CCPhysicsShape* shape = static_cast<CCPhysicsShape*>(circle->getShapes()->objectAtIndex(0));
+    EXPECT_TRUE(cpSpaceContainsShape(world->getSpace(), shape->getShape()));
+    EXPECT_EQ(nullptr, world->getBodyByTag(8));
+    world->removeBodyByTag(8, true);
+    EXPECT_EQ(1u, world->getAllBodies()->count());
+}
+
+TEST_F(PhysicsWorldTest, PolygonBodiesNeedConvexClockwiseVertices)
+{
+    const std::string invalid =
+        "CCPhysicsWorld::createPolygonBody() - Invalid vertexes, Polygon is concave or has a reversed winding.";
+    cpVect ccw[] = {cpv(0, 0), cpv(10, 0), cpv(10, 10), cpv(0, 10)};
+    cpVect cw[] = {cpv(0, 0), cpv(0, 10), cpv(10, 10), cpv(10, 0)};
+    cpVect concave[] = {cpv(0, 0), cpv(0, 10), cpv(5, 5), cpv(10, 10), cpv(10, 0)};
+    cpVect line[] = {cpv(0, 0), cpv(10, 10)};
+    cpVect flat[] = {cpv(0, 0), cpv(5, 0), cpv(10, 0)};
+    struct Case
+    {
+        const char* name;
+        float mass;
+        int count;
+        cpVect* verts;
+        bool made;
+        bool assertion;
+    } cases[] = {
+        {"clockwise dynamic", 1, 4, cw, true, false},
+        {"clockwise static", 0, 4, cw, true, false},
+        {"counter-clockwise dynamic", 1, 4, ccw, false, true},
+        {"counter-clockwise static", 0, 4, ccw, false, false},
+        {"concave dynamic", 1, 5, concave, false, true},
+        {"two vertices dynamic", 1, 2, line, false, true},
+        {"two vertices static", 0, 2, line, false, false},
+        {"collinear dynamic", 1, 3, flat, false, true},
+        {"no vertices dynamic", 1, 0, nullptr, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        engine->asserts.clear();
+        CCPhysicsBody* body = world->createPolygonBody(c.mass, c.count, c.verts, 0, 0);
+        EXPECT_EQ(c.made, body != nullptr) << c.name;
+        EXPECT_EQ(c.assertion, asserted(invalid)) << c.name;
+    }
+    EXPECT_EQ(2u, world->getAllBodies()->count());
+    steps(3);
+}
+
+TEST_F(PhysicsWorldTest, BeginListenerResultDecidesWhetherTheBoxRests)
+{
+    for (int result : {0, 1})
+    {
+        SCOPED_TRACE(result);
+        clearBodies();
+        engine->clear();
+        engine->results["executeEvent"] = result;
+        ground();
+        CCPhysicsBody* falling = box(0, 20);
+        world->addCollisionScriptListener(5, 1, 2);
+        steps(120);
+        if (result)
+            EXPECT_NEAR(5.0f, falling->getPositionY(), 0.5f);
+        else
+            EXPECT_LT(falling->getPositionY(), -100.0f);
+        ASSERT_GE(events("begin"), 1);
+        const auto calls = engine->callsNamed("executeEvent");
+        EXPECT_EQ("executeEvent(5,begin,CCPhysicsCollisionEvent)", calls.front().text);
+        EXPECT_EQ(5, calls.front().handler);
+    }
+}
+
+TEST_F(PhysicsWorldTest, ListenersShareOneSlotPerUnorderedPair)
+{
+    ground();
+    CCPhysicsBody* falling = box(0, 20);
+    world->addCollisionScriptListener(11, 1, 2);
+    world->addCollisionScriptListener(12, 2, 1);
+    ASSERT_EQ(1, engine->count("removeScriptHandler"));
+    EXPECT_EQ(11, engine->callsNamed("removeScriptHandler")[0].handler);
+
+    std::vector<CCPhysicsBody*> firstBodies;
+    engine->results["executeEvent"] = 1;
+    engine->onCall = [&](const RecordingScriptEngine::Call& c) {
+        if (c.name == "executeEvent" && c.str == "begin")
+        {
+            CCPhysicsCollisionEvent* event = static_cast<CCPhysicsCollisionEvent*>(c.object);
+            firstBodies.push_back(event->getBody1());
+            EXPECT_EQ(12, c.handler);
+        }
+    };
+    steps(60);
+    ASSERT_FALSE(firstBodies.empty());
+    // Body 1 carries the live listener's first type: the box (2), not the ground (1).
+    EXPECT_EQ(falling, firstBodies.front());
+
+    world->removeCollisionScriptListener(1, 2);
+    ASSERT_EQ(2, engine->count("removeScriptHandler"));
+    EXPECT_EQ(12, engine->callsNamed("removeScriptHandler")[1].handler);
+    EXPECT_EQ(nullptr, world->getCollisionListener(2, 1));
+}
+
+TEST_F(PhysicsWorldTest, BodyAddedFromAListenerIsAbsentUntilTheStepEnds)
+{
+    ground();
+    box(0, 4.9f);
+    world->addCollisionScriptListener(3, 1, 2);
+    engine->results["executeEvent"] = 1;
+    CCPhysicsBody* added = nullptr;
+    bool checked = false;
+    engine->onCall = [&](const RecordingScriptEngine::Call& c) {
+        if (c.name != "executeEvent" || c.str != "begin" || added)
+            return;
+        EXPECT_TRUE(world->isLocked());
+        added = world->createCircleBody(1, 2, 0, 0);
+        ASSERT_NE(nullptr, added);
+        added->setTag(42);
+        added->setPosition(50, 50);
+        EXPECT_EQ(nullptr, world->getBodyByTag(42));
+        EXPECT_EQ(2u, world->getAllBodies()->count());
+        // Still only queued: taking it out does nothing.
+        world->removeBody(added, true);
+        checked = true;
+    };
+    world->step(1.0f / 60);
+    ASSERT_TRUE(checked);
+    EXPECT_FALSE(world->isLocked());
+    EXPECT_EQ(added, world->getBodyByTag(42));
+    EXPECT_EQ(3u, world->getAllBodies()->count());
+    EXPECT_TRUE(cpSpaceContainsBody(world->getSpace(), added->getBody()));
+    steps(2);
+}
+
+TEST_F(PhysicsWorldTest, RemovedBodyKeepsBeingSimulatedAndFoundUntilTheNextStepEnds)
+{
+    ground();
+    CCPhysicsBody* falling = box(0, 4.9f);
+    falling->retain();
+    world->addCollisionScriptListener(3, 2, 1);
+    engine->results["executeEvent"] = 1;
+    world->removeBody(falling, true);
+    EXPECT_EQ(1u, world->getAllBodies()->count());
+    EXPECT_TRUE(cpSpaceContainsBody(world->getSpace(), falling->getBody()));
+    std::vector<CCPhysicsBody*> found;
+    engine->onCall = [&](const RecordingScriptEngine::Call& c) {
+        if (c.name == "executeEvent")
+            found.push_back(static_cast<CCPhysicsCollisionEvent*>(c.object)->getBody1());
+    };
+    world->step(1.0f / 60);
+    EXPECT_LT(velocityY(falling), 0.0f);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(falling, found.front());
+    EXPECT_FALSE(cpSpaceContainsBody(world->getSpace(), falling->getBody()));
+    EXPECT_EQ(nullptr, world->findBody(falling->getBody()));
+
+    // A body taken out and added back before the step ends stays in the space.
+    world->addBody(falling);
+    world->removeBody(falling, true);
+    world->addBody(falling);
+    steps(1);
+    EXPECT_TRUE(cpSpaceContainsBody(world->getSpace(), falling->getBody()));
+    EXPECT_EQ(falling, world->findBody(falling->getBody()));
+    falling->release();
+}
+
+TEST_F(PhysicsWorldTest, RemovedBodyDestroyedLaterReportsItsSeparationSafely)
+{
+    CCPhysicsBody* floor = ground();
+    CCPhysicsBody* resting = box(0, 4.9f);
+    world->addCollisionScriptListener(3, 1, 2);
+    engine->results["executeEvent"] = 1;
+    steps(5);
+    std::vector<std::pair<CCPhysicsBody*, CCPhysicsBody*>> separated;
+    engine->onCall = [&](const RecordingScriptEngine::Call& c) {
+        if (c.name == "executeEvent" && c.str == "separate")
+        {
+            CCPhysicsCollisionEvent* event = static_cast<CCPhysicsCollisionEvent*>(c.object);
+            separated.emplace_back(event->getBody1(), event->getBody2());
+        }
+    };
+    // Only the world and the step's events hold the box: it dies when they let go, and its
+    // shapes leave the space then, which reports the separation of a body no longer found.
+    drain();
+    world->removeBody(resting, true);
+    steps(1);
+    EXPECT_TRUE(separated.empty());
+    drain();
+    ASSERT_EQ(1u, separated.size());
+    EXPECT_EQ(floor, separated[0].first);
+    EXPECT_EQ(nullptr, separated[0].second);
+    EXPECT_EQ(1u, world->getAllBodies()->count());
+    steps(2);
+}
+
+TEST_F(PhysicsWorldTest, ListenerMayRemoveItselfAndEveryListener)
+{
+    for (bool all : {false, true})
+    {
+        SCOPED_TRACE(all);
+        clearBodies();
+        engine->clear();
+        ground();
+        CCPhysicsBody* falling = box(0, 20);
+        world->addCollisionScriptListener(9, 1, 2);
+        engine->results["executeEvent"] = 1;
+        engine->onCall = [&](const RecordingScriptEngine::Call& c) {
+            if (c.name != "executeEvent")
+                return;
+            if (all)
+                world->removeAllCollisionListeners();
+            else
+                world->removeCollisionScriptListener(2, 1);
+        };
+        steps(120);
+        // The first begin removed the listener: the pair has no listener from then on, and its
+        // collisions are processed.
+        EXPECT_EQ(1, events("begin"));
+        EXPECT_EQ(1, engine->count("removeScriptHandler"));
+        EXPECT_NEAR(5.0f, falling->getPositionY(), 0.5f);
+        engine->onCall = nullptr;
+    }
+}
+
+TEST_F(PhysicsWorldTest, ChangesFromInsideAListenerWaitForTheStepsEnd)
+{
+    ground();
+    CCPhysicsBody* a = box(0, 4.9f);
+    CCPhysicsBody* b = box(30, 40);
+    CCPhysicsBody* c = box(-30, 40);
+    ASSERT_NE(nullptr, a->pinJoint(b));
+    ASSERT_NE(nullptr, a->slideJoint(c, 0, 100));
+    CCNode* node = CCNode::create();
+    a->bind(node);
+    world->addCollisionScriptListener(3, 1, 2);
+    engine->results["executeEvent"] = 1;
+    bool done = false;
+    engine->onCall = [&](const RecordingScriptEngine::Call& call) {
+        if (call.name != "executeEvent" || done)
+            return;
+        done = true;
+        CCPhysicsCollisionEvent* event = static_cast<CCPhysicsCollisionEvent*>(call.object);
+        CCPhysicsBody* other = event->getBody1() == a ? event->getBody2() : event->getBody1();
+        // Joints cannot be made while the space is locked.
+        EXPECT_EQ(nullptr, b->pinJoint(c));
+        a->removeSelf(false);
+        EXPECT_EQ(0u, a->getJoints()->count());
+        EXPECT_EQ(0u, b->getJoints()->count());
+        EXPECT_EQ(nullptr, a->getNode());
+        // A shape still waiting to be added just leaves its queue.
+        CCPhysicsBody* late = world->createBoxBody(1, 4, 4);
+        late->removeAllShape();
+        other->sleep();
+        event->getBody1()->setPosition(0, 4.9f);
+    };
+    world->step(1.0f / 60);
+    ASSERT_TRUE(done);
+    int constraints = 0;
+    cpSpaceEachConstraint(
+        world->getSpace(), [](cpConstraint*, void* n) { ++*static_cast<int*>(n); }, &constraints);
+    EXPECT_EQ(0, constraints);
+    steps(30);
+}
+
+TEST_F(PhysicsWorldTest, ScriptInputNeverAbortsTheProcess)
+{
+    CCPhysicsBody* dynamic = box(0, 50);
+    CCPhysicsBody* fixed = ground();
+    CCPhysicsBody* spaceStatic = CCPhysicsBody::defaultStaticBody(world);
+    world->addBody(spaceStatic);
+    spaceStatic->addSegmentShape(CCPoint(-100, -40), CCPoint(100, -40), 0);
+    const std::vector<std::pair<std::string, std::function<void()>>> inputs = {
+        {"setMass(-1)", [&] { dynamic->setMass(-1); }},
+        {"setMass(0)", [&] { dynamic->setMass(0); }},
+        {"setMass(NaN)", [&] { dynamic->setMass(kNaN); }},
+        {"static setMass(1)", [&] { fixed->setMass(1); }},
+        {"setInertia(-1)", [&] { dynamic->setInertia(-1); }},
+        {"setFriction(-1)", [&] { dynamic->setFriction(-1); }},
+        {"setElasticity(-1)", [&] { dynamic->setElasticity(-1); }},
+        {"setElasticity(NaN)", [&] { dynamic->setElasticity(kNaN); }},
+        {"sleep() without threshold", [&] { dynamic->sleep(); }},
+        {"static sleep()", [&] { fixed->sleep(); }},
+        {"setPosition(NaN)", [&] { dynamic->setPosition(kNaN, 0); }},
+        {"setVelocity(inf)", [&] { dynamic->setVelocity(kInf, 0); }},
+        {"setAngle(inf)", [&] { dynamic->setAngle(kInf); }},
+        {"setForce(NaN)", [&] { dynamic->setForce(0, kNaN); }},
+        {"applyImpulse(inf)", [&] { dynamic->applyImpulse(kInf, 0, 0, 0); }},
+        {"setDamping(-1)", [&] { world->setDamping(-1); }},
+        {"setGravity(NaN)", [&] { world->setGravity(kNaN, 0); }},
+        {"step(NaN)", [&] { world->step(kNaN); }},
+        {"create mass 0", [&] { EXPECT_EQ(nullptr, CCPhysicsBody::create(world, 0, 1)); }},
+        {"create moment -1", [&] { EXPECT_EQ(nullptr, CCPhysicsBody::create(world, 1, -1)); }},
+        {"circle radius 0", [&] { EXPECT_EQ(nullptr, world->createCircleBody(1, 0, 0, 0)); }},
+        {"box 0 x 0", [&] { EXPECT_EQ(nullptr, world->createBoxBody(1, 0, 0)); }},
+        {"circle radius NaN", [&] { EXPECT_EQ(nullptr, world->createCircleBody(0, kNaN, 0, 0)); }},
+        {"two-vertex shape", [&] {
+             cpVect line[] = {cpv(0, 0), cpv(10, 10)};
+             EXPECT_EQ(nullptr, dynamic->addPolygonShape(2, line, 0, 0));
+         }},
+        {"removeShapeAtIndex(5)", [&] { dynamic->removeShapeAtIndex(5); }},
+        {"joint with itself", [&] { EXPECT_EQ(nullptr, dynamic->pinJoint(dynamic)); }},
+        {"joint with null", [&] { EXPECT_EQ(nullptr, dynamic->pivotJoint(nullptr)); }},
+        {"body added twice", [&] { world->addBody(dynamic); }},
+        {"space's static body removed", [&] { spaceStatic->removeSelf(true); }},
+    };
+    for (const auto& input : inputs)
+    {
+        SCOPED_TRACE(input.first);
+        input.second();
+        steps(2);
+    }
+    EXPECT_EQ(1.0f, dynamic->getMass());
+    EXPECT_TRUE(ChipmunkAdapter::isFinite(cpBodyGetPosition(dynamic->getBody())));
+    EXPECT_FALSE(dynamic->isSleeping());
+    EXPECT_TRUE(asserted("CCPhysicsBody::removeShapeAtIndex() - Invalid index"));
+    EXPECT_TRUE(asserted("body can not joint with itself"));
+    EXPECT_TRUE(asserted("body can not joint with NULL"));
+    steps(60);
+}
+
+TEST_F(PhysicsWorldTest, WorldDestroyedBeforeTheBodiesItMade)
+{
+    CCPhysicsBody* a = box(0, 50);
+    CCPhysicsBody* b = box(30, 50);
+    CCPhysicsBody* spaceStatic = CCPhysicsBody::defaultStaticBody(world);
+    spaceStatic->addCircleShape(5, 0, 0);
+    CCPhysicsBody* loose = CCPhysicsBody::createStaticBody(world);
+    a->retain();
+    spaceStatic->retain();
+    loose->retain();
+    CCJoint* joint = a->pinJoint(b);
+    ASSERT_NE(nullptr, joint);
+    world->addCollisionScriptListener(4, 2, 2);
+    steps(5);
+    drain();
+    world->release();
+    world = nullptr;
+    EXPECT_EQ(1, engine->count("removeScriptHandler"));
+
+    EXPECT_EQ(nullptr, a->getWorld());
+    a->setPosition(1, 2);
+    a->sleep();
+    a->addCircleShape(3, 0, 0);
+    a->setFriction(0.5f);
+    EXPECT_EQ(nullptr, a->pinJoint(loose));
+    spaceStatic->setFriction(0.3f);
+    a->removeSelf(true);
+    a->release();
+    spaceStatic->release();
+    loose->release();
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace lantern

@@ -6,11 +6,14 @@
 namespace LanternAudio {
 
 // Readers that turn a sound file into one block of interleaved PCM samples for an OpenAL
-// buffer. The block is malloc'ed and the caller frees it. On failure they return null and leave
-// the out-values unwritten; blocks above INT32_MAX bytes are refused.
+// buffer. The block is malloc'ed and the caller frees it. On failure they return null, leave
+// the out-values unwritten and log one line naming the file and the cause; blocks above
+// INT32_MAX bytes are refused. Only regular files are read: a pipe or a directory is refused
+// at once.
 
 /** Picks the reader by the path's extension: "wav" in any case, or no extension, takes the PCM
- *  reader; anything else the converting reader. */
+ *  reader; anything else the converting reader. Uncompressed samples the PCM reader refuses
+ *  (24 or 32 bits, float, big-endian) are converted to 16 bits instead. */
 void* CDGetOpenALAudioData(const char* path, ALsizei* outDataSize, ALenum* outDataFormat,
                            ALsizei* outSampleRate);
 

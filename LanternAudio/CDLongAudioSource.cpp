@@ -3,6 +3,7 @@
 #include "LanternAudio/CDAudioManager.h"
 #include "LanternAudio/CDLongAudioSourceDelegate.h"
 #include "LanternAudio/CDUtilities.h"
+#include "platform/CCCommon.h"
 
 namespace LanternAudio {
 
@@ -28,8 +29,10 @@ void CDLongAudioSource::load(const std::string& filePath)
         }
         audioSourceFilePath_ = filePath;
         std::string error;
-        audioSourcePlayer_ = StreamPlayer::createWithContentsOfFile(
-            CDUtilities::fullPathFromRelativePath(filePath), &error);
+        const std::string fullPath = CDUtilities::fullPathFromRelativePath(filePath);
+        audioSourcePlayer_ = StreamPlayer::createWithContentsOfFile(fullPath, &error);
+        if (!audioSourcePlayer_)
+            lantern::CCLog("cannot play music %s: %s", fullPath.c_str(), error.c_str());
         if (audioSourcePlayer_)
         {
             audioSourcePlayer_->prepareToPlay();

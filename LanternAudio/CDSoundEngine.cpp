@@ -13,6 +13,8 @@
 #include "cocoa/CCDouble.h"
 #include "cocoa/CCFloat.h"
 #include "cocoa/CCInteger.h"
+#include "platform/CCCommon.h"
+#include "platform/linux/HostAudioDevice.h"
 #include "platform/linux/HostNotificationCenter.h"
 
 namespace LanternAudio {
@@ -77,6 +79,7 @@ bool CDSoundEngine::init()
 bool CDSoundEngine::_initOpenAL()
 {
     context = nullptr;
+    lantern::host::HostAudioDevice::prepare();
     if (!_mixerRateSet)
         _mixerSampleRate = 44100;
     alcMacOSXMixerOutputRateProc(_mixerSampleRate);
@@ -364,8 +367,13 @@ bool CDSoundEngine::loadBuffer(int soundId, const char* filePath)
     ALenum format = 0;
     ALsizei freq = 0;
     void* data = CDGetOpenALAudioData(path.c_str(), &size, &format, &freq);
+    const bool decoded = data != nullptr;
     const bool result = loadBufferFromData(soundId, data, format, size, freq);
     std::free(data);
+    // The reader has named a file it could not decode; name one the engine could not take.
+    if (decoded && !result)
+        lantern::CCLog("cannot load sound %s: %s", path.c_str(),
+                       functioning_ ? "OpenAL refused its samples" : "the sound engine has no device");
     return result;
 }
 

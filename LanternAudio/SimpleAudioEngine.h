@@ -9,7 +9,7 @@ namespace LanternAudio {
  *  addressed by the id playEffect returns. File names are resolved through the file
  *  utilities. An effect id is the OpenAL source that plays the effect, so an id kept after
  *  its effect ended addresses whatever that source plays now. Main thread only. */
-class SimpleAudioEngine : public TypeInfo
+class SimpleAudioEngine final : public TypeInfo
 {
 public:
     long getClassTypeInfo() override;

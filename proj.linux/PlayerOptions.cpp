@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 const char* PlayerOptions::usage()
 {
@@ -69,6 +70,11 @@ bool PlayerOptions::parse(int argc, char** argv)
             }
         } else if (std::strcmp(arg, "--screenshot") == 0) {
             if (!value(v)) return false;
+            const size_t length = std::strlen(v);
+            if (length < 4 || strcasecmp(v + length - 4, ".png") != 0) {
+                error = std::string("screenshots are written as PNG; give a .png file: ") + v;
+                return false;
+            }
             screenshot = v;
         } else if (std::strcmp(arg, "--data-dir") == 0) {
             if (!value(v)) return false;

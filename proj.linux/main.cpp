@@ -106,6 +106,10 @@ bool writeScreenshot(const std::string& file)
         std::copy(pixels.begin() + static_cast<long>(row * (h - 1 - y)),
                   pixels.begin() + static_cast<long>(row * (h - y)), flipped.begin() + static_cast<long>(row * y));
     }
+    // The window shows the colours opaque, whatever alpha blending left in the framebuffer.
+    for (size_t i = 3; i < flipped.size(); i += 4) {
+        flipped[i] = 0xff;
+    }
     std::vector<unsigned char> png;
     if (!host::HostPngCodec::encode(flipped.data(), static_cast<unsigned>(w), static_cast<unsigned>(h), true, &png)) {
         return false;

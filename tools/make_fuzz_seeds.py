@@ -78,6 +78,15 @@ def ccbi_documents():
             (("minimal.ccbi", minimal), ("positioned.ccbi", positioned), ("animated.ccbi", animated))}
 
 
+def wav(tag, bits, channels, frames):
+    """A RIFF WAVE file of silence: format tag 1 (integer PCM) or 3 (float)."""
+    block = channels * bits // 8
+    fmt = struct.pack("<HHIIHH", tag, channels, 22050, 22050 * block, block, bits)
+    data = bytes(frames * block)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
 def main():
     write("fuzz_plist_xml", "dict.plist",
           '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
@@ -91,6 +100,11 @@ def main():
     write("fuzz_pvr", "rgba-v2.pvr", pvr_v2(4, 4))
     write("fuzz_pvr", "rgba-v3-mips.pvr", pvr_v3(4, 4, 3))
     write("fuzz_pkm", "etc1.pkm", pkm(6, 5))
+    # The sound reader's first byte picks the reader: even for the PCM reader.
+    write("fuzz_sound_file", "s16-stereo.wav", b"\x00" + wav(1, 16, 2, 64))
+    write("fuzz_sound_file", "s32-mono.wav", b"\x00" + wav(1, 32, 1, 64))
+    write("fuzz_sound_file", "float-mono.wav", b"\x00" + wav(3, 32, 1, 64))
+    write("fuzz_sound_file", "u8-as-decoded.wav", b"\x01" + wav(1, 8, 1, 64))
     write("fuzz_accelerometer", "sample.txt", "acc,12.5,0.1,-0.98,0.05")
     hero = os.path.join(TOP, "tests", "fixtures", "BoneKit", "hero")
     for name in ("skeleton.xml", "texture.xml"):

@@ -27,7 +27,7 @@ public:
         CCActionInterval* pInterval = dynamic_cast<CCActionInterval*>(pAction);
         if (!pInterval)
         {
-            CCLog("lantern: amplitude wrapper: the inner action must be an interval action");
+            CCLog("amplitude wrapper: the inner action must be an interval action");
             return false;
         }
         if (!CCActionInterval::initWithDuration(duration))

@@ -34,7 +34,7 @@ void CCFlipX::update(float time)
     }
     else if (m_pTarget)
     {
-        CCLOG("lantern: CCFlipX: the target is not a sprite");
+        CCLOG("CCFlipX: the target is not a sprite");
     }
 }
 

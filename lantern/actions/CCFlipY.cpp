@@ -34,7 +34,7 @@ void CCFlipY::update(float time)
     }
     else if (m_pTarget)
     {
-        CCLOG("lantern: CCFlipY: the target is not a sprite");
+        CCLOG("CCFlipY: the target is not a sprite");
     }
 }
 

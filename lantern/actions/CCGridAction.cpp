@@ -12,7 +12,7 @@ bool CCGridAction::initWithDuration(float duration, const CCSize& gridSize)
 {
     if (!fitsGridSize(gridSize))
     {
-        CCLog("lantern: CCGridAction: grid size %g x %g is not whole, at least 1 and within the index limit",
+        CCLog("CCGridAction: grid size %g x %g is not whole, at least 1 and within the index limit",
               gridSize.width, gridSize.height);
         return false;
     }
@@ -91,7 +91,7 @@ void CCGridAction::reportOtherGridKind(const char* kind)
     if (!m_bGridKindReported)
     {
         m_bGridKindReported = true;
-        CCLog("lantern: CCGridAction: the target's grid is not a %s grid; the effect does nothing", kind);
+        CCLog("CCGridAction: the target's grid is not a %s grid; the effect does nothing", kind);
     }
 }
 

@@ -78,7 +78,7 @@ bool CCDrawNode::ensureCapacity(unsigned int n)
     }
     if (buffer == nullptr)
     {
-        CCLog("lantern: CCDrawNode: not enough memory for %u more vertices", n);
+        CCLog("CCDrawNode: not enough memory for %u more vertices", n);
         return false;
     }
     m_pBuffer = static_cast<ccColorTexVertex2F*>(buffer);
@@ -205,7 +205,7 @@ void CCDrawNode::drawPolygon(const CCPoint* verts, unsigned int count, const ccC
     const uint64_t vertexCount = 3 * (3 * static_cast<uint64_t>(count) - 2);
     if (vertexCount > UINT_MAX)
     {
-        CCLog("lantern: CCDrawNode: polygon of %u points is too large", count);
+        CCLog("CCDrawNode: polygon of %u points is too large", count);
         return;
     }
     if (!ensureCapacity(static_cast<unsigned int>(vertexCount))) return;
@@ -213,7 +213,7 @@ void CCDrawNode::drawPolygon(const CCPoint* verts, unsigned int count, const ccC
     Extrusion* extrude = static_cast<Extrusion*>(calloc(count, sizeof(Extrusion)));
     if (extrude == nullptr)
     {
-        CCLog("lantern: CCDrawNode: not enough memory for a polygon of %u points", count);
+        CCLog("CCDrawNode: not enough memory for a polygon of %u points", count);
         return;
     }
     for (unsigned int i = 0; i < count; ++i)

@@ -28,7 +28,7 @@ void lazyInit()
     s_pShader = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_Position_uColor);
     if (s_pShader == nullptr)
     {
-        CCLog("lantern: drawing primitives: no program %s", kCCShader_Position_uColor);
+        CCLog("drawing primitives: no program %s", kCCShader_Position_uColor);
         return;
     }
     s_pShader->retain();

@@ -42,7 +42,7 @@ void CCGrid3D::calculateVertexPoints()
     const unsigned int H = static_cast<unsigned int>(m_sGridSize.height);
     if (!allocateBuffers(2))
     {
-        CCLog("lantern: CCGrid3D: not enough memory for a %u x %u mesh", W, H);
+        CCLog("CCGrid3D: not enough memory for a %u x %u mesh", W, H);
         return;
     }
 

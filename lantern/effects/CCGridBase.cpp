@@ -50,7 +50,7 @@ bool CCGridBase::initWithSize(const CCSize& gridSize)
     const CCSize winSize = CCDirector::sharedDirector()->getWinSizeInPixels();
     if (!(winSize.width >= 1 && winSize.height >= 1 && winSize.width <= 65536 && winSize.height <= 65536))
     {
-        CCLog("lantern: CCGrid: no window to size the grid texture");
+        CCLog("CCGrid: no window to size the grid texture");
         return false;
     }
     const unsigned long width = ccNextPOT(static_cast<unsigned long>(winSize.width));
@@ -58,7 +58,7 @@ bool CCGridBase::initWithSize(const CCSize& gridSize)
     const int maxSize = CCConfiguration::sharedConfiguration()->getMaxTextureSize();
     if (maxSize > 0 && (width > static_cast<unsigned long>(maxSize) || height > static_cast<unsigned long>(maxSize)))
     {
-        CCLog("lantern: CCGrid: a %lu x %lu texture is beyond the GL limit %d", width, height, maxSize);
+        CCLog("CCGrid: a %lu x %lu texture is beyond the GL limit %d", width, height, maxSize);
         return false;
     }
 
@@ -74,7 +74,7 @@ bool CCGridBase::initWithSize(const CCSize& gridSize)
     free(data);
     if (!uploaded || texture->getName() == 0 || glGetError() == GL_OUT_OF_MEMORY)
     {
-        CCLog("lantern: CCGrid: could not create the grid texture");
+        CCLog("CCGrid: could not create the grid texture");
         texture->release();
         return false;
     }
@@ -87,12 +87,12 @@ bool CCGridBase::initWithSize(const CCSize& gridSize, CCTexture2D* pTexture, boo
 {
     if (!pTexture)
     {
-        CCLog("lantern: CCGrid: no texture");
+        CCLog("CCGrid: no texture");
         return false;
     }
     if (!acceptsGridSize(gridSize))
     {
-        CCLog("lantern: CCGrid: grid size %g x %g cannot be indexed", gridSize.width, gridSize.height);
+        CCLog("CCGrid: grid size %g x %g cannot be indexed", gridSize.width, gridSize.height);
         return false;
     }
     m_bActive = false;

@@ -42,7 +42,7 @@ void CCTiledGrid3D::calculateVertexPoints()
     const unsigned int H = static_cast<unsigned int>(m_sGridSize.height);
     if (!allocateBuffers(8))
     {
-        CCLog("lantern: CCTiledGrid3D: not enough memory for %u x %u tiles", W, H);
+        CCLog("CCTiledGrid3D: not enough memory for %u x %u tiles", W, H);
         return;
     }
     const size_t n = elementCount();

@@ -55,7 +55,7 @@ bool CCLabelAtlas::initWithString(const char* string, CCTexture2D* texture, unsi
     }
     // Cells that fit nowhere give no character map.
     if (m_uItemWidth == 0 || m_uItemHeight == 0 || m_uItemsPerRow == 0 || m_uItemsPerColumn == 0) {
-        CCLog("lantern: CCLabelAtlas: the character map holds no %u x %u cell", m_uItemWidth, m_uItemHeight);
+        CCLog("CCLabelAtlas: the character map holds no %u x %u cell", m_uItemWidth, m_uItemHeight);
         return false;
     }
     m_uMapStartChar = startCharMap;
@@ -68,7 +68,7 @@ bool CCLabelAtlas::initWithString(const char* theString, const char* fntFile)
     const std::string path = CCFileUtils::sharedFileUtils()->fullPathForFilename(fntFile ? fntFile : "");
     CCDictionary* dict = fntFile ? CCDictionary::createWithContentsOfFile(path.c_str()) : nullptr;
     if (!dict) {
-        CCLog("lantern: CCLabelAtlas: cannot read the character map file %s", fntFile ? fntFile : "(null)");
+        CCLog("CCLabelAtlas: cannot read the character map file %s", fntFile ? fntFile : "(null)");
         return false;
     }
     if (dict->valueForKey("version")->intValue() != 1) {

@@ -128,7 +128,7 @@ CCTexture2D* CCLabelBMFont::atlasTextureOf(CCBMFontConfiguration* configuration,
     {
         // Without a page line (an empty or foreign file) the texture cache would be asked for
         // the game folder itself; name the font file instead.
-        CCLog("lantern: CCLabelBMFont: font file %s names no glyph image", fntFile);
+        CCLog("CCLabelBMFont: font file %s names no glyph image", fntFile);
         return nullptr;
     }
     return CCTextureCache::sharedTextureCache()->addImage(atlas.c_str());

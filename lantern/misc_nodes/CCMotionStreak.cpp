@@ -71,7 +71,7 @@ bool CCMotionStreak::initWithFade(float fade, float minSeg, float stroke, const 
     // A fade of no time (or NaN) leaves no room for a ribbon; a huge one no count to hold.
     if (!(fade > 0) || !(fade * 60.0f < static_cast<float>(INT_MAX / 2)))
     {
-        CCLog("lantern: CCMotionStreak: invalid fade time %f", fade);
+        CCLog("CCMotionStreak: invalid fade time %f", fade);
         return false;
     }
 
@@ -96,7 +96,7 @@ bool CCMotionStreak::initWithFade(float fade, float minSeg, float stroke, const 
     m_pColorPointer = static_cast<GLubyte*>(calloc(m_uMaxPoints * 2 * 4, sizeof(GLubyte)));
     if (!m_pPointState || !m_pPointVertexes || !m_pVertices || !m_pTexCoords || !m_pColorPointer)
     {
-        CCLog("lantern: CCMotionStreak: not enough memory for %u points", m_uMaxPoints);
+        CCLog("CCMotionStreak: not enough memory for %u points", m_uMaxPoints);
         return false;
     }
 

@@ -113,7 +113,7 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
     }
     if (!(wPixels >= 1 && hPixels >= 1 && wPixels <= maxSize && hPixels <= maxSize))
     {
-        CCLog("lantern: CCRenderTexture: invalid size %d x %d", w, h);
+        CCLog("CCRenderTexture: invalid size %d x %d", w, h);
         return false;
     }
     w = static_cast<int>(wPixels);
@@ -175,13 +175,14 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE)
     {
-        // Nothing could be drawn into it: give everything back and fail.
-        ccAssertFailed("Could not attach texture to framebuffer");
-        CCLog("lantern: CCRenderTexture: framebuffer incomplete (0x%04X)", status);
+        // Nothing could be drawn into it: give everything back and fail. The assertion comes
+        // last, as a script error raised by it does not return here.
+        CCLog("CCRenderTexture: framebuffer incomplete (0x%04X)", status);
         glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(oldRBO));
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_nOldFBO));
         releaseGLObjects();
         CC_SAFE_RELEASE_NULL(m_pTexture);
+        ccAssertFailed("Could not attach texture to framebuffer");
         return false;
     }
 
@@ -257,7 +258,7 @@ void CCRenderTexture::end()
 {
     if (m_savedTargets.empty())
     {
-        CCLog("lantern: CCRenderTexture: end without begin");
+        CCLog("CCRenderTexture: end without begin");
         return;
     }
     const SavedTarget saved = m_savedTargets.back();
@@ -428,7 +429,7 @@ CCImage* CCRenderTexture::newCCImage(bool flipImage)
     }
     catch (const std::bad_alloc&)
     {
-        CCLog("lantern: CCRenderTexture: not enough memory for a %d x %d image", width, height);
+        CCLog("CCRenderTexture: not enough memory for a %d x %d image", width, height);
         return nullptr;
     }
 

@@ -63,7 +63,7 @@ bool CCParticleBatchNode::initWithTexture(CCTexture2D* tex, unsigned int capacit
     CCTextureAtlas* atlas = new CCTextureAtlas();
     if (!tex || !atlas->initWithTexture(tex, capacity))
     {
-        CCLog("lantern: CCParticleBatchNode: could not create the texture atlas");
+        CCLog("CCParticleBatchNode: could not create the texture atlas");
         atlas->release();
         return false;
     }

@@ -165,7 +165,7 @@ bool CCParticleSystem::applyDictionary(CCDictionary* dict, const std::string& di
     int maxParticles = dict->valueForKey("maxParticles")->intValue();
     if (maxParticles < 0 || static_cast<unsigned int>(maxParticles) > kCCParticleMaxTotal)
     {
-        CCLog("lantern: Particle system: maxParticles %d outside 0 to %u", maxParticles, kCCParticleMaxTotal);
+        CCLog("Particle system: maxParticles %d outside 0 to %u", maxParticles, kCCParticleMaxTotal);
         return false;
     }
     if (!initWithTotalParticles(static_cast<unsigned int>(maxParticles)))
@@ -186,7 +186,7 @@ bool CCParticleSystem::applyDictionary(CCDictionary* dict, const std::string& di
     }
     else
     {
-        CCLog("lantern: Particle system: blend factors %d, %d are not GL blend factors; using the default pair",
+        CCLog("Particle system: blend factors %d, %d are not GL blend factors; using the default pair",
               src, dst);
         m_tBlendFunc.src = GL_ONE;
         m_tBlendFunc.dst = GL_ONE_MINUS_SRC_ALPHA;

@@ -380,7 +380,7 @@ void CCParticleSystemQuad::setTotalParticles(unsigned int tp)
     // A batched system's run in the atlas has a fixed length.
     if (m_pBatchNode && tp != m_uTotalParticles)
     {
-        CCLog("lantern: Particle system: cannot resize a system inside a batch node (%u to %u)", m_uTotalParticles,
+        CCLog("Particle system: cannot resize a system inside a batch node (%u to %u)", m_uTotalParticles,
               tp);
         return;
     }

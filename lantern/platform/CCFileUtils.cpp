@@ -113,7 +113,7 @@ unsigned char* CCFileUtils::getFileDataFromZip(const char* pszZipFilePath, const
                                           nullptr, 0) != UNZ_OK);
         if (fileInfo.uncompressed_size > ccGetDecodeLimits().maxZipEntryBytes)
         {
-            CCLog("lantern: zip entry %s is too large (%lu bytes)", pszFileName,
+            CCLog("zip entry %s is too large (%lu bytes)", pszFileName,
                   static_cast<unsigned long>(fileInfo.uncompressed_size));
             break;
         }

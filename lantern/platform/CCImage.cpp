@@ -269,12 +269,12 @@ bool CCImage::saveToFile(const char* pszFilePath, bool bIsToRGB)
     }
     if (!ok || encoded.empty())
     {
-        CCLog("lantern: CCImage: cannot encode %s", pszFilePath);
+        CCLog("CCImage: cannot encode %s", pszFilePath);
         return false;
     }
     if (!host::HostFiles::writeAtomically(path, encoded.data(), encoded.size()))
     {
-        CCLog("lantern: CCImage: cannot write %s", pszFilePath);
+        CCLog("CCImage: cannot write %s", pszFilePath);
         return false;
     }
     return true;

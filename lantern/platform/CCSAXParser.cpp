@@ -32,7 +32,7 @@ bool CCSAXParser::parse(const char* pXMLData, unsigned int uDataLength)
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.Parse(pXMLData, uDataLength) != tinyxml2::XML_SUCCESS)
     {
-        CCLog("lantern: CCSAXParser: XML error: %s", document.ErrorStr());
+        CCLog("CCSAXParser: XML error: %s", document.ErrorStr());
         return false;
     }
     XmlSaxHander handler;

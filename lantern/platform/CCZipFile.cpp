@@ -119,7 +119,7 @@ unsigned char* CCZipFile::getCurrentFileData(unsigned long* pSize)
     }
     if (info.uncompressed_size > ccGetDecodeLimits().maxZipEntryBytes)
     {
-        CCLog("lantern: CCZipFile: entry %s of %lu bytes exceeds the limit", name.c_str(), info.uncompressed_size);
+        CCLog("CCZipFile: entry %s of %lu bytes exceeds the limit", name.c_str(), info.uncompressed_size);
         return nullptr;
     }
     if (unzOpenCurrentFile(m_zipFile) != UNZ_OK)
@@ -159,7 +159,7 @@ unsigned char* CCZipFile::getCurrentFileData(unsigned long* pSize)
     }
     if (closed != UNZ_OK)
     {
-        CCLog("lantern: CCZipFile: entry %s fails its CRC check", name.c_str());
+        CCLog("CCZipFile: entry %s fails its CRC check", name.c_str());
         delete[] buffer;
         return nullptr;
     }

@@ -68,7 +68,7 @@ CCDictionary* CCSpriteFrameCache::readPlist(const char* plist)
 {
     std::string path = CCFileUtils::sharedFileUtils()->fullPathForFilename(plist);
     CCDictionary* dict = CCDictionary::createWithContentsOfFileThreadSafe(path.c_str());
-    if (!dict) CCLog("lantern: CCSpriteFrameCache: couldn't read plist file %s", plist);
+    if (!dict) CCLog("CCSpriteFrameCache: couldn't read plist file %s", plist);
     return dict;
 }
 

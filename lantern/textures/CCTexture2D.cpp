@@ -236,7 +236,7 @@ bool CCTexture2D::initPremultipliedATextureWithImage(CCImage* image, unsigned in
                                          pixelFormat == kCCTexture2DPixelFormat_RGB888));
     if (needsConversion && !converted)
     {
-        CCLog("lantern: CCTexture2D. Out of memory converting a %u x %u image", width, height);
+        CCLog("CCTexture2D. Out of memory converting a %u x %u image", width, height);
         return false;
     }
     CCSize imageSize(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight()));

@@ -115,7 +115,7 @@ static bool capacityAllowed(unsigned int capacity)
 {
     if (capacity > static_cast<unsigned int>(INT_MAX / 6))
     {
-        CCLog("lantern: CCTextureAtlas: capacity %u is too large", capacity);
+        CCLog("CCTextureAtlas: capacity %u is too large", capacity);
         return false;
     }
     return true;

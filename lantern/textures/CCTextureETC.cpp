@@ -53,7 +53,7 @@ bool CCTextureETC::readPKMHeader(const unsigned char* data, unsigned long length
 {
     if (!data || length < kPKMHeaderLength || std::memcmp(data, "PKM 10", 6) != 0 || readBE16(data + 6) != 0)
     {
-        CCLog("lantern: ETC file is not an ETC1 PKM file");
+        CCLog("ETC file is not an ETC1 PKM file");
         return false;
     }
     *width = readBE16(data + 8);
@@ -64,7 +64,7 @@ bool CCTextureETC::readPKMHeader(const unsigned char* data, unsigned long length
                                                         *height > static_cast<unsigned>(maxSide))) ||
         length - kPKMHeaderLength < *size)
     {
-        CCLog("lantern: ETC file of %ux%u has a bad size or is short", *width, *height);
+        CCLog("ETC file of %ux%u has a bad size or is short", *width, *height);
         return false;
     }
     return true;
@@ -92,7 +92,7 @@ bool CCTextureETC::loadTexture(const unsigned char* data, unsigned long length)
     GLenum err = glGetError();
     if (err != GL_NO_ERROR)
     {
-        CCLog("lantern: ETC texture upload failed. glError: 0x%04X", err);
+        CCLog("ETC texture upload failed. glError: 0x%04X", err);
         return false;
     }
     _width = width;

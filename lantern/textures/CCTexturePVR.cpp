@@ -130,7 +130,7 @@ bool sidesAllowed(unsigned int width, unsigned int height)
     int max = CCConfiguration::sharedConfiguration()->getMaxTextureSize();
     if (width == 0 || height == 0 || (max > 0 && (width > static_cast<unsigned>(max) || height > static_cast<unsigned>(max))))
     {
-        CCLog("lantern: ERROR: PVR texture size %ux%u is not supported", width, height);
+        CCLog("ERROR: PVR texture size %ux%u is not supported", width, height);
         return false;
     }
     return true;
@@ -216,7 +216,7 @@ bool CCTexturePVR::unpackPVRv2Data(unsigned char* data, unsigned int len)
     }
     if (dataLength > len - kHeaderLength)
     {
-        CCLog("lantern: ERROR: PVR data length %llu is longer than the file", static_cast<unsigned long long>(dataLength));
+        CCLog("ERROR: PVR data length %llu is longer than the file", static_cast<unsigned long long>(dataLength));
         return false;
     }
     if (info == &PVRTableFormats[kRowBGRA8888] && !configuration->supportsBGRA8888())
@@ -240,7 +240,7 @@ bool CCTexturePVR::unpackPVRv2Data(unsigned char* data, unsigned int len)
         if (length < size)
         {
             // A level cut short would be read past its end: it and any later ones are dropped.
-            CCLog("lantern: WARNING: PVR level %u is short (%llu of %llu bytes)", m_uNumberOfMipmaps,
+            CCLog("WARNING: PVR level %u is short (%llu of %llu bytes)", m_uNumberOfMipmaps,
                   static_cast<unsigned long long>(length), static_cast<unsigned long long>(size));
             break;
         }
@@ -324,7 +324,7 @@ bool CCTexturePVR::unpackPVRv3Data(unsigned char* dataPointer, unsigned int data
         uint64_t length = std::min(dataLength - offset, size);
         if (length < size)
         {
-            CCLog("lantern: WARNING: PVR level %u is short (%llu of %llu bytes)", level,
+            CCLog("WARNING: PVR level %u is short (%llu of %llu bytes)", level,
                   static_cast<unsigned long long>(length), static_cast<unsigned long long>(size));
             break;
         }
@@ -452,7 +452,7 @@ bool CCTexturePVR::initWithContentsOfFile(const char* path)
     bool unpacked = pvrdata && (unpackPVRv2Data(pvrdata, length) || unpackPVRv3Data(pvrdata, length));
     if (unpacked && m_uNumberOfMipmaps == 0)
     {
-        CCLog("lantern: ERROR: PVR file %s holds no image", path);
+        CCLog("ERROR: PVR file %s holds no image", path);
         unpacked = false;
     }
     if (!unpacked || !createGLTexture())

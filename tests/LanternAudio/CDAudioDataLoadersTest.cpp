@@ -2,7 +2,11 @@
 
 #include <sndfile.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "support/AudioTestSupport.h"
@@ -168,6 +172,113 @@ TEST_F(AudioDataLoadersTest, BrokenAndMissingFilesFailCleanly)
         EXPECT_EQ(d.size, -1) << path;
     }
     EXPECT_EQ(CDGetOpenALAudioData(nullptr, nullptr, nullptr, nullptr), nullptr);
+}
+
+TEST_F(AudioDataLoadersTest, WideAndFloatSamplesAreConvertedToSixteenBitsOfTheirSound)
+{
+    // Samples the PCM reader refuses become 16-bit samples of the same tone, never silence.
+    const struct
+    {
+        const char* name;
+        int format;
+        int channels;
+    } cases[] = {
+        {"s24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1},
+        {"s32.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 2},
+        {"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1},
+        {"double.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 2},
+        {"s32.wavex", SF_FORMAT_WAVEX | SF_FORMAT_PCM_32, 1},
+        {"s16-rifx.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, 1},
+        {"noextension", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 1},
+        {"float.caf", SF_FORMAT_CAF | SF_FORMAT_FLOAT, 2},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string path = tone(c.name, c.format, c.channels, 22050, 1000);
+        ALsizei size = -1;
+        ALenum format = -1;
+        ALsizei rate = -1;
+        void* data = CDGetOpenALAudioData(path.c_str(), &size, &format, &rate);
+        ASSERT_NE(data, nullptr) << c.name;
+        EXPECT_EQ(format, c.channels > 1 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16) << c.name;
+        EXPECT_EQ(size, 1000 * 2 * c.channels) << c.name;
+        EXPECT_EQ(rate, 22050) << c.name;
+        const short* samples = static_cast<const short*>(data);
+        int peak = 0;
+        for (ALsizei i = 0; i < size / 2; ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+        // The tone's amplitude is half of full scale.
+        EXPECT_NEAR(peak, 16384, 200) << c.name;
+        std::free(data);
+    }
+}
+
+TEST_F(AudioDataLoadersTest, EveryReaderRefusesPipesAndFoldersAtOnceAndNamesThem)
+{
+    const std::string fifo = dir.file("pipe.wav");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = dir.file("folder.ogg");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const struct
+    {
+        const char* name;
+        Reader reader;
+    } readers[] = {
+        {"CDGetOpenALAudioData", CDGetOpenALAudioData},
+        {"CDloadWaveAudioData", CDloadWaveAudioData},
+        {"CDloadCafAudioData", CDloadCafAudioData},
+    };
+    const struct
+    {
+        const std::string* path;
+        const char* cause;
+    } files[] = {{&fifo, "not a regular file"}, {&folder, "a directory"}};
+    for (const auto& r : readers)
+    {
+        for (const auto& f : files)
+        {
+            lantern::test::StdoutCapture capture;
+            Decoded d;
+            EXPECT_TRUE(lantern::test::returnsWithin(1.0, [&] { d = decode(r.reader, *f.path); }, fifo))
+                << r.name << " " << *f.path;
+            const std::vector<std::string> lines = capture.lines();
+            EXPECT_FALSE(d.ok) << r.name << " " << *f.path;
+            ASSERT_EQ(lines.size(), 1u) << r.name << " " << *f.path;
+            EXPECT_EQ(lines[0].find("Lantern: cannot load sound " + *f.path + ": "), 0u) << lines[0];
+            EXPECT_NE(lines[0].find(f.cause), std::string::npos) << lines[0];
+        }
+    }
+}
+
+TEST_F(AudioDataLoadersTest, EachFileThatCannotBeLoadedIsLoggedOnceWithItsCause)
+{
+    std::string wav = lantern::test::readFile(tone("ok.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 100));
+    std::string zeroRate = wav;
+    std::memset(&zeroRate[24], 0, 4);  // the fmt chunk's sample rate
+    const struct
+    {
+        std::string path;
+        const char* cause;
+    } cases[] = {
+        {dir.file("missing.wav"), "no such file"},
+        {dir.write("empty.ogg", ""), ""},
+        {dir.write("garbage.wav", std::string(300, '\x7f')), ""},
+        {dir.write("zero-rate.wav", zeroRate), ""},
+        {tone("six.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 6, 22050, 100), "6 channels"},
+        {tone("adpcm.wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 1, 22050, 1000), "compressed"},
+    };
+    for (const auto& c : cases)
+    {
+        lantern::test::StdoutCapture capture;
+        EXPECT_FALSE(decode(CDGetOpenALAudioData, c.path).ok) << c.path;
+        const std::vector<std::string> lines = capture.lines();
+        ASSERT_EQ(lines.size(), 1u) << c.path;
+        EXPECT_EQ(lines[0].find("Lantern: cannot load sound " + c.path + ": "), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(c.cause), std::string::npos) << lines[0];
+    }
+    lantern::test::StdoutCapture quiet;
+    EXPECT_TRUE(decode(CDGetOpenALAudioData, dir.file("ok.wav")).ok);
+    EXPECT_EQ(quiet.finish(), "");
 }
 
 TEST_F(AudioDataLoadersTest, TruncatedWaveDataGivesTheBytesPresent)

@@ -2,8 +2,11 @@
 
 #include <sndfile.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "LanternAudio/CDAudioManager.h"
 #include "LanternAudio/CDLongAudioSource.h"
@@ -12,6 +15,7 @@
 #include "LanternAudio/platform/SimpleAudioEngine.h"
 #include "platform/linux/HostAudioSession.h"
 #include "support/AudioTestSupport.h"
+#include "support/TestHelpers.h"
 
 using namespace LanternAudio;
 
@@ -128,6 +132,61 @@ TEST_F(SimpleAudioEngineTest, MusicLoopsOnlyWhereAskedAndMuteReachesTheManagerOn
     engine->playBackgroundMusic("/nonexistent/song.ogg", true);
     EXPECT_EQ(channel->audioSourcePlayer(), nullptr);
     EXPECT_FALSE(engine->isBackgroundMusicPlaying());
+}
+
+TEST_F(SimpleAudioEngineTest, PipesFoldersAndMissingFilesAreRefusedAtOnceWithOneLogLine)
+{
+    lantern::test::TempDir dir;
+    const std::string fifo = dir.file("pipe.wav");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = dir.file("folder.ogg");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string missing = dir.file("missing.ogg");
+    SimpleAudioEngine* engine = SimpleAudioEngine::sharedEngine();
+    ASSERT_NE(engine->playEffect(effect.c_str()), kCDPlayRefused);  // the platform side is up
+
+    const struct
+    {
+        const char* name;
+        std::function<void(const char*)> call;
+        const char* logged;
+    } operations[] = {
+        {"playEffect", [engine](const char* p) { EXPECT_EQ(engine->playEffect(p), kCDPlayRefused) << p; },
+         "cannot load sound "},
+        {"preloadEffect", [engine](const char* p) { engine->preloadEffect(p); }, "cannot load sound "},
+        {"playBackgroundMusic",
+         [engine](const char* p) {
+             engine->playBackgroundMusic(p, true);
+             EXPECT_FALSE(engine->isBackgroundMusicPlaying()) << p;
+         },
+         "cannot play music "},
+    };
+    for (const auto& op : operations)
+    {
+        for (const std::string* path : {&fifo, &folder, &missing})
+        {
+            lantern::test::StdoutCapture capture;
+            EXPECT_TRUE(lantern::test::returnsWithin(1.0, [&] { op.call(path->c_str()); }, fifo))
+                << op.name << " " << *path;
+            const std::vector<std::string> lines = capture.lines();
+            ASSERT_EQ(lines.size(), 1u) << op.name << " " << *path;
+            EXPECT_EQ(lines[0].find(std::string("Lantern: ") + op.logged + *path + ": "), 0u) << lines[0];
+        }
+    }
+}
+
+TEST_F(SimpleAudioEngineTest, ThirtyTwoBitAndFloatEffectsPlay)
+{
+    lantern::test::TempDir dir;
+    SimpleAudioEngine* engine = SimpleAudioEngine::sharedEngine();
+    for (int subtype : {SF_FORMAT_PCM_24, SF_FORMAT_PCM_32, SF_FORMAT_FLOAT})
+    {
+        const std::string path = dir.file("wide" + std::to_string(subtype) + ".wav");
+        ASSERT_TRUE(lantern::test::writeTone(path, SF_FORMAT_WAV | subtype, 2, 44100, 4410));
+        const unsigned int id = engine->playEffect(path.c_str());
+        EXPECT_NE(id, kCDPlayRefused) << path;
+        EXPECT_TRUE(alIsSource(id)) << path;
+    }
 }
 
 }  // namespace

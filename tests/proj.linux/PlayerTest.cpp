@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sndfile.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +14,10 @@
 #include <string>
 #include <thread>
 
+#include "platform/linux/HostAudioDevice.h"
 #include "platform/linux/HostImageBuffer.h"
 #include "platform/linux/HostPngCodec.h"
+#include "support/AudioTestSupport.h"
 #include "support/TestHelpers.h"
 
 using namespace lantern;
@@ -35,12 +38,11 @@ std::string quoted(const std::string& s)
     return "'" + s + "'";
 }
 
-// Runs the player with the environment assignments and arguments; its exit status, and in
-// *output what it wrote to standard output and standard error.
-int runPlayerWithOutput(const std::string& env, const std::string& args, std::string* output)
+// Runs the shell command; its exit status, and in *output what it wrote to standard output and
+// standard error.
+int runWithOutput(const std::string& command, std::string* output)
 {
-    std::string cmd = env + " MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null " + std::string(LANTERN_BINARY_DIR)
-        + "/proj.linux/lantern " + args + " 2>&1";
+    const std::string cmd = command + " 2>&1";
     FILE* child = popen(cmd.c_str(), "r");
     if (!child) {
         return -1;
@@ -52,6 +54,18 @@ int runPlayerWithOutput(const std::string& env, const std::string& args, std::st
     }
     int status = pclose(child);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string playerPath()
+{
+    return std::string(LANTERN_BINARY_DIR) + "/proj.linux/lantern";
+}
+
+// Runs the player with the environment assignments and arguments, on the null audio device.
+int runPlayerWithOutput(const std::string& env, const std::string& args, std::string* output)
+{
+    return runWithOutput(env + " MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null " + playerPath() + " " + args,
+                         output);
 }
 
 size_t occurrences(const std::string& text, const std::string& part)
@@ -221,6 +235,9 @@ TEST(PlayerTest, HeadlessStartFailuresAndBadOptionsExitNonZero)
         {"--headless --size 0x10 " + quoted(tmp.file("fine")), 2},
         {"--headless --frames", 2},
         {"--headless", 2},
+        {"--headless --frames 1 --screenshot " + quoted(tmp.file("shot.jpg")) + " " + quoted(tmp.file("fine")), 2},
+        {"--headless --frames 1 --screenshot " + quoted(tmp.file("png")) + " " + quoted(tmp.file("fine")), 2},
+        {"--headless --frames 1 --screenshot " + quoted(tmp.file("shot.PNG")) + " " + quoted(tmp.file("fine")), 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.status, runPlayer(c.args)) << c.args;
@@ -259,6 +276,84 @@ TEST(PlayerTest, ErrorsReachTheLogWithTheirCauseAndFailAHeadlessRun)
     EXPECT_EQ(1, runPlayerWithOutput("", common + quoted(tmp.file("own")), &out)) << out;
     EXPECT_NE(std::string::npos, out.find("OWN HANDLER")) << out;
     EXPECT_EQ(std::string::npos, out.find("stack traceback:")) << out;
+}
+
+TEST(PlayerTest, AssertionsInCallbacksNameTheScriptLineThatCalled)
+{
+    // A scene kept in a variable but freed at the end of its frame, used frames later.
+    test::TempDir tmp;
+    tmp.write("late/scripts/main.lua",
+              "local director = CCDirector:sharedDirector()\n"
+              "local later = CCScene:create()\n"
+              "local item = CCMenuItemFont:create('go')\n"
+              "item:addNodeEventListener(MENU_ITEM_CLICKED_EVENT, function()\n"
+              "  director:replaceScene(CCTransitionFade:create(0.1, later))\n"
+              "end)\n"
+              "local first = CCScene:create()\n"
+              "first:addChild(CCMenu:createWithItem(item))\n"
+              "director:runWithScene(first)\n"
+              "local frames = 0\n"
+              "director:getScheduler():scheduleScriptFunc(function()\n"
+              "  frames = frames + 1\n"
+              "  if frames == 3 then CCTransitionFade:create(0.1, later) end\n"
+              "  if frames == 4 then item:activate() end\n"
+              "end, 0, false)\n");
+    std::string out;
+    EXPECT_EQ(1, runPlayerWithOutput("", "--headless --frames 6 " + quoted(tmp.file("late")), &out)) << out;
+    const std::string script = tmp.file("late/scripts/main.lua");
+    EXPECT_EQ(2u, occurrences(out, "[LUA ERROR] ASSERT FAILED ON LUA EXECUTE: Argument scene must be non-nil\n"
+                                   "stack traceback:\n\t[C]: in function 'create'\n"))
+        << out;
+    EXPECT_NE(std::string::npos, out.find("\t" + script + ":13: in function <" + script + ":11>")) << out;
+    EXPECT_NE(std::string::npos, out.find("\t" + script + ":5: in function <" + script + ":4>")) << out;
+}
+
+TEST(PlayerTest, ScreenshotsAreOpaqueAsTheWindowShowsThem)
+{
+    test::TempDir tmp;
+    tmp.write("veil/scripts/main.lua",
+              "local scene = CCScene:create()\n"
+              "scene:addChild(CCLayerColor:create(ccc4(255, 0, 0, 128)))\n"
+              "CCDirector:sharedDirector():runWithScene(scene)\n");
+    const std::string shot = tmp.file("veil.png");
+    std::string out;
+    ASSERT_EQ(0, runPlayerWithOutput("", "--headless --size 16x8 --frames 3 --screenshot " + quoted(shot) + " "
+                                             + quoted(tmp.file("veil")),
+                                     &out))
+        << out;
+    const std::string png = test::readFile(shot);
+    host::HostImageBuffer image;
+    ASSERT_TRUE(host::HostPngCodec::decode(reinterpret_cast<const unsigned char*>(png.data()), png.size(), &image));
+    ASSERT_EQ(16u, image.width);
+    ASSERT_EQ(8u, image.height);
+    for (size_t i = 0; i < size_t(16) * 8; ++i) {
+        // Half-transparent red over the black clear colour, seen opaque.
+        EXPECT_NEAR(image.pixels[i * 4], 128, 2) << i;
+        EXPECT_EQ(image.pixels[i * 4 + 1], 0) << i;
+        EXPECT_EQ(image.pixels[i * 4 + 3], 255) << i;
+    }
+}
+
+TEST(PlayerTest, WithoutASoundDeviceSoundGoesQuietlyToTheNullDevice)
+{
+    if (host::HostAudioDevice::hostHasSoundOutput()) {
+        GTEST_SKIP() << "this host has a sound device";
+    }
+    test::TempDir tmp;
+    tmp.write("beep/res/readme.txt", "the sound below");
+    ASSERT_TRUE(test::writeTone(tmp.file("beep/res/beep.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 2205));
+    tmp.write("beep/scripts/main.lua",
+              "local id = SimpleAudioEngine:sharedEngine():playEffect('res/beep.wav')\n"
+              "assert(id ~= 0x0FEEDBAB, 'the effect plays')\n");
+    std::string out;
+    EXPECT_EQ(0, runWithOutput("env -u ALSOFT_DRIVERS MESA_GLES_VERSION_OVERRIDE=2.0 " + playerPath()
+                                   + " --headless --frames 2 --data-dir " + quoted(tmp.file("data")) + " "
+                                   + quoted(tmp.file("beep")),
+                               &out))
+        << out;
+    EXPECT_EQ(1u, occurrences(out, "sound plays silently on OpenAL's null device")) << out;
+    EXPECT_EQ(std::string::npos, out.find("ALSA")) << out;
+    EXPECT_EQ(std::string::npos, out.find("AL lib")) << out;
 }
 
 TEST(PlayerTest, HelpVersionAndFolderErrorsAnswerBeforeAnyWindow)

@@ -1,5 +1,6 @@
 #include "support/AudioTestSupport.h"
 
+#include <fcntl.h>
 #include <sndfile.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -36,6 +38,28 @@ bool writeTone(const std::string& path, int format, int channels, int sampleRate
     const bool ok = sf_writef_float(file, samples.data(), frames) == frames;
     sf_close(file);
     return ok;
+}
+
+bool returnsWithin(double seconds, const std::function<void()>& call, const std::string& fifo)
+{
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    std::thread worker([call, done] {
+        call();
+        done->set_value();
+    });
+    const bool inTime =
+        finished.wait_for(std::chrono::duration<double>(seconds)) == std::future_status::ready;
+    while (!inTime && !fifo.empty() &&
+           finished.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+    {
+        // A reader blocked in open() or read() on the FIFO returns once a writer comes and goes.
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    worker.join();
+    return inTime;
 }
 
 namespace {

@@ -18,6 +18,11 @@ namespace test {
 bool writeTone(const std::string& path, int format, int channels, int sampleRate, long frames,
                double toneHz = 440.0, double amplitude = 0.5);
 
+/** Runs call on a thread of its own; false when it has not returned within the time. A call
+ *  still blocked then is freed by opening the FIFO at fifo for writing (when given), so that
+ *  the test can go on and report. */
+bool returnsWithin(double seconds, const std::function<void()>& call, const std::string& fifo = "");
+
 /** A sound engine on the null device, released at the end of the scope. */
 struct EngineDeleter
 {

@@ -191,7 +191,7 @@ bool parsePlist(const char* bytes, size_t size, const std::string& path, PlistVa
     std::string error;
     if (!PlistValue::parse(bytes, size, out, &error))
     {
-        CCLog("lantern: cannot read property list %s: %s", path.c_str(), error.c_str());
+        CCLog("cannot read property list %s: %s", path.c_str(), error.c_str());
         return false;
     }
     return true;
@@ -283,7 +283,7 @@ CCDictionary* CCFileUtilsLinux::createCCDictionaryWithContentsOfFile(const std::
     }
     if (root.kind() != PlistValue::Kind::Dictionary)
     {
-        CCLog("lantern: property list %s does not hold a dictionary", fullPath.c_str());
+        CCLog("property list %s does not hold a dictionary", fullPath.c_str());
         return nullptr;
     }
     CCDictionary* pRet = new CCDictionary();
@@ -320,7 +320,7 @@ bool CCFileUtilsLinux::writeToFile(CCDictionary* dict, const std::string& fullPa
     PlistValue root;
     if (!convertCCDictionary(dict, root))
     {
-        CCLog("lantern: cannot write %s: dictionaries with integer keys have no property-list form",
+        CCLog("cannot write %s: dictionaries with integer keys have no property-list form",
               fullPath.c_str());
         return false;
     }

@@ -85,11 +85,11 @@ void HostDefaultsStore::load()
     int stale = HostFiles::removeStaleTemporaries(m_path);
     if (stale > 0)
     {
-        CCLog("lantern: removed %d unfinished save(s) of the user defaults beside %s", stale, m_path.c_str());
+        CCLog("removed %d unfinished save(s) of the user defaults beside %s", stale, m_path.c_str());
     }
     if (HostFiles::isDirectory(m_path))
     {
-        CCLog("lantern: user defaults path %s is a directory; settings will not be kept", m_path.c_str());
+        CCLog("user defaults path %s is a directory; settings will not be kept", m_path.c_str());
         return;
     }
     std::string bytes;
@@ -97,7 +97,7 @@ void HostDefaultsStore::load()
     {
         if (HostFiles::exists(m_path))
         {
-            CCLog("lantern: user defaults file %s cannot be read; starting empty", m_path.c_str());
+            CCLog("user defaults file %s cannot be read; starting empty", m_path.c_str());
         }
         return;
     }
@@ -109,7 +109,7 @@ void HostDefaultsStore::load()
         // Keep the damaged file for inspection rather than overwriting it on the next save.
         std::string aside = HostFiles::unusedName(m_path, ".damaged");
         std::rename(m_path.c_str(), aside.c_str());
-        CCLog("lantern: user defaults file %s cannot be read (%s); moved to %s", m_path.c_str(),
+        CCLog("user defaults file %s cannot be read (%s); moved to %s", m_path.c_str(),
               error.empty() ? "root is not a dictionary" : error.c_str(), aside.c_str());
         return;
     }
@@ -189,7 +189,7 @@ bool HostDefaultsStore::flush()
     }
     if (!PlistXmlWriter::writeFile(m_values, m_path))
     {
-        CCLog("lantern: cannot write user defaults to %s", m_path.c_str());
+        CCLog("cannot write user defaults to %s", m_path.c_str());
         HostFiles::removeStaleTemporaries(m_path);
         return false;
     }

@@ -43,7 +43,7 @@ std::string userDirectory(const char* settingKey, const char* xdgVariable, const
     dir = HostPaths::withSlash(dir);
     if (!HostPaths::makeDirectories(dir))
     {
-        CCLog("lantern: cannot create directory %s", dir.c_str());
+        CCLog("cannot create directory %s", dir.c_str());
     }
     return dir;
 }

@@ -13,6 +13,7 @@
 
 #include "platform/linux/HostAudioSession.h"
 #include "platform/linux/HostMainLoop.h"
+#include "platform/linux/HostSoundFile.h"
 
 namespace lantern {
 namespace host {
@@ -53,7 +54,8 @@ struct StreamPlayer::Impl
     std::thread feeder;
     bool quit = false;
 
-    SNDFILE* file = nullptr;
+    HostSoundFile sound;
+    SNDFILE* file = nullptr;  // sound's handle
     SF_INFO info{};
     ALenum format = 0;
     ALCcontext* context = nullptr;
@@ -92,8 +94,6 @@ StreamPlayer::Impl::~Impl()
         alDeleteBuffers(kBufferCount, buffers);
         alGetError();
     }
-    if (file)
-        sf_close(file);
 }
 
 bool StreamPlayer::Impl::open(const std::string& path, std::string* error)
@@ -106,9 +106,10 @@ bool StreamPlayer::Impl::open(const std::string& path, std::string* error)
     context = alcGetCurrentContext();
     if (!context)
         return fail("no OpenAL context is current");
-    file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file)
-        return fail(sf_strerror(nullptr));
+    if (!sound.open(path))
+        return fail(sound.failure());
+    file = sound.handle();
+    info = sound.info();
     if (info.channels == 1)
         format = AL_FORMAT_MONO16;
     else if (info.channels == 2)
@@ -137,13 +138,13 @@ bool StreamPlayer::Impl::open(const std::string& path, std::string* error)
 
 bool StreamPlayer::Impl::fillBuffer(ALuint buffer)
 {
-    sf_count_t got = sf_readf_short(file, pcm.data(), kFramesPerBuffer);
+    sf_count_t got = sound.readShorts(pcm.data(), kFramesPerBuffer);
     if (got <= 0 && loopsLeft != 0)
     {
         if (loopsLeft > 0)
             --loopsLeft;
         seekFrame(0);
-        got = sf_readf_short(file, pcm.data(), kFramesPerBuffer);
+        got = sound.readShorts(pcm.data(), kFramesPerBuffer);
     }
     if (got <= 0)
     {

@@ -30,7 +30,8 @@ public:
 class StreamPlayer
 {
 public:
-    /** Null with a reason in error when the file cannot be opened or streamed. */
+    /** Null with a reason in error when the file cannot be opened or streamed. Only regular
+     *  files are opened: a pipe or a directory is refused at once. */
     static std::unique_ptr<StreamPlayer> createWithContentsOfFile(const std::string& path,
                                                                   std::string* error);
     ~StreamPlayer();

@@ -215,7 +215,7 @@ tImageTGA* tgaLoadBuffer(unsigned char* buffer, unsigned long size)
         {
             if (!tgaLoadRLEImageData(buffer, size, info))
             {
-                CCLog("lantern: TGA run-length data ends early; the remaining pixels are zero");
+                CCLog("TGA run-length data ends early; the remaining pixels are zero");
             }
         }
         else if (!tgaLoadImageData(buffer, size, info))

@@ -79,7 +79,7 @@ void deleteNode(tinyxml2::XMLDocument* doc, tinyxml2::XMLNode* node)
         std::string text(printer.CStr(), static_cast<size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
         if (!host::HostFiles::writeAtomically(CCUserDefault::getXMLFilePath(), text))
         {
-            CCLog("lantern: cannot rewrite %s", CCUserDefault::getXMLFilePath().c_str());
+            CCLog("cannot rewrite %s", CCUserDefault::getXMLFilePath().c_str());
         }
     }
     delete doc;
@@ -289,7 +289,7 @@ CCUserDefault* CCUserDefault::sharedUserDefault()
             int fd = host::HostFiles::openRegularFile(m_sFilePath, &size);
             if (fd < 0)
             {
-                CCLog("lantern: legacy user defaults file %s cannot be read; its settings are not migrated",
+                CCLog("legacy user defaults file %s cannot be read; its settings are not migrated",
                       m_sFilePath.c_str());
             }
             else

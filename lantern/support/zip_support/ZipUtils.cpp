@@ -81,7 +81,7 @@ int ZipUtils::ccInflateMemoryWithHint(unsigned char* in, unsigned int inLength, 
         }
         if (bufferSize >= cap)
         {
-            CCLog("lantern: ZipUtils: inflated data exceeds the limit of %zu bytes", cap);
+            CCLog("ZipUtils: inflated data exceeds the limit of %zu bytes", cap);
             inflateEnd(&stream);
             return Z_MEM_ERROR;
         }
@@ -193,7 +193,7 @@ int ZipUtils::ccInflateGZipFile(const char* path, unsigned char** out)
             {
                 break;
             }
-            CCLog("lantern: ZipUtils: inflated data exceeds the limit of %zu bytes", cap);
+            CCLog("ZipUtils: inflated data exceeds the limit of %zu bytes", cap);
             free(buffer);
             gzclose(in);
             return -1;
@@ -320,7 +320,7 @@ int ZipUtils::ccInflateCCZBuffer(const unsigned char* buffer, long len, unsigned
     unsigned char* result = nullptr;
     if (uncompressedLength > cap || uncompressedLength > 0x7FFFFFFF)
     {
-        CCLog("lantern: CCZ: uncompressed length %u exceeds the limit", uncompressedLength);
+        CCLog("CCZ: uncompressed length %u exceeds the limit", uncompressedLength);
     }
     else if (!(result = static_cast<unsigned char*>(malloc(uncompressedLength ? uncompressedLength : 1))))
     {

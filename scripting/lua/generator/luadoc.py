@@ -6,7 +6,9 @@
 
 Each class is listed with its base, each function with its Lua name, its arguments and its
 result (one line per overload, in the order a call tries them last to first), then the
-constants and the global functions of each module.
+constants and the global functions of each module. Static functions and constructors are
+written with ':' and marked "(static)" or "(constructor)". Comment lines of a table that begin
+with '#:' are notes for the reader: they are printed under the row or class that follows them.
 """
 
 import os
@@ -62,7 +64,20 @@ def signature(row):
     return text
 
 
-def document(mod, out):
+def reader_notes(text):
+    """Notes ('#:' comment lines) keyed by the line number of the statement they precede."""
+    notes, pending = {}, []
+    for lineno, raw in enumerate(text.splitlines(), 1):
+        line = raw.strip()
+        if line.startswith("#:"):
+            pending.append(line[2:].strip())
+        elif line and not line.startswith("#") and pending:
+            notes[lineno] = pending
+            pending = []
+    return notes
+
+
+def document(mod, out, notes):
     out.append("## Module %s\n" % mod.name)
     classes, consts, globals_ = [], [], []
 
@@ -81,6 +96,8 @@ def document(mod, out):
     for prefix, cls in classes:
         title = prefix + cls.lname
         out.append("### %s%s\n" % (title, (" : " + cls.base) if cls.base else ""))
+        if cls.lineno in notes:
+            out.append(" ".join(notes[cls.lineno]) + "\n")
         functions = {}
         order = []
         variables = []
@@ -110,14 +127,19 @@ def document(mod, out):
         for key in order:
             is_method, name = key
             rows = functions[key]
-            call = "%s:%s" % (cls.lname, name) if is_method else "%s.%s" % (cls.lname, name)
+            # The class table is argument 1 of a static function or constructor, so every
+            # call is written with ':'.
+            call = "%s:%s" % (cls.lname, name)
             if is_method is None:
-                out.append("- `%s` (hand-written)" % call.replace(".", ":", 1))
+                out.append("- `%s` (hand-written)" % call)
             elif not rows:
                 out.append("- `%s()`" % call)
             else:
+                kind = "" if is_method else (" (constructor)" if name == "new" else " (static)")
                 for row in rows:
-                    out.append("- `%s%s`" % (call, signature(row)))
+                    out.append("- `%s%s`%s" % (call, signature(row), kind))
+                    if row.lineno in notes:
+                        out.append("  " + " ".join(notes[row.lineno]))
         for v in variables:
             out.append("- variable `%s`: %s%s" % (v.name, lua_kind(v.kind), " (read-only)" if v.readonly else ""))
         for c in constants:
@@ -141,14 +163,22 @@ def document(mod, out):
 def render(tables):
     out = ["# Lua API reference", "",
            "Written by scripting/lua/generator/luadoc.py from the binding declaration tables",
-           "(scripting/lua/bindings/); do not edit by hand. Methods are called with `:`, static",
-           "functions and constructors with `.`; `[kind]` marks an argument that may be left out.",
-           "Where a name has several lines, a call takes the first form its arguments fit, trying",
-           "the last line first.", ""]
+           "(scripting/lua/bindings/); do not edit by hand. A guide to writing a game is in",
+           "[writing-a-game.md](writing-a-game.md).", "",
+           "Every function of a class is called with `:`, exactly as its line is written here:",
+           "methods on an object (`node:setPosition(10, 20)`), and static functions and",
+           "constructors, marked (static) and (constructor), on the class table",
+           "(`CCDirector:sharedDirector()`, `CCSprite:create(\"res/ball.png\")`,",
+           "`CCPoint:new(1, 2)`). The bindings check the class table as argument 1 of a static",
+           "function or constructor, so a call written with `.` (`CCDirector.sharedDirector()`)",
+           "fails with \"argument #1 is '[no object]'; 'CCDirector' expected\". Global functions",
+           "are called by their plain name.", "",
+           "`[kind]` marks an argument that may be left out. Where a name has several lines, a",
+           "call takes the first form its arguments fit, trying the last line first.", ""]
     for table in tables:
         origins = []
         text = "\n".join(bindgen.expand_imports(table, origins)) + "\n"
-        document(bindgen.parse(text), out)
+        document(bindgen.parse(text), out, reader_notes(text))
     return "\n".join(out).rstrip("\n") + "\n"
 
 

@@ -78,7 +78,7 @@ void luabfix_add_type_mapping(const std::type_info& type, const char* name)
     if (it == m.byHash.end())
         m.byHash.emplace(hash, key);
     else if (it->second != key)
-        lantern::CCLog("lantern: class hash 0x%08x of %s collides with %s; both keep their Lua types",
+        lantern::CCLog("class hash 0x%08x of %s collides with %s; both keep their Lua types",
                        hash, type.name(), it->second.name());
 }
 

@@ -152,8 +152,8 @@ TEST_F(InstantActionTest, FlipsChangeSpritesAndReportOtherNodes)
     run(CCFlipX::create(true));
     run(CCFlipY::create(false));
     tick(0.1f);
-    EXPECT_EQ((std::vector<std::string>{"Lantern: lantern: CCFlipX: the target is not a sprite",
-                                        "Lantern: lantern: CCFlipY: the target is not a sprite"}),
+    EXPECT_EQ((std::vector<std::string>{"Lantern: CCFlipX: the target is not a sprite",
+                                        "Lantern: CCFlipY: the target is not a sprite"}),
               out.lines());
 }
 

@@ -134,7 +134,7 @@ TEST_F(DrawNodeTest, GrowthThatCannotBeHadKeepsTheBufferAndSkipsTheAppend)
     lantern::test::StdoutCapture capture;
     EXPECT_FALSE(node->ensureCapacity(INT_MAX));
     const std::string log = capture.finish();
-    EXPECT_NE(log.find("lantern: CCDrawNode: not enough memory"), std::string::npos) << log;
+    EXPECT_NE(log.find("Lantern: CCDrawNode: not enough memory"), std::string::npos) << log;
     EXPECT_EQ(node->buffer(), buffer);
     EXPECT_EQ(node->capacity(), 512u);
     EXPECT_EQ(node->count(), 6);

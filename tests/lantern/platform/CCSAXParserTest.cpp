@@ -99,7 +99,7 @@ TEST(CCSAXParserTest, MalformedDocumentsFailWithTheXmlErrorLogged)
         EXPECT_FALSE(parser.parse(xml.data(), static_cast<unsigned>(xml.size()))) << xml;
         std::vector<std::string> lines = cap.lines();
         ASSERT_EQ(lines.size(), 1u) << xml;
-        EXPECT_EQ(lines[0].rfind("Lantern: lantern: CCSAXParser: XML error: ", 0), 0u) << lines[0];
+        EXPECT_EQ(lines[0].rfind("Lantern: CCSAXParser: XML error: ", 0), 0u) << lines[0];
         EXPECT_TRUE(recorder.events.empty()) << xml;
     }
     std::string deep;

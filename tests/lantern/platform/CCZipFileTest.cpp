@@ -202,10 +202,10 @@ TEST_F(CCZipFileTest, DamagedShortAndOversizedEntriesGiveNull)
 
     struct Case { const char* name; std::string archive; const char* entry; const char* log; };
     const Case cases[] = {
-        {"crc", crc, "b.bin", "Lantern: lantern: CCZipFile: entry b.bin fails its CRC check"},
+        {"crc", crc, "b.bin", "Lantern: CCZipFile: entry b.bin fails its CRC check"},
         {"stored longer", longer, "b.bin", "Lantern: Assert failed: the file size is wrong"},
         {"deflated longer", longer, "a.txt", "Lantern: Assert failed: the file size is wrong"},
-        {"deflated shorter", shorter, "a.txt", "Lantern: lantern: CCZipFile: entry a.txt fails its CRC check"},
+        {"deflated shorter", shorter, "a.txt", "Lantern: CCZipFile: entry a.txt fails its CRC check"},
     };
     for (const Case& c : cases)
     {
@@ -231,5 +231,5 @@ TEST_F(CCZipFileTest, DamagedShortAndOversizedEntriesGiveNull)
     StdoutCapture cap;
     EXPECT_EQ(zip->getFileData("a.txt", &size), nullptr);
     EXPECT_EQ(size, 0u);
-    EXPECT_EQ(cap.lines().back(), "Lantern: lantern: CCZipFile: entry a.txt of 5000 bytes exceeds the limit");
+    EXPECT_EQ(cap.lines().back(), "Lantern: CCZipFile: entry a.txt of 5000 bytes exceeds the limit");
 }

@@ -144,7 +144,7 @@ TEST_F(SpriteFrameCacheTest, UnreadableOrUnsupportedPlistsChangeNothing)
     cache()->addSpriteFramesWithFile(dir.file("missing.plist").c_str());
     std::string log = out.finish(); 
     EXPECT_EQ(nullptr, frame("q"));
-    EXPECT_NE(std::string::npos, log.find("lantern: CCSpriteFrameCache: couldn't read plist file " + notPlist));
+    EXPECT_NE(std::string::npos, log.find("Lantern: CCSpriteFrameCache: couldn't read plist file " + notPlist));
     EXPECT_NE(std::string::npos,
               log.find("format is not supported for CCSpriteFrameCache addSpriteFramesWithDictionary:textureFilename:"));
 

@@ -185,7 +185,7 @@ TEST_F(TextureAtlasTest, RefusesCapacitiesWhoseIndexCountWraps)
     EXPECT_EQ((std::vector<int>{0, 1}), tags(atlas));
     CCTextureAtlas fresh;
     EXPECT_FALSE(fresh.initWithTexture(nullptr, 0xFFFFFFFFu));
-    EXPECT_NE(std::string::npos, out.finish().find("lantern: CCTextureAtlas: capacity 800000000 is too large"));
+    EXPECT_NE(std::string::npos, out.finish().find("Lantern: CCTextureAtlas: capacity 800000000 is too large"));
 }
 
 TEST_F(TextureAtlasTest, DrawsUploadOnlyAfterAChange)

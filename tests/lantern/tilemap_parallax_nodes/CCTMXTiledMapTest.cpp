@@ -117,7 +117,7 @@ TEST_F(TMXTiledMapTest, IsometricAndHexagonalEditorMaps)
 TEST_F(TMXTiledMapTest, DamagedOrMissingFilesAreRefused)
 {
     EXPECT_EQ(loadFile("damaged.tmx"), nullptr);
-    EXPECT_NE(log.find("lantern: CCSAXParser: XML error"), std::string::npos) << log;
+    EXPECT_NE(log.find("Lantern: CCSAXParser: XML error"), std::string::npos) << log;
     EXPECT_EQ(loadFile("missing.tmx"), nullptr);
     EXPECT_EQ(load("<map"), nullptr);
     EXPECT_EQ(CCTMXTiledMap::create(""), nullptr);

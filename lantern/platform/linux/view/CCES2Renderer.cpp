@@ -31,7 +31,7 @@ CCES2Renderer* CCES2Renderer::create(GLSurface* surface, unsigned int depthForma
     renderer->m_depthFormat = depthFormat;
     renderer->m_pixelFormat = pixelFormat;
     if (multiSampling) {
-        CCLog("lantern: multisampling is not available; drawing without it (%u samples asked)",
+        CCLog("multisampling is not available; drawing without it (%u samples asked)",
               requestedSamples);
     }
     checkViewGLError("CCES2Renderer init", 1);

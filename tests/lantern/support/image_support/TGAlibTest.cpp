@@ -135,7 +135,7 @@ TEST(TGAlibTest, RunLengthDataThatEndsEarlyLeavesZeroedPixels)
         EXPECT_EQ(l.tga->status, TGA_OK) << c.name;
         EXPECT_EQ(l.pixels(), c.pixels) << c.name;
         EXPECT_EQ(cap.lines(), std::vector<std::string>{
-                                   "Lantern: lantern: TGA run-length data ends early; the remaining pixels are zero"})
+                                   "Lantern: TGA run-length data ends early; the remaining pixels are zero"})
             << c.name;
     }
 }

@@ -55,6 +55,9 @@ TEST_F(RenderTextureBindingTest, CreateAndClearValues)
         {"CCRenderTexture:create(100)", argError("create", 3, "[no object]", "number")},
         {"CCRenderTexture:create(8, 8, kCCTexture2DPixelFormat_A8)",
          "error: ASSERT FAILED ON LUA EXECUTE: only RGB and RGBA formats are valid for a render texture"},
+        // No depth-stencil format: refused with everything made so far given back.
+        {"CCRenderTexture:create(8, 8, 0, 1)",
+         "error: ASSERT FAILED ON LUA EXECUTE: Could not attach texture to framebuffer"},
         {"return (function() local r = CCRenderTexture:create(8, 8); r:setClearStencil(3.7); r:setClearDepth(0.5);"
          " r:setClearFlags(0x4100); r:setAutoDraw(true); r:setClearColor(ccc4f(0.25, 0.5, 0.75, 1));"
          " local c = r:getClearColor(); c.r = 1;"

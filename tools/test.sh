@@ -60,10 +60,10 @@ for config in $configs; do
   case "$config" in
     sanitize)
       build_and_test sanitize "${LANTERN_BUILD_DIR:-$top/build/test}" \
-        -DCMAKE_BUILD_TYPE=Debug -DLANTERN_SANITIZE=ON ;;
+        -DCMAKE_BUILD_TYPE=Debug -DLANTERN_SANITIZE=ON -DLANTERN_BENCH=OFF ;;
     release)
       build_and_test release "${LANTERN_RELEASE_BUILD_DIR:-$top/build/release-test}" \
-        -DCMAKE_BUILD_TYPE=Release -DLANTERN_SANITIZE=OFF ;;
+        -DCMAKE_BUILD_TYPE=Release -DLANTERN_SANITIZE=OFF -DLANTERN_BENCH=ON ;;
     *)
       echo "unknown test configuration: $config" >&2
       exit 2 ;;

@@ -18,6 +18,13 @@ if(LANTERN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# lld links the large test binaries in a fraction of the default linker's time.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld LANTERN_HAVE_LLD)
+if(LANTERN_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 set(LANTERN_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${LANTERN_GENERATED_DIR})
 

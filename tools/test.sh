@@ -16,6 +16,32 @@ export ALSOFT_DRIVERS=null
 export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 export MESA_SHADER_CACHE_DISABLE=false
 
+# run_tests NAME BUILD_DIR: every test once. A test whose failure is the leak checker's own tracer
+# crashing at exit (seen after every assertion of a test had passed) runs once more, and is
+# listed; any other failure fails the run.
+run_tests() {
+  local name=$1 build=$2 report="$2/Testing/first-run.xml" status=0
+  rm -f "$report"
+  # Compiled shaders are cached inside the build tree: every GL test compiles the same programs.
+  (cd "$build" && MESA_SHADER_CACHE_DIR="$build/mesa-shader-cache" \
+    ctest --output-on-failure -j "$jobs" --output-junit "$report" --test-output-size-failed 1048576) || status=$?
+  [ "$status" -eq 0 ] && return 0
+  local failures
+  failures=$(python3 "$top/tools/ctest_failures.py" "$report") || return 1
+  if [ -z "$failures" ] || grep -qv '^tracer ' <<<"$failures"; then
+    echo "== $name: tests failed on their first run" >&2
+    return 1
+  fi
+  local names
+  names=$(sed 's/^tracer //' <<<"$failures")
+  echo "== $name: the leak checker's tracer crashed at the exit of these tests; running them again:"
+  sed 's/^/   /' <<<"$names"
+  local pattern
+  pattern=$(python3 -c 'import re, sys; print("^(" + "|".join(re.escape(l) for l in sys.stdin.read().splitlines()) + ")$")' <<<"$names")
+  (cd "$build" && MESA_SHADER_CACHE_DIR="$build/mesa-shader-cache" \
+    ctest --output-on-failure -j "$jobs" -R "$pattern")
+}
+
 # build_and_test NAME BUILD_DIR CMAKE_ARGS...
 build_and_test() {
   local name=$1 build=$2
@@ -26,11 +52,7 @@ build_and_test() {
   cmake --build "$build"
   local built=$SECONDS
   echo "== $name: tests"
-  # Compiled shaders are cached inside the build tree: every GL test compiles the same programs.
-  # A failed test runs once more (its first output stays in the log): the leak checker's own
-  # thread has been seen to crash at exit after every assertion of a test had passed.
-  (cd "$build" && MESA_SHADER_CACHE_DIR="$build/mesa-shader-cache" \
-    ctest --output-on-failure -j "$jobs" --repeat until-pass:2)
+  run_tests "$name" "$build"
   echo "== $name: built in $((built - start)) s, tested in $((SECONDS - built)) s"
 }
 
@@ -38,10 +60,10 @@ for config in $configs; do
   case "$config" in
     sanitize)
       build_and_test sanitize "${LANTERN_BUILD_DIR:-$top/build/test}" \
-        -DCMAKE_BUILD_TYPE=Debug -DLANTERN_SANITIZE=ON ;;
+        -DCMAKE_BUILD_TYPE=Debug -DLANTERN_SANITIZE=ON -DLANTERN_BENCH=OFF ;;
     release)
       build_and_test release "${LANTERN_RELEASE_BUILD_DIR:-$top/build/release-test}" \
-        -DCMAKE_BUILD_TYPE=Release -DLANTERN_SANITIZE=OFF ;;
+        -DCMAKE_BUILD_TYPE=Release -DLANTERN_SANITIZE=OFF -DLANTERN_BENCH=ON ;;
     *)
       echo "unknown test configuration: $config" >&2
       exit 2 ;;

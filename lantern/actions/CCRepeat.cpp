@@ -1,6 +1,6 @@
 #include "actions/CCRepeat.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "actions/ActionHelpers.h"
 #include "actions/CCActionInstant.h"
@@ -48,7 +48,7 @@ CCObject* CCRepeat::copyWithZone(CCZone* pZone)
 void CCRepeat::startWithTarget(CCNode* pTarget)
 {
     m_uTotal = 0;
-    m_fNextDt = m_pInnerAction->getDuration() / m_fDuration;
+    m_fNextDt = endOfRepetition(0);
     CCActionInterval::startWithTarget(pTarget);
     m_pInnerAction->startWithTarget(pTarget);
 }
@@ -59,43 +59,52 @@ void CCRepeat::stop()
     CCActionInterval::stop();
 }
 
+float CCRepeat::endOfRepetition(unsigned int n) const
+{
+    // From the count, not from a running sum of shares: the last repetition ends at exactly 1.
+    return m_uTimes == 0 ? 0.0f : static_cast<float>(n + 1) / static_cast<float>(m_uTimes);
+}
+
 void CCRepeat::update(float dt)
 {
-    const float share = m_pInnerAction->getDuration() / m_fDuration;
-    if (dt >= m_fNextDt)
+    if (m_bActionInstant)
     {
-        while (dt > m_fNextDt && m_uTotal < m_uTimes)
+        // Every step after the first runs all the repetitions left.
+        if (dt > 0)
         {
-            m_pInnerAction->update(1.0f);
-            m_uTotal++;
-            m_pInnerAction->stop();
-            m_pInnerAction->startWithTarget(m_pTarget);
-            m_fNextDt += share;
-        }
-
-        // The last repetition ends exactly at 1, even when the sum of the shares falls short.
-        if (dt >= 1.0f && m_uTotal < m_uTimes)
-        {
-            m_uTotal++;
-        }
-
-        // An instant action has nothing to set back or finish.
-        if (!m_bActionInstant)
-        {
-            if (m_uTotal == m_uTimes)
+            while (m_uTotal < m_uTimes)
             {
-                m_pInnerAction->update(1);
-                m_pInnerAction->stop();
-            }
-            else
-            {
-                m_pInnerAction->update(dt - (m_fNextDt - share));
+                finishRepetition();
             }
         }
+        return;
     }
-    else
+    if (m_uTimes == 0)
     {
-        m_pInnerAction->update(fmodf(dt * m_uTimes, 1.0f));
+        m_pInnerAction->update(0);
+        return;
+    }
+    while (m_uTotal < m_uTimes && dt >= m_fNextDt)
+    {
+        finishRepetition();
+    }
+    if (m_uTotal < m_uTimes)
+    {
+        const float local = dt * static_cast<float>(m_uTimes) - static_cast<float>(m_uTotal);
+        m_pInnerAction->update(std::min(1.0f, std::max(0.0f, local)));
+    }
+}
+
+void CCRepeat::finishRepetition()
+{
+    m_pInnerAction->update(1.0f);
+    m_pInnerAction->stop();
+    m_uTotal++;
+    // The inner action is started again only for a repetition still to come.
+    if (m_uTotal < m_uTimes)
+    {
+        m_pInnerAction->startWithTarget(m_pTarget);
+        m_fNextDt = endOfRepetition(m_uTotal);
     }
 }
 

@@ -30,6 +30,11 @@ public:
     virtual CCRepeat* reverse() override;
 
 protected:
+    /** The time fraction at which repetition n (from 0) ends. */
+    float endOfRepetition(unsigned int n) const;
+    /** Ends the current repetition; starts the next one if any is left. */
+    void finishRepetition();
+
     unsigned int m_uTimes;
     unsigned int m_uTotal;
     float m_fNextDt;

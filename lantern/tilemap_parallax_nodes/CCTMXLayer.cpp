@@ -180,11 +180,13 @@ void CCTMXLayer::setupTiles()
             if (gid == 0) {
                 continue;
             }
-            const unsigned int number = gid & kCCFlippedMask;
-            if (number == 0 || number < m_pTileSet->m_uFirstGid) {
-                // Flip bits alone are no tile; a tile of another tileset cannot be drawn here.
-                otherTileset += number != 0;
+            if ((gid & kCCFlippedMask) == 0) {
+                // Flip bits alone are no tile.
                 m_pTiles[z] = 0;
+                continue;
+            }
+            if (!drawsCell(gid)) {
+                ++otherTileset;
                 continue;
             }
             appendTileForGID(gid, CCPoint(static_cast<float>(x), static_cast<float>(y)));
@@ -193,7 +195,7 @@ void CCTMXLayer::setupTiles()
         }
     }
     if (otherTileset) {
-        CCLog("lantern: TMXLayer: layer '%s' has %llu cells of another tileset; they are left empty",
+        CCLog("lantern: TMXLayer: layer '%s' has %llu cells of another tileset; they keep their GIDs but are not drawn",
               m_sLayerName.c_str(), otherTileset);
         ccAssertFailed("TMX: Only 1 tileset per layer is supported");
     }
@@ -459,6 +461,12 @@ bool CCTMXLayer::refuseEdit(const char* operation)
     return true;
 }
 
+bool CCTMXLayer::drawsCell(unsigned int cell) const
+{
+    const unsigned int number = cell & kCCFlippedMask;
+    return number != 0 && m_pTileSet && number >= m_pTileSet->m_uFirstGid;
+}
+
 unsigned int CCTMXLayer::tileGIDAt(const CCPoint& pos)
 {
     return tileGIDAt(pos, nullptr);
@@ -484,7 +492,7 @@ CCSprite* CCTMXLayer::tileAt(const CCPoint& pos)
     if (gid == 0) {
         return nullptr;
     }
-    if (refuseEdit("tileAt")) {
+    if (refuseEdit("tileAt") || !drawsCell(gid)) {
         return nullptr;
     }
     CCSprite* tile = static_cast<CCSprite*>(getChildByTag(static_cast<int>(z)));
@@ -528,7 +536,7 @@ void CCTMXLayer::setTileGID(unsigned int gid, const CCPoint& pos, ccTMXTileFlags
         return;
     }
     const unsigned int combined = gid | flags;
-    if (currentGID == 0) {
+    if (!drawsCell(m_pTiles[z])) {
         insertTileForGID(combined, pos);
         return;
     }
@@ -547,6 +555,10 @@ void CCTMXLayer::removeTileAt(const CCPoint& pos)
 {
     const long long z = cellIndex(pos);
     if (z < 0 || !m_pTiles || (m_pTiles[z] & kCCFlippedMask) == 0 || refuseEdit("removeTileAt")) {
+        return;
+    }
+    if (!drawsCell(m_pTiles[z])) {
+        m_pTiles[z] = 0;
         return;
     }
     const unsigned int index = atlasIndexForExistantZ(static_cast<unsigned int>(z));

@@ -89,6 +89,9 @@ private:
     /** Checks the coordinate and that the cells are still held; the cell index, or -1. */
     long long cellIndex(const CCPoint& pos);
     bool refuseEdit(const char* operation);
+    /** Whether a cell value has a quad: a tile of this layer's tileset. A GID of another
+     *  tileset stays in the cells, readable, but is not drawn. */
+    bool drawsCell(unsigned int cell) const;
     void shiftAtlasIndexes(unsigned int from, int by);
     CCRect rectInPoints(unsigned int gid, float scale);
     unsigned long long cellCount() const;

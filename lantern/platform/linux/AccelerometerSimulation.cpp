@@ -48,7 +48,14 @@ void AccelerometerSimulation::purge()
 
 AccelerometerSimulation::AccelerometerSimulation()
 {
-    std::string address = host::HostSettings::shared().getString("accelerometer.bind_address", "127.0.0.1");
+    host::HostSettings& settings = host::HostSettings::shared();
+    std::string address = settings.getString("accelerometer.bind_address", "127.0.0.1");
+    const double wanted = settings.getNumber("accelerometer.port", kPort);
+    if (!(wanted >= 0 && wanted <= 65535)) {
+        CCLog("accelerometer: bad port %g", wanted);
+        return;
+    }
+    const int requested = static_cast<int>(wanted);
     int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         CCLog("accelerometer: cannot create a socket");
@@ -56,17 +63,19 @@ AccelerometerSimulation::AccelerometerSimulation()
     }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_port = htons(kPort);
+    addr.sin_port = htons(static_cast<uint16_t>(requested));
     if (inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1) {
         CCLog("accelerometer: bad bind address \"%s\"", address.c_str());
         close(fd);
         return;
     }
     if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        CCLog("accelerometer: cannot listen on %s:%d", address.c_str(), kPort);
+        CCLog("accelerometer: cannot listen on %s:%d", address.c_str(), requested);
         close(fd);
         return;
     }
+    socklen_t length = sizeof addr;
+    m_port = getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) == 0 ? ntohs(addr.sin_port) : requested;
     m_socket = fd;
     m_thread = std::thread([this] { threadLoop(); });
 }

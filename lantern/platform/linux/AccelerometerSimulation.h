@@ -37,7 +37,8 @@ public:
 
 /** The host's accelerometer: listens for text samples on UDP port 10552 and delivers them
  *  on the main loop's thread, in arrival order. The address bound is the
- *  "accelerometer.bind_address" setting, 127.0.0.1 by default. */
+ *  "accelerometer.bind_address" setting, 127.0.0.1 by default; the "accelerometer.port"
+ *  setting picks another port, 0 for any free one. */
 class AccelerometerSimulation
 {
 public:
@@ -54,6 +55,8 @@ public:
     /** Ignored: samples arrive as they are sent. */
     void setUpdateInterval(double) {}
     bool isListening() const { return m_socket >= 0; }
+    /** The port listened on, or 0 when not listening. */
+    int port() const { return m_port; }
 
     /** Reads "name,timestamp,x,y,z[,...]" (at most kMaxText bytes of it); false for a text
      *  with fewer than five fields or that is not UTF-8. */
@@ -67,6 +70,7 @@ private:
     void threadLoop();
 
     int m_socket = -1;
+    int m_port = 0;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     AccelerometerSimulationDelegate* m_delegate = nullptr;

@@ -181,6 +181,78 @@ TEST_F(IntervalTest, RepeatRestartsTheInnerActionAtEachThird)
     }
 }
 
+// A move of 10 and a call, repeated: the cases that float shares of the time used to miscount.
+struct RepeatCase
+{
+    float duration;
+    unsigned int times;
+};
+const RepeatCase kRepeatCases[] = {{0.05f, 3}, {0.1f, 3}, {0.1f, 10}, {0.2f, 5}, {1 / 3.0f, 3}, {1, 3}};
+const float kSixtieth = 1 / 60.0f;
+
+/** One round: a move of 10 along x over the duration, then a call. */
+CCSequence* moveThenCall(float duration, Callee* calls)
+{
+    return CCSequence::createWithTwoActions(CCMoveBy::create(duration, CCPoint(10, 0)),
+                                            CCCallFunc::create(calls, callfunc_selector(Callee::call)));
+}
+
+/** The frames of 1/60 s that the rounds take. */
+int framesOf(const RepeatCase& c)
+{
+    return static_cast<int>(c.duration * c.times / kSixtieth + 0.5f);
+}
+
+TEST_F(IntervalTest, RepeatAtSixtyFramesASecondRunsEachRepetitionOnceAndEnds)
+{
+    for (const RepeatCase& c : kRepeatCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.duration << " x " << c.times);
+        node->setPosition(CCPoint(0, 0));
+        Callee* calls = Callee::make("call");
+        Callee* after = Callee::make("after");
+        CCRepeat* repeat = CCRepeat::create(moveThenCall(c.duration, calls), c.times);
+        repeat->retain();
+        run(CCSequence::createWithTwoActions(repeat, CCCallFunc::create(after, callfunc_selector(Callee::call))));
+        const int frames = framesOf(c);
+        const int steps = stepsUntilDone(kSixtieth, frames + 10);
+        // Done on the step that reaches the end, or one later where the frame times fall short.
+        EXPECT_GE(steps, frames + 1);
+        EXPECT_LE(steps, frames + 2);
+        EXPECT_TRUE(repeat->isDone());
+        EXPECT_NEAR(10.0f * c.times, node->getPositionX(), 1e-3);
+        EXPECT_EQ(static_cast<int>(c.times), calls->calls);
+        EXPECT_EQ(1, after->calls);
+        repeat->release();
+    }
+}
+
+TEST_F(IntervalTest, RepeatForeverAtSixtyFramesASecondCountsTheSameRounds)
+{
+    for (const RepeatCase& c : kRepeatCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.duration << " x " << c.times);
+        node->setPosition(CCPoint(0, 0));
+        Callee* calls = Callee::make("call");
+        run(CCRepeatForever::create(moveThenCall(c.duration, calls)));
+        // The first step only starts the rounds; the time carried over keeps them from drifting.
+        const int frames = framesOf(c);
+        int steps = 0;
+        while (calls->calls < static_cast<int>(c.times) && steps < frames + 10)
+        {
+            tick(kSixtieth);
+            ++steps;
+        }
+        EXPECT_GE(steps, frames + 1);
+        EXPECT_LE(steps, frames + 2);
+        // At most one frame into the next round.
+        EXPECT_GE(node->getPositionX(), 10.0f * c.times - 1e-3f);
+        EXPECT_LE(node->getPositionX(), 10.0f * c.times + 10.0f * kSixtieth / c.duration + 1e-3f);
+        EXPECT_EQ(1u, running());
+        mgr->removeAllActions();
+    }
+}
+
 TEST_F(IntervalTest, RepeatOfAnInstantActionRunsItTheRequestedNumberOfTimes)
 {
     struct Case

@@ -208,6 +208,27 @@ TEST_F(ParticleSystemTest, InvisibleEmitterFillsItsPoolWithoutAgeingOrDrawing)
     EXPECT_EQ(s->getParticleCount(), 0u);
 }
 
+TEST_F(ParticleSystemTest, EmitCounterBanksNoTimeWhileThePoolIsFull)
+{
+    // One particle every 0.0625 s into a pool of 8 that fills on the fifth frame with 0.125 s
+    // left on the counter; kept full for many frames, then emptied after two frames of ageing.
+    RecordingSystem* s = RecordingSystem::make(8);
+    s->setDuration(kCCParticleDurationInfinity);
+    s->setLife(0.2f);
+    s->setEmissionRate(16);
+    s->setVisible(false);
+    for (int i = 0; i < 20; i++)
+        s->update(kDt);
+    EXPECT_EQ(s->getParticleCount(), 8u);
+    s->setVisible(true);
+    s->update(kDt);
+    s->update(kDt);
+    EXPECT_EQ(s->getParticleCount(), 0u);
+    // This frame's 0.125 s and the 0.125 s left pay for three, not for the whole pool.
+    s->update(kDt);
+    EXPECT_EQ(s->getParticleCount(), 3u);
+}
+
 TEST_F(ParticleSystemTest, ResetKillsEveryLiveParticleAtTheNextUpdate)
 {
     RecordingSystem* s = RecordingSystem::make(10);

@@ -143,6 +143,40 @@ TEST_F(TMXLayerTest, FlippedCellsShowTheSameThroughTheirSprite)
     }
 }
 
+TEST_F(TMXLayerTest, CellsOfAnotherTilesetKeepTheirGIDsWithoutQuads)
+{
+    map = load(tmx::map(tmx::colorsTileset(1)
+                        + "<tileset firstgid=\"5\" name=\"c\" tilewidth=\"8\" tileheight=\"8\">"
+                          "<image source=\"colors.png\"/></tileset>"
+                        + tmx::layer("l", 4, 1, tmx::data({2, 5, 3 | H, 0})), 4, 1));
+    ASSERT_NE(map, nullptr) << log;
+    CCTMXLayer* layer = map->layerNamed("l");
+    EXPECT_EQ(layer->getTileSet()->m_uFirstGid, 5u);
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 1u);
+    EXPECT_EQ(engine->asserts, std::vector<std::string>{"TMX: Only 1 tileset per layer is supported"});
+    EXPECT_NE(log.find("layer 'l' has 2 cells of another tileset"), std::string::npos) << log;
+    engine->asserts.clear();
+
+    ccTMXTileFlags flags;
+    EXPECT_EQ(layer->tileGIDAt(CCPoint(0, 0)), 2u);
+    EXPECT_EQ(layer->tileGIDAt(CCPoint(2, 0), &flags), 3u);
+    EXPECT_EQ(flags, static_cast<ccTMXTileFlags>(H));
+    EXPECT_EQ(layer->tileAt(CCPoint(0, 0)), nullptr);
+    expectConsistent(layer);
+
+    // Setting a tile of the layer's own tileset gives the cell a quad; removing a foreign one
+    // clears its GID and leaves the quads alone.
+    layer->setTileGID(6, CCPoint(0, 0));
+    EXPECT_EQ(layer->tileGIDAt(CCPoint(0, 0)), 6u);
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 2u);
+    ASSERT_NE(layer->tileAt(CCPoint(0, 0)), nullptr);
+    layer->removeTileAt(CCPoint(2, 0));
+    EXPECT_EQ(layer->tileGIDAt(CCPoint(2, 0)), 0u);
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 2u);
+    expectConsistent(layer);
+    EXPECT_TRUE(engine->asserts.empty());
+}
+
 TEST_F(TMXLayerTest, RefusedOperationsChangeNothing)
 {
     map = load(tmx::map("<tileset firstgid=\"5\" name=\"c\" tilewidth=\"8\" tileheight=\"8\">"

@@ -189,8 +189,8 @@ TEST_F(TMXTiledMapTest, EachLayerDrawsFromTheLastTilesetItReaches)
     EXPECT_EQ(map->layerNamed("mixed")->getTileSet()->m_uFirstGid, 101u);
     EXPECT_EQ(map->layerNamed("low")->getTileSet()->m_uFirstGid, 1u);
     EXPECT_EQ(map->layerNamed("flipped")->getTileSet()->m_uFirstGid, 101u);
-    // The cell of the other tileset cannot be drawn and is left empty.
-    EXPECT_EQ(map->layerNamed("mixed")->tileGIDAt(CCPoint(0, 0)), 0u);
+    // The cell of the other tileset cannot be drawn but keeps its GID.
+    EXPECT_EQ(map->layerNamed("mixed")->tileGIDAt(CCPoint(0, 0)), 5u);
     EXPECT_EQ(map->layerNamed("mixed")->getTextureAtlas()->getTotalQuads(), 1u);
     EXPECT_EQ(engine->asserts, std::vector<std::string>{"TMX: Only 1 tileset per layer is supported"});
 }

@@ -61,9 +61,12 @@ protected:
         const int w = static_cast<int>(layer->getLayerSize().width);
         const int h = static_cast<int>(layer->getLayerSize().height);
         const CCSize tile = layer->getMapTileSize();
+        // Cells of another tileset keep their GIDs but have no quad.
+        const unsigned firstGid = layer->getTileSet()->m_uFirstGid;
         int used = 0;
         for (int i = 0; i < w * h; ++i) {
-            used += layer->getTiles()[i] != 0;
+            const unsigned number = layer->getTiles()[i] & kCCFlippedMask;
+            used += number != 0 && number >= firstGid;
         }
         CCTextureAtlas* atlas = layer->getTextureAtlas();
         ASSERT_EQ(atlas->getTotalQuads(), static_cast<unsigned>(used));

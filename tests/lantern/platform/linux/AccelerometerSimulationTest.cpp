@@ -30,12 +30,12 @@ struct Receiver : CCAccelerometerDelegate
     }
 };
 
-void sendDatagram(const std::string& text)
+void sendDatagram(const std::string& text, int port)
 {
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_port = htons(AccelerometerSimulation::kPort);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
     inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
     sendto(fd, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     close(fd);
@@ -50,18 +50,6 @@ protected:
         AccelerometerSimulation::purge();
         host::HostMainLoop::shared().reset();
         host::HostSettings::shared().reset();
-    }
-    // Another test process may hold the port for a moment: wait for it.
-    static bool listening()
-    {
-        for (int i = 0; i < 100; ++i) {
-            if (AccelerometerSimulation::getAccelerometer()->isListening()) {
-                return true;
-            }
-            AccelerometerSimulation::purge();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
     }
     static void pumpUntil(const Receiver& r, size_t count)
     {
@@ -108,14 +96,19 @@ TEST_F(AccelerometerSimulationTest, ParsesFiveFieldsAndDropsShortOrBrokenText)
 
 TEST_F(AccelerometerSimulationTest, LoopbackSamplesReachTheDelegateOnTheMainThreadInOrder)
 {
+    // Any free port: another process may hold the usual one.
+    host::HostSettings::shared().set("accelerometer.port", "0");
     Receiver receiver;
     CCAccelerometer accelerometer;
     accelerometer.setDelegate(&receiver);
-    ASSERT_TRUE(listening());
-    sendDatagram("acc,1,0.1,-0.98,0.05");
-    sendDatagram("short,1");  // dropped
-    sendDatagram("acc,2,0.2,0,0");
-    sendDatagram("acc,3,0.3,0,0");
+    ASSERT_TRUE(AccelerometerSimulation::getAccelerometer()->isListening());
+    const int port = AccelerometerSimulation::getAccelerometer()->port();
+    ASSERT_GT(port, 0);
+    EXPECT_NE(port, AccelerometerSimulation::kPort);
+    sendDatagram("acc,1,0.1,-0.98,0.05", port);
+    sendDatagram("short,1", port);  // dropped
+    sendDatagram("acc,2,0.2,0,0", port);
+    sendDatagram("acc,3,0.3,0,0", port);
     pumpUntil(receiver, 3);
     ASSERT_EQ(3u, receiver.samples.size());
     EXPECT_DOUBLE_EQ(1, receiver.samples[0].timestamp);
@@ -129,7 +122,7 @@ TEST_F(AccelerometerSimulationTest, LoopbackSamplesReachTheDelegateOnTheMainThre
 
     // Without a receiver, samples still arrive and are dropped.
     accelerometer.setDelegate(nullptr);
-    sendDatagram("acc,4,0,0,0");
+    sendDatagram("acc,4,0,0,0", port);
     for (int i = 0; i < 20; ++i) {
         host::HostMainLoop::shared().turn();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -25,6 +25,9 @@ public:
     const char* getRelativeToWidgetName() const;
     void setRelativeName(const char* name);
     const char* getRelativeName() const;
+    /** Whether the running relative pass has placed the widget. */
+    void setPlaced(bool placed) { _placed = placed; }
+    bool isPlaced() const { return _placed; }
 
     virtual LayoutParameter* createCloneInstance() override;
     /** The margin of any parameter; alignment and names only from a relative one. The placed

@@ -182,6 +182,9 @@ public:
         }
         const std::string block = descs + attribs + m_nodes + m_pool;
         image.assign(kHeader, '\0');
+        // Readers refuse a file whose first byte is 0.
+        const char tag[] = "binary editor file";
+        image.replace(0, sizeof tag - 1, tag);
         put32(image, 64, static_cast<uint32_t>(block.size()));
         put32(image, 76, static_cast<uint32_t>(descs.size()));
         put32(image, 80, static_cast<uint32_t>(descs.size() + attribs.size()));

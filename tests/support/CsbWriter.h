@@ -12,6 +12,8 @@ namespace test {
  * Writes binary editor files (".csb") from JSON text for tests, and damages them for the
  * robustness tables.
  *
+ * The header's free 64 bytes start with a text, since readers refuse a file whose first byte is 0.
+ *
  * One class per distinct member list (names and value types), members in the JSON order;
  * numbers are written as "%.9g" text, booleans as "1" / "0", null as empty text. An object
  * with "path", "plistFile" and "resourceType" is a resource and gets exactly those three

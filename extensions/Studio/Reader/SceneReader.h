@@ -19,7 +19,7 @@ class CocoLoader;
 class CCComRender;
 struct stExpCocoNode;
 
-enum AttachComponentType
+enum AttachComponentType : int
 {
     /** A game object is an empty node; its render component is attached after the others. */
     ATTACH_EMPTY_NODE = 0,

@@ -4,8 +4,10 @@
 Run from anywhere; the files are committed. Each target starts from inputs its reader accepts,
 so the fuzzer reaches past the first checks at once.
 """
+import json
 import os
 import struct
+import zlib
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CORPUS = os.path.join(TOP, "fuzz", "corpus")
@@ -87,6 +89,85 @@ def wav(tag, bits, channels, frames):
     return b"RIFF" + struct.pack("<I", len(body)) + body
 
 
+def csb(document, compressed=False):
+    """A binary editor file of a JSON object: one class per member list, members in order,
+    numbers as "%.9g", booleans "1"/"0", nodes breadth first."""
+    classes, class_index, pool, offsets, nodes = [], {}, bytearray(), {}, bytearray()
+
+    def text(t):
+        if t not in offsets:
+            offsets[t] = len(pool)
+            pool.extend(t.encode() + b"\0")
+        return offsets[t]
+
+    def letter(v):
+        if v is None:
+            return "N"
+        if isinstance(v, bool):
+            return "P" if v else "O"
+        return {dict: "Q", list: "R", str: "S"}.get(type(v), "T")
+
+    def value_text(v):
+        if isinstance(v, bool):
+            return "1" if v else "0"
+        if isinstance(v, (int, float)):
+            return "%.9g" % v
+        return v if isinstance(v, str) else ""
+
+    def class_of(obj):
+        key = tuple((letter(v), k) for k, v in obj.items())
+        if key not in class_index:
+            class_index[key] = len(classes)
+            classes.append(key)
+        return class_index[key]
+
+    text("")
+    queue, next_index = [("object", document, -1, -1)], 1
+    while queue:
+        kind, v, cls, attr = queue.pop(0)
+        obj, idx, count, val, children, kids = -1, -1, 0, 0, 0, []
+        if isinstance(v, dict):
+            c = class_of(v)
+            kids = [("member", m, c, i) for i, m in enumerate(v.values())]
+            obj, idx = (cls, attr) if kind == "member" else (c, -1)
+        elif isinstance(v, list):
+            kids = [("element", e, -1, -1) for e in v]
+            obj, idx = (cls, attr) if kind == "member" else (-1, -1)
+        elif kind == "member":
+            obj, idx, val = cls, attr, text(value_text(v))
+        else:
+            idx, val = 0, text(value_text(v))
+            count = 0 if v is None else (2 if v is True else 1) if isinstance(v, bool) else 5 if isinstance(v, str) else 6
+        if kids:
+            count, children = len(kids), next_index * 16
+            next_index += len(kids)
+            queue.extend(kids)
+        nodes += struct.pack("<hhB3xII", obj, idx, count, val, children)
+    descs, attribs = bytearray(), bytearray()
+    for i, key in enumerate(classes):
+        descs += struct.pack("<III", 0, text("Class%d" % i), len(attribs))
+        for lt, name in key:
+            attribs += struct.pack("<b3xI", ord(lt), text(name))
+    block = bytes(descs + attribs + nodes + pool)
+    a, n = len(descs), len(descs) + len(attribs)
+    body = zlib.compress(block, 9) if compressed else block
+    head = b"binary editor file".ljust(64, b"\0")
+    return head + struct.pack("<IIIIII", len(block), len(body) if compressed else 0, 0, a, n, n + len(nodes)) + body
+
+
+SCENE = {"classname": "CCNode", "name": "scene", "x": 1, "y": 2, "visible": 1, "objecttag": 5, "zorder": 0,
+         "scalex": 1, "scaley": 1, "rotation": 0, "f10": 0,
+         "gameobjects": [{"name": "n", "classname": "CCNode", "x": 10, "y": 0, "visible": 0, "objecttag": 6,
+                          "zorder": 3, "scalex": 2, "scaley": 0.5, "rotation": 45, "f10": 0, "f11": 0,
+                          "gameobjects": [{"name": "g", "classname": "CCNode", "objecttag": 7}],
+                          "components": [{"name": "r", "classname": "CCSprite", "fileData": {
+                              "path": "a.png", "plistFile": "", "resourceType": 0}}]}],
+         "f12": 0, "Triggers": [], "f14": 0, "components": [{"name": "a", "classname": "CCComAudio"}]}
+PANEL = {"version": "1.6.0.0", "designWidth": 960, "designHeight": 640,
+         "widgetTree": {"classname": "Panel", "options": {"width": 100, "height": 50, "name": "root"},
+                        "children": [], "flags": [True, False, None, "x", [1.5]]}}
+
+
 def main():
     write("fuzz_plist_xml", "dict.plist",
           '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
@@ -121,6 +202,12 @@ def main():
     write("fuzz_accelerometer", "extra-fields.txt", "acc,1,2,3,4,5,6")
     for name, data in ccbi_documents().items():
         write("fuzz_ccbi", name, data)
+    write("fuzz_coco_loader", "panel.csb", csb(PANEL))
+    write("fuzz_coco_loader", "panel-zlib.csb", csb(PANEL, True))
+    write("fuzz_coco_loader", "scene.csb", csb(SCENE))
+    write("fuzz_scene_reader", "scene.json", b"\x00" + json.dumps(SCENE).encode())
+    write("fuzz_scene_reader", "scene.csb", b"\x01" + csb(SCENE))
+    write("fuzz_scene_reader", "scene-render.csb", b"\x03" + csb(SCENE, True))
 
 
 if __name__ == "__main__":

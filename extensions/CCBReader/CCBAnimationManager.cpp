@@ -125,7 +125,7 @@ CCBAnimationManager::CCBAnimationManager()
       m_pDocumentOutletNames(nullptr), m_pDocumentOutletNodes(nullptr), m_pDocumentCallbackNames(nullptr),
       m_pDocumentCallbackNodes(nullptr), m_pDocumentCallbackControlEvents(nullptr),
       m_pKeyframeCallbacks(nullptr), m_bJSControlled(false), m_pOwner(nullptr), m_nUnretainedRootEntries(0),
-      m_pDelegate(nullptr), m_pKeyframeCallFuncs(nullptr)
+      m_pDelegate(nullptr), m_pDelegateObject(nullptr), m_pKeyframeCallFuncs(nullptr)
 {
     init();
 }
@@ -415,11 +415,13 @@ void CCBAnimationManager::runAnimationsForSequenceNamed(const char* pName)
 
 void CCBAnimationManager::setDelegate(CCBAnimationManagerDelegate* pDelegate)
 {
+    // Only the object found when the delegate was set is released: a delegate that is no
+    // CCObject may be gone by the time it is replaced.
     CCObject* pNew = dynamic_cast<CCObject*>(pDelegate);
-    CCObject* pOld = dynamic_cast<CCObject*>(m_pDelegate);
     CC_SAFE_RETAIN(pNew);
+    CC_SAFE_RELEASE(m_pDelegateObject);
     m_pDelegate = pDelegate;
-    CC_SAFE_RELEASE(pOld);
+    m_pDelegateObject = pNew;
 }
 
 void CCBAnimationManager::setCallFunc(CCCallFunc* pCallFunc, const std::string& callbackNamed)

@@ -145,6 +145,8 @@ private:
      *  retain it. */
     int m_nUnretainedRootEntries;
     CCBAnimationManagerDelegate* m_pDelegate;
+    /** The delegate as the CCObject it is, retained, or null. */
+    CCObject* m_pDelegateObject;
     std::string m_sLastCompletedSequenceName;
     CCDictionary* m_pKeyframeCallFuncs;
     /** Animated nodes this manager holds a reference to. */

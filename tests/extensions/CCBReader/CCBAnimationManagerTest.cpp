@@ -7,6 +7,7 @@
 #include "actions/CCCallFunc.h"
 #include "extensions/CCBReader/CCBAnimationManager.h"
 #include "extensions/CCBReader/CCBSelectorResolver.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "platform/linux/HostAudioSession.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
@@ -402,6 +403,42 @@ TEST_F(AnimationManagerTest, OutOfOrderKeyframesRunSegmentsOfNoTime)
     EXPECT_NEAR(5.0f, pRoot->getRotation(), 1e-4);
     advance(0.375f);
     EXPECT_EQ(20.0f, pRoot->getRotation());
+    pRoot->onExit();
+}
+
+TEST_F(AnimationManagerTest, SceneOfEveryFamilyLoadsAndPlaysWithCallbacksAndSounds)
+{
+    sound = writeMusic("boom.wav", 0.05, false);
+    CcbDocumentWriter w;
+    w.header().strings({"CCLayer", "CCSprite", "CCLabelTTF", "CCMenu", "CCMenuItemImage", "CCControlButton",
+                        "CCParticleSystemQuad", "CCScale9Sprite", "intro", "opacity", "go", sound})
+        .u(1).f(1).str("intro").u(0).s(-1)
+        .u(1).f(0.5f).str("go").u(2)
+        .u(1).f(0.25f).str(sound).f(1).f(0).f(1)
+        .s(0)
+        .node("CCLayer").assign(0).animated(0).properties(0, 0).children(5)
+        .node("CCSprite").assign(0).animated(0).properties(0, 0).children(0)
+        .node("CCLabelTTF").assign(0).animated(1).u(0).u(1)
+        .str("opacity").u(W::kByte).u(2).f(0).u(1).byte(0).f(1).u(1).byte(255)
+        .properties(1, 0).property(W::kByte, "opacity").byte(255).children(0)
+        .node("CCMenu").assign(0).animated(0).properties(0, 0).children(1)
+        .node("CCMenuItemImage").assign(0).animated(0).properties(0, 0).children(0)
+        .node("CCControlButton").assign(0).animated(0).properties(0, 0).children(0)
+        .node("CCParticleSystemQuad").assign(0).animated(0).properties(0, 0).children(1)
+        .node("CCScale9Sprite").assign(0).animated(0).properties(0, 0).children(0);
+    CCNode* pRoot = read(w.bytes(), owner);
+    ASSERT_NE(nullptr, dynamic_cast<CCLayer*>(pRoot));
+    ASSERT_EQ(5u, pRoot->getChildrenCount());
+    pRoot->onEnter();
+    CCNode* pLabel = static_cast<CCNode*>(pRoot->getChildren()->objectAtIndex(1));
+    start();
+    advance(0.5f);
+    EXPECT_NEAR(127, pLabel->getOpacity(), 1);
+    EXPECT_EQ(std::vector<float>{0.5f}, owner->times);
+    EXPECT_NE(nullptr, LanternAudio::CDAudioManager::existingManager());
+    advance(0.5f);
+    EXPECT_EQ("intro",
+              dynamic_cast<CCBAnimationManager*>(pRoot->getUserObject())->getLastCompletedSequenceName());
     pRoot->onExit();
 }
 

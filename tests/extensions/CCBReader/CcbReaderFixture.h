@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -61,6 +62,20 @@ inline CcbDocumentWriter animatedDocument()
         .f(1).u(1).f(10).f(0)
         .properties(1, 0).property(CcbDocumentWriter::kPosition, "position").f(0).f(0).u(0)
         .children(0);
+    return w;
+}
+
+/** A document of one node of the class, without sequences or children, whose property block
+ *  (count regular properties) the caller writes; the strings are the table after the class
+ *  name. */
+inline CcbDocumentWriter nodeDocument(const std::string& className, std::vector<std::string> strings, uint32_t count,
+                                      const std::function<void(CcbDocumentWriter&)>& properties)
+{
+    strings.insert(strings.begin(), className);
+    CcbDocumentWriter w;
+    w.header().strings(strings).noSequences().node(className).assign(0).animated(0).properties(count, 0);
+    properties(w);
+    w.children(0);
     return w;
 }
 

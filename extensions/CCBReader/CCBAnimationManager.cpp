@@ -101,22 +101,6 @@ CCActionInterval* sequenceOf(CCArray* pActions)
     return pActions->count() > 0 ? CCSequence::create(pActions) : nullptr;
 }
 
-/** The create and copy steps the three rotation actions share. */
-template <typename T>
-T* createRotation(float fDuration, float fAngle)
-{
-    return ccCreateInterval<T>(fDuration, fAngle);
-}
-
-template <typename T>
-CCObject* copyRotation(T* pAction, CCZone* pZone, float fDuration, float fDstAngle)
-{
-    ActionCopy<T> copy(pZone);
-    pAction->CCActionInterval::copyWithZone(copy.zone());
-    copy->initWithDuration(fDuration, fDstAngle);
-    return copy.get();
-}
-
 }  // namespace
 
 CCBAnimationManager::CCBAnimationManager()
@@ -810,99 +794,6 @@ const char* CCBAnimationManager::getRunningSequenceName()
 
 // ---------------------------------------------------------------------------------------------
 // Actions of the manager
-
-CCBRotateTo* CCBRotateTo::create(float fDuration, float fAngle)
-{
-    return createRotation<CCBRotateTo>(fDuration, fAngle);
-}
-
-bool CCBRotateTo::initWithDuration(float fDuration, float fAngle)
-{
-    if (!CCActionInterval::initWithDuration(fDuration))
-        return false;
-    mDstAngle = fAngle;
-    return true;
-}
-
-CCObject* CCBRotateTo::copyWithZone(CCZone* pZone)
-{
-    return copyRotation(this, pZone, m_fDuration, mDstAngle);
-}
-
-void CCBRotateTo::startWithTarget(CCNode* pNode)
-{
-    CCActionInterval::startWithTarget(pNode);
-    mStartAngle = pNode ? pNode->getRotation() : 0;
-    mDiffAngle = mDstAngle - mStartAngle;
-}
-
-void CCBRotateTo::update(float time)
-{
-    if (m_pTarget)
-        m_pTarget->setRotation(mStartAngle + mDiffAngle * time);
-}
-
-CCBRotateXTo* CCBRotateXTo::create(float fDuration, float fAngle)
-{
-    return createRotation<CCBRotateXTo>(fDuration, fAngle);
-}
-
-bool CCBRotateXTo::initWithDuration(float fDuration, float fAngle)
-{
-    if (!CCActionInterval::initWithDuration(fDuration))
-        return false;
-    mDstAngle = fAngle;
-    return true;
-}
-
-CCObject* CCBRotateXTo::copyWithZone(CCZone* pZone)
-{
-    return copyRotation(this, pZone, m_fDuration, mDstAngle);
-}
-
-void CCBRotateXTo::startWithTarget(CCNode* pNode)
-{
-    CCActionInterval::startWithTarget(pNode);
-    mStartAngle = pNode ? pNode->getRotationX() : 0;
-    mDiffAngle = mDstAngle - mStartAngle;
-}
-
-void CCBRotateXTo::update(float time)
-{
-    if (m_pTarget)
-        m_pTarget->setRotationX(mStartAngle + mDiffAngle * time);
-}
-
-CCBRotateYTo* CCBRotateYTo::create(float fDuration, float fAngle)
-{
-    return createRotation<CCBRotateYTo>(fDuration, fAngle);
-}
-
-bool CCBRotateYTo::initWithDuration(float fDuration, float fAngle)
-{
-    if (!CCActionInterval::initWithDuration(fDuration))
-        return false;
-    mDstAngle = fAngle;
-    return true;
-}
-
-CCObject* CCBRotateYTo::copyWithZone(CCZone* pZone)
-{
-    return copyRotation(this, pZone, m_fDuration, mDstAngle);
-}
-
-void CCBRotateYTo::startWithTarget(CCNode* pNode)
-{
-    CCActionInterval::startWithTarget(pNode);
-    mStartAngle = pNode ? pNode->getRotationY() : 0;
-    mDiffAngle = mDstAngle - mStartAngle;
-}
-
-void CCBRotateYTo::update(float time)
-{
-    if (m_pTarget)
-        m_pTarget->setRotationY(mStartAngle + mDiffAngle * time);
-}
 
 CCBSetSpriteFrame* CCBSetSpriteFrame::create(CCSpriteFrame* pSpriteFrame)
 {

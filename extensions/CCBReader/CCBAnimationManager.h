@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "actions/ActionHelpers.h"
 #include "actions/CCActionEase.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
@@ -153,16 +154,42 @@ private:
     std::set<CCNode*> m_heldNodes;
 };
 
-/** Turns its target to an absolute angle, without normalising either angle. */
-class CCBRotateTo : public CCActionInterval
+/** Turns one angle of its target (read and written through the node's getter and setter)
+ *  to an absolute value, without normalising either angle. T is the action class. */
+template <class T, float (CCNode::*Get)(), void (CCNode::*Set)(float)>
+class CCBRotateAxisTo : public CCActionInterval
 {
 public:
-    static CCBRotateTo* create(float fDuration, float fAngle);
-    bool initWithDuration(float fDuration, float fAngle);
-    virtual CCObject* copyWithZone(CCZone* pZone) override;
-    virtual ~CCBRotateTo() {}
-    virtual void update(float time) override;
-    virtual void startWithTarget(CCNode* pNode) override;
+    static T* create(float fDuration, float fAngle) { return ccCreateInterval<T>(fDuration, fAngle); }
+
+    bool initWithDuration(float fDuration, float fAngle)
+    {
+        if (!CCActionInterval::initWithDuration(fDuration))
+            return false;
+        mDstAngle = fAngle;
+        return true;
+    }
+
+    virtual CCObject* copyWithZone(CCZone* pZone) override
+    {
+        ActionCopy<T> copy(pZone);
+        CCActionInterval::copyWithZone(copy.zone());
+        copy->initWithDuration(m_fDuration, mDstAngle);
+        return copy.get();
+    }
+
+    virtual void startWithTarget(CCNode* pNode) override
+    {
+        CCActionInterval::startWithTarget(pNode);
+        mStartAngle = pNode ? (pNode->*Get)() : 0;
+        mDiffAngle = mDstAngle - mStartAngle;
+    }
+
+    virtual void update(float time) override
+    {
+        if (m_pTarget)
+            (m_pTarget->*Set)(mStartAngle + mDiffAngle * time);
+    }
 
 private:
     float mStartAngle = 0;
@@ -170,38 +197,19 @@ private:
     float mDiffAngle = 0;
 };
 
-/** CCBRotateTo about the x axis. */
-class CCBRotateXTo : public CCActionInterval
+/** Turns its target's rotation to an absolute angle. */
+class CCBRotateTo : public CCBRotateAxisTo<CCBRotateTo, &CCNode::getRotation, &CCNode::setRotation>
 {
-public:
-    static CCBRotateXTo* create(float fDuration, float fAngle);
-    bool initWithDuration(float fDuration, float fAngle);
-    virtual CCObject* copyWithZone(CCZone* pZone) override;
-    virtual ~CCBRotateXTo() {}
-    virtual void update(float time) override;
-    virtual void startWithTarget(CCNode* pNode) override;
-
-private:
-    float mStartAngle = 0;
-    float mDstAngle = 0;
-    float mDiffAngle = 0;
 };
 
-/** CCBRotateTo about the y axis. */
-class CCBRotateYTo : public CCActionInterval
+/** Turns its target's x rotation to an absolute angle. */
+class CCBRotateXTo : public CCBRotateAxisTo<CCBRotateXTo, &CCNode::getRotationX, &CCNode::setRotationX>
 {
-public:
-    static CCBRotateYTo* create(float fDuration, float fAngle);
-    bool initWithDuration(float fDuration, float fAngle);
-    virtual CCObject* copyWithZone(CCZone* pZone) override;
-    virtual ~CCBRotateYTo() {}
-    virtual void update(float time) override;
-    virtual void startWithTarget(CCNode* pNode) override;
+};
 
-private:
-    float mStartAngle = 0;
-    float mDstAngle = 0;
-    float mDiffAngle = 0;
+/** Turns its target's y rotation to an absolute angle. */
+class CCBRotateYTo : public CCBRotateAxisTo<CCBRotateYTo, &CCNode::getRotationY, &CCNode::setRotationY>
+{
 };
 
 /** Shows a sprite frame on its target, when the target is a sprite. */

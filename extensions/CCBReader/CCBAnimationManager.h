@@ -1,19 +1,32 @@
 #ifndef LANTERN_EXTENSIONS_CCBREADER_CCBANIMATIONMANAGER_H
 #define LANTERN_EXTENSIONS_CCBREADER_CCBANIMATIONMANAGER_H
 
+#include <set>
 #include <string>
 
+#include "actions/ActionHelpers.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
+#include "extensions/CCBReader/CCBAnimationManagerDelegate.h"
+#include "extensions/CCBReader/CCBKeyframe.h"
 #include "extensions/CCBReader/CCBSequence.h"
+
+NS_CC_BEGIN
+class CCCallFunc;
+class CCSpriteFrame;
+NS_CC_END
 
 NS_CC_EXT_BEGIN
 
 /** The animation records of one document: its sequences, the animated properties and base
  *  values of its nodes, its root node and the size the root is laid out against, and the
- *  script-side records of a JS-controlled document. Nodes are keyed by address and not
- *  retained; the outlet and callback node lists retain every node but the root, whose user
+ *  script-side records of a JS-controlled document; and the playing of its sequences as
+ *  actions on those nodes. Nodes are keyed by address. Every node with animation records
+ *  and every node of the outlet and callback lists is retained, except the root, whose user
  *  object the manager is. */
 class CCBAnimationManager : public CCObject
 {
@@ -73,14 +86,45 @@ public:
     int getSequenceId(const char* pSequenceName);
     CCBSequence* getSequence(int nSequenceId);
 
-    /** Starts a sequence; an id that names none is refused with a log line. */
+    /** Starts a sequence; an id that names none is refused with a log line, and so is any
+     *  sequence while the manager has no root node. */
     void runAnimationsForSequenceIdTweenDuration(int nSeqId, float fTweenDuration);
+    void runAnimationsForSequenceNamedTweenDuration(const char* pName, float fTweenDuration);
+    void runAnimationsForSequenceNamed(const char* pName);
     /** The name of the sequence started last, or null when idle. */
     const char* getRunningSequenceName();
+    std::string getLastCompletedSequenceName() const { return m_sLastCompletedSequenceName; }
+
+    CCBAnimationManagerDelegate* getDelegate() const { return m_pDelegate; }
+    /** Retains the delegate when it is a CCObject, releasing the previous one. */
+    void setDelegate(CCBAnimationManagerDelegate* pDelegate);
+
+    /** Registers the call function a JS-controlled document's callback keyframe of that key
+     *  ("%d:%s", target type and selector name) runs a copy of. */
+    void setCallFunc(CCCallFunc* pCallFunc, const std::string& callbackNamed);
+    CCDictionary* getKeyframeCallFuncs() { return m_pKeyframeCallFuncs; }
+
+    void debug() {}
 
 private:
     void addNodeEntry(CCArray* pArray, CCNode* pNode);
     void dropUnretainedRootEntries();
+    /** Takes a reference to an animated node, once, unless it is the root. */
+    void holdAnimatedNode(CCNode* pNode);
+    void releaseAnimatedNode(CCNode* pNode);
+
+    CCActionInterval* getAction(CCBKeyframe* pKeyframe0, CCBKeyframe* pKeyframe1, const char* pPropName,
+                                CCNode* pNode);
+    CCActionInterval* getEaseAction(CCActionInterval* pAction, int nEasingType, float fEasingOpt);
+    void setAnimatedProperty(const char* pPropName, CCNode* pNode, CCObject* pValue, float fTweenDuration);
+    void setFirstFrame(CCNode* pNode, CCBSequenceProperty* pSeqProp, float fTweenDuration);
+    void runAction(CCNode* pNode, CCBSequenceProperty* pSeqProp, float fTweenDuration);
+    CCActionInterval* actionForCallbackChannel(CCBSequenceProperty* pChannel);
+    CCActionInterval* actionForSoundChannel(CCBSequenceProperty* pChannel);
+    void sequenceCompleted();
+    /** The position or scale type stored with the node's base value of that name; false,
+     *  logged, when there is no such base value. */
+    bool storedType(CCNode* pNode, const char* pPropName, int& nType);
 
     CCArray* m_pSequences;
     CCDictionary* m_pNodeSequences;
@@ -101,6 +145,116 @@ private:
     /** Entries of the root node in the document outlet and callback nodes, which do not
      *  retain it. */
     int m_nUnretainedRootEntries;
+    CCBAnimationManagerDelegate* m_pDelegate;
+    /** The delegate as the CCObject it is, retained, or null. */
+    CCObject* m_pDelegateObject;
+    std::string m_sLastCompletedSequenceName;
+    CCDictionary* m_pKeyframeCallFuncs;
+    /** Animated nodes this manager holds a reference to. */
+    std::set<CCNode*> m_heldNodes;
+};
+
+/** Turns one angle of its target (read and written through the node's getter and setter)
+ *  to an absolute value, without normalising either angle. T is the action class. */
+template <class T, float (CCNode::*Get)(), void (CCNode::*Set)(float)>
+class CCBRotateAxisTo : public CCActionInterval
+{
+public:
+    static T* create(float fDuration, float fAngle) { return ccCreateInterval<T>(fDuration, fAngle); }
+
+    bool initWithDuration(float fDuration, float fAngle)
+    {
+        if (!CCActionInterval::initWithDuration(fDuration))
+            return false;
+        mDstAngle = fAngle;
+        return true;
+    }
+
+    virtual CCObject* copyWithZone(CCZone* pZone) override
+    {
+        ActionCopy<T> copy(pZone);
+        CCActionInterval::copyWithZone(copy.zone());
+        copy->initWithDuration(m_fDuration, mDstAngle);
+        return copy.get();
+    }
+
+    virtual void startWithTarget(CCNode* pNode) override
+    {
+        CCActionInterval::startWithTarget(pNode);
+        mStartAngle = pNode ? (pNode->*Get)() : 0;
+        mDiffAngle = mDstAngle - mStartAngle;
+    }
+
+    virtual void update(float time) override
+    {
+        if (m_pTarget)
+            (m_pTarget->*Set)(mStartAngle + mDiffAngle * time);
+    }
+
+private:
+    float mStartAngle = 0;
+    float mDstAngle = 0;
+    float mDiffAngle = 0;
+};
+
+/** Turns its target's rotation to an absolute angle. */
+class CCBRotateTo : public CCBRotateAxisTo<CCBRotateTo, &CCNode::getRotation, &CCNode::setRotation>
+{
+};
+
+/** Turns its target's x rotation to an absolute angle. */
+class CCBRotateXTo : public CCBRotateAxisTo<CCBRotateXTo, &CCNode::getRotationX, &CCNode::setRotationX>
+{
+};
+
+/** Turns its target's y rotation to an absolute angle. */
+class CCBRotateYTo : public CCBRotateAxisTo<CCBRotateYTo, &CCNode::getRotationY, &CCNode::setRotationY>
+{
+};
+
+/** Shows a sprite frame on its target, when the target is a sprite. */
+class CCBSetSpriteFrame : public CCActionInstant
+{
+public:
+    static CCBSetSpriteFrame* create(CCSpriteFrame* pSpriteFrame);
+    bool initWithSpriteFrame(CCSpriteFrame* pSpriteFrame);
+    virtual CCObject* copyWithZone(CCZone* pZone) override;
+    virtual ~CCBSetSpriteFrame();
+    virtual void update(float time) override;
+
+private:
+    CCSpriteFrame* mSpriteFrame = nullptr;
+};
+
+/** Plays a sound file once through the audio engine; pitch, pan and gain travel along. */
+class CCBSoundEffect : public CCActionInstant
+{
+public:
+    static CCBSoundEffect* actionWithSoundFile(const std::string& file, float pitch, float pan, float gain);
+    bool initWithSoundFile(const std::string& file, float pitch, float pan, float gain);
+    virtual CCObject* copyWithZone(CCZone* pZone) override;
+    virtual ~CCBSoundEffect() {}
+    virtual void update(float time) override;
+
+    const std::string& getSoundFile() const { return mSoundFile; }
+    float getPitch() const { return mPitch; }
+    float getPan() const { return mPan; }
+    float getGain() const { return mGain; }
+
+private:
+    std::string mSoundFile;
+    float mPitch = 0;
+    float mPan = 0;
+    float mGain = 0;
+};
+
+/** Jumps its inner action to the end as soon as its interval starts. */
+class CCBEaseInstant : public CCActionEase
+{
+public:
+    static CCBEaseInstant* create(CCActionInterval* pAction);
+    virtual ~CCBEaseInstant() {}
+    virtual void update(float dt) override;
 };
 
 NS_CC_EXT_END

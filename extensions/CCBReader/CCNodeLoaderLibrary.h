@@ -5,10 +5,19 @@
 #include <string>
 
 #include "cocoa/CCObject.h"
+#include "extensions/CCBReader/CCLayerLoader.h"
 
 NS_CC_EXT_BEGIN
 
-class CCNodeLoader;
+/** Loader of "CCMenu" records: a menu takes the properties of a layer. */
+class CCMenuLoader : public CCLayerLoader
+{
+public:
+    static CCMenuLoader* loader();
+
+protected:
+    virtual CCNode* createCCNode(CCNode* pParent, CCBReader* pCCBReader) override;
+};
 
 /** Maps the class names of node records to the loaders that build their nodes. The first
  *  loader registered under a name keeps it. */

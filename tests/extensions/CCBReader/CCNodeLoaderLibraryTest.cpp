@@ -47,6 +47,10 @@ TEST_F(NodeLoaderLibraryTest, SharedLibraryHoldsTheDefaultsFromTheStart)
     EXPECT_EQ(pShared, CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary());
     EXPECT_NE(nullptr, pShared->getCCNodeLoader("CCNode"));
     EXPECT_NE(nullptr, pShared->getCCNodeLoader("CCBFile"));
+    for (const char* name : {"CCLayer", "CCLayerColor", "CCLayerGradient", "CCSprite", "CCLabelBMFont", "CCLabelTTF",
+                             "CCScale9Sprite", "CCScrollView", "CCMenu", "CCMenuItemImage", "CCControlButton",
+                             "CCParticleSystemQuad"})
+        EXPECT_NE(nullptr, pShared->getCCNodeLoader(name)) << name;
 }
 
 }  // namespace

@@ -3,15 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "actions/CCActionManager.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "extensions/CCBReader/CCBReader.h"
 #include "extensions/CCBReader/CCNodeLoaderLibrary.h"
 #include "platform/CCFileUtils.h"
 #include "support/CcbDocumentWriter.h"
+#include "support/DirectorFixture.h"
 #include "support/TestHelpers.h"
 
 namespace lantern {
@@ -62,6 +65,29 @@ inline CcbDocumentWriter animatedDocument()
     return w;
 }
 
+/** A document of one node of the class, without sequences or children, whose property block
+ *  (count regular properties) the caller writes; the strings are the table after the class
+ *  name. */
+inline CcbDocumentWriter nodeDocument(const std::string& className, std::vector<std::string> strings, uint32_t count,
+                                      const std::function<void(CcbDocumentWriter&)>& properties)
+{
+    strings.insert(strings.begin(), className);
+    CcbDocumentWriter w;
+    w.header().strings(strings).noSequences().node(className).assign(0).animated(0).properties(count, 0);
+    properties(w);
+    w.children(0);
+    return w;
+}
+
+/** Reads the bytes as one document with the reader. */
+inline CCNode* readDocument(CCBReader* pReader, const std::string& bytes, const CCSize& parentSize, CCObject* pOwner)
+{
+    CCData* pData = new CCData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    CCNode* pNode = pReader->readNodeGraphFromData(pData, pOwner, parentSize);
+    pData->release();
+    return pNode;
+}
+
 /** A library with the default loaders, a reader per read, the pools drained and the file
  *  utilities reset after each test. Documents written with write() are found by name. */
 class CcbReaderTest : public ::testing::Test
@@ -92,10 +118,7 @@ protected:
     CCNode* read(const std::string& bytes, const CCSize& parentSize = CCSize(100, 200), CCObject* pOwner = nullptr)
     {
         reader = newReader();
-        CCData* pData = new CCData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-        CCNode* pNode = reader->readNodeGraphFromData(pData, pOwner, parentSize);
-        pData->release();
-        return pNode;
+        return readDocument(reader, bytes, parentSize, pOwner);
     }
 
     CCNode* readFile(const std::string& name, const CCSize& parentSize = CCSize(100, 200))
@@ -110,6 +133,52 @@ protected:
     CCNodeLoaderLibrary* library = nullptr;
     CCBReader* reader = nullptr;
     bool useLibrary = true;
+};
+
+/** Documents read over a director with a GL surface, for the loaders whose nodes draw, and
+ *  the director's action manager stepped by hand. */
+class CcbDirectorTest : public DirectorFixture
+{
+protected:
+    void SetUp() override
+    {
+        DirectorFixture::SetUp();
+        library = new CCNodeLoaderLibrary();
+        library->registerDefaultCCNodeLoaders();
+    }
+    void TearDown() override
+    {
+        director->getActionManager()->removeAllActions();
+        library->release();
+        DirectorFixture::TearDown();
+    }
+
+    CCNode* read(const std::string& bytes, CCObject* pOwner = nullptr, const CCSize& parentSize = CCSize(100, 200))
+    {
+        reader = new CCBReader(library);
+        reader->autorelease();
+        return readDocument(reader, bytes, parentSize, pOwner);
+    }
+
+    /** Steps every action by dt until the clock has run the given time. The first step an
+     *  action gets only starts it, so a play begins with a step of 0 (start()). */
+    void advance(float seconds, float dt = 0.125f)
+    {
+        for (float t = 0; t + dt / 2 < seconds; t += dt)
+        {
+            now += dt;
+            director->getActionManager()->update(dt);
+        }
+    }
+    void start()
+    {
+        now = 0;
+        director->getActionManager()->update(0);
+    }
+
+    CCNodeLoaderLibrary* library = nullptr;
+    CCBReader* reader = nullptr;
+    float now = 0;
 };
 
 /** Whether one captured log line holds the text. */

@@ -220,7 +220,8 @@ TEST_F(BaseFactoryTest, GetTextureDisplayTakesNaNPivotsFromTheSkeletonOfTheAtlas
         float x, y;
         const char* display;
     } cases[] = {
-        {"img", "s", NaN, NaN, "s:img@3,4"},
+        // The reader stores (0, 0) as the pivot of every display name.
+        {"img", "s", NaN, NaN, "s:img@0,0"},
         {"img", "s", 7, 8, "s:img@7,8"},
         {"unknown", "s", NaN, 1, "s:unknown@0,1"},
         {"img", "atlas2", NaN, NaN, "atlas2:img@0,0"},

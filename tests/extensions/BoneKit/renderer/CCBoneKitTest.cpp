@@ -106,12 +106,17 @@ TEST_F(CCBoneKitTest, KeyFrameColoursClampAndHalveTheOpacity)
 
 TEST_F(CCBoneKitTest, AHandlerMayRemoveReplayAndUnregisterDuringComplete)
 {
+    // Only the parent and the scheduler hold the node, so removing it frees it.
     CCNode* parent = CCNode::create();
+    lantern::CCPoolManager::sharedPoolManager()->push();
     CCBoneKit* node = load(skeletonXml(0, 0, 0, 0, "1"));
     ASSERT_NE(nullptr, node);
     parent->addChild(node);
+    lantern::CCPoolManager::sharedPoolManager()->pop();
+    ASSERT_EQ(2u, node->retainCount());
     node->registerScriptHandler(5, "complete");
     node->registerScriptHandler(6, "start");
+    node->registerScriptHandler(7, "loopComplete");
     int completes = 0;
     engine->onCall = [&](const RecordingScriptEngine::Call& call) {
         if (call.name != "executeEvent" || call.str != "complete")
@@ -119,8 +124,7 @@ TEST_F(CCBoneKitTest, AHandlerMayRemoveReplayAndUnregisterDuringComplete)
             return;
         }
         ++completes;
-        Event* event = static_cast<Event*>(call.object);
-        EXPECT_EQ("complete", event->getType());
+        EXPECT_EQ("complete", static_cast<Event*>(call.object)->getType());
         node->removeFromParent();
         node->gotoAndPlay("m");
         node->unregisterScriptHandler("complete");
@@ -129,16 +133,16 @@ TEST_F(CCBoneKitTest, AHandlerMayRemoveReplayAndUnregisterDuringComplete)
     node->gotoAndPlay("m");
     node->update(0.5f);
     EXPECT_EQ(1u, events("start").size());
-    // The node lives on only through the autorelease pool now; the advance must finish first.
     node->update(5);
-    EXPECT_EQ(1, completes);
-    EXPECT_EQ(1, releasedCount(5));
-    EXPECT_EQ(1, releasedCount(6));
-    EXPECT_EQ(0u, node->scriptHandlerCount());
-    node->update(5);
+    engine->onCall = nullptr;
     EXPECT_EQ(1, completes);
     EXPECT_EQ(1u, events("start").size());
-    engine->onCall = nullptr;
+    EXPECT_EQ(1, releasedCount(5));
+    EXPECT_EQ(1, releasedCount(6));
+    EXPECT_EQ(1, releasedCount(7)) << "the node is gone and released the rest";
+    EXPECT_EQ(0u, parent->getChildrenCount());
+    runFrames(3);
+    EXPECT_EQ(1u, events("complete").size());
 }
 
 TEST_F(CCBoneKitTest, ReplacingAHandlerKeepsOneListenerAndReleasesTheOldId)

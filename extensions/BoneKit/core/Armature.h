@@ -2,6 +2,7 @@
 #define LANTERN_EXTENSIONS_BONEKIT_CORE_ARMATURE_H
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
     Object* display;
     /** Owned. */
     Animation* animation;
+    /** The skeleton data and atlases the armature was built from, kept alive while it lives. */
+    std::vector<std::shared_ptr<void>> sharedData;
 
     explicit Armature(Object* displayObject);
     virtual ~Armature();

@@ -1,0 +1,325 @@
+#include "extensions/BoneKit/renderer/CCBoneKit.h"
+
+#include "cocoa/CCArray.h"
+#include "cocoa/CCString.h"
+#include "extensions/BoneKit/Bone.h"
+#include "extensions/BoneKit/Slot.h"
+#include "extensions/BoneKit/animation/Animation.h"
+#include "extensions/BoneKit/core/Armature.h"
+#include "extensions/BoneKit/events/Event.h"
+#include "extensions/BoneKit/renderer/CCDBManager.h"
+#include "extensions/BoneKit/renderer/CCDBNode.h"
+#include "platform/CCCommon.h"
+#include "script_support/CCScriptSupport.h"
+#include "scripting/lua/lantern_support/CCLuaEngine.h"
+
+namespace boneKit {
+
+CCBoneKit* CCBoneKit::create(Armature* value)
+{
+    CCBoneKit* node = new CCBoneKit();
+    if (!node->init())
+    {
+        delete node;
+        return nullptr;
+    }
+    node->initWithArmature(value);
+    node->autorelease();
+    return node;
+}
+
+CCBoneKit* CCBoneKit::createByName(const std::string& armatureName, const std::string& animationName,
+                                   const std::string& skeletonName, const std::string& textureAtlasName,
+                                   const std::string& skinName)
+{
+    Armature* built = CCDBManager::getInstance()->getFactory().buildArmature(armatureName, animationName,
+                                                                           skeletonName, textureAtlasName, skinName);
+    return built ? create(built) : nullptr;
+}
+
+CCBoneKit* CCBoneKit::createByDir(const std::string& path, const std::string& armatureName,
+                                  const std::string& animationName, const std::string& skeletonName,
+                                  const std::string& textureAtlasName, const std::string& skinName)
+{
+    Armature* built = CCDBManager::getInstance()->createArmatureByDir(path, armatureName, animationName,
+                                                                      skeletonName, textureAtlasName, skinName);
+    return built ? create(built) : nullptr;
+}
+
+CCBoneKit* CCBoneKit::createByFiles(const std::string& skeletonFile, const std::string& textureAtlasFile,
+                                    const std::string& armatureName, const std::string& animationName,
+                                    const std::string& skeletonName, const std::string& textureAtlasName,
+                                    const std::string& skinName)
+{
+    Armature* built = CCDBManager::getInstance()->createArmatureByFiles(
+        skeletonFile, textureAtlasFile, armatureName, animationName, skeletonName, textureAtlasName, skinName);
+    return built ? create(built) : nullptr;
+}
+
+CCBoneKit::CCBoneKit() : armature(nullptr) {}
+
+CCBoneKit::~CCBoneKit()
+{
+    if (armature)
+    {
+        removeAllEventListener();
+        unregisterAllScriptHandler();
+    }
+    delete armature;
+    armature = nullptr;
+}
+
+void CCBoneKit::initWithArmature(Armature* value)
+{
+    armature = value;
+    scheduleAdvance();
+    if (lantern::CCNode* display = getDisplayNode())
+    {
+        addChild(display, 0);
+    }
+}
+
+void CCBoneKit::scheduleAdvance()
+{
+    // Unscheduling first keeps a second schedule from only changing the interval.
+    unschedule(schedule_selector(CCBoneKit::update));
+    schedule(schedule_selector(CCBoneKit::update), 0);
+}
+
+void CCBoneKit::update(float dt)
+{
+    if (!armature)
+    {
+        return;
+    }
+    // A handler may remove this node from its parent; it must outlive the advance.
+    retain();
+    armature->advanceTime(dt);
+    release();
+}
+
+void CCBoneKit::onEnter()
+{
+    lantern::CCNode::onEnter();
+    if (armature)
+    {
+        scheduleAdvance();
+    }
+}
+
+void CCBoneKit::onExit()
+{
+    unscheduleAllSelectors();
+    lantern::CCNode::onExit();
+}
+
+lantern::CCNode* CCBoneKit::getDisplayNode()
+{
+    CCDBNode* display = armature ? dynamic_cast<CCDBNode*>(armature->getDisplay()) : nullptr;
+    return display ? display->getNode() : nullptr;
+}
+
+Animation* CCBoneKit::getAnimation()
+{
+    return armature ? armature->getAnimation() : nullptr;
+}
+
+void CCBoneKit::gotoAndPlay(const std::string& animationName, float fadeInTime, float duration, float loop,
+                            uint32_t layer, const std::string& group, const std::string& fadeOutMode,
+                            bool displayControl, bool pauseFadeOut, bool pauseFadeIn)
+{
+    if (Animation* animation = getAnimation())
+    {
+        animation->gotoAndPlay(animationName, fadeInTime, duration, loop, layer, group, fadeOutMode, displayControl,
+                               pauseFadeOut, pauseFadeIn);
+    }
+}
+
+lantern::CCArray* CCBoneKit::getAnimationList()
+{
+    Animation* animation = getAnimation();
+    const size_t count = animation ? animation->getAnimationList().size() : 0;
+    lantern::CCArray* names = lantern::CCArray::createWithCapacity(static_cast<unsigned int>(count));
+    if (animation)
+    {
+        for (const std::string& name : animation->getAnimationList())
+        {
+            names->addObject(lantern::CCString::create(name));
+        }
+    }
+    return names;
+}
+
+void CCBoneKit::setBoneTexture(const char* boneName, const char* textureName, const char* textureAtlasName)
+{
+    if (!armature)
+    {
+        return;
+    }
+    Object* display = CCDBManager::getInstance()->getFactory().getTextureDisplay(
+        textureName ? textureName : "", textureAtlasName ? textureAtlasName : "", NaN, NaN);
+    Bone* bone = armature->getBone(boneName ? boneName : "");
+    Slot* slot = bone ? bone->slot : nullptr;
+    if (!slot || slot->currentIndex < 0 || static_cast<size_t>(slot->currentIndex) >= slot->displayList.size())
+    {
+        delete display;
+        return;
+    }
+    Object* replaced = slot->displayList[static_cast<size_t>(slot->currentIndex)];
+    bone->setDisplay(display);
+    // The slot owns its entries; the one swapped out is no longer anybody's.
+    if (replaced && replaced != display)
+    {
+        delete replaced;
+    }
+}
+
+void CCBoneKit::setColor(const lantern::ccColor3B& color)
+{
+    if (lantern::CCNode* display = getDisplayNode())
+    {
+        display->setCascadeColorEnabled(true);
+        display->setColor(color);
+    }
+}
+
+const lantern::ccColor3B& CCBoneKit::getColor()
+{
+    lantern::CCNode* display = getDisplayNode();
+    return display ? display->getColor() : lantern::CCNode::getColor();
+}
+
+void CCBoneKit::setOpacity(uint8_t opacity)
+{
+    if (lantern::CCNode* display = getDisplayNode())
+    {
+        display->setOpacity(opacity);
+    }
+    setOpacityModifyRGB(true);
+}
+
+void CCBoneKit::setOpacityModifyRGB(bool value)
+{
+    if (lantern::CCNode* display = getDisplayNode())
+    {
+        display->setOpacityModifyRGB(value);
+    }
+}
+
+bool CCBoneKit::isOpacityModifyRGB()
+{
+    lantern::CCNode* display = getDisplayNode();
+    return display ? display->isOpacityModifyRGB() : lantern::CCNode::isOpacityModifyRGB();
+}
+
+void CCBoneKit::releaseHandler(int handler)
+{
+    if (handler == 0)
+    {
+        return;
+    }
+    if (lantern::CCScriptEngineProtocol* engine = lantern::ccScriptEngine())
+    {
+        engine->removeScriptHandler(handler);
+    }
+}
+
+void CCBoneKit::registerScriptHandler(int handler, const std::string& type)
+{
+    lantern::CCLog("%s %d %s", "registerScriptHandler", handler, type.c_str());
+    const auto previous = scriptHandlers.find(type);
+    if (previous != scriptHandlers.end() && previous->second == handler)
+    {
+        // Registering the same id again must not release it.
+        scriptHandlers.erase(previous);
+    }
+    unregisterScriptHandler(type);
+    if (!armature)
+    {
+        releaseHandler(handler);
+        return;
+    }
+    const std::string key = funToString(handler);
+    lantern::CCLog("%s funId value: %s", "registerScriptHandler", key.c_str());
+    armature->addEventListener(type, [this](Event* event) { lanternEventBridge(event); }, key);
+    scriptHandlers[type] = handler;
+}
+
+void CCBoneKit::unregisterScriptHandler(const std::string& type)
+{
+    if (armature)
+    {
+        armature->removeEventListener(type);
+    }
+    const auto found = scriptHandlers.find(type);
+    if (found != scriptHandlers.end())
+    {
+        const int handler = found->second;
+        scriptHandlers.erase(found);
+        releaseHandler(handler);
+    }
+}
+
+void CCBoneKit::unregisterAllScriptHandler()
+{
+    std::map<std::string, int> held;
+    held.swap(scriptHandlers);
+    if (armature)
+    {
+        armature->removeAllEventListener();
+    }
+    for (const auto& entry : held)
+    {
+        releaseHandler(entry.second);
+    }
+}
+
+void CCBoneKit::removeAllEventListener()
+{
+    if (armature)
+    {
+        armature->removeAllEventListener();
+    }
+}
+
+bool CCBoneKit::hasScriptHandler(const std::string& type) const
+{
+    return scriptHandlers.count(type) != 0 && armature && armature->hasEventListener(type);
+}
+
+int CCBoneKit::getScriptHandler(const std::string& type) const
+{
+    const auto found = scriptHandlers.find(type);
+    return found == scriptHandlers.end() ? 0 : found->second;
+}
+
+std::string CCBoneKit::funToString(int value)
+{
+    return "db_script_" + std::to_string(value);
+}
+
+void CCBoneKit::lanternEventBridge(Event* event)
+{
+    const std::string type = event->getType();
+    const auto found = scriptHandlers.find(type);
+    if (found == scriptHandlers.end() || found->second == 0)
+    {
+        return;
+    }
+    const int handler = found->second;
+    lantern::CCScriptEngineProtocol* engine = lantern::CCScriptEngineManager::sharedManager()->getScriptEngine();
+    if (lantern::CCLuaEngine* lua = dynamic_cast<lantern::CCLuaEngine*>(engine))
+    {
+        lantern::CCLuaStack* stack = lua->getLuaStack();
+        stack->pushCCObject(event, "Event");
+        stack->executeFunctionByHandler(handler, 1);
+        stack->clean();
+    }
+    else if (engine)
+    {
+        // Other engines get the event through the generic entry point.
+        engine->executeEvent(handler, type.c_str(), event, "Event");
+    }
+}
+
+}  // namespace boneKit

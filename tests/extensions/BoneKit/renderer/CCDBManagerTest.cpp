@@ -1,0 +1,150 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BoneKitRendererFixture.h"
+#include "extensions/BoneKit/core/Armature.h"
+#include "extensions/BoneKit/renderer/CCDBManager.h"
+#include "extensions/BoneKit/renderer/CCDBTextureAtlas.h"
+#include "textures/CCTextureCache.h"
+
+using namespace boneKit;
+using lantern::CCObject;
+using lantern::CCTextureCache;
+using lantern::test::RecordingScriptEngine;
+
+namespace {
+
+class Receiver : public CCObject
+{
+public:
+    void done(CCObject* self) { calls.push_back(self); }
+    std::vector<CCObject*> calls;
+};
+
+class CCDBManagerTest : public test::BoneKitRendererFixture
+{
+protected:
+    CCDBManager* manager() { return CCDBManager::getInstance(); }
+    std::vector<int> loadEvents() const
+    {
+        std::vector<int> handlers;
+        for (const RecordingScriptEngine::Call& call : engine->callsNamed("executeEvent"))
+        {
+            if (call.str == "loadDataFilesAsync")
+            {
+                handlers.push_back(call.handler);
+            }
+        }
+        return handlers;
+    }
+    bool released(int handler) const
+    {
+        for (const RecordingScriptEngine::Call& call : engine->callsNamed("removeScriptHandler"))
+        {
+            if (call.handler == handler)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(CCDBManagerTest, DirectoryPathsUseSlashesAndOneSeparator)
+{
+    struct Case
+    {
+        const char* dir;
+        const char* skeleton;
+    } cases[] = {{"res\\bonekit", "res/bonekit/skeleton.xml"},
+                 {"res/bonekit/", "res/bonekit/skeleton.xml"},
+                 {"res\\bonekit\\", "res/bonekit/skeleton.xml"},
+                 {"", "/skeleton.xml"}};
+    for (const Case& c : cases)
+    {
+        std::string skeleton = "";
+        std::string atlas = "x:";
+        CCDBManager::parseXMLByDir(c.dir, skeleton, atlas);
+        EXPECT_EQ(c.skeleton, skeleton) << c.dir;
+        EXPECT_EQ("x:" + std::string(c.skeleton).replace(skeleton.size() - 12, 12, "texture.xml"), atlas) << c.dir;
+    }
+}
+
+TEST_F(CCDBManagerTest, BuildsFromADirectoryWrittenWithBackslashes)
+{
+    std::string path = writeSkeletonDir("res/hero", skeletonXml(0, 0, 0, 0), atlasXml());
+    std::replace(path.begin(), path.end(), '/', '\\');
+    std::unique_ptr<Armature> armature(manager()->createArmatureByDir(path, "a", "", "s", "", ""));
+    ASSERT_TRUE(armature);
+    EXPECT_NE(nullptr, manager()->getFactory().getTextureAtlas("s"));
+
+    manager()->unloadData("s", "");
+    EXPECT_FALSE(manager()->getFactory().existSkeletonDataInDic("s"));
+    EXPECT_FALSE(manager()->getFactory().existTextureDataInDic("s"));
+    EXPECT_EQ(nullptr, CCTextureCache::sharedTextureCache()->textureForKey(dir.file("res/hero/image.png").c_str()));
+}
+
+TEST_F(CCDBManagerTest, ALoadWhoseAtlasIsRegisteredCompletesBeforeItReturns)
+{
+    const std::string path = writeSkeletonDir("hero", skeletonXml(0, 0, 0, 0), atlasXml());
+    manager()->loadDataByDir(path, "s", "s");
+    Receiver* receiver = new Receiver();
+    manager()->loadDataAsyncImpl(path + "/skeleton.xml", path + "/texture.xml", "s", "s", receiver,
+                                 callfuncO_selector(Receiver::done), 4);
+    EXPECT_EQ((std::vector<int>{4}), loadEvents());
+    EXPECT_TRUE(released(4));
+    EXPECT_EQ((std::vector<CCObject*>{receiver}), receiver->calls);
+    EXPECT_EQ(1u, receiver->retainCount());
+    EXPECT_EQ(0u, manager()->pendingRequestCount());
+    receiver->release();
+}
+
+TEST_F(CCDBManagerTest, TwoLoadsOfOneImageBothCompleteInStartOrder)
+{
+    const std::string path = writeSkeletonDir("hero", skeletonXml(0, 0, 0, 0), atlasXml("one"));
+    dir.write("hero/second.xml", atlasXml("two"));
+    Receiver* receiver = new Receiver();
+    manager()->loadDataAsync(path + "/skeleton.xml", path + "/texture.xml", "s", "one", 1);
+    manager()->loadDataAsyncImpl("", path + "/second.xml", "", "two", receiver, callfuncO_selector(Receiver::done), 2);
+    EXPECT_EQ(2u, receiver->retainCount());
+    EXPECT_TRUE(manager()->getFactory().existSkeletonDataInDic("s")) << "the skeleton loads at once";
+    EXPECT_FALSE(manager()->getFactory().existTextureDataInDic("one"));
+    EXPECT_EQ(2u, manager()->pendingRequestCount());
+
+    runFramesUntil([&] { return loadEvents().size() >= 2; });
+    EXPECT_EQ((std::vector<int>{1, 2}), loadEvents());
+    EXPECT_EQ(1u, receiver->calls.size());
+    EXPECT_EQ(1u, receiver->retainCount());
+    EXPECT_TRUE(manager()->getFactory().existTextureDataInDic("one"));
+    EXPECT_TRUE(manager()->getFactory().existTextureDataInDic("two"));
+    EXPECT_TRUE(released(1));
+    EXPECT_TRUE(released(2));
+    // Later frames deliver nothing more.
+    runFrames(5);
+    EXPECT_EQ(2u, loadEvents().size());
+    receiver->release();
+}
+
+TEST_F(CCDBManagerTest, DestroyInstanceDropsPendingLoads)
+{
+    const std::string path = writeSkeletonDir("hero", skeletonXml(0, 0, 0, 0), atlasXml());
+    Receiver* receiver = new Receiver();
+    manager()->loadDataAsyncImpl(path + "/skeleton.xml", path + "/texture.xml", "s", "s", receiver,
+                                 callfuncO_selector(Receiver::done), 9);
+    CCDBManager::destroyInstance();
+    EXPECT_EQ(1u, receiver->retainCount());
+    EXPECT_TRUE(released(9));
+    const std::string image = dir.file("hero/image.png");
+    runFramesUntil([&] { return CCTextureCache::sharedTextureCache()->textureForKey(image.c_str()) != nullptr; });
+    runFrames(5);
+    EXPECT_TRUE(receiver->calls.empty());
+    EXPECT_TRUE(loadEvents().empty());
+    EXPECT_FALSE(manager()->getFactory().existSkeletonDataInDic("s")) << "a new manager starts empty";
+    receiver->release();
+}
+
+}  // namespace

@@ -23,7 +23,7 @@ TEST_F(CZHelperFuncBindingTest, ReadsWholeFilesOrGivesNoValue)
     run("full, empty = '" + dir.write("zeros.bin", std::string("a\0b\0\0c", 6)) + "', '" + dir.write("empty.txt", "") + "'");
     const Case cases[] = {
         {"CZHelperFunc:getFileData(full) == 'a\\0b\\0\\0c', #CZHelperFunc:getFileData(full)", "true,6"},
-        {"select('#', CZHelperFunc:getFileData(full .. '.missing')), CZHelperFunc:getFileData(full .. '.missing')",
+        {"select('#', CZHelperFunc:getFileData(full .. '.missing')), (CZHelperFunc:getFileData(full .. '.missing'))",
          "0,nil"},
         {"select('#', CZHelperFunc:getFileData(empty))", "0"},
         // A path cut at a zero byte would name another file: refused.

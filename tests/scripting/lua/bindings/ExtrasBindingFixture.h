@@ -21,6 +21,7 @@ protected:
     void SetUp() override
     {
         LuaEngineFixture::SetUp();
+        CCDirector::sharedDirector();
         baseline = handlerCount();
     }
 

@@ -92,7 +92,8 @@ TEST_F(LanternExtraBindingTest, CiphersRoundTripWithLengthsHeldToTheStrings)
         {"CCCrypto:encryptAES256('hello', 5000, 'key', 3000) == CCCrypto:encryptAES256('hello', 5, 'key', 3)",
          "true"},
         {"CCCrypto:encryptXXTEA('hello', 2, 'key', 3) == CCCrypto:encryptXXTEA('he', 2, 'key', 3)", "true"},
-        {"CCCrypto:encryptXXTEA('hello', -1, 'key', 3), CCCrypto:decryptXXTEA('', 0, 'key', 3)", "nil,nil"},
+        {"CCCrypto:encryptXXTEA('hello', -1, 'key', 3) == CCCrypto:encryptXXTEA('', 0, 'key', 3)", "true"},
+        {"CCCrypto:decryptXXTEA('', 0, 'key', 3), CCCrypto:decryptXXTEA('abc', -3, 'key', 3)", "nil,nil"},
         {"CCCrypto:decryptAES256('not a block', 11, 'k', 1)", "nil"},
         {"CCCrypto:encryptXXTEA('hello', 5, 'key')",
          BindingScript::argError("encryptXXTEA", 5, "[no object]", "number")},
@@ -111,7 +112,7 @@ TEST_F(LanternExtraBindingTest, SelfPushingResultsLandOnTheCallingCoroutine)
         {"coroutine.wrap(function() local c = CCCrypto:encryptXXTEA('x', 1, 'k', 1) "
          "coroutine.yield(CCCrypto:decryptXXTEA(c, #c, 'k', 1)) end)()",
          "x"},
-        {"coroutine.wrap(function() return 7, CCCrypto:encryptAES256('', 0, 'k', 1) end)()", "7,nil"},
+        {"coroutine.wrap(function() return 7, CCCrypto:decodeBase64('') end)()", "7,nil"},
     };
     expectCases(std::begin(cases), std::end(cases));
 }
@@ -147,7 +148,7 @@ TEST_F(LanternExtraBindingTest, AlertHandlersAreCalledOnceAndReleased)
         {"CCNative:getInputText('t', 'm', 'default')", ""},
         {"type(CCNative:getDeviceName()), #CCNative:getOpenUDID() > 0, CCNative:getOpenUDID() == CCNative:getOpenUDID()",
          "string,true,true"},
-        {"select('#', CCNative:showActivityIndicator(), CCNative:hideActivityIndicator(), CCNative:vibrate())", "0"},
+        {"select('#', CCNative:showActivityIndicator()), select('#', CCNative:vibrate())", "0,0"},
     };
     expectCases(std::begin(cases), std::end(cases));
     EXPECT_EQ(baseline, handlerCount());

@@ -140,6 +140,11 @@ TEST_F(CCHTTPRequestBindingTest, MisuseRaisesTheBindingsErrors)
         {"req:setPOSTData(nil)", "error: ASSERT FAILED ON LUA EXECUTE: CCHTTPRequest::setPOSTData() - invalid post data"},
         {"req:getResponseString()",
          "error: ASSERT FAILED ON LUA EXECUTE: CCHTTPRequest::getResponseString() - request not completed"},
+        // The refused request still dies with its handler id (checked at tear-down).
+        {"CCHTTPRequest:createWithUrl(listener, nil)",
+         "error: ASSERT FAILED ON LUA EXECUTE: CCHTTPRequest::initWithUrl() - invalid url"},
+        {"CCNetwork:createHTTPRequest(listener, nil)",
+         "error: ASSERT FAILED ON LUA EXECUTE: CCHTTPRequest::initWithUrl() - invalid url"},
         {"kCCHTTPRequestAcceptEncodingGzip, kCCHTTPRequestStateFailed, kCCHTTPRequestMethodPOST", "1,5,1"},
     };
     expectCases(std::begin(cases), std::end(cases));

@@ -38,17 +38,18 @@ CCHTTPRequest::CCHTTPRequest() = default;
 
 CCHTTPRequest* CCHTTPRequest::createWithUrl(CCHTTPRequestDelegate* delegate, const char* url, int method)
 {
+    // Autoreleased first: an assertion raised by init inside a script call leaves the pool the owner.
     CCHTTPRequest* request = new CCHTTPRequest();
-    request->initWithDelegate(delegate, url, method);
     request->autorelease();
+    request->initWithDelegate(delegate, url, method);
     return request;
 }
 
 CCHTTPRequest* CCHTTPRequest::createWithUrlLua(int listener, const char* url, int method)
 {
     CCHTTPRequest* request = new CCHTTPRequest();
-    request->initWithListener(listener, url, method);
     request->autorelease();
+    request->initWithListener(listener, url, method);
     return request;
 }
 

@@ -1,10 +1,15 @@
 #include "scripting/lua/lantern_support/CCLuaStackModules.h"
 
 #include "bindings/luab_CCPhysicsWorld_luabinding.h"
+#include "bindings/luab_CZHelperFunc_luabinding.h"
+#include "bindings/luab_ExtensionsAssetsManager.h"
 #include "bindings/luab_Lantern.h"
+#include "bindings/luab_lantern_extra_luabinding.h"
+#include "bindings/luab_lantern_httprequest_luabinding.h"
 
 #include "scripting/lua/lantern_support/CCLuaObjcBridge.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
+#include "scripting/lua/lantern_support/Lua_web_socket.h"
 #include "scripting/lua/lantern_support/lua_lantern_extensions_manual.h"
 #include "scripting/lua/lantern_support/lua_lantern_manual.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
@@ -51,11 +56,11 @@ const CCLuaStackModule kModules[] = {
     {"CCLuaLoadChunksFromZIP", openLoadChunksFromZIP},
     {"luaopen_snapshot", openSnapshot},
     {"luaopen_CCPhysicsWorld_luabinding", [](lua_State* L) { luaopen_CCPhysicsWorld_luabinding(L); }},
-    {"luaopen_lantern_extra_luabinding", nullptr},
-    {"luaopen_CZHelperFunc_luabinding", nullptr},
-    {"luaopen_ExtensionsAssetsManager", nullptr},
-    {"luaopen_lantern_httprequest_luabinding", nullptr},
-    {"luab_web_socket_open", nullptr},
+    {"luaopen_lantern_extra_luabinding", [](lua_State* L) { luaopen_lantern_extra_luabinding(L); }},
+    {"luaopen_CZHelperFunc_luabinding", [](lua_State* L) { luaopen_CZHelperFunc_luabinding(L); }},
+    {"luaopen_ExtensionsAssetsManager", [](lua_State* L) { luaopen_ExtensionsAssetsManager(L); }},
+    {"luaopen_lantern_httprequest_luabinding", [](lua_State* L) { luaopen_lantern_httprequest_luabinding(L); }},
+    {"luab_web_socket_open", [](lua_State* L) { luab_web_socket_open(L); }},
     {"luaopen_lua_extensions", luaopen_lua_extensions},
     {nullptr, nullptr}};
 

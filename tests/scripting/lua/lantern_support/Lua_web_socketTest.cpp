@@ -1,0 +1,131 @@
+// The WebSocket class from Lua against the loopback server: an echo of text and binary
+// messages, the close and error handlers, the handler ids a socket holds, and its collection.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/LoopbackHttpServer.h"
+#include "support/LoopbackWebSocketServer.h"
+#include "tests/scripting/lua/bindings/ExtrasBindingFixture.h"
+
+namespace lantern {
+namespace test {
+namespace {
+
+class LuaWebSocketTest : public ExtrasBindingFixture
+{
+protected:
+    /** Makes the global ws for the URL with a handler of each kind that logs into the global log. */
+    void open(const std::string& url)
+    {
+        run("log = {}; ws = WebSocket:create('" + url + "'); state0 = ws:getReadyState(); "
+            "ws:registerScriptHandler(function(s) log[#log + 1] = 'open' .. s end, kWebSocketScriptHandlerOpen); "
+            "ws:registerScriptHandler(function(m, n) "
+            "  log[#log + 1] = n and ('binary:' .. string.format('%q', m) .. ':' .. n) or ('text:' .. m) "
+            "end, kWebSocketScriptHandlerMessage); "
+            "ws:registerScriptHandler(function(s) log[#log + 1] = 'close' .. s end, kWebSocketScriptHandlerClose); "
+            "ws:registerScriptHandler(function(e) log[#log + 1] = 'error:' .. e end, kWebSocketScriptHandlerError)");
+    }
+
+    std::string lastMessage()
+    {
+        const std::vector<std::string> all = server.messages();
+        return all.empty() ? "(none)" : all.back();
+    }
+
+    LoopbackWebSocketServer server;
+};
+
+TEST_F(LuaWebSocketTest, EchoesTextAndBinaryMessages)
+{
+    open(server.url());
+    EXPECT_EQ("0,0,1,3", eval("state0, kStateConnecting, kStateOpen, kStateClosed"));
+    EXPECT_EQ(baseline + 4, handlerCount());
+    ASSERT_TRUE(runUntil("log[1] == 'open'"));
+    EXPECT_EQ("1", eval("ws:getReadyState()"));
+
+    run("ws:sendTextMsg('hello')");
+    ASSERT_TRUE(runUntil("log[#log] == 'text:hello'"));
+    run("ws:sendBinaryStringMsg('a\\0b\\0c')");
+    ASSERT_TRUE(runUntil("log[#log] ~= 'text:hello'"));
+    EXPECT_EQ("binary:\"a\\000b\\000c\":5", eval("log[#log]"));
+
+    // Table bytes are cut to 8 bits; entries past the table are 0.
+    run("ws:sendBinaryMsg({65, 256, 321}, 3)");
+    ASSERT_TRUE(runUntil("#log == 4"));
+    EXPECT_EQ(std::string("A\0A", 3), lastMessage());
+    run("ws:sendBinaryMsg({66}, 4)");
+    ASSERT_TRUE(runUntil("#log == 5"));
+    EXPECT_EQ(std::string("B\0\0\0", 4), lastMessage());
+
+    // Nothing to send: no message leaves.
+    const size_t sent = server.messages().size();
+    run("ws:sendTextMsg(''); ws:sendBinaryStringMsg(''); ws:sendBinaryMsg({1, 2}, 0)");
+    EXPECT_EQ("error: WebSocket:sendBinaryMsg() - length 2147483647 above the limit of 16777216 bytes",
+              eval("ws:sendBinaryMsg({}, 1e12)"));
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_EQ(sent, server.messages().size());
+
+    // The close handler runs inside close, once.
+    run("ws:close()");
+    EXPECT_EQ("close,3", eval("log[#log], ws:getReadyState()"));
+    run("ws:close()");
+    EXPECT_EQ("6", eval("#log"));
+    run("ws = nil; collectgarbage(); collectgarbage()");
+    EXPECT_EQ(baseline, handlerCount());
+}
+
+TEST_F(LuaWebSocketTest, ConnectionFailuresReachTheErrorHandler)
+{
+    open("ws://127.0.0.1:" + std::to_string(LoopbackHttpServer::unusedPort()) + "/");
+    ASSERT_TRUE(runUntil("#log > 0"));
+    EXPECT_EQ("error:connection", eval("log[1]"));
+}
+
+TEST_F(LuaWebSocketTest, CollectedSocketsCloseWithoutCallingTheirHandlers)
+{
+    open(server.url());
+    ASSERT_TRUE(runUntil("log[1] == 'open'"));
+    run("ws = nil; collectgarbage(); collectgarbage()");
+    EXPECT_EQ(baseline, handlerCount());
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_EQ("1", eval("#log"));
+}
+
+TEST_F(LuaWebSocketTest, HandlersAreReplacedAndReleasedByKind)
+{
+    run("ws = WebSocket:createByAProtocol('" + server.url() + "', 'chat'); "
+        "ws:registerScriptHandler(function() end, kWebSocketScriptHandlerMessage); "
+        "ws:registerScriptHandler(function() end, kWebSocketScriptHandlerMessage)");
+    EXPECT_EQ(baseline + 1, handlerCount());
+    run("ws:unregisterScriptHandler(kWebSocketScriptHandlerMessage); ws:unregisterScriptHandler(7)");
+    EXPECT_EQ(baseline, handlerCount());
+    const Case cases[] = {
+        {"luab.type(ws), luab.type(WebSocket:createByProtocolArray('ws://127.0.0.1:1/', CCArray:create()))",
+         "WebSocket,WebSocket"},
+        {"WebSocket.getReadyState(nil)", "-1"},
+        {"WebSocket.create('ws://127.0.0.1:1/')", BindingScript::argError("create", 1, "string", "WebSocket")},
+        {"WebSocket:createByAProtocol('ws://127.0.0.1:1/')",
+         BindingScript::argError("createByAProtocol", 3, "[no object]", "string")},
+        {"ws:registerScriptHandler(nil, 1)", BindingScript::argError("registerScriptHandler", 2, "nil", "value")},
+        {"ws:registerScriptHandler({}, 1)",
+         BindingScript::argError("registerScriptHandler", 2, "table", "[not function]")},
+        {"ws:sendBinaryMsg('ab', 2)", BindingScript::argError("sendBinaryMsg", 2, "string", "table")},
+        {"WebSocket.sendTextMsg(nil, 'x')", "error: invalid 'self' in function 'sendTextMsg'"},
+        {"WebSocket.registerScriptHandler(nil, print, 1)", "error: invalid 'self' in function 'registerScriptHandler'"},
+        {"kWebSocketScriptHandlerOpen, kWebSocketScriptHandlerMessage, kWebSocketScriptHandlerClose, "
+         "kWebSocketScriptHandlerError, kStateClosing",
+         "0,1,2,3,2"},
+    };
+    expectCases(std::begin(cases), std::end(cases));
+    EXPECT_EQ(baseline, handlerCount());
+    run("ws = nil; collectgarbage()");
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace lantern

@@ -367,6 +367,15 @@ void ScrollView::moveChildren(float offsetX, float offsetY)
     _innerContainer->setPosition(_containerMovePoint);
 }
 
+bool ScrollView::clampStep(float edge, float step, float limit, bool rising, float& applied, ScrollviewEventType event)
+{
+    if (rising ? edge + step < limit : edge + step > limit)
+        return false;
+    applied = limit - edge;
+    scrollEvent(event);
+    return true;
+}
+
 bool ScrollView::scrollChildren(float dx, float dy)
 {
     scrollEvent(SCROLLVIEW_EVENT_SCROLLING);
@@ -381,38 +390,10 @@ bool ScrollView::scrollChildren(float dx, float dy)
     bool unclamped = true;
     float ox = dx;
     float oy = dy;
-    auto testBottom = [&] {
-        if (bottom + dy >= B)
-        {
-            oy = B - bottom;
-            scrollEvent(SCROLLVIEW_EVENT_SCROLL_TO_BOTTOM);
-            unclamped = false;
-        }
-    };
-    auto testTop = [&] {
-        if (top + dy <= T)
-        {
-            oy = T - top;
-            scrollEvent(SCROLLVIEW_EVENT_SCROLL_TO_TOP);
-            unclamped = false;
-        }
-    };
-    auto testRight = [&] {
-        if (right + dx <= R)
-        {
-            ox = R - right;
-            scrollEvent(SCROLLVIEW_EVENT_SCROLL_TO_RIGHT);
-            unclamped = false;
-        }
-    };
-    auto testLeft = [&] {
-        if (left + dx >= L)
-        {
-            ox = L - left;
-            scrollEvent(SCROLLVIEW_EVENT_SCROLL_TO_LEFT);
-            unclamped = false;
-        }
-    };
+    auto testBottom = [&] { unclamped &= !clampStep(bottom, dy, B, true, oy, SCROLLVIEW_EVENT_SCROLL_TO_BOTTOM); };
+    auto testTop = [&] { unclamped &= !clampStep(top, dy, T, false, oy, SCROLLVIEW_EVENT_SCROLL_TO_TOP); };
+    auto testRight = [&] { unclamped &= !clampStep(right, dx, R, false, ox, SCROLLVIEW_EVENT_SCROLL_TO_RIGHT); };
+    auto testLeft = [&] { unclamped &= !clampStep(left, dx, L, true, ox, SCROLLVIEW_EVENT_SCROLL_TO_LEFT); };
     switch (_direction)
     {
     case SCROLLVIEW_DIR_VERTICAL:
@@ -526,30 +507,14 @@ bool ScrollView::bounceScrollChildren(float dx, float dy)
     bool unclamped = true;
     float ox = dx;
     float oy = dy;
-    if (dx > 0.0f && right + dx >= _rightBoundary)
-    {
-        ox = _rightBoundary - right;
-        scrollEvent(SCROLLVIEW_EVENT_BOUNCE_RIGHT);
-        unclamped = false;
-    }
-    else if (dx < 0.0f && left + dx <= _leftBoundary)
-    {
-        ox = _leftBoundary - left;
-        scrollEvent(SCROLLVIEW_EVENT_BOUNCE_LEFT);
-        unclamped = false;
-    }
-    if (dy > 0.0f && top + dy >= _topBoundary)
-    {
-        oy = _topBoundary - top;
-        scrollEvent(SCROLLVIEW_EVENT_BOUNCE_TOP);
-        unclamped = false;
-    }
-    else if (dy < 0.0f && bottom + dy <= _bottomBoundary)
-    {
-        oy = _bottomBoundary - bottom;
-        scrollEvent(SCROLLVIEW_EVENT_BOUNCE_BOTTOM);
-        unclamped = false;
-    }
+    if (dx > 0.0f)
+        unclamped &= !clampStep(right, dx, _rightBoundary, true, ox, SCROLLVIEW_EVENT_BOUNCE_RIGHT);
+    else if (dx < 0.0f)
+        unclamped &= !clampStep(left, dx, _leftBoundary, false, ox, SCROLLVIEW_EVENT_BOUNCE_LEFT);
+    if (dy > 0.0f)
+        unclamped &= !clampStep(top, dy, _topBoundary, true, oy, SCROLLVIEW_EVENT_BOUNCE_TOP);
+    else if (dy < 0.0f)
+        unclamped &= !clampStep(bottom, dy, _bottomBoundary, false, oy, SCROLLVIEW_EVENT_BOUNCE_BOTTOM);
     if (dx != 0.0f || dy != 0.0f)
         moveChildren(ox, oy);
     return unclamped;

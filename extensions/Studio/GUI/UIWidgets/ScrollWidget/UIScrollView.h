@@ -146,6 +146,9 @@ protected:
     void startBounceChildren(float v);
     void stopBounceChildren();
     bool bounceScrollChildren(float touchOffsetX, float touchOffsetY);
+    /** When the edge moved by the step reaches the limit (from below when rising, else from
+     *  above): the step becomes limit - edge, the event fires, and true. */
+    bool clampStep(float edge, float step, float limit, bool rising, float& applied, ScrollviewEventType event);
     void startAutoScrollChildrenWithOriginalSpeed(const CCPoint& dir, float v, bool attenuated, float acceleration);
     void startAutoScrollChildrenWithDestination(const CCPoint& des, float time, bool attenuated);
     void jumpToDestination(const CCPoint& des);

@@ -3,9 +3,7 @@
 // heap allocations per steady-state tick. Prints the composed/bare ratio of the same run.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>

@@ -349,7 +349,7 @@ void Layout::copySpecialProperties(Widget* model)
     setBackGroundColor(layout->_backGroundStartColor, layout->_backGroundEndColor);
     setBackGroundColorOpacity(layout->_backGroundColorOpacity);
     setBackGroundColorVector(layout->_backGroundColorVector);
-    setLayoutType(layout->_layoutType);
+    setLayoutType(layout->getLayoutType());
     setClippingEnabled(layout->_clippingEnabled);
     setClippingType(layout->_clippingType);
 }

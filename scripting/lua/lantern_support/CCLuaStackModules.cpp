@@ -1,6 +1,7 @@
 #include "scripting/lua/lantern_support/CCLuaStackModules.h"
 
 #include "bindings/luab_CCPhysicsWorld_luabinding.h"
+#include "bindings/luab_ExtensionsBoneKit.h"
 #include "bindings/luab_Lantern.h"
 
 #include "scripting/lua/lantern_support/CCLuaObjcBridge.h"
@@ -45,7 +46,7 @@ const CCLuaStackModule kModules[] = {
     {"register_all_lantern_extension_manual", [](lua_State* L) { register_all_lantern_extension_manual(L); }},
     {"register_all_lantern_studio_manual", nullptr},
     {"luaopen_ExtensionsFilters", nullptr},
-    {"luaopen_ExtensionsBoneKit", nullptr},
+    {"luaopen_ExtensionsBoneKit", [](lua_State* L) { luaopen_ExtensionsBoneKit(L); }},
     {"CCLuaObjcBridge::luaopen_luaoc", CCLuaObjcBridge::luaopen_luaoc},
     {"print", openPrint},
     {"CCLuaLoadChunksFromZIP", openLoadChunksFromZIP},

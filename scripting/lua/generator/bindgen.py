@@ -911,6 +911,9 @@ class Generator:
             o.append("    luab_keepowner(L, -1, 1);")
             if t.kind == "object":
                 o += ["    " + x for x in self.view_owner(t, "self", 1)]
+            elif t.kind == "plain":
+                # An engine-owned instance may be detached when it dies; its views go with it.
+                o.append("    luab_keepview(L, -1, %s);" % self.boxptr(t, "self"))
         elif cat == "ptrfield":
             o.append("    luab_pushusertype(L, %s, %s);" % (self.boxptr(d["t"], member), cstr(d["t"].name)))
         o.append("    return 1;")

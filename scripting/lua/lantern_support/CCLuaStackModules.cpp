@@ -6,6 +6,7 @@
 
 #include "scripting/lua/lantern_support/CCLuaObjcBridge.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
+#include "scripting/lua/lantern_support/LuaLanternBoneKit.h"
 #include "scripting/lua/lantern_support/lua_lantern_extensions_manual.h"
 #include "scripting/lua/lantern_support/lua_lantern_manual.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
@@ -46,7 +47,10 @@ const CCLuaStackModule kModules[] = {
     {"register_all_lantern_extension_manual", [](lua_State* L) { register_all_lantern_extension_manual(L); }},
     {"register_all_lantern_studio_manual", nullptr},
     {"luaopen_ExtensionsFilters", nullptr},
-    {"luaopen_ExtensionsBoneKit", [](lua_State* L) { luaopen_ExtensionsBoneKit(L); }},
+    {"luaopen_ExtensionsBoneKit", [](lua_State* L) {
+         luaopen_ExtensionsBoneKit(L);
+         luab_ExtensionsBoneKit_watchLifetimes(L);
+     }},
     {"CCLuaObjcBridge::luaopen_luaoc", CCLuaObjcBridge::luaopen_luaoc},
     {"print", openPrint},
     {"CCLuaLoadChunksFromZIP", openLoadChunksFromZIP},

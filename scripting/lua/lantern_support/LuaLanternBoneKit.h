@@ -8,4 +8,10 @@ struct lua_State;
  *  error. */
 int luab_ExtensionsBoneKit_Armature_sortBone00(lua_State* L);
 
+/** Detaches, in this Lua state, the userdata of armatures, bones, slots, animations and
+ *  animation states when the runtime destroys them, so that a later call raises the
+ *  "invalid 'self'" error instead of reaching freed memory. The state is forgotten when it
+ *  closes. */
+void luab_ExtensionsBoneKit_watchLifetimes(lua_State* L);
+
 #endif

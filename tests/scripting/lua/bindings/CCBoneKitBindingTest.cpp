@@ -136,6 +136,28 @@ TEST_F(CCBoneKitBindingTest, HandlersGetTheEventAndTheirIdsAreReleased)
     run("parent:release()");
 }
 
+TEST_F(CCBoneKitBindingTest, ObjectsOfADestroyedSkeletonAreDetached)
+{
+    load();
+    run("node = CCBoneKit:createByName('hero', '', 'hero'); node:retain(); node:gotoAndPlay('walk'); "
+        "arm = node:getArmature(); bone = arm:getBone('arm'); slot = arm:getSlot('armSlot'); "
+        "animation = node:getAnimation(); state = animation:getLastAnimationState(); t = bone.global");
+    EXPECT_EQ("true,true,0", eval("bone:getVisible(), slot:getVisible(), state:getLayer()"));
+    run("node:cleanup(); node:release()");
+    CCPoolManager::sharedPoolManager()->pop();
+    CCPoolManager::sharedPoolManager()->push();
+    const Case cases[] = {
+        {"bone:getVisible()", "error: invalid 'self' in function 'getVisible'"},
+        {"slot:getZOrder()", "error: invalid 'self' in function 'getZOrder'"},
+        {"arm:getBone('arm')", "error: invalid 'self' in function 'getBone'"},
+        {"animation:getIsPlaying()", "error: invalid 'self' in function 'getIsPlaying'"},
+        {"t.x", "error: invalid 'self' in accessing variable 'x'"},
+        // States go back to the runtime's pool and stay usable.
+        {"state:getLayer()", "0"},
+    };
+    expectCases(std::begin(cases), std::end(cases));
+}
+
 TEST_F(CCBoneKitBindingTest, ManagerLoadsAtOnceAndInTheBackground)
 {
     const int baseline = handlerCount();

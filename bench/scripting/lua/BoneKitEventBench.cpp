@@ -70,7 +70,7 @@ double advanceMicros(const std::vector<CCBoneKit*>& nodes, int frames)
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / frames;
 }
 
-void BM_FrameEventsToLuaAgainstCpp(benchmark::State& state)
+void BM_FrameEventDeliveryLuaAndNative(benchmark::State& state)
 {
     bench::HeadlessDirector host(64, 64, kFrame);
     if (!host.ok())
@@ -153,6 +153,6 @@ void BM_FrameEventsToLuaAgainstCpp(benchmark::State& state)
                      "CCDBManager:destroyInstance()");
     lua_settop(L, 0);
 }
-BENCHMARK(BM_FrameEventsToLuaAgainstCpp)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FrameEventDeliveryLuaAndNative)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Frame events of 50 skeletons, one per skeleton per frame: the time per frame spent
 // delivering them to one Lua handler per skeleton, against the same events delivered to a C++
 // listener in the same run (each measured as the advance with listeners minus the advance
-// without). Prints the Lua/C++ ratio.
+// without, best of ten runs). Prints the Lua/C++ ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -107,22 +108,24 @@ void BM_FrameEventDeliveryLuaAndNative(benchmark::State& state)
     }
     lua_pop(L, 1);
 
-    const int frames = 120;
-    double bare = 0, cpp = 0, lua = 0;
+    // The machine is shared: each configuration keeps its best run of 300 frames.
+    const int frames = 300;
+    double bare = 1e300, cpp = 1e300, lua = 1e300;
     long cppEvents = 0;
+    advanceMicros(nodes, frames);
     for (auto _ : state)
     {
         for (CCBoneKit* node : nodes)
         {
             node->getArmature()->removeAllEventListener();
         }
-        bare += advanceMicros(nodes, frames);
+        bare = std::min(bare, advanceMicros(nodes, frames));
         for (CCBoneKit* node : nodes)
         {
             node->getArmature()->addEventListener(boneKit::FrameEvent::ANIMATION_FRAME_EVENT,
                                                   [&cppEvents](boneKit::Event*) { ++cppEvents; }, "bench");
         }
-        cpp += advanceMicros(nodes, frames);
+        cpp = std::min(cpp, advanceMicros(nodes, frames));
         for (CCBoneKit* node : nodes)
         {
             node->getArmature()->removeAllEventListener();
@@ -131,7 +134,7 @@ void BM_FrameEventDeliveryLuaAndNative(benchmark::State& state)
                          "  node:registerScriptHandler(function(event) delivered = delivered + 1 end, "
                          "FrameEvent.ANIMATION_FRAME_EVENT)\n"
                          "end");
-        lua += advanceMicros(nodes, frames);
+        lua = std::min(lua, advanceMicros(nodes, frames));
         luaL_dostring(L, "for _, node in ipairs(nodes) do node:unregisterAllScriptHandler() end");
         CCPoolManager::sharedPoolManager()->pop();
         CCPoolManager::sharedPoolManager()->push();
@@ -139,20 +142,19 @@ void BM_FrameEventDeliveryLuaAndNative(benchmark::State& state)
     lua_getglobal(L, "delivered");
     const double luaEvents = lua_tonumber(L, -1);
     lua_pop(L, 1);
-    const double n = static_cast<double>(state.iterations());
-    const double cppCost = (cpp - bare) / n;
-    const double luaCost = (lua - bare) / n;
-    state.counters["bare_advance_us"] = bare / n;
+    const double cppCost = cpp - bare;
+    const double luaCost = lua - bare;
+    state.counters["bare_advance_us"] = bare;
     state.counters["cpp_delivery_us"] = cppCost;
     state.counters["lua_delivery_us"] = luaCost;
     state.counters["lua_per_cpp"] = luaCost / cppCost;
     std::printf("%d skeletons, one frame event each per frame: advance %.1f us; delivery to C++ %.1f us, "
                 "to Lua %.1f us per frame (Lua/C++ %.1f; %ld C++ and %.0f Lua events)\n",
-                kSkeletons, bare / n, cppCost, luaCost, luaCost / cppCost, cppEvents, luaEvents);
+                kSkeletons, bare, cppCost, luaCost, luaCost / cppCost, cppEvents, luaEvents);
     luaL_dostring(L, "for _, node in ipairs(nodes) do node:release() end nodes = nil "
                      "CCDBManager:destroyInstance()");
     lua_settop(L, 0);
 }
-BENCHMARK(BM_FrameEventDeliveryLuaAndNative)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FrameEventDeliveryLuaAndNative)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

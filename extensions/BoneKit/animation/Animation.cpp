@@ -8,6 +8,7 @@
 #include "extensions/BoneKit/animation/AnimationState.h"
 #include "extensions/BoneKit/animation/TimelineState.h"
 #include "extensions/BoneKit/core/Armature.h"
+#include "extensions/BoneKit/core/ObjectLifetime.h"
 #include "extensions/BoneKit/objects/AnimationData.h"
 #include "extensions/BoneKit/utils/BytesType.h"
 #include "extensions/BoneKit/utils/DBMath.h"
@@ -32,6 +33,7 @@ Animation::Animation(Armature* owner)
 
 Animation::~Animation()
 {
+    ObjectLifetime::destroyed(this);
     returnRemovedStates();
 }
 

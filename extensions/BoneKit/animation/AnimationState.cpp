@@ -7,6 +7,7 @@
 #include "extensions/BoneKit/animation/Animation.h"
 #include "extensions/BoneKit/animation/TimelineState.h"
 #include "extensions/BoneKit/core/Armature.h"
+#include "extensions/BoneKit/core/ObjectLifetime.h"
 #include "extensions/BoneKit/events/AnimationEvent.h"
 #include "extensions/BoneKit/objects/AnimationData.h"
 #include "extensions/BoneKit/utils/BytesType.h"
@@ -72,6 +73,11 @@ void AnimationState::clear()
 size_t AnimationState::poolSize()
 {
     return _pool.size();
+}
+
+AnimationState::~AnimationState()
+{
+    ObjectLifetime::destroyed(this);
 }
 
 AnimationState::AnimationState()

@@ -61,6 +61,7 @@ public:
     static const std::vector<AnimationState*>& idleStates() { return _pool; }
 
     AnimationState();
+    ~AnimationState();
 
     void clearAll();
     void fadeIn(Armature* owner, AnimationData* data, float fadeTime, float scale, int32_t loops, uint32_t onLayer,

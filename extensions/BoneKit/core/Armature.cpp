@@ -8,6 +8,7 @@
 #include "extensions/BoneKit/Slot.h"
 #include "extensions/BoneKit/animation/Animation.h"
 #include "extensions/BoneKit/animation/AnimationState.h"
+#include "extensions/BoneKit/core/ObjectLifetime.h"
 #include "extensions/BoneKit/events/ArmatureEvent.h"
 #include "extensions/BoneKit/events/FrameEvent.h"
 #include "extensions/BoneKit/events/SoundEvent.h"
@@ -31,6 +32,7 @@ Armature::Armature(Object* displayObject)
 
 Armature::~Armature()
 {
+    ObjectLifetime::destroyed(this);
     dispose();
 }
 

@@ -4,6 +4,7 @@
 
 #include "extensions/BoneKit/Bone.h"
 #include "extensions/BoneKit/core/Armature.h"
+#include "extensions/BoneKit/core/ObjectLifetime.h"
 
 namespace boneKit {
 
@@ -33,6 +34,7 @@ DBObject::DBObject()
 
 DBObject::~DBObject()
 {
+    ObjectLifetime::destroyed(this);
     DBObject::dispose();
 }
 

@@ -47,6 +47,17 @@ std::shared_ptr<T> adopt(const std::map<std::string, std::shared_ptr<T>>& map, T
     return std::shared_ptr<T>(object, EntryDeleter<T>());
 }
 
+/** Registers the object under the key, replacing (and letting go of) an earlier entry. */
+template <typename T>
+void store(std::map<std::string, std::shared_ptr<T>>& map, T* object, const std::string& key)
+{
+    if (key.empty())
+    {
+        throw std::invalid_argument("Unnamed data!");
+    }
+    map[key] = adopt(map, object);
+}
+
 template <typename T>
 void giveUp(std::map<std::string, std::shared_ptr<T>>& map, bool disposeData)
 {
@@ -120,12 +131,7 @@ void BaseFactory::addSkeletonData(SkeletonData* data, const std::string& name)
     {
         throw std::invalid_argument("data is null");
     }
-    const std::string key = name.empty() ? data->name : name;
-    if (key.empty())
-    {
-        throw std::invalid_argument("Unnamed data!");
-    }
-    skeletonDataMap[key] = adopt(skeletonDataMap, data);
+    store(skeletonDataMap, data, name.empty() ? data->name : name);
 }
 
 void BaseFactory::removeSkeletonData(const std::string& name)
@@ -145,12 +151,7 @@ void BaseFactory::addTextureAtlas(ITextureAtlas* textureAtlas, const std::string
     {
         throw std::invalid_argument("textureAtlas is null");
     }
-    const std::string key = name.empty() ? textureAtlas->getName() : name;
-    if (key.empty())
-    {
-        throw std::invalid_argument("Unnamed data!");
-    }
-    textureAtlasMap[key] = adopt(textureAtlasMap, textureAtlas);
+    store(textureAtlasMap, textureAtlas, name.empty() ? textureAtlas->getName() : name);
 }
 
 void BaseFactory::removeTextureAtlas(const std::string& name)

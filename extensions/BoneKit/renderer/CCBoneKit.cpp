@@ -156,17 +156,25 @@ void CCBoneKit::setBoneTexture(const char* boneName, const char* textureName, co
     {
         return;
     }
-    Object* display = CCDBManager::getInstance()->getFactory().getTextureDisplay(
-        textureName ? textureName : "", textureAtlasName ? textureAtlasName : "", NaN, NaN);
-    Bone* bone = armature->getBone(boneName ? boneName : "");
-    Slot* slot = bone ? bone->slot : nullptr;
+    const std::string bone = boneName ? boneName : "";
+    const std::string texture = textureName ? textureName : "";
+    const std::string atlas = textureAtlasName ? textureAtlasName : "";
+    Bone* target = armature->getBone(bone);
+    Slot* slot = target ? target->slot : nullptr;
     if (!slot || slot->currentIndex < 0 || static_cast<size_t>(slot->currentIndex) >= slot->displayList.size())
     {
-        delete display;
+        lantern::CCLog("BoneKit: setBoneTexture: armature \"%s\" has no bone \"%s\" showing a display",
+                       armature->name.c_str(), bone.c_str());
+        return;
+    }
+    Object* display = CCDBManager::getInstance()->getFactory().getTextureDisplay(texture, atlas, NaN, NaN);
+    if (!display)
+    {
+        lantern::CCLog("BoneKit: setBoneTexture: no texture \"%s\" in atlas \"%s\"", texture.c_str(), atlas.c_str());
         return;
     }
     Object* replaced = slot->displayList[static_cast<size_t>(slot->currentIndex)];
-    bone->setDisplay(display);
+    target->setDisplay(display);
     // The slot owns its entries; the one swapped out is no longer anybody's.
     if (replaced && replaced != display)
     {

@@ -21,6 +21,9 @@ Declaration table, one statement per line; '#' starts a comment:
                               int parameter as 16777216), and double results are narrowed too
   offsetcheck                 a static_assert per class that its Lua base, as a C++ base, sits at
                               offset 0 (boxes hold void*); abstract classes cannot be probed
+  catch CXXTYPE               every binding function turns an exception of that type (one derived
+                              from std::exception) thrown by its call into a Lua error carrying
+                              the exception's message
   include PATH                a header the generated source includes
   import PATH                 the statements of another table file (path relative to this
                               file's directory), read in place of this line
@@ -219,6 +222,7 @@ class Module:
         self.prefix = None     # the module name inside function names
         self.numbers = None    # 'float': every number argument narrowed to float
         self.offsetcheck = False
+        self.catches = []      # exception types turned into Lua errors
         self.includes = []
         self.types = {}
         self.type_order = []
@@ -338,6 +342,8 @@ def parse(text):
             mod.numbers = rest
         elif word == "offsetcheck":
             mod.offsetcheck = True
+        elif word == "catch":
+            mod.catches.append(rest)
         elif word == "include":
             mod.includes.append(rest)
         elif word == "type":
@@ -798,7 +804,23 @@ class Generator:
         o.append("    luab_CheckError err;")
         o.append("    if (" + ("\n        && ".join(checks)) + ")")
         o.append("    {")
-        o += ["        " + x for x in body]
+        if self.mod.catches:
+            # The message is pushed inside the handler and raised once no C++ object is live.
+            o.append("        bool thrown = false;")
+            o.append("        try")
+            o.append("        {")
+            o += ["            " + x for x in body]
+            o.append("        }")
+            for c in self.mod.catches:
+                o.append("        catch (const %s& e)" % c)
+                o.append("        {")
+                o.append("            lua_pushstring(L, e.what());")
+                o.append("            thrown = true;")
+                o.append("        }")
+            o.append("        if (thrown)")
+            o.append("            return lua_error(L);")
+        else:
+            o += ["        " + x for x in body]
         o.append("    }")
         if prev:
             o.append("    return %s(L);" % prev)
@@ -889,6 +911,9 @@ class Generator:
             o.append("    luab_keepowner(L, -1, 1);")
             if t.kind == "object":
                 o += ["    " + x for x in self.view_owner(t, "self", 1)]
+            elif t.kind == "plain":
+                # An engine-owned instance may be detached when it dies; its views go with it.
+                o.append("    luab_keepview(L, -1, %s);" % self.boxptr(t, "self"))
         elif cat == "ptrfield":
             o.append("    luab_pushusertype(L, %s, %s);" % (self.boxptr(d["t"], member), cstr(d["t"].name)))
         o.append("    return 1;")
@@ -981,6 +1006,8 @@ class Generator:
                 "// Do not edit.", "",
                 "#include \"luab_%s.h\"" % mod.name, "",
                 "#include <memory>", "#include <string>", "#include <typeinfo>", ""]
+        if mod.catches:
+            head[-1:-1] = ["#include <stdexcept>"]
         head += ["#include \"%s\"" % i for i in mod.includes]
         head += ["#include \"cocoa/CCObject.h\"",
                  "#include \"scripting/lua/lantern_support/luab_fix.h\""]

@@ -128,8 +128,8 @@ def document(mod, out, notes):
             is_method, name = key
             rows = functions[key]
             # The class table is argument 1 of a static function or constructor, so every
-            # call is written with ':'.
-            call = "%s:%s" % (cls.lname, name)
+            # call is written with ':'; a class of a sub-module is reached through its table.
+            call = "%s:%s" % (cls.lname if is_method else title, name)
             if is_method is None:
                 out.append("- `%s` (hand-written)" % call)
             elif not rows:

@@ -3,12 +3,14 @@
 #include "bindings/luab_CCPhysicsWorld_luabinding.h"
 #include "bindings/luab_CZHelperFunc_luabinding.h"
 #include "bindings/luab_ExtensionsAssetsManager.h"
+#include "bindings/luab_ExtensionsBoneKit.h"
 #include "bindings/luab_Lantern.h"
 #include "bindings/luab_lantern_extra_luabinding.h"
 #include "bindings/luab_lantern_httprequest_luabinding.h"
 
 #include "scripting/lua/lantern_support/CCLuaObjcBridge.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
+#include "scripting/lua/lantern_support/LuaLanternBoneKit.h"
 #include "scripting/lua/lantern_support/Lua_web_socket.h"
 #include "scripting/lua/lantern_support/lua_lantern_extensions_manual.h"
 #include "scripting/lua/lantern_support/lua_lantern_manual.h"
@@ -50,7 +52,10 @@ const CCLuaStackModule kModules[] = {
     {"register_all_lantern_extension_manual", [](lua_State* L) { register_all_lantern_extension_manual(L); }},
     {"register_all_lantern_studio_manual", nullptr},
     {"luaopen_ExtensionsFilters", nullptr},
-    {"luaopen_ExtensionsBoneKit", nullptr},
+    {"luaopen_ExtensionsBoneKit", [](lua_State* L) {
+         luaopen_ExtensionsBoneKit(L);
+         luab_ExtensionsBoneKit_watchLifetimes(L);
+     }},
     {"CCLuaObjcBridge::luaopen_luaoc", CCLuaObjcBridge::luaopen_luaoc},
     {"print", openPrint},
     {"CCLuaLoadChunksFromZIP", openLoadChunksFromZIP},

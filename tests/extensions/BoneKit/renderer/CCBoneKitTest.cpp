@@ -223,9 +223,15 @@ TEST_F(CCBoneKitTest, CreationAnimationListAndBoneTextures)
     lantern::CCDBAtlasNode* shown = image(node);
     ASSERT_NE(nullptr, shown);
     EXPECT_EQ(node->getDisplayNode(), shown->getParent());
+    // A bone or texture that does not exist is logged and changes nothing.
+    lantern::test::StdoutCapture out;
     node->setBoneTexture("nobody", "sq", "s");
     node->setBoneTexture("b", "sq", "");
-    EXPECT_EQ(nullptr, node->getArmature()->getSlot("slot")->getDisplay());
+    node->setBoneTexture("b", "none", "s");
+    const std::string text = out.finish();
+    EXPECT_NE(std::string::npos, text.find("has no bone \"nobody\""));
+    EXPECT_NE(std::string::npos, text.find("no texture \"sq\" in atlas \"\""));
+    EXPECT_EQ(shown, image(node));
 
     second->setOpacity(100);
     EXPECT_TRUE(second->isOpacityModifyRGB());

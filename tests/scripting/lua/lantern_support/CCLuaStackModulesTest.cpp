@@ -20,7 +20,6 @@ const char* const kOrder[] = {
     "register_all_lantern_extension_manual",
     "register_all_lantern_studio_manual",
     "luaopen_ExtensionsFilters",
-    "luaopen_ExtensionsBoneKit",
     "CCLuaObjcBridge::luaopen_luaoc",
     "print",
     "CCLuaLoadChunksFromZIP",
@@ -40,7 +39,6 @@ const std::set<std::string> kNotYetBuilt = {
     "luab_Studio_open",
     "register_all_lantern_studio_manual",
     "luaopen_ExtensionsFilters",
-    "luaopen_ExtensionsBoneKit",
 };
 
 TEST(CCLuaStackModules, EveryRegistrationOpensInItsFixedOrder)

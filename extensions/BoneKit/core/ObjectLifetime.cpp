@@ -1,0 +1,7 @@
+#include "extensions/BoneKit/core/ObjectLifetime.h"
+
+namespace boneKit {
+
+ObjectLifetime::Listener ObjectLifetime::listener = nullptr;
+
+}  // namespace boneKit

@@ -1,0 +1,106 @@
+#include "scripting/lua/lantern_support/LuaLanternBoneKit.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "extensions/BoneKit/core/Armature.h"
+#include "extensions/BoneKit/core/ObjectLifetime.h"
+#include "scripting/lua/luab/luab.h"
+
+namespace {
+
+const char* const kWatchKey = "luab_bonekit_lifetimes";
+/** Usertypes under which the watched objects are pushed; any may keep a box table of its own. */
+const char* const kWatchedTypes[] = {"Armature", "Bone", "Slot", "DBObject", "Animation", "AnimationState"};
+
+std::vector<lua_State*>& watchedStates()
+{
+    static std::vector<lua_State*> states;
+    return states;
+}
+
+/** Detaches the userdata of the pointer found in the box table on top of the stack; pops it. */
+void detachIn(lua_State* L, void* object)
+{
+    if (lua_istable(L, -1))
+    {
+        lua_pushlightuserdata(L, object);
+        lua_rawget(L, -2);
+        if (lua_isuserdata(L, -1))
+        {
+            luab_detach(L, -1);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+}
+
+void detachEverywhere(void* object)
+{
+    for (lua_State* L : watchedStates())
+    {
+        const int top = lua_gettop(L);
+        lua_pushstring(L, LUAB_UBOX);
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        detachIn(L, object);
+        for (const char* type : kWatchedTypes)
+        {
+            luaL_getmetatable(L, type);
+            if (lua_istable(L, -1))
+            {
+                lua_pushstring(L, LUAB_UBOX);
+                lua_rawget(L, -2);
+                detachIn(L, object);
+            }
+            lua_settop(L, top);
+        }
+        lua_settop(L, top);
+    }
+}
+
+int forgetState(lua_State* L)
+{
+    std::vector<lua_State*>& states = watchedStates();
+    states.erase(std::remove(states.begin(), states.end(), L), states.end());
+    return 0;
+}
+
+}  // namespace
+
+int luab_ExtensionsBoneKit_Armature_sortBone00(lua_State* L)
+{
+    const char* pair = "const std::pair<int,Bone*>";
+    luab_CheckError err;
+    if (luab_isusertable(L, 1, "Armature", 0, &err) && !luab_isvaluenil(L, 2, &err) &&
+        luab_isusertype(L, 2, pair, 0, &err) && !luab_isvaluenil(L, 3, &err) && luab_isusertype(L, 3, pair, 0, &err) &&
+        luab_isnoobj(L, 4, &err))
+    {
+        typedef std::pair<int, boneKit::Bone*> DepthBone;
+        const DepthBone* a = static_cast<const DepthBone*>(luab_tousertype(L, 2, nullptr));
+        const DepthBone* b = static_cast<const DepthBone*>(luab_tousertype(L, 3, nullptr));
+        luab_pushboolean(L, a && b && boneKit::Armature::sortBone(*a, *b) ? 1 : 0);
+        return 1;
+    }
+    luab_error(L, "#ferror in function 'sortBone'.", &err);
+    return 0;
+}
+
+void luab_ExtensionsBoneKit_watchLifetimes(lua_State* L)
+{
+    std::vector<lua_State*>& states = watchedStates();
+    if (std::find(states.begin(), states.end(), L) != states.end())
+    {
+        return;
+    }
+    states.push_back(L);
+    boneKit::ObjectLifetime::setListener(detachEverywhere);
+    // A sentinel whose collection, when the state closes, stops the watching.
+    lua_pushstring(L, kWatchKey);
+    lua_newuserdata(L, 1);
+    lua_newtable(L);
+    lua_pushcfunction(L, forgetState);
+    lua_setfield(L, -2, "__gc");
+    lua_setmetatable(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}

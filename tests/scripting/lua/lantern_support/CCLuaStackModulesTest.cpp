@@ -20,6 +20,7 @@ const char* const kOrder[] = {
     "register_all_lantern_extension_manual",
     "register_all_lantern_studio_manual",
     "luaopen_ExtensionsFilters",
+    "luaopen_ExtensionsBoneKit",
     "CCLuaObjcBridge::luaopen_luaoc",
     "print",
     "CCLuaLoadChunksFromZIP",

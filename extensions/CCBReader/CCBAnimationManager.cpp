@@ -286,7 +286,7 @@ void CCBAnimationManager::moveAnimationsFromNode(CCNode* pFromNode, CCNode* pToN
     releaseAnimatedNode(pFromNode);
 }
 
-CCSize CCBAnimationManager::getContainerSize(CCNode* pNode)
+const CCSize& CCBAnimationManager::getContainerSize(CCNode* pNode)
 {
     return pNode ? pNode->getContentSize() : m_rootContainerSize;
 }

@@ -81,7 +81,7 @@ public:
     void moveAnimationsFromNode(CCNode* pFromNode, CCNode* pToNode);
 
     /** The node's content size, or the root container size for no node. */
-    CCSize getContainerSize(CCNode* pNode);
+    const CCSize& getContainerSize(CCNode* pNode);
 
     int getSequenceId(const char* pSequenceName);
     CCBSequence* getSequence(int nSequenceId);

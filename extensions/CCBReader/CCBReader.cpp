@@ -179,7 +179,7 @@ void CCBReader::setAnimationManager(CCBAnimationManager* pAnimationManager)
 
 void CCBReader::setCCBRootPath(const char* pCCBRootPath)
 {
-    CCAssertOrReturn(pCCBRootPath != nullptr, "ccbRootPath must not be null");
+    CCAssertOrReturn(pCCBRootPath != nullptr, "");
     m_sCCBRootPath = pCCBRootPath;
 }
 
@@ -475,9 +475,10 @@ std::string CCBReader::readUTF8()
     if (!canRead(2))
         return std::string();
     int size = m_pBytes[m_nCurrentByte] << 8 | m_pBytes[m_nCurrentByte + 1];
-    m_nCurrentByte += 2;
-    if (!canRead(size))
+    // A string that does not fit leaves the cursor where it was.
+    if (!canRead(2 + uint64_t(size)))
         return std::string();
+    m_nCurrentByte += 2;
     const char* pStart = reinterpret_cast<const char*>(m_pBytes + m_nCurrentByte);
     std::string ret(pStart, strnlen(pStart, size));
     m_nCurrentByte += size;

@@ -205,6 +205,7 @@ CCFilter* CCFilteredSpriteWithOne::getFilter(unsigned int index)
 
 void CCFilteredSpriteWithOne::setFilter(CCFilter* filter)
 {
+    CCAssert(filter != nullptr, "Invalid CCFilter!");
     CCFilteredSprite::setFilters(CCArray::create(filter, nullptr));
 }
 
@@ -229,8 +230,8 @@ void CCFilteredSpriteWithOne::drawFilter()
 
 bool CCFilteredSpriteWithOne::updateFilters()
 {
-    CCAssertOrReturn(_pFilters, "Invalid CCFilter!", false);
-    if (_pFilters->count() == 0)
+    // A null array is no filters.
+    if (!_pFilters || _pFilters->count() == 0)
         return false;
     CCFilter* filter = static_cast<CCFilter*>(_pFilters->objectAtIndex(0));
     filter->initSprite(this);
@@ -334,8 +335,8 @@ void CCFilteredSpriteWithMulti::clearFilter()
 
 bool CCFilteredSpriteWithMulti::updateFilters()
 {
-    CCAssertOrReturn(_pFilters, "Invalid CCFilter!", false);
-    if (_pFilters->count() == 0)
+    // A null array is no filters.
+    if (!_pFilters || _pFilters->count() == 0)
         return false;
     CCSize size;
     if (_pTSTexture)

@@ -35,6 +35,7 @@ Declaration table, one statement per line; '#' starts a comment:
                               pair (class, NAME) enters the type mapping unless 'nomap' (give it
                               to qualified and template names: boneKit::CCDBNode). Usertypes are
                               registered in the order of their first 'type' line.
+                              'noreg': another module registers the name; this one only uses it.
 
   const NAME VALUE            a constant: global at top level, of the class inside a class
   global LUANAME (ARGS) [-> RESULT] [= OP] [FLAGS]
@@ -350,8 +351,9 @@ def parse(text):
             parts = rest.split()
             if len(parts) < 2 or parts[1] not in ("object", "record", "plain", "none"):
                 raise BindError("line %d: type NAME KIND [CXXTYPE] [nomap]" % lineno)
-            cxx = parts[2] if len(parts) > 2 and parts[2] != "nomap" else None
+            cxx = parts[2] if len(parts) > 2 and parts[2] not in ("nomap", "noreg") else None
             t = UserType(parts[0], parts[1], cxx, cxx is not None and "nomap" not in parts)
+            t.noreg = "noreg" in parts
             if t.name not in mod.types:
                 mod.type_order.append(t.name)
             mod.types[t.name] = t
@@ -1021,6 +1023,8 @@ class Generator:
         types = ["static void %s(lua_State* L)" % mod.typesfn, "{"]
         for n in mod.type_order:
             t = mod.types[n]
+            if getattr(t, "noreg", False):
+                continue
             types.append("    luab_usertype(L, %s);" % cstr(t.name))
             if t.mapped and t.kind != "none":
                 types.append("    luabfix_add_type_mapping(typeid(%s), %s);" % (t.cxx, cstr(t.name)))

@@ -4,7 +4,9 @@
 #include "bindings/luab_CZHelperFunc_luabinding.h"
 #include "bindings/luab_ExtensionsAssetsManager.h"
 #include "bindings/luab_ExtensionsBoneKit.h"
+#include "bindings/luab_ExtensionsFilters.h"
 #include "bindings/luab_Lantern.h"
+#include "bindings/luab_extensions_ccb.h"
 #include "bindings/luab_lantern_extra_luabinding.h"
 #include "bindings/luab_lantern_httprequest_luabinding.h"
 
@@ -46,12 +48,12 @@ void openSnapshot(lua_State* L)
 const CCLuaStackModule kModules[] = {
     {"luabfix_open", luabfix_open},
     {"luab_Lantern_open", openLantern},
-    {"luab_extensions_ccb_open", nullptr},
+    {"luab_extensions_ccb_open", [](lua_State* L) { luab_extensions_ccb_open(L); }},
     {"register_all_lantern_manual", [](lua_State* L) { register_all_lantern_manual(L); }},
     {"luab_Studio_open", nullptr},
     {"register_all_lantern_extension_manual", [](lua_State* L) { register_all_lantern_extension_manual(L); }},
     {"register_all_lantern_studio_manual", nullptr},
-    {"luaopen_ExtensionsFilters", nullptr},
+    {"luaopen_ExtensionsFilters", [](lua_State* L) { luaopen_ExtensionsFilters(L); }},
     {"luaopen_ExtensionsBoneKit", [](lua_State* L) {
          luaopen_ExtensionsBoneKit(L);
          luab_ExtensionsBoneKit_watchLifetimes(L);

@@ -98,6 +98,20 @@ TEST_F(CcbPrimitivesTest, StringEndsAtEmbeddedZeroButConsumesItsLength)
     EXPECT_EQ(0xAB, pReader->readByte());
 }
 
+TEST_F(CcbPrimitivesTest, StringsThatDoNotFitReadAsEmpty)
+{
+    // No data at all, a length without its bytes, and a length longer than what is left.
+    CCBReader* pEmpty = new CCBReader();
+    pEmpty->autorelease();
+    EXPECT_EQ("", pEmpty->readUTF8());
+    for (const char* hex : {"00", "00 02", "00 05 41 42"})
+    {
+        CCBReader* pReader = cursorOver(hexBytes(hex));
+        EXPECT_EQ("", pReader->readUTF8()) << hex;
+        EXPECT_TRUE(pReader->hasReadFailed()) << hex;
+    }
+}
+
 TEST_F(CcbPrimitivesTest, OverrunsFailTheCursor)
 {
     const struct

@@ -95,6 +95,21 @@ TEST(BindgenTest, ReadsImportedTablesInPlace)
     EXPECT_NE(std::string::npos, readFile(dir.file("log")).find("O.bind:2: no table file parts/None.bind"));
 }
 
+// A type another module registers is used here without being registered again.
+TEST(BindgenTest, TypesMarkedNoregAreUsedButNotRegistered)
+{
+    lantern::test::TempDir dir;
+    std::string table = dir.write("M.bind",
+                                  "module M\ntype A object lantern::CCObject\ntype B object lantern::CCNode noreg\n"
+                                  "class A : B\n  method f (b: B) -> B\nend\n");
+    ASSERT_EQ(0, runGenerator(table, dir.path(), dir.file("log"))) << readFile(dir.file("log"));
+    const std::string cpp = readFile(dir.file("luab_M.cpp"));
+    EXPECT_NE(std::string::npos, cpp.find("luab_usertype(L, \"A\");"));
+    EXPECT_EQ(std::string::npos, cpp.find("luab_usertype(L, \"B\");"));
+    EXPECT_EQ(std::string::npos, cpp.find("typeid(lantern::CCNode)"));
+    EXPECT_NE(std::string::npos, cpp.find("luab_isusertype(L, 2, \"B\""));
+}
+
 // Each feature table next to the golden source and header it must give.
 TEST(BindgenTest, WritesEachFeatureTableAsItsGolden)
 {

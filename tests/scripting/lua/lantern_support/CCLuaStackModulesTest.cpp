@@ -36,10 +36,8 @@ const char* const kOrder[] = {
 
 // Modules still being built; a row leaves this list once its module opens.
 const std::set<std::string> kNotYetBuilt = {
-    "luab_extensions_ccb_open",
     "luab_Studio_open",
     "register_all_lantern_studio_manual",
-    "luaopen_ExtensionsFilters",
 };
 
 TEST(CCLuaStackModules, EveryRegistrationOpensInItsFixedOrder)

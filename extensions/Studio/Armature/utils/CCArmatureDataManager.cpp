@@ -71,7 +71,6 @@ bool CCArmatureDataManager::init()
 
 void CCArmatureDataManager::addArmatureData(const char* id, CCArmatureData* armatureData, const char* configFilePath)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_dataMutex);
     if (m_pArmarureDatas == nullptr || id == nullptr || armatureData == nullptr)
         return;
     getRelativeData(configFilePath ? configFilePath : "")->armatures.push_back(id);
@@ -80,7 +79,6 @@ void CCArmatureDataManager::addArmatureData(const char* id, CCArmatureData* arma
 
 CCArmatureData* CCArmatureDataManager::getArmatureData(const char* id)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_dataMutex);
     if (m_pArmarureDatas == nullptr || id == nullptr)
         return nullptr;
     return static_cast<CCArmatureData*>(m_pArmarureDatas->objectForKey(id));
@@ -88,7 +86,6 @@ CCArmatureData* CCArmatureDataManager::getArmatureData(const char* id)
 
 void CCArmatureDataManager::removeArmatureData(const char* id)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_dataMutex);
     if (m_pArmarureDatas != nullptr && id != nullptr)
         m_pArmarureDatas->removeObjectForKey(id);
 }
@@ -96,7 +93,6 @@ void CCArmatureDataManager::removeArmatureData(const char* id)
 void CCArmatureDataManager::addAnimationData(const char* id, CCAnimationData* animationData,
                                              const char* configFilePath)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_dataMutex);
     if (m_pAnimationDatas == nullptr || id == nullptr || animationData == nullptr)
         return;
     getRelativeData(configFilePath ? configFilePath : "")->animations.push_back(id);
@@ -105,7 +101,6 @@ void CCArmatureDataManager::addAnimationData(const char* id, CCAnimationData* an
 
 CCAnimationData* CCArmatureDataManager::getAnimationData(const char* id)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_dataMutex);
     if (m_pAnimationDatas == nullptr || id == nullptr)
         return nullptr;
     return static_cast<CCAnimationData*>(m_pAnimationDatas->objectForKey(id));
@@ -113,14 +108,12 @@ CCAnimationData* CCArmatureDataManager::getAnimationData(const char* id)
 
 void CCArmatureDataManager::removeAnimationData(const char* id)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_dataMutex);
     if (m_pAnimationDatas != nullptr && id != nullptr)
         m_pAnimationDatas->removeObjectForKey(id);
 }
 
 void CCArmatureDataManager::addTextureData(const char* id, CCTextureData* textureData, const char* configFilePath)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_dataMutex);
     if (m_pTextureDatas == nullptr || id == nullptr || textureData == nullptr)
         return;
     getRelativeData(configFilePath ? configFilePath : "")->textures.push_back(id);
@@ -129,7 +122,6 @@ void CCArmatureDataManager::addTextureData(const char* id, CCTextureData* textur
 
 CCTextureData* CCArmatureDataManager::getTextureData(const char* id)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_dataMutex);
     if (m_pTextureDatas == nullptr || id == nullptr)
         return nullptr;
     return static_cast<CCTextureData*>(m_pTextureDatas->objectForKey(id));
@@ -137,7 +129,6 @@ CCTextureData* CCArmatureDataManager::getTextureData(const char* id)
 
 void CCArmatureDataManager::removeTextureData(const char* id)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_dataMutex);
     if (m_pTextureDatas != nullptr && id != nullptr)
         m_pTextureDatas->removeObjectForKey(id);
 }
@@ -191,7 +182,6 @@ void CCArmatureDataManager::addSpriteFrameFromFile(const char* plistPath, const 
     if (plistPath == nullptr || imagePath == nullptr)
         return;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_dataMutex);
         getRelativeData(configFilePath ? configFilePath : "")->plistFiles.push_back(plistPath);
     }
     CCSpriteFrameCacheHelper::sharedSpriteFrameCacheHelper()->addSpriteFrameFromFile(plistPath, imagePath);
@@ -204,14 +194,12 @@ bool CCArmatureDataManager::isAutoLoadSpriteFile()
 
 void CCArmatureDataManager::addRelativeData(const std::string& configFilePath)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_dataMutex);
     if (m_relativeDatas.find(configFilePath) == m_relativeDatas.end())
         m_relativeDatas[configFilePath] = CCRelativeData();
 }
 
 CCRelativeData* CCArmatureDataManager::getRelativeData(const std::string& configFilePath)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_dataMutex);
     return &m_relativeDatas[configFilePath];
 }
 
@@ -221,7 +209,6 @@ void CCArmatureDataManager::removeArmatureFileInfo(const char* configFilePath)
         return;
     CCRelativeData data;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_dataMutex);
         data = *getRelativeData(configFilePath);
         for (const std::string& name : data.armatures)
             removeArmatureData(name.c_str());

@@ -2,7 +2,6 @@
 #define LANTERN_EXTENSIONS_STUDIO_ARMATURE_UTILS_CCARMATUREDATAMANAGER_H
 
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,9 +25,9 @@ struct CCRelativeData
 
 /**
  * The store of loaded armature data: armature, animation and texture records by name, and
- * what each configuration file brought in, so that one call unloads a file again. Records are
- * registered and released on the main thread; a lock guards the dictionaries for the loading
- * thread's lookups.
+ * what each configuration file brought in, so that one call unloads a file again. Everything
+ * here runs on the main thread: background loads hand their records over in the loader's
+ * per-frame step, so records are also released only there.
  */
 class CCArmatureDataManager : public CCObject
 {
@@ -77,7 +76,6 @@ private:
     CCDictionary* m_pTextureDatas;
     bool m_bAutoLoadSpriteFile;
     std::map<std::string, CCRelativeData> m_relativeDatas;
-    std::recursive_mutex m_dataMutex;
 
     static CCArmatureDataManager* s_sharedArmatureDataManager;
 };

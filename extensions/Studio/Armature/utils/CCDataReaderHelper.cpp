@@ -372,6 +372,8 @@ CCDataReaderHelper::CCDataReaderHelper()
 
 CCDataReaderHelper::~CCDataReaderHelper()
 {
+    if (loader().scheduled == this)
+        loader().scheduled = nullptr;
     joinLoadingThread();
 }
 
@@ -608,6 +610,9 @@ void readXmlEasing(XMLElement* e, CCTweenType& easing)
 const char* xmlX(_DataInfo* d) { return d->toolVersion >= 2.0f ? A_LANTERN_X : A_X; }
 const char* xmlY(_DataInfo* d) { return d->toolVersion >= 2.0f ? A_LANTERN_Y : A_Y; }
 
+// The armature an animation animates: one of its own file first; on the main thread also one
+// registered earlier. The loading thread keeps to its own file, since the main thread may purge
+// the manager meanwhile.
 CCArmatureData* pendingArmature(_DataInfo* dataInfo, const char* name)
 {
     for (auto it = dataInfo->armatures.rbegin(); it != dataInfo->armatures.rend(); ++it)
@@ -615,6 +620,8 @@ CCArmatureData* pendingArmature(_DataInfo* dataInfo, const char* name)
         if (it->first == name)
             return it->second;
     }
+    if (dataInfo->asyncStruct != nullptr)
+        return nullptr;
     CCArmatureDataManager* manager = CCArmatureDataManager::sharedArmatureDataManager();
     return manager != nullptr ? manager->getArmatureData(name) : nullptr;
 }

@@ -185,7 +185,9 @@ TEST_F(DataReaderTest, MalformedFilesSkipTheBadPartsAndKeepTheRest)
             records += dumpRecords(a, "");
         records += dumpRecords("", "t");
         if (c.expect.empty())
+        {
             EXPECT_EQ("", records);
+        }
         size_t from = 0;
         while (from < c.expect.size())
         {
@@ -196,7 +198,9 @@ TEST_F(DataReaderTest, MalformedFilesSkipTheBadPartsAndKeepTheRest)
             from = bar == std::string::npos ? c.expect.size() : bar + 1;
         }
         if (!c.log.empty())
+        {
             EXPECT_NE(std::string::npos, log.find(c.log)) << log;
+        }
         manager()->removeArmatureFileInfo(path.c_str());
     }
 }

@@ -75,11 +75,11 @@ inline std::string pose(const extension::CCBaseData* n)
 }
 
 template <typename T>
-std::map<std::string, T*> byName(CCDictionary& dict)
+std::map<std::string, T*> byName(CCDictionary* dict)
 {
     std::map<std::string, T*> out;
     CCDictElement* e = nullptr;
-    CCDICT_FOREACH(&dict, e)
+    CCDICT_FOREACH(dict, e)
     out[e->getStrKey()] = static_cast<T*>(e->getObject());
     return out;
 }
@@ -93,7 +93,7 @@ inline std::string dumpRecords(const std::string& armature, const std::string& t
     if (CCArmatureData* a = m->getArmatureData(armature.c_str()))
     {
         out += "armature " + a->name + " v" + fmt(a->dataVersion) + "\n";
-        for (auto& b : byName<CCBoneData>(a->boneDataDic))
+        for (auto& b : byName<CCBoneData>(&a->boneDataDic))
         {
             out += " bone " + b.first + " parent '" + b.second->parentName + "' " + pose(b.second) + "\n";
             for (unsigned int i = 0; i < b.second->displayDataList.count(); ++i)
@@ -109,13 +109,13 @@ inline std::string dumpRecords(const std::string& armature, const std::string& t
     if (CCAnimationData* an = m->getAnimationData(armature.c_str()))
     {
         out += "animation " + an->name + "\n";
-        for (auto& mv : byName<CCMovementData>(an->movementDataDic))
+        for (auto& mv : byName<CCMovementData>(&an->movementDataDic))
         {
             CCMovementData* d = mv.second;
             out += " movement " + d->name + " dr" + std::to_string(d->duration) + " to" + std::to_string(d->durationTo)
                    + " tw" + std::to_string(d->durationTween) + " lp" + std::to_string(d->loop) + " sc" + fmt(d->scale)
                    + " e" + std::to_string(d->tweenEasing) + "\n";
-            for (auto& mb : byName<CCMovementBoneData>(d->movementBoneDataDic))
+            for (auto& mb : byName<CCMovementBoneData>(&d->movementBoneDataDic))
             {
                 CCMovementBoneData* b = mb.second;
                 out += "  track " + b->name + " dl" + fmt(b->delay) + " sc" + fmt(b->scale) + " dur" + fmt(b->duration)

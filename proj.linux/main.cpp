@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "LanternAudio/SimpleAudioEngine.h"
+#include "extensions/Studio/Armature/utils/CCDataReaderHelper.h"
 #include "platform/CCCommon.h"
 #include "platform/CCVersion.h"
 #include "platform/linux/HostDefaultsStore.h"
@@ -188,6 +189,8 @@ int main(int argc, char** argv)
         }
         // However the loop ended, the texture loader thread must not outlive it.
         CCTextureCache::stopLoader();
+        // So must the armature file loader's.
+        extension::CCDataReaderHelper::stopLoader();
         // Music and effects stream through host objects that static destruction takes down
         // before the delegate's destructor runs: the audio engine ends while they still exist.
         LanternAudio::SimpleAudioEngine::end();

@@ -167,6 +167,28 @@ PANEL = {"version": "1.6.0.0", "designWidth": 960, "designHeight": 640,
          "widgetTree": {"classname": "Panel", "options": {"width": 100, "height": 50, "name": "root"},
                         "children": [], "flags": [True, False, None, "x", [1.5]]}}
 
+HERO = {"content_scale": 1,
+        "armature_data": [{"strVersion": "1.1", "version": 1.1, "name": "hero", "bone_data": [
+            {"name": "body", "parent": "", "x": 4, "color": {"a": 10, "r": 20, "g": 30, "b": 40}, "display_data": [
+                {"name": "body.png", "displayType": 0, "skin_data": [{"x": 2, "y": 4, "cX": 1.5}]},
+                {"name": "", "displayType": 2, "plist": "fire.plist"}]},
+            {"name": "arm", "parent": "body", "display_data": [{"name": "sword", "displayType": 1}]}]}],
+        "animation_data": [{"name": "hero", "mov_data": [{"name": "walk", "dr": 12, "lp": True, "twE": 3,
+            "mov_bone_data": [{"name": "body", "dl": 0.5, "frame_data": [
+                {"fi": 0, "x": 1, "evt": "step", "twEP": [1, 2, 3, 4, 5, 6, 7, 8], "color": {"a": 1, "r": 2, "g": 3, "b": 4}},
+                {"fi": 5, "kX": 2.9, "bd_src": 770, "bd_dst": 1}]}]}]}],
+        "texture_data": [{"name": "body.png", "width": 40, "height": 80, "pX": 0.25, "pY": 0.75,
+                          "contour_data": [{"vertex": [{"x": 1, "y": 2}, {"x": 3, "y": 4}]}]}],
+        "config_file_path": ["sheet.png"]}
+HERO_XML = """<skeleton version="2.0"><armatures><armature name="hero">
+<b name="body" z="0"><d name="body.png"/></b><b name="arm" parent="body" z="1"><d name="sword" isArmature="1"/></b>
+</armature></armatures><animations><animation name="hero"><mov name="walk" dr="12" to="4" lp="1" twE="2">
+<b name="body"><f lantern_x="0" lantern_y="-10" dr="5" evt="step" twE="NaN"/><f kX="170" dr="3" bd="8"><colorTransform aM="50" a="0"/></f></b>
+<b name="arm" dl="1.5"><f lantern_x="5" lantern_y="-10" dr="8"/></b></mov></animation></animations>
+<TextureAtlas><SubTexture name="body.png" lantern_pX="10" lantern_pY="20" width="40" height="80">
+<con><con_vt x="5" y="-6"/><con_vt x="1" y="-2"/></con></SubTexture></TextureAtlas></skeleton>
+"""
+
 
 def main():
     write("fuzz_plist_xml", "dict.plist",
@@ -205,6 +227,10 @@ def main():
     write("fuzz_coco_loader", "panel.csb", csb(PANEL))
     write("fuzz_coco_loader", "panel-zlib.csb", csb(PANEL, True))
     write("fuzz_coco_loader", "scene.csb", csb(SCENE))
+    write("fuzz_armature_json", "hero.json", json.dumps(HERO))
+    write("fuzz_armature_csb", "hero.csb", csb(HERO))
+    write("fuzz_armature_csb", "hero-zlib.csb", csb(HERO, True))
+    write("fuzz_armature_xml", "hero.xml", HERO_XML)
     write("fuzz_scene_reader", "scene.json", b"\x00" + json.dumps(SCENE).encode())
     write("fuzz_scene_reader", "scene.csb", b"\x01" + csb(SCENE))
     write("fuzz_scene_reader", "scene-render.csb", b"\x03" + csb(SCENE, True))

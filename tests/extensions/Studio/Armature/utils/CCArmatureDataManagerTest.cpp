@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CCScheduler.h"
+#include "extensions/Studio/Armature/utils/CCArmatureDataManager.h"
+#include "extensions/Studio/Armature/utils/CCDataReaderHelper.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "support/DirectorFixture.h"
+#include "tests/extensions/Studio/Armature/utils/ArmatureFixtures.h"
+#include "tests/extensions/Studio/GUI/UIWidgets/WhiteImage.h"
+
+using namespace lantern;
+using namespace lantern::extension;
+using namespace lantern::test;
+
+namespace {
+
+// Records each progress report with the frame it came in and whether the sheet was there.
+class Progress : public CCObject
+{
+public:
+    void report(float p)
+    {
+        values.push_back(p);
+        frames.push_back(frame);
+        sheetReady.push_back(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("cell.png") != nullptr);
+    }
+    std::vector<float> values;
+    std::vector<int> frames;
+    std::vector<bool> sheetReady;
+    int frame = 0;
+};
+
+// Blocks the loading thread before reading a path that contains `gate` until released.
+class ReadGate
+{
+public:
+    explicit ReadGate(std::string gate)
+        : m_gate(std::move(gate))
+    {
+        CCDataReaderHelper::setFileReadHook([this](const std::string& path) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_seen.push_back(path);
+            m_changed.notify_all();
+            if (!m_gate.empty() && path.find(m_gate) != std::string::npos)
+                m_changed.wait(lock, [this] { return m_open; });
+        });
+    }
+    ~ReadGate()
+    {
+        open();
+        CCDataReaderHelper::setFileReadHook(nullptr);
+    }
+    void open()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    bool waitForReads(size_t n)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_seen.size() >= n; });
+    }
+
+private:
+    std::string m_gate;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_seen;
+    bool m_open = false;
+};
+
+const char* kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>frames</key><dict><key>cell.png</key><dict>
+<key>frame</key><string>{{0,0},{4,4}}</string><key>offset</key><string>{0,0}</string>
+<key>rotated</key><false/><key>sourceColorRect</key><string>{{0,0},{4,4}}</string><key>sourceSize</key><string>{4,4}</string></dict></dict>
+<key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>)";
+
+class ArmatureDataManagerTest : public DirectorFixture
+{
+protected:
+    void TearDown() override
+    {
+        CCDataReaderHelper::stopLoader();
+        CCArmatureDataManager::purge();
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        DirectorFixture::TearDown();
+    }
+    CCArmatureDataManager* manager() { return CCArmatureDataManager::sharedArmatureDataManager(); }
+    void writeSheet(const std::string& stem)
+    {
+        dir.write(stem + ".plist", kSheet);
+        ASSERT_TRUE(writeWhitePng(dir.file(stem + ".png"), 8, 8));
+    }
+    // Frames until `done` holds (at most a few seconds of real time), counting them.
+    void runFramesUntil(Progress& p, const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 2000 && !done(); ++i)
+        {
+            ++p.frame;
+            director->getScheduler()->update(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+};
+
+TEST_F(ArmatureDataManagerTest, FilesAreReadOnceUntilRemoved)
+{
+    const std::string path = dir.write("hero.json", kHeroJson);
+    manager()->addArmatureFileInfo(path.c_str());
+    manager()->addArmatureFileInfo(path.c_str());
+    CCRelativeData* data = manager()->getRelativeData(path);
+    EXPECT_EQ(std::vector<std::string>{"hero"}, data->armatures);
+    EXPECT_EQ(std::vector<std::string>{"body.png"}, data->textures);
+    ASSERT_NE(nullptr, manager()->getArmatureData("hero"));
+
+    // A record kept by its user outlives the removal of its file.
+    CCArmatureData* kept = manager()->getArmatureData("hero");
+    kept->retain();
+    manager()->removeArmatureFileInfo(path.c_str());
+    EXPECT_EQ(nullptr, manager()->getArmatureData("hero"));
+    EXPECT_EQ("hero", kept->name);
+    kept->release();
+
+    manager()->addArmatureFileInfo(path.c_str());
+    EXPECT_NE(nullptr, manager()->getArmatureData("hero"));
+    manager()->removeArmatureFileInfo("never-added.json");
+    EXPECT_NE(nullptr, manager()->getArmatureData("hero"));
+    EXPECT_EQ(nullptr, manager()->getArmatureData("nobody"));
+}
+
+TEST_F(ArmatureDataManagerTest, SheetsNamedByTheFileLoadWithItAndLeaveWithIt)
+{
+    writeSheet("sheet");
+    const std::string path = dir.write("s.json", R"({"armature_data":[{"name":"s"}],"config_file_path":["sheet.png"]})");
+    manager()->addArmatureFileInfo(path.c_str());
+    EXPECT_NE(nullptr, CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("cell.png"));
+    EXPECT_EQ(std::vector<std::string>{dir.path() + "/sheet.plist"}, manager()->getRelativeData(path)->plistFiles);
+    manager()->removeArmatureFileInfo(path.c_str());
+    EXPECT_EQ(nullptr, CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("cell.png"));
+
+    // With an explicit sheet the file's own list is not loaded.
+    const std::string other = dir.write("o.json", R"({"armature_data":[{"name":"o"}],"config_file_path":["none.png"]})");
+    manager()->addArmatureFileInfo(dir.file("sheet.png").c_str(), dir.file("sheet.plist").c_str(), other.c_str());
+    EXPECT_EQ(std::vector<std::string>{dir.file("sheet.plist")}, manager()->getRelativeData(other)->plistFiles);
+}
+
+TEST_F(ArmatureDataManagerTest, BackgroundLoadsReportOneFilePerFrame)
+{
+    writeSheet("sheet");
+    const std::string a = dir.write("a.json", R"({"armature_data":[{"name":"a"}],"config_file_path":["sheet.png"]})");
+    const std::string b = dir.file("missing.json");
+    const std::string c = dir.write("c.xml", R"(<s><armatures><armature name="c"/></armatures></s>)");
+    Progress p;
+    ReadGate gate("");
+    for (const std::string& path : {a, b, c})
+        manager()->addArmatureFileInfoAsync(path.c_str(), &p, schedule_selector(Progress::report));
+    ASSERT_TRUE(gate.waitForReads(3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    runFramesUntil(p, [&] { return p.values.size() == 3; });
+    ASSERT_EQ(3u, p.values.size());
+    EXPECT_FLOAT_EQ(1.0f / 3, p.values[0]);
+    EXPECT_FLOAT_EQ(2.0f / 3, p.values[1]);
+    EXPECT_FLOAT_EQ(1.0f, p.values[2]);
+    EXPECT_LT(p.frames[0], p.frames[1]);
+    EXPECT_LT(p.frames[1], p.frames[2]);
+    EXPECT_TRUE(p.sheetReady[0]);
+    EXPECT_NE(nullptr, manager()->getArmatureData("a"));
+    EXPECT_NE(nullptr, manager()->getArmatureData("c"));
+    // The sheet is booked under the file that named it.
+    EXPECT_EQ(std::vector<std::string>{dir.path() + "/sheet.plist"}, manager()->getRelativeData(a)->plistFiles);
+
+    // A file already loaded reports at once.
+    manager()->addArmatureFileInfoAsync(a.c_str(), &p, schedule_selector(Progress::report));
+    ASSERT_EQ(4u, p.values.size());
+    EXPECT_FLOAT_EQ(1.0f, p.values[3]);
+}
+
+TEST_F(ArmatureDataManagerTest, PurgeAndStopJoinTheLoadingThread)
+{
+    const std::string a = dir.write("a.json", R"({"armature_data":[{"name":"a"}]})");
+    const std::string b = dir.write("b.json", R"({"armature_data":[{"name":"b"}]})");
+    Progress p;
+    {
+        ReadGate gate("b.json");
+        manager()->addArmatureFileInfoAsync(a.c_str(), &p, schedule_selector(Progress::report));
+        manager()->addArmatureFileInfoAsync(b.c_str(), &p, schedule_selector(Progress::report));
+        ASSERT_TRUE(gate.waitForReads(2));
+        runFramesUntil(p, [&] { return p.values.size() == 1; });
+        ASSERT_EQ(1u, p.values.size());
+        EXPECT_FLOAT_EQ(0.5f, p.values[0]);
+        // Purged while the second file is blocked: the outstanding request still completes.
+        CCArmatureDataManager::purge();
+        gate.open();
+        runFramesUntil(p, [&] { return p.values.size() == 2; });
+        ASSERT_EQ(2u, p.values.size());
+        EXPECT_FLOAT_EQ(1.0f, p.values[1]);
+    }
+    // A later request works.
+    const std::string c = dir.write("c.json", R"({"armature_data":[{"name":"c"}]})");
+    manager()->addArmatureFileInfoAsync(c.c_str(), &p, schedule_selector(Progress::report));
+    runFramesUntil(p, [&] { return p.values.size() == 3; });
+    EXPECT_NE(nullptr, manager()->getArmatureData("c"));
+
+    // The exit path's stop, called while a load runs, joins it.
+    const std::string d = dir.write("d.json", R"({"armature_data":[{"name":"d"}]})");
+    ReadGate gate("d.json");
+    manager()->addArmatureFileInfoAsync(d.c_str(), &p, schedule_selector(Progress::report));
+    ASSERT_TRUE(gate.waitForReads(1));
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        gate.open();
+    });
+    CCDataReaderHelper::stopLoader();
+    opener.join();
+    EXPECT_EQ(3u, p.values.size());
+    // A request after the stop starts a new thread.
+    const std::string e = dir.write("e.json", R"({"armature_data":[{"name":"e"}]})");
+    manager()->addArmatureFileInfoAsync(e.c_str(), &p, schedule_selector(Progress::report));
+    runFramesUntil(p, [&] { return p.values.size() == 4; });
+    EXPECT_NE(nullptr, manager()->getArmatureData("e"));
+}
+
+}  // namespace

@@ -36,7 +36,7 @@ bool isusertype(lua_State* L, int idx, const char* type, bool cache)
     lua_pop(L, 1);
     if (!kind)
     {
-        getregistry(L, LUAB_SUPER);
+        getregtable(L, kSuperTable);
         lua_pushvalue(L, mt);
         lua_rawget(L, -2);
         if (lua_istable(L, -1))

@@ -148,6 +148,9 @@ int luabfix_pushusertype_ccobject(lua_State* L, int refid, int* p_refid, lantern
         type = mapped;
     if (*p_refid == 0)
         *p_refid = refid;
+    // Rooted under its own type: its ids were recorded on that first push.
+    if (luab_pushrooted(L, ptr, type))
+        return 0;
     // Recorded on the first push into this state (an id set by another state has no records here).
     getregtable(L, LUABFIX_REFID_PTR_MAPPING);
     lua_rawgeti(L, -1, *p_refid);

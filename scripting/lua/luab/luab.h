@@ -89,6 +89,12 @@ void luab_pushstring(lua_State* L, const char* value);
 void luab_pushuserdata(lua_State* L, void* value);
 void luab_pushusertype(lua_State* L, void* value, const char* type);
 void luab_pushusertype_and_addtoroot(lua_State* L, void* value, const char* type);
+/**
+ * Pushes the pointer's userdata when the value root already holds it under the type's own
+ * metatable (what luab_pushusertype_and_addtoroot would push, changing nothing) and answers 1;
+ * else pushes nothing and answers 0.
+ */
+int luab_pushrooted(lua_State* L, void* value, const char* type);
 void luab_add_value_to_root(lua_State* L, void* ptr);
 void luab_remove_value_from_root(lua_State* L, void* ptr);
 int luab_register_gc(lua_State* L, int lo);

@@ -58,6 +58,12 @@ void getregtable(lua_State* L, RegTable t);
 /** Pops the table on top into the registry as the runtime table. */
 void setregtable(lua_State* L, RegTable t);
 
+/** Is the type name in the super set of the metatable at the absolute index? Stack unchanged. */
+bool insuper(lua_State* L, int mt, const char* type);
+
+/** Pushes the registry's metatable of the type name; else pushes nil and answers false. */
+bool pushtypemetatable(lua_State* L, const char* type);
+
 /** Builds "const " + name (name cut at 120 characters) into buf of 128 bytes. */
 void constname(char* buf, const char* name);
 
@@ -156,6 +162,12 @@ bool cachedisa(lua_State* L, const void* mt, const char* type);
 
 /** Records that objects of the metatable pass the test for the type name. */
 void cacheisa(lua_State* L, const void* mt, const char* type);
+
+/** Is the metatable (lua_topointer) known to be the one registered under the type name? */
+bool cachedmetatable(lua_State* L, const void* mt, const char* type);
+
+/** Records that the metatable is the one registered under the type name. */
+void cachemetatable(lua_State* L, const void* mt, const char* type);
 
 /**
  * luab_isusertype; with `cache` false the result is neither read from nor kept in the caches

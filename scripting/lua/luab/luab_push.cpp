@@ -104,33 +104,11 @@ void pushusertype_internal(lua_State* L, void* value, const char* type, bool add
         lua_pushnil(L);
         return;
     }
-    lua_getfield(L, LUA_REGISTRYINDEX, type);
-    if (!lua_istable(L, -1))
-    {
-        lua_pop(L, 1);
-        lua_pushnil(L);
+    if (addtoroot && luab_pushrooted(L, value, type))
         return;
-    }
+    if (!pushtypemetatable(L, type))
+        return;
     int mt = lua_gettop(L);
-    if (addtoroot && !s_rewired)
-    {
-        // The pointer's rooted userdata of this very type is its one box: nothing to change.
-        getregtable(L, kValueRootTable);
-        rawgetptr(L, -1, value);
-        if (lua_type(L, -1) == LUA_TUSERDATA && *static_cast<void**>(lua_touserdata(L, -1)) == value &&
-            lua_getmetatable(L, -1))
-        {
-            bool same = lua_rawequal(L, -1, mt) != 0;
-            lua_pop(L, 1);
-            if (same)
-            {
-                lua_replace(L, mt);
-                lua_settop(L, mt);
-                return;
-            }
-        }
-        lua_settop(L, mt);
-    }
     pushboxtable(L, mt);
     int box = mt + 1;
     rawgetptr(L, box, value);
@@ -149,21 +127,7 @@ void pushusertype_internal(lua_State* L, void* value, const char* type, bool add
     }
     else if (lua_getmetatable(L, -1))
     {
-        bool keep = lua_rawequal(L, -1, mt);
-        if (!keep)
-        {
-            getregtable(L, kSuperTable);
-            lua_insert(L, -2);
-            lua_rawget(L, -2);
-            if (lua_istable(L, -1))
-            {
-                lua_pushstring(L, type);
-                lua_rawget(L, -2);
-                keep = lua_toboolean(L, -1) != 0;
-                lua_pop(L, 1);
-            }
-            lua_pop(L, 1);
-        }
+        bool keep = lua_rawequal(L, -1, mt) || insuper(L, lua_gettop(L), type);
         lua_pop(L, 1);
         if (!keep)
         {
@@ -211,6 +175,39 @@ void luab_pushuserdata(lua_State* L, void* value)
         lua_pushnil(L);
 }
 
+int luab_pushrooted(lua_State* L, void* value, const char* type)
+{
+    if (s_rewired || !value)
+        return 0;
+    int top = lua_gettop(L);
+    getregtable(L, kValueRootTable);
+    rawgetptr(L, -1, value);
+    if (lua_type(L, -1) == LUA_TUSERDATA && *static_cast<void**>(lua_touserdata(L, -1)) == value &&
+        lua_getmetatable(L, -1))
+    {
+        // The pointer's rooted userdata of this very type is its one box: nothing to change.
+        const void* mt = lua_topointer(L, -1);
+        bool same = cachedmetatable(L, mt, type);
+        if (!same)
+        {
+            lua_getfield(L, LUA_REGISTRYINDEX, type);
+            same = lua_rawequal(L, -1, -2) != 0;
+            if (same)
+                cachemetatable(L, mt, type);
+            lua_pop(L, 1);
+        }
+        if (same)
+        {
+            lua_pop(L, 1);
+            lua_replace(L, top + 1);
+            lua_settop(L, top + 1);
+            return 1;
+        }
+    }
+    lua_settop(L, top);
+    return 0;
+}
+
 void luab_pushusertype(lua_State* L, void* value, const char* type)
 {
     pushusertype_internal(L, value, type, false);
@@ -241,13 +238,8 @@ void luab_remove_value_from_root(lua_State* L, void* ptr)
 
 void* luab_pushinlinerecord(lua_State* L, size_t size, const char* type)
 {
-    lua_getfield(L, LUA_REGISTRYINDEX, type);
-    if (!lua_istable(L, -1))
-    {
-        lua_pop(L, 1);
-        lua_pushnil(L);
+    if (!pushtypemetatable(L, type))
         return nullptr;
-    }
     auto* r = static_cast<InlineRecord*>(lua_newuserdata(L, sizeof(InlineRecord) + size));
     r->value = r + 1;
     r->mark = kInlineMark;
@@ -267,13 +259,8 @@ int luab_isinlinerecord(lua_State* L, int lo)
 
 void luab_detail::castinline(lua_State* L, int idx, const char* type)
 {
-    lua_getfield(L, LUA_REGISTRYINDEX, type);
-    if (!lua_istable(L, -1))
-    {
-        lua_pop(L, 1);
-        lua_pushnil(L);
+    if (!pushtypemetatable(L, type))
         return;
-    }
     int mt = lua_gettop(L);
     lua_getmetatable(L, idx);
     int own = mt + 1;
@@ -290,19 +277,7 @@ void luab_detail::castinline(lua_State* L, int idx, const char* type)
         return;
     }
     // The record is the pointer's one userdata of its box table, as a box entry would be.
-    bool keep = lua_rawequal(L, own, mt) != 0;
-    if (!keep)
-    {
-        getregtable(L, kSuperTable);
-        lua_pushvalue(L, own);
-        lua_rawget(L, -2);
-        if (lua_istable(L, -1))
-        {
-            lua_pushstring(L, type);
-            lua_rawget(L, -2);
-            keep = lua_toboolean(L, -1) != 0;
-        }
-    }
+    bool keep = lua_rawequal(L, own, mt) || insuper(L, own, type);
     if (!keep)
     {
         lua_pushvalue(L, mt);

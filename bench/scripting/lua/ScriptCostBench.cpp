@@ -11,6 +11,7 @@
 
 #include <lua.hpp>
 
+#include "bench/scripting/lua/LuaCallLoop.h"
 #include "bench/support/HeadlessDirector.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "tests/scripting/lua/bindings/BindingScript.h"
@@ -90,6 +91,11 @@ private:
     test::BindingScript m_script;
 };
 
+void drainPool()
+{
+    CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
+}
+
 void runCase(benchmark::State& state, const char* statement)
 {
     Host host;
@@ -98,30 +104,7 @@ void runCase(benchmark::State& state, const char* statement)
         state.SkipWithError(host.m_error.c_str());
         return;
     }
-    lua_State* L = host.L;
-    const std::string code =
-        std::string(kPrelude) + " for i = 1, " + std::to_string(kCalls) + " do " + statement + " end";
-    if (luaL_loadstring(L, code.c_str()) != 0)
-    {
-        state.SkipWithError(lua_tostring(L, -1));
-        return;
-    }
-    const int chunk = luaL_ref(L, LUA_REGISTRYINDEX);
-    for (auto _ : state)
-    {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, chunk);
-        if (lua_pcall(L, 0, 0, 0) != 0)
-        {
-            state.SkipWithError(lua_tostring(L, -1));
-            break;
-        }
-        state.PauseTiming();
-        CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
-        state.ResumeTiming();
-    }
-    luaL_unref(L, LUA_REGISTRYINDEX, chunk);
-    state.counters["per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCalls,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench::runLuaCallLoop(state, host.L, kPrelude, statement, kCalls, drainPool);
 }
 
 int registerCases()

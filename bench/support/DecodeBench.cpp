@@ -1,12 +1,16 @@
-// Inflating with and without a size hint, and decoding a PNG and a JPEG from memory.
+// Inflating with and without a size hint, and decoding a PNG and a JPEG from memory; the PNG
+// decode beside a bare libpng read of the same file, and the alpha premultiplication alone.
 #include <benchmark/benchmark.h>
 
+#include <png.h>
 #include <zlib.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/CCImage.h"
+#include "platform/linux/HostImageBuffer.h"
 #include "platform/linux/HostJpegCodec.h"
 #include "platform/linux/HostPngCodec.h"
 #include "support/zip_support/ZipUtils.h"
@@ -73,3 +77,91 @@ static void BM_DecodeImage(benchmark::State& state)
     state.SetLabel(state.range(0) == 0 ? "png 512x512 rgba" : "jpeg 512x512");
 }
 BENCHMARK(BM_DecodeImage)->Arg(0)->Arg(1);
+
+namespace {
+
+/** A 512x512 RGBA test image with every alpha value, and its PNG file. */
+std::vector<unsigned char> testRgba(unsigned side)
+{
+    std::vector<unsigned char> rgba(side * side * 4);
+    for (size_t i = 0; i < rgba.size(); i++)
+    {
+        rgba[i] = static_cast<unsigned char>(i * 31 / 7);
+    }
+    return rgba;
+}
+
+struct PngReader
+{
+    const unsigned char* data;
+    size_t size;
+    size_t pos;
+};
+
+void readPng(png_structp png, png_bytep out, png_size_t n)
+{
+    auto* r = static_cast<PngReader*>(png_get_io_ptr(png));
+    if (r->size - r->pos < n)
+    {
+        png_error(png, "short");
+    }
+    memcpy(out, r->data + r->pos, n);
+    r->pos += n;
+}
+
+/** Reads an 8-bit RGBA PNG with libpng alone, into rows of one buffer. */
+bool bareDecode(const std::vector<unsigned char>& file, std::vector<unsigned char>* pixels)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    PngReader reader = {file.data(), file.size(), 0};
+    png_set_read_fn(png, &reader, readPng);
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    pixels->resize(static_cast<size_t>(w) * h * 4);
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; y++)
+    {
+        rows[y] = pixels->data() + static_cast<size_t>(y) * w * 4;
+    }
+    png_read_image(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+}  // namespace
+
+static void BM_DecodePngBareLibpng(benchmark::State& state)
+{
+    std::vector<unsigned char> rgba = testRgba(512), file, pixels;
+    host::HostPngCodec::encode(rgba.data(), 512, 512, true, &file);
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(bareDecode(file, &pixels));
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("png 512x512 rgba, libpng alone");
+}
+BENCHMARK(BM_DecodePngBareLibpng);
+
+static void BM_PremultiplyRGBA(benchmark::State& state)
+{
+    const std::vector<unsigned char> source = testRgba(512);
+    std::vector<unsigned char> pixels = source;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        pixels = source;
+        state.ResumeTiming();
+        host::premultiplyRGBA(pixels.data(), pixels.size() / 4);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
+}
+BENCHMARK(BM_PremultiplyRGBA);

@@ -12,10 +12,11 @@ namespace bench {
 
 /**
  * Times a Lua loop that runs `call` `calls` times after `prelude` (both Lua text) per iteration;
- * the counter "per_call" is the time of one call.
+ * the counter "per_call" is the time of one call. `between`, when given, runs after each
+ * iteration outside the timing.
  */
 inline void runLuaCallLoop(benchmark::State& state, lua_State* L, const std::string& prelude, const char* call,
-                           int calls)
+                           int calls, void (*between)() = nullptr)
 {
     const std::string code = prelude + " for i = 1, " + std::to_string(calls) + " do " + call + " end";
     if (luaL_loadstring(L, code.c_str()) != 0)
@@ -33,6 +34,12 @@ inline void runLuaCallLoop(benchmark::State& state, lua_State* L, const std::str
             state.SkipWithError(lua_tostring(L, -1));
             lua_pop(L, 1);
             break;
+        }
+        if (between)
+        {
+            state.PauseTiming();
+            between();
+            state.ResumeTiming();
         }
     }
     luaL_unref(L, LUA_REGISTRYINDEX, chunk);

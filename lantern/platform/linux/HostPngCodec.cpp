@@ -49,6 +49,15 @@ void pngFlush(png_structp)
 {
 }
 
+/** Premultiplies each decoded RGBA row as libpng hands it over, while it is in the cache. */
+void premultiplyRow(png_structp, png_row_infop row, png_bytep data)
+{
+    if (row->bit_depth == 8 && row->channels == 4)
+    {
+        premultiplyRGBA(data, row->width);
+    }
+}
+
 }  // namespace
 
 bool HostPngCodec::isPng(const unsigned char* data, size_t length)
@@ -130,6 +139,10 @@ bool HostPngCodec::decode(const unsigned char* data, size_t length, HostImageBuf
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     }
     png_set_interlace_handling(png);
+    if (hasAlpha)
+    {
+        png_set_read_user_transform_fn(png, premultiplyRow);
+    }
     png_read_update_info(png, info);
 
     size_t rowBytes = png_get_rowbytes(png, info);
@@ -152,10 +165,6 @@ bool HostPngCodec::decode(const unsigned char* data, size_t length, HostImageBuf
     png_destroy_read_struct(&png, &info, nullptr);
     delete[] rows;
 
-    if (hasAlpha)
-    {
-        premultiplyRGBA(pixels, static_cast<size_t>(width) * height);
-    }
     out->width = width;
     out->height = height;
     out->sourceHasAlpha = hasAlpha;

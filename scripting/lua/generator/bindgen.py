@@ -451,6 +451,7 @@ class Generator:
         self.reg = []
         self.uses_arrays = False
         self.emitted = {}      # (class, Lua name) -> the function of its last overload
+        self.chains = {}       # (class, Lua name) -> [(row, function)] of its overloads so far
 
     # -- kinds -------------------------------------------------------------------------
 
@@ -651,11 +652,7 @@ class Generator:
                     "luabfix_pushusertype_ccobject(L, r ? static_cast<int>(r->objectId) : -1, "
                     "r ? &r->scriptId : nullptr, r, %s);" % cstr(name)], 1
         if t.kind == "record":
-            # Owned until the collector has it, so a failing push frees the copy.
-            return ["std::unique_ptr<%s> r(new %s(%s));" % (t.cxx, t.cxx, expr),
-                    "luab_pushusertype(L, r.get(), %s);" % cstr(name),
-                    "luab_register_gc(L, lua_gettop(L));",
-                    "r.release();"], 1
+            return ["luab_newrecord<%s>(L, %s, %s);" % (t.cxx, cstr(name), expr)], 1
         return ["luab_pushusertype(L, %s, %s);" % (self.boxptr(t, expr), cstr(name))], 1
 
     # -- functions ---------------------------------------------------------------------
@@ -675,7 +672,7 @@ class Generator:
             return "luab_%s_%s%02d" % (self.prefix(), ident(luaname), row.number)
         return "luab_%s_%s%s_%s%02d" % (self.prefix(), sub, ident(cls.lname), ident(luaname), row.number)
 
-    def emit_function(self, row, name, prev, local=False):
+    def emit_function(self, row, name, prev, local=False, dispatch=()):
         cls = row.cls
         t = self.mod.types[cls.utype] if cls else None
         form = row.what
@@ -688,6 +685,12 @@ class Generator:
         elif form in ("static", "new"):
             checks.append("luab_isusertable(L, 1, %s, 0, &err)" % cstr(t.name))
         kinds = [self.classify(a.kind, lineno) for a in row.args]
+        # All arguments given as numbers pass their checks at once: only self is tested.
+        fast = None
+        if self.all_numbers(row):
+            fast = ["lua_gettop(L) == %d" % (first - 1 + len(kinds))]
+            fast += ["lua_type(L, %d) == LUA_TNUMBER" % (first + k) for k in range(len(kinds))]
+            fast += checks[:1]
         for k, (a, d) in enumerate(zip(row.args, kinds)):
             checks += self.check_expr(d, first + k, 1 if a.default is not None else 0)
         checks.append("luab_isnoobj(L, %d, &err)" % (first + len(row.args)))
@@ -757,7 +760,7 @@ class Generator:
                 raise BindError("line %d: [count] with values given back" % lineno)
             # The operation pushed its results and answers how many.
             body.append("return %s;" % call)
-            self.emit_body(name, prev, checks, body, luaname, row)
+            self.emit_body(name, prev, checks, body, luaname, row, fast, dispatch)
             return
         if form == "new":
             # The new instance is owned here until it is pushed, so a failing push frees it.
@@ -765,6 +768,13 @@ class Generator:
                 body.append("std::unique_ptr<%s, luabfix_autorelease_on_throw> r(%s);" % (t.cxx, call))
                 body.append("luabfix_pushusertype_ccobject(L, static_cast<int>(r->objectId), &r->scriptId, "
                             "r.get(), %s);" % cstr(t.name))
+            elif t.kind == "record" and local and simple and not op and not any(d.get("inout") for d in kinds):
+                # A Lua-owned record: made in place, in its userdata when it can be.
+                body.append("luab_newrecord<%s>(L, %s%s);" % (t.cxx, cstr(t.name),
+                                                              "".join(", " + p for p in passed)))
+                body.append("return 1;")
+                self.emit_body(name, prev, checks, body, luaname, row, fast, dispatch)
+                return
             else:
                 body.append("std::unique_ptr<%s> r(%s);" % (t.cxx, call))
                 body.append("luab_pushusertype(L, %s, %s);" % (self.boxptr(t, "r.get()"), cstr(t.name)))
@@ -793,9 +803,9 @@ class Generator:
                     body.append("luab_pushstring(L, %s.c_str());" % v)
                 count += 1
         body.append("return %d;" % count)
-        self.emit_body(name, prev, checks, body, luaname, row)
+        self.emit_body(name, prev, checks, body, luaname, row, fast, dispatch)
 
-    def emit_body(self, name, prev, checks, body, luaname, row):
+    def emit_body(self, name, prev, checks, body, luaname, row, fast=None, dispatch=()):
         if prev and row.what == "method":
             # A failing overload only passes the call on, so its cheap argument checks go
             # before the self check the next overload repeats.
@@ -803,8 +813,19 @@ class Generator:
         o = self.out
         o.append("static int %s(lua_State* L)" % name)
         o.append("{")
+        first = 1 if row.what == "global" else 2
+        for count, target in dispatch:
+            # Numbers that only an earlier overload takes go to it directly.
+            o.append("    if (" + " && ".join(["lua_gettop(L) == %d" % (first - 1 + count)] +
+                                              ["lua_type(L, %d) == LUA_TNUMBER" % (first + k)
+                                               for k in range(count)]) + ")")
+            o.append("        return %s(L);" % target)
         o.append("    luab_CheckError err;")
-        o.append("    if (" + ("\n        && ".join(checks)) + ")")
+        if fast:
+            o.append("    if ((" + " && ".join(fast) + ")")
+            o.append("        || (" + ("\n            && ".join(checks)) + "))")
+        else:
+            o.append("    if (" + ("\n        && ".join(checks)) + ")")
         o.append("    {")
         if self.mod.catches:
             # The message is pushed inside the handler and raised once no C++ object is live.
@@ -853,8 +874,10 @@ class Generator:
             o.append("        luabfix_remove_ccobject_by_refid(L, self->scriptId);")
             o.append("        self->release();")
         else:
+            o.append("        const int held = luab_isinlinerecord(L, 1);  // the value lives in its userdata")
             o.append("        luab_detach(L, 1);")
-            o.append("        delete self;")
+            o.append("        if (!held)")
+            o.append("            delete self;")
         o.append("        return 0;")
         o.append("    }")
         o.append("    luab_error(L, \"#ferror in function 'delete'.\", &err);")
@@ -1076,8 +1099,48 @@ class Generator:
         key = (id(row.cls), luaname)
         prev = self.emitted.get(key) if row.number > 0 else None
         self.emitted[key] = name
-        self.emit_function(row, name, prev)
+        chain = self.chains.setdefault(key, [])
+        if row.number == 0:
+            del chain[:]
+        chain.append((row, name))
+        self.emit_function(row, name, prev, dispatch=self.number_dispatch(chain))
         self.reg.append("%sluab_function(L, %s, %s);" % (ind, cstr(luaname), name))
+
+    # -- number-only calls -------------------------------------------------------------
+
+    REJECT_NUMBERS = ("pointer", "value", "bool", "function", "table", "table?", "userdata")
+
+    def all_numbers(self, row):
+        """The kinds of a row whose arguments are all plain numbers (none given back), else None."""
+        kinds = [self.classify(a.kind, row.lineno) for a in row.args]
+        if kinds and all(d["cat"] == "number" and not d.get("inout") for d in kinds):
+            return kinds
+        return None
+
+    def rejects_numbers(self, row, count):
+        """Does the overload's check surely fail for `count` number arguments?"""
+        if count > len(row.args):
+            return True
+        for k, a in enumerate(row.args):
+            if k >= count:
+                if a.default is None:
+                    return True
+            elif self.classify(a.kind, row.lineno)["cat"] in self.REJECT_NUMBERS:
+                return True
+        return False
+
+    def number_dispatch(self, chain):
+        """-> [(count, function)]: calls with `count` numbers that only an earlier all-number
+        overload of the chain (tried last→first) takes, so the ones between can be skipped."""
+        out = []
+        for j, (row, name) in enumerate(chain[:-1]):
+            if not self.all_numbers(row):
+                continue
+            count = len(row.args)
+            if any(not self.rejects_numbers(r, count) for r, _ in chain[j + 1:]):
+                continue
+            out.append((count, name))
+        return out
 
     def emit_class(self, cls, ind, externs):
         t = self.mod.types[cls.utype]
@@ -1127,8 +1190,14 @@ class Generator:
         for row in ctors:
             name = self.fname(row)
             prev = name[:-2] + "%02d" % (row.number - 1) if row.number else None
-            self.emit_function(row, name, prev)
-            self.emit_function(row, name + "_local", prev + "_local" if prev else None, local=True)
+            chain = self.chains.setdefault((id(row.cls), ".new"), [])
+            if row.number == 0:
+                del chain[:]
+            chain.append((row, name))
+            dispatch = self.number_dispatch(chain)
+            self.emit_function(row, name, prev, dispatch=dispatch)
+            self.emit_function(row, name + "_local", prev + "_local" if prev else None, local=True,
+                               dispatch=[(c, f + "_local") for c, f in dispatch])
             names.append(name)
         for n in names:
             self.reg.append("%sluab_function(L, \"new\", %s);" % (ind, n))

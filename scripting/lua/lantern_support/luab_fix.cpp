@@ -28,17 +28,62 @@ TypeMapping& mapping()
 
 int s_function_refid = 0;
 
+/** The light-userdata registry key of one of the tables (besides its name). */
+const void* regkey(const char* key)
+{
+    static char keys[3];
+    if (key == LUABFIX_REFID_PTR_MAPPING)
+        return &keys[0];
+    if (key == LUABFIX_REFID_TYPE_MAPPING)
+        return &keys[1];
+    if (key == LUABFIX_REFID_FUNCTION_MAPPING)
+        return &keys[2];
+    return nullptr;
+}
+
 void getregtable(lua_State* L, const char* key)
 {
+    const void* light = regkey(key);
+    if (light)
+    {
+        luab_getregistrytable(L, light, key);
+        return;
+    }
     lua_pushstring(L, key);
     lua_rawget(L, LUA_REGISTRYINDEX);
 }
 
 void newregtable(lua_State* L, const char* key)
 {
-    lua_pushstring(L, key);
     lua_newtable(L);
-    lua_rawset(L, LUA_REGISTRYINDEX);
+    const void* light = regkey(key);
+    if (light)
+    {
+        luab_setregistrytable(L, light, key);
+        return;
+    }
+    lua_setfield(L, LUA_REGISTRYINDEX, key);
+}
+
+/** The mapped Lua type of a class, from a small cache by type identity before the map. */
+struct MappingCacheEntry
+{
+    const std::type_info* type;
+    const char* name;
+    unsigned generation;
+};
+
+MappingCacheEntry s_mappingCache[64];
+unsigned s_mappingGeneration = 1;
+
+const char* cachedmapping(const std::type_info& type)
+{
+    MappingCacheEntry& e = s_mappingCache[(reinterpret_cast<uintptr_t>(&type) >> 4) & 63];
+    if (e.type == &type && e.generation == s_mappingGeneration)
+        return e.name;
+    const char* name = luabfix_get_type_mapping(type);
+    e = {&type, name, s_mappingGeneration};
+    return name;
 }
 
 /** Pushes the box table of the type name's metatable (or the default box table). */
@@ -73,6 +118,7 @@ void luabfix_add_type_mapping(const std::type_info& type, const char* name)
     if (m.names.count(key))
         return;
     m.names.emplace(key, name ? name : "");
+    ++s_mappingGeneration;
     uint32_t hash = lantern::class_hash_code(type);
     auto it = m.byHash.find(hash);
     if (it == m.byHash.end())
@@ -97,15 +143,17 @@ int luabfix_pushusertype_ccobject(lua_State* L, int refid, int* p_refid, lantern
         lua_pushnil(L);
         return -1;
     }
-    const char* mapped = luabfix_get_type_mapping(typeid(*ptr));
+    const char* mapped = cachedmapping(typeid(*ptr));
     if (mapped)
         type = mapped;
     if (*p_refid == 0)
         *p_refid = refid;
+    // Rooted under its own type: its ids were recorded on that first push.
+    if (luab_pushrooted(L, ptr, type))
+        return 0;
     // Recorded on the first push into this state (an id set by another state has no records here).
     getregtable(L, LUABFIX_REFID_PTR_MAPPING);
-    lua_pushinteger(L, *p_refid);
-    lua_rawget(L, -2);
+    lua_rawgeti(L, -1, *p_refid);
     bool recorded = !lua_isnil(L, -1);
     lua_pop(L, 2);
     if (!recorded)

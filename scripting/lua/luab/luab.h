@@ -25,6 +25,17 @@ struct luab_CheckError
 #define LUAB_GC_EVENT "luab_gc_event"
 #define LUAB_COMMONCLASS "luab_commonclass"
 
+/**
+ * Pushes registry[name] (raw), reached through the light-userdata key `key` while no script
+ * has replaced a registry entry or a box table; the table must have been stored with
+ * luab_setregistrytable.
+ */
+void luab_getregistrytable(lua_State* L, const void* key, const char* name);
+/** Pops the value on top into the registry under the name and the light-userdata key. */
+void luab_setregistrytable(lua_State* L, const void* key, const char* name);
+/** Called when a script replaces a registry entry or a box table: names are read from then on. */
+void luab_registryrewired();
+
 // Registration (luab_map.cpp).
 void luab_open(lua_State* L);
 void luab_usertype(lua_State* L, const char* type);
@@ -78,9 +89,26 @@ void luab_pushstring(lua_State* L, const char* value);
 void luab_pushuserdata(lua_State* L, void* value);
 void luab_pushusertype(lua_State* L, void* value, const char* type);
 void luab_pushusertype_and_addtoroot(lua_State* L, void* value, const char* type);
+/**
+ * Pushes the pointer's userdata when the value root already holds it under the type's own
+ * metatable (what luab_pushusertype_and_addtoroot would push, changing nothing) and answers 1;
+ * else pushes nothing and answers 0.
+ */
+int luab_pushrooted(lua_State* L, void* value, const char* type);
 void luab_add_value_to_root(lua_State* L, void* ptr);
 void luab_remove_value_from_root(lua_State* L, void* ptr);
 int luab_register_gc(lua_State* L, int lo);
+
+/**
+ * Pushes a new userdata of the type that holds a value record of `size` bytes (alignment at
+ * most 8) itself: Lua's collection frees it with the userdata, so it needs no box or collection
+ * entry, and it starts owned by Lua. Answers the storage the caller constructs the value in,
+ * or null after pushing nil when the type has no metatable.
+ */
+void* luab_pushinlinerecord(lua_State* L, size_t size, const char* type);
+
+/** Is the value at the index a record userdata that holds its value itself? */
+int luab_isinlinerecord(lua_State* L, int lo);
 
 /**
  * Detaches the object userdata at the index from its pointer: the pointer becomes null, the

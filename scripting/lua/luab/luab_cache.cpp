@@ -36,11 +36,40 @@ const unsigned kIsaSlots = 512;
 thread_local IsaEntry s_isa[kIsaSlots];
 thread_local unsigned s_epoch = 1;
 
+const unsigned kMetatableSlots = 256;
+thread_local IsaEntry s_metatables[kMetatableSlots];
+
+IsaEntry& metatableslot(const char* type)
+{
+    uintptr_t h = reinterpret_cast<uintptr_t>(type);
+    h ^= h >> 11;
+    return s_metatables[(h >> 3) & (kMetatableSlots - 1)];
+}
+
 IsaEntry& isaslot(const void* mt, const char* type)
 {
     uintptr_t h = reinterpret_cast<uintptr_t>(mt) ^ (reinterpret_cast<uintptr_t>(type) * 31u);
     h ^= h >> 9;
     return s_isa[(h >> 4) & (kIsaSlots - 1)];
+}
+
+bool holds(const IsaEntry& e, lua_State* L, const void* mt, const char* type)
+{
+    // Keyed by the name's address: the text is compared too, as the address may hold another
+    // name by now.
+    return e.epoch == s_epoch && e.L == L && e.mt == mt && e.type == type && strcmp(e.name, type) == 0;
+}
+
+void fill(IsaEntry& e, lua_State* L, const void* mt, const char* type)
+{
+    size_t n = strlen(type);
+    if (n >= sizeof(e.name))
+        return;
+    e.L = L;
+    e.mt = mt;
+    e.type = type;
+    e.epoch = s_epoch;
+    memcpy(e.name, type, n + 1);
 }
 
 /** Marks the cache at the absolute index c as holding entries. */
@@ -197,23 +226,22 @@ void cachegetter(lua_State* L, int c, int key, int getter)
 
 bool cachedisa(lua_State* L, const void* mt, const char* type)
 {
-    const IsaEntry& e = isaslot(mt, type);
-    // Keyed by the name's address: the text is compared too, as the address may hold another
-    // name by now.
-    return e.epoch == s_epoch && e.L == L && e.mt == mt && e.type == type && strcmp(e.name, type) == 0;
+    return holds(isaslot(mt, type), L, mt, type);
 }
 
 void cacheisa(lua_State* L, const void* mt, const char* type)
 {
-    size_t n = strlen(type);
-    IsaEntry& e = isaslot(mt, type);
-    if (n >= sizeof(e.name))
-        return;
-    e.L = L;
-    e.mt = mt;
-    e.type = type;
-    e.epoch = s_epoch;
-    memcpy(e.name, type, n + 1);
+    fill(isaslot(mt, type), L, mt, type);
+}
+
+bool cachedmetatable(lua_State* L, const void* mt, const char* type)
+{
+    return holds(metatableslot(type), L, mt, type);
+}
+
+void cachemetatable(lua_State* L, const void* mt, const char* type)
+{
+    fill(metatableslot(type), L, mt, type);
 }
 
 }  // namespace luab_detail

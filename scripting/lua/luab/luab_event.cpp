@@ -404,7 +404,7 @@ int luab_fast_isa(lua_State* L, int mt_indexa, int mt_indexb, int super_index)
     if (super_index)
         lua_pushvalue(L, absindex(L, super_index));
     else
-        getregistry(L, LUAB_SUPER);
+        getregtable(L, kSuperTable);
     lua_pushvalue(L, a);
     lua_rawget(L, -2);
     int result = 0;
@@ -422,13 +422,13 @@ int luab_fast_isa(lua_State* L, int mt_indexa, int mt_indexb, int super_index)
 
 int class_gc_event(lua_State* L)
 {
-    if (!isbox(L, 1))
-        return 0;
+    if (!isbox(L, 1) || inlinerecord(L, 1))
+        return 0;  // an inline record's value goes with its userdata
     void* u = *static_cast<void**>(lua_touserdata(L, 1));
     if (!u)
         return 0;
     lua_settop(L, 1);
-    getregistry(L, LUAB_GC);                        // 2: gc table
+    getregtable(L, kGcTable);                        // 2: gc table
     lua_pushlightuserdata(L, u);
     lua_rawget(L, 2);                               // 3: R
     if (!lua_istable(L, 3) || !lua_getmetatable(L, 1))

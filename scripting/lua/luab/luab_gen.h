@@ -9,7 +9,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <type_traits>
+#include <utility>
 
 #include "scripting/lua/luab/luab.h"
 #include "support/ccUtils.h"
@@ -129,6 +132,29 @@ constexpr bool luab_base_at_zero()
 #if defined(__clang__)
 #pragma clang diagnostic pop
 #endif
+
+/**
+ * Pushes a new value record of the type made from the arguments, owned by Lua. A record that
+ * needs no destructor lives inside its userdata; any other is made on the heap and given to
+ * the collector.
+ */
+template <class T, class... A>
+void luab_newrecord(lua_State* L, const char* type, A&&... args)
+{
+    if constexpr (std::is_trivially_destructible<T>::value && alignof(T) <= 8)
+    {
+        void* storage = luab_pushinlinerecord(L, sizeof(T), type);
+        if (storage)
+            new (storage) T(std::forward<A>(args)...);
+    }
+    else
+    {
+        std::unique_ptr<T> r(new T(std::forward<A>(args)...));
+        luab_pushusertype(L, r.get(), type);
+        luab_register_gc(L, lua_gettop(L));
+        r.release();
+    }
+}
 
 /** Fails (recording the expected name) when the argument is a present nil. */
 inline int luab_isnotnil(lua_State* L, int lo, const char* expected, luab_CheckError* err)

@@ -41,6 +41,29 @@ inline void getregistry(lua_State* L, const char* key)
     lua_rawget(L, LUA_REGISTRYINDEX);
 }
 
+/** The runtime's registry tables that hot paths reach through light-userdata keys. */
+enum RegTable
+{
+    kValueRootTable,
+    kUboxTable,
+    kSuperTable,
+    kGcTable,
+    kExtraBoxTable,
+    kRegTables
+};
+
+/** Pushes the runtime table (raw; nil when there is none). */
+void getregtable(lua_State* L, RegTable t);
+
+/** Pops the table on top into the registry as the runtime table. */
+void setregtable(lua_State* L, RegTable t);
+
+/** Is the type name in the super set of the metatable at the absolute index? Stack unchanged. */
+bool insuper(lua_State* L, int mt, const char* type);
+
+/** Pushes the registry's metatable of the type name; else pushes nil and answers false. */
+bool pushtypemetatable(lua_State* L, const char* type);
+
 /** Builds "const " + name (name cut at 120 characters) into buf of 128 bytes. */
 void constname(char* buf, const char* name);
 
@@ -53,11 +76,50 @@ inline void rawgetptr(lua_State* L, int t, void* p)
     lua_rawget(L, t);
 }
 
-/** Is the value at idx one of the runtime's object userdata (a full userdata of one pointer)? */
+/**
+ * The head of a record userdata that holds its value itself: the pointer every box starts with
+ * (to the value right after the head, null once detached), a mark, and whether Lua owns it.
+ */
+struct InlineRecord
+{
+    void* value;
+    unsigned mark;
+    unsigned owned;
+};
+
+const unsigned kInlineMark = 0x6c627276u;
+
+/** The head of the inline record userdata at idx, or null for any other value. */
+inline InlineRecord* inlinerecord(lua_State* L, int idx)
+{
+    if (lua_type(L, idx) != LUA_TUSERDATA || lua_objlen(L, idx) <= sizeof(InlineRecord))
+        return nullptr;
+    auto* r = static_cast<InlineRecord*>(lua_touserdata(L, idx));
+    if (r->mark != kInlineMark || (r->value != r + 1 && r->value != nullptr))
+        return nullptr;
+    return r;
+}
+
+/**
+ * Is the value at idx one of the runtime's object userdata: a full userdata of one pointer, or
+ * an inline record (which starts with its pointer too)?
+ */
 inline bool isbox(lua_State* L, int idx)
 {
-    return lua_type(L, idx) == LUA_TUSERDATA && lua_objlen(L, idx) == sizeof(void*);
+    if (lua_type(L, idx) != LUA_TUSERDATA)
+        return false;
+    return lua_objlen(L, idx) == sizeof(void*) || inlinerecord(L, idx) != nullptr;
 }
+
+/** Pushes the box table of the metatable at the absolute index (its own, else the default). */
+void pushboxtable(lua_State* L, int mt);
+
+/**
+ * luab.cast of the inline record at the absolute index idx to the type: within its own box
+ * table the record itself (given the type's metatable unless it already is of the type), else
+ * a pointer box of the type that keeps the record alive.
+ */
+void castinline(lua_State* L, int idx, const char* type);
 
 /** Replaces a table instance at the absolute index by its ".c_instance" userdata, if any. */
 void resolveinstance(lua_State* L, int idx);
@@ -100,6 +162,12 @@ bool cachedisa(lua_State* L, const void* mt, const char* type);
 
 /** Records that objects of the metatable pass the test for the type name. */
 void cacheisa(lua_State* L, const void* mt, const char* type);
+
+/** Is the metatable (lua_topointer) known to be the one registered under the type name? */
+bool cachedmetatable(lua_State* L, const void* mt, const char* type);
+
+/** Records that the metatable is the one registered under the type name. */
+void cachemetatable(lua_State* L, const void* mt, const char* type);
 
 /**
  * luab_isusertype; with `cache` false the result is neither read from nor kept in the caches

@@ -35,19 +35,7 @@ bool isusertype(lua_State* L, int idx, const char* type, bool cache)
     bool kind = lua_rawequal(L, -1, mt) != 0;
     lua_pop(L, 1);
     if (!kind)
-    {
-        getregistry(L, LUAB_SUPER);
-        lua_pushvalue(L, mt);
-        lua_rawget(L, -2);
-        if (lua_istable(L, -1))
-        {
-            lua_pushstring(L, type);
-            lua_rawget(L, -2);
-            kind = lua_toboolean(L, -1) != 0;
-            lua_pop(L, 1);
-        }
-        lua_pop(L, 2);
-    }
+        kind = insuper(L, mt, type);
     if (kind && cache)
         cacheisa(L, mtp, type);
     lua_pop(L, 1);
@@ -55,6 +43,33 @@ bool isusertype(lua_State* L, int idx, const char* type, bool cache)
 }
 
 }  // namespace
+
+bool luab_detail::insuper(lua_State* L, int mt, const char* type)
+{
+    getregtable(L, kSuperTable);
+    lua_pushvalue(L, mt);
+    lua_rawget(L, -2);
+    bool kind = false;
+    if (lua_istable(L, -1))
+    {
+        lua_pushstring(L, type);
+        lua_rawget(L, -2);
+        kind = lua_toboolean(L, -1) != 0;
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 2);
+    return kind;
+}
+
+bool luab_detail::pushtypemetatable(lua_State* L, const char* type)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, type);
+    if (lua_istable(L, -1))
+        return true;
+    lua_pop(L, 1);
+    lua_pushnil(L);
+    return false;
+}
 
 const char* luab_typename(lua_State* L, int lo)
 {

@@ -38,7 +38,7 @@ void getmetatableof(lua_State* L, const char* name)
 
 void mapsuper(lua_State* L, const char* name, const char* base)
 {
-    getregistry(L, LUAB_SUPER);                  // S
+    getregtable(L, kSuperTable);                  // S
     getmetatableof(L, name);                     // S M
     lua_pushvalue(L, -1);
     lua_rawget(L, -3);                           // S M S[M]
@@ -136,11 +136,17 @@ int script_takeownership(lua_State* L)
 int script_releaseownership(lua_State* L)
 {
     int answer = 0;
-    if (isbox(L, 1))
+    if (InlineRecord* r = inlinerecord(L, 1))
+    {
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        answer = r->owned && r->value ? 1 : 0;
+        r->owned = 0;
+    }
+    else if (isbox(L, 1))
     {
         lua_gc(L, LUA_GCCOLLECT, 0);
         void* u = *static_cast<void**>(lua_touserdata(L, 1));
-        getregistry(L, LUAB_GC);
+        getregtable(L, kGcTable);
         lua_pushlightuserdata(L, u);
         lua_rawget(L, -2);
         if (lua_getmetatable(L, 1) && lua_rawequal(L, -1, -2))
@@ -165,7 +171,10 @@ int script_cast(lua_State* L)
         v = luab_tousertype(L, 1, nullptr);
     const char* s = lua_type(L, 2) == LUA_TSTRING || lua_type(L, 2) == LUA_TNUMBER ? lua_tostring(L, 2)
                                                                                     : nullptr;
-    if (v && s)
+    InlineRecord* r = v ? inlinerecord(L, 1) : nullptr;
+    if (r && s && r->value == v)
+        castinline(L, 1, s);
+    else if (v && s)
         luab_pushusertype(L, v, s);
     else
         lua_pushnil(L);
@@ -274,6 +283,7 @@ int script_setregval(lua_State* L)
     if (lua_gettop(L) != 2)
         return luaL_error(L, "Wrong number of arguments to setregval(): 2 expected.");
     lua_rawset(L, LUA_REGISTRYINDEX);
+    luab_registryrewired();
     dropcaches(L);  // the entry may be a type's metatable, name or super sets
     return 0;
 }
@@ -293,7 +303,7 @@ int script_getubox(lua_State* L)
         lua_rawget(L, -2);
         return 1;
     }
-    getregistry(L, LUAB_UBOX);
+    getregtable(L, kUboxTable);
     return 1;
 }
 
@@ -303,6 +313,7 @@ int script_setubox(lua_State* L)
         return luaL_error(L, "Wrong number of arguments to setubox(): 2 expected.");
     if (!lua_istable(L, 2))
         return luaL_error(L, "Invalid argument #2 to setubox(): table expected.");
+    luab_registryrewired();
     if (lua_type(L, 1) == LUA_TSTRING)
     {
         char cname[128];
@@ -401,28 +412,24 @@ void luab_open(lua_State* L)
     lua_pushboolean(L, 1);
     lua_rawset(L, LUA_REGISTRYINDEX);
 
-    lua_pushstring(L, LUAB_VALUE_ROOT);
     lua_newtable(L);
-    lua_rawset(L, LUA_REGISTRYINDEX);
+    setregtable(L, kValueRootTable);
 
-    lua_pushstring(L, LUAB_UBOX);
     lua_newtable(L);
     lua_newtable(L);
     lua_pushstring(L, "__mode");
     lua_pushstring(L, "v");
     lua_rawset(L, -3);
     lua_setmetatable(L, -2);
-    lua_rawset(L, LUA_REGISTRYINDEX);
+    setregtable(L, kUboxTable);
 
-    lua_pushstring(L, LUAB_SUPER);
     lua_newtable(L);
-    lua_rawset(L, LUA_REGISTRYINDEX);
-    lua_pushstring(L, LUAB_GC);
+    setregtable(L, kSuperTable);
     lua_newtable(L);
-    lua_rawset(L, LUA_REGISTRYINDEX);
+    setregtable(L, kGcTable);
 
     lua_pushstring(L, LUAB_GC_EVENT);
-    getregistry(L, LUAB_SUPER);
+    getregtable(L, kSuperTable);
     lua_pushcclosure(L, class_gc_event, 1);
     lua_rawset(L, LUA_REGISTRYINDEX);
 

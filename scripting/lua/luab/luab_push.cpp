@@ -1,24 +1,66 @@
 // Pushing native values and objects, the value root and the collection registry.
 
+#include "scripting/lua/luab/luab_gen.h"
 #include "scripting/lua/luab/luab_internal.h"
 
 using namespace luab_detail;
 
 namespace {
 
-const char* const kExtraBoxes = "luab_ubox_extra";
+const char* const kRegTableNames[kRegTables] = {LUAB_VALUE_ROOT, LUAB_UBOX, LUAB_SUPER, LUAB_GC,
+                                                 "luab_ubox_extra"};
+char s_regkeys[kRegTables];
+bool s_rewired = false;
+
+}  // namespace
+
+void luab_getregistrytable(lua_State* L, const void* key, const char* name)
+{
+    if (s_rewired)
+        lua_pushstring(L, name);
+    else
+        lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+}
+
+void luab_setregistrytable(lua_State* L, const void* key, const char* name)
+{
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    lua_pushstring(L, name);
+    lua_insert(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+void luab_registryrewired()
+{
+    s_rewired = true;
+}
+
+void luab_detail::getregtable(lua_State* L, RegTable t)
+{
+    luab_getregistrytable(L, &s_regkeys[t], kRegTableNames[t]);
+}
+
+void luab_detail::setregtable(lua_State* L, RegTable t)
+{
+    luab_setregistrytable(L, &s_regkeys[t], kRegTableNames[t]);
+}
 
 /** Pushes the box table of the metatable at the absolute index (its own, else the default). */
-void pushboxtable(lua_State* L, int mt)
+void luab_detail::pushboxtable(lua_State* L, int mt)
 {
     lua_pushstring(L, LUAB_UBOX);
     lua_rawget(L, mt);
     if (!lua_istable(L, -1))
     {
         lua_pop(L, 1);
-        getregistry(L, LUAB_UBOX);
+        getregtable(L, kUboxTable);
     }
 }
+
+namespace {
 
 /**
  * A live rooted object that gets a userdata in a second box table (a cast to an unrelated
@@ -26,20 +68,19 @@ void pushboxtable(lua_State* L, int mt)
  */
 void recordextrabox(lua_State* L, void* value, int boxtable)
 {
-    getregistry(L, LUAB_VALUE_ROOT);
+    getregtable(L, kValueRootTable);
     rawgetptr(L, -1, value);
     bool rooted = lua_type(L, -1) == LUA_TUSERDATA;
     lua_pop(L, 2);
     if (!rooted)
         return;
-    getregistry(L, kExtraBoxes);
+    getregtable(L, kExtraBoxTable);
     if (!lua_istable(L, -1))
     {
         lua_pop(L, 1);
         lua_newtable(L);
-        lua_pushstring(L, kExtraBoxes);
-        lua_pushvalue(L, -2);
-        lua_rawset(L, LUA_REGISTRYINDEX);
+        lua_pushvalue(L, -1);
+        setregtable(L, kExtraBoxTable);
     }
     rawgetptr(L, -1, value);
     if (!lua_istable(L, -1))
@@ -63,13 +104,10 @@ void pushusertype_internal(lua_State* L, void* value, const char* type, bool add
         lua_pushnil(L);
         return;
     }
-    lua_getfield(L, LUA_REGISTRYINDEX, type);
-    if (!lua_istable(L, -1))
-    {
-        lua_pop(L, 1);
-        lua_pushnil(L);
+    if (addtoroot && luab_pushrooted(L, value, type))
         return;
-    }
+    if (!pushtypemetatable(L, type))
+        return;
     int mt = lua_gettop(L);
     pushboxtable(L, mt);
     int box = mt + 1;
@@ -89,21 +127,7 @@ void pushusertype_internal(lua_State* L, void* value, const char* type, bool add
     }
     else if (lua_getmetatable(L, -1))
     {
-        bool keep = lua_rawequal(L, -1, mt);
-        if (!keep)
-        {
-            getregistry(L, LUAB_SUPER);
-            lua_insert(L, -2);
-            lua_rawget(L, -2);
-            if (lua_istable(L, -1))
-            {
-                lua_pushstring(L, type);
-                lua_rawget(L, -2);
-                keep = lua_toboolean(L, -1) != 0;
-                lua_pop(L, 1);
-            }
-            lua_pop(L, 1);
-        }
+        bool keep = lua_rawequal(L, -1, mt) || insuper(L, lua_gettop(L), type);
         lua_pop(L, 1);
         if (!keep)
         {
@@ -113,7 +137,7 @@ void pushusertype_internal(lua_State* L, void* value, const char* type, bool add
     }
     if (addtoroot)
     {
-        getregistry(L, LUAB_VALUE_ROOT);
+        getregtable(L, kValueRootTable);
         lua_pushlightuserdata(L, value);
         lua_pushvalue(L, -3);
         lua_rawset(L, -3);
@@ -151,6 +175,39 @@ void luab_pushuserdata(lua_State* L, void* value)
         lua_pushnil(L);
 }
 
+int luab_pushrooted(lua_State* L, void* value, const char* type)
+{
+    if (s_rewired || !value)
+        return 0;
+    int top = lua_gettop(L);
+    getregtable(L, kValueRootTable);
+    rawgetptr(L, -1, value);
+    if (lua_type(L, -1) == LUA_TUSERDATA && *static_cast<void**>(lua_touserdata(L, -1)) == value &&
+        lua_getmetatable(L, -1))
+    {
+        // The pointer's rooted userdata of this very type is its one box: nothing to change.
+        const void* mt = lua_topointer(L, -1);
+        bool same = cachedmetatable(L, mt, type);
+        if (!same)
+        {
+            lua_getfield(L, LUA_REGISTRYINDEX, type);
+            same = lua_rawequal(L, -1, -2) != 0;
+            if (same)
+                cachemetatable(L, mt, type);
+            lua_pop(L, 1);
+        }
+        if (same)
+        {
+            lua_pop(L, 1);
+            lua_replace(L, top + 1);
+            lua_settop(L, top + 1);
+            return 1;
+        }
+    }
+    lua_settop(L, top);
+    return 0;
+}
+
 void luab_pushusertype(lua_State* L, void* value, const char* type)
 {
     pushusertype_internal(L, value, type, false);
@@ -163,7 +220,7 @@ void luab_pushusertype_and_addtoroot(lua_State* L, void* value, const char* type
 
 void luab_add_value_to_root(lua_State* L, void* ptr)
 {
-    getregistry(L, LUAB_VALUE_ROOT);
+    getregtable(L, kValueRootTable);
     lua_pushlightuserdata(L, ptr);
     lua_pushvalue(L, -3);
     lua_rawset(L, -3);
@@ -172,11 +229,62 @@ void luab_add_value_to_root(lua_State* L, void* ptr)
 
 void luab_remove_value_from_root(lua_State* L, void* ptr)
 {
-    getregistry(L, LUAB_VALUE_ROOT);
+    getregtable(L, kValueRootTable);
     lua_pushlightuserdata(L, ptr);
     lua_pushnil(L);
     lua_rawset(L, -3);
     lua_pop(L, 1);
+}
+
+void* luab_pushinlinerecord(lua_State* L, size_t size, const char* type)
+{
+    if (!pushtypemetatable(L, type))
+        return nullptr;
+    auto* r = static_cast<InlineRecord*>(lua_newuserdata(L, sizeof(InlineRecord) + size));
+    r->value = r + 1;
+    r->mark = kInlineMark;
+    r->owned = 1;
+    lua_insert(L, -2);
+    lua_setmetatable(L, -2);
+    lua_pushvalue(L, LUA_REGISTRYINDEX);
+    lua_setfenv(L, -2);
+    return r->value;
+}
+
+int luab_isinlinerecord(lua_State* L, int lo)
+{
+    int idx = absindex(L, lo);
+    return idx && inlinerecord(L, idx) ? 1 : 0;
+}
+
+void luab_detail::castinline(lua_State* L, int idx, const char* type)
+{
+    if (!pushtypemetatable(L, type))
+        return;
+    int mt = lua_gettop(L);
+    lua_getmetatable(L, idx);
+    int own = mt + 1;
+    pushboxtable(L, mt);
+    pushboxtable(L, own);
+    bool same = lua_rawequal(L, -1, -2) != 0;
+    lua_settop(L, own);
+    if (!same)
+    {
+        // Another box table: a pointer box that keeps the record alive.
+        lua_settop(L, mt - 1);
+        luab_pushusertype(L, inlinerecord(L, idx)->value, type);
+        luab_keepowner(L, -1, idx);
+        return;
+    }
+    // The record is the pointer's one userdata of its box table, as a box entry would be.
+    bool keep = lua_rawequal(L, own, mt) || insuper(L, own, type);
+    if (!keep)
+    {
+        lua_pushvalue(L, mt);
+        lua_setmetatable(L, idx);
+    }
+    lua_settop(L, mt - 1);
+    lua_pushvalue(L, idx);
 }
 
 int luab_register_gc(lua_State* L, int lo)
@@ -184,8 +292,15 @@ int luab_register_gc(lua_State* L, int lo)
     int idx = absindex(L, lo);
     if (!idx || !isbox(L, idx))
         return 0;
+    if (InlineRecord* r = inlinerecord(L, idx))
+    {
+        if (r->owned)
+            return 0;
+        r->owned = 1;
+        return 1;
+    }
     void* u = *static_cast<void**>(lua_touserdata(L, idx));
-    getregistry(L, LUAB_GC);
+    getregtable(L, kGcTable);
     rawgetptr(L, -1, u);
     int answer = 0;
     if (lua_isnil(L, -1) && lua_getmetatable(L, idx))
@@ -219,6 +334,8 @@ void luab_detach(lua_State* L, int lo)
     void* p = *static_cast<void**>(lua_touserdata(L, idx));
     if (!p)
         return;
+    if (InlineRecord* r = inlinerecord(L, idx))
+        r->owned = 0;
     int top = lua_gettop(L);
     if (lua_getmetatable(L, idx))
     {
@@ -232,7 +349,7 @@ void luab_detach(lua_State* L, int lo)
         }
         lua_settop(L, top);
     }
-    getregistry(L, kExtraBoxes);
+    getregtable(L, kExtraBoxTable);
     if (lua_istable(L, -1))
     {
         int extras = lua_gettop(L);
@@ -261,7 +378,7 @@ void luab_detach(lua_State* L, int lo)
     lua_settop(L, top);
     dropviews(L, p);
     luab_remove_value_from_root(L, p);
-    getregistry(L, LUAB_GC);
+    getregtable(L, kGcTable);
     lua_pushlightuserdata(L, p);
     lua_pushnil(L);
     lua_rawset(L, -3);

@@ -50,7 +50,7 @@ void* luab_tousertype(lua_State* L, int narg, void* def)
         resolveinstance(L, idx);
         t = lua_type(L, idx);
     }
-    if (t != LUA_TUSERDATA || lua_objlen(L, idx) != sizeof(void*))
+    if (t != LUA_TUSERDATA || (lua_objlen(L, idx) != sizeof(void*) && !inlinerecord(L, idx)))
         return nullptr;
     return *static_cast<void**>(lua_touserdata(L, idx));
 }

@@ -227,6 +227,11 @@ TEST_F(CCImageTest, FixturesDecodeToTheirSizeFlagsAndPixels)
     }
     Bytes grey2 = {0x1B, 0xE4};  // 2-bit grey, 4 x 2: 0 1 2 3 / 3 2 1 0
     Bytes rgbaHalf = {200, 100, 50, 128, 10, 20, 30, 255, 0, 0, 0, 0, 255, 255, 255, 64};
+    Bytes rgbaHalf9x9;  // every pixel of every interlace pass premultiplied once
+    for (int i = 0; i < 81; i++)
+    {
+        rgbaHalf9x9.insert(rgbaHalf9x9.end(), {200, 100, 50, 128});
+    }
 
     struct Case
     {
@@ -247,6 +252,11 @@ TEST_F(CCImageTest, FixturesDecodeToTheirSizeFlagsAndPixels)
         {"PNG 16-bit interlaced", encodePng({9, 9, PNG_COLOR_TYPE_RGB_ALPHA, 16, true, rgba16, {}, {}}), kFmtPng, 9, 9,
          true, {{1, 1, {1, 0, 128, 255}}, {9, 9, {249, 224, 128, 255}}, {8, 9, {0, 0, 0, 0}}, {5, 3, {125, 56, 128, 255}}},
          1},
+        {"PNG 8-bit interlaced alpha", encodePng({9, 9, PNG_COLOR_TYPE_RGB_ALPHA, 8, true, rgbaHalf9x9, {}, {}}),
+         kFmtPng, 9, 9, true,
+         {{1, 1, {100, 50, 25, 128}}, {5, 1, {100, 50, 25, 128}}, {2, 2, {100, 50, 25, 128}},
+          {4, 7, {100, 50, 25, 128}}, {9, 9, {100, 50, 25, 128}}},
+         0},
         {"PNG 2-bit grey", encodePng({4, 2, PNG_COLOR_TYPE_GRAY, 2, false, grey2, {}, {}}), kFmtPng, 4, 2, false,
          {{1, 1, {0, 0, 0, 255}}, {2, 1, {85, 85, 85, 255}}, {4, 1, {255, 255, 255, 255}}, {1, 2, {255, 255, 255, 255}}},
          0},

@@ -89,6 +89,37 @@ TEST_F(LanternValueBindingTest, RecordFieldsAreViewsThatKeepTheirOwnerAlive)
     EXPECT_EQ("5,6", eval("v.width, v.height"));
 }
 
+// Copies made for Lua (results, CCPoint(...), ccColor3B()) against copies made with :new().
+TEST_F(LanternValueBindingTest, LuaOwnedRecordsKeepTheRulesOfBoxes)
+{
+    ASSERT_EQ("", run("p = ccp(1, 2); n = CCPoint:new(1, 2); c = ccColor3B(); p.tag = 'a'"));
+    struct Case
+    {
+        const char* expr;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"luab.takeownership(p), luab.releaseownership(p), luab.releaseownership(p), luab.takeownership(p)",
+         "false,true,false,true"},
+        {"luab.takeownership(n), luab.takeownership(n), luab.releaseownership(n), luab.takeownership(n)",
+         "true,false,true,true"},
+        {"p.tag, luab.getpeer(p).tag, luab.getpeer(n), luab.isnull(p)", "a,a,nil,false"},
+        {"luab.cast(p, 'CCPoint') == p, luab.cast(n, 'CCPoint') == n, luab.type(luab.cast(p, 'CCSize'))",
+         "true,true,CCSize"},
+        {"getmetatable(p) == getmetatable(n), luab.iskindof(p, 'CCPoint'), ccp(1, 2):equals(n)", "true,true,true"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, eval(c.expr)) << c.expr;
+    // A cast to an unrelated record type reads the copy, which must outlive it.
+    ASSERT_EQ("", run("s = luab.cast(ccp(5, 6), 'CCSize'); collectgarbage(); collectgarbage()"));
+    EXPECT_EQ("5,6", eval("s.width, s.height"));
+    // delete empties the userdata; the collection of the emptied copy frees nothing twice.
+    ASSERT_EQ("", run("d = ccColor3B:new(); c:delete(); d:delete()"));
+    EXPECT_EQ("true,true", eval("luab.isnull(c), luab.isnull(d)"));
+    EXPECT_EQ("invalid 'self' in accessing variable 'r'", run("local r = c.r"));
+    ASSERT_EQ("", run("c, d, n, p = nil, nil, nil, nil; collectgarbage(); collectgarbage()"));
+}
+
 TEST_F(LanternValueBindingTest, OverloadsFallBackAndOnlyTheLowestRaises)
 {
     struct Case

@@ -1,6 +1,7 @@
 #include "extensions/Studio/Armature/CCBone.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "extensions/Studio/Armature/CCArmature.h"
 #include "extensions/Studio/Armature/animation/CCTween.h"
@@ -282,10 +283,12 @@ void CCBone::removeChildBone(CCBone* bone, bool recursion)
         return;
     if (recursion && bone->m_pChildren)
     {
-        // Copied: removal shrinks the child's list.
-        CCArray* grandChildren = CCArray::createWithArray(bone->m_pChildren);
-        for (unsigned int i = 0; i < grandChildren->count(); i++)
-            bone->removeChildBone(static_cast<CCBone*>(grandChildren->objectAtIndex(i)), recursion);
+        // Listed first: removal shrinks the child's list.
+        std::vector<CCBone*> grandChildren;
+        for (unsigned int i = 0; i < bone->m_pChildren->count(); i++)
+            grandChildren.push_back(static_cast<CCBone*>(bone->m_pChildren->objectAtIndex(i)));
+        for (CCBone* grandChild : grandChildren)
+            bone->removeChildBone(grandChild, recursion);
     }
     bone->setParentBone(nullptr);
     bone->getDisplayManager()->setCurrentDecorativeDisplay(nullptr);

@@ -156,12 +156,13 @@ void CCDisplayManager::addDisplay(CCNode* display, int index)
 
 void CCDisplayManager::removeDisplay(int index)
 {
-    CCAssertOrReturn(getDecorativeDisplayByIndex(index) != nullptr, "the _index value is out of range");
     if (index == m_nCurrentIndex)
     {
         setCurrentDecorativeDisplay(nullptr);
         m_nCurrentIndex = -1;
     }
+    // Earlier removals are not renumbered, so the current index may lie past the list.
+    CCAssertOrReturn(getDecorativeDisplayByIndex(index) != nullptr, "the _index value is out of range");
     m_pDecoDisplayList->removeObjectAtIndex(index);
 }
 

@@ -1,0 +1,685 @@
+#include "extensions/Studio/Armature/CCArmature.h"
+
+#include <cmath>
+#include <vector>
+
+#include "cocoa/CCInteger.h"
+#include "cocoa/CCString.h"
+#include "draw_nodes/CCDrawingPrimitives.h"
+#include "effects/CCGridBase.h"
+#include "extensions/Studio/Armature/datas/CCAnimationData.h"
+#include "extensions/Studio/Armature/datas/CCContourVertex2.h"
+#include "extensions/Studio/Armature/datas/CCMovementBoneData.h"
+#include "extensions/Studio/Armature/datas/CCMovementData.h"
+#include "extensions/Studio/Armature/display/CCBatchNode.h"
+#include "extensions/Studio/Armature/display/CCSkin.h"
+#include "extensions/Studio/Armature/physics/ColliderBody.h"
+#include "extensions/Studio/Armature/utils/CCArmatureDataManager.h"
+#include "math/gl_matrix.h"
+#include "platform/CCCommon.h"
+#include "script_support/CCScriptSupport.h"
+#include "shaders/CCGLProgram.h"
+#include "shaders/CCShaderCache.h"
+#include "shaders/ccGLStateCache.h"
+#include "textures/CCTextureAtlas.h"
+
+NS_CC_EXT_BEGIN
+
+namespace {
+// Names of the armatures being initialised, outermost first (main thread only).
+std::vector<std::string> s_armaturesInBuild;
+
+bool isDefaultBlend(const ccBlendFunc& blend)
+{
+    return blend.src == GL_ONE && blend.dst == GL_ONE_MINUS_SRC_ALPHA;
+}
+}  // namespace
+
+CCArmature* CCArmature::create()
+{
+    return create(nullptr);
+}
+
+CCArmature* CCArmature::create(const char* name)
+{
+    CCArmature* armature = new CCArmature();
+    if (armature->init(name))
+    {
+        armature->autorelease();
+        return armature;
+    }
+    delete armature;
+    return nullptr;
+}
+
+CCArmature* CCArmature::create(const char* name, CCBone* parentBone)
+{
+    CCArmature* armature = new CCArmature();
+    if (armature->init(name, parentBone))
+    {
+        armature->autorelease();
+        return armature;
+    }
+    delete armature;
+    return nullptr;
+}
+
+CCArmature::CCArmature()
+    : m_pArmatureData(nullptr), m_pBatchNode(nullptr), m_pAtlas(nullptr), m_pParentBone(nullptr), m_fVersion(0),
+      m_bArmatureTransformDirty(true), m_pBoneDic(nullptr), m_pTopBoneList(nullptr),
+      m_tBlendFunc({GL_ONE, GL_ONE_MINUS_SRC_ALPHA}), m_tOffsetPoint(CCPointZero), m_pAnimation(nullptr),
+      m_pTextureAtlasDic(nullptr), m_nScriptMovementHandler(0)
+{
+}
+
+CCArmature::~CCArmature()
+{
+    disconnectMovementEventSignal();
+    if (m_pBoneDic)
+    {
+        // Particle displays only point at the armature as their parent: let them go first.
+        CCDictElement* element = nullptr;
+        CCDICT_FOREACH(m_pBoneDic, element)
+        {
+            CCArray* list = static_cast<CCBone*>(element->getObject())->getDisplayManager()->getDecorativeDisplayList();
+            for (unsigned int i = 0; list && i < list->count(); i++)
+            {
+                CCNode* display = static_cast<CCDecorativeDisplay*>(list->objectAtIndex(i))->getDisplay();
+                if (display && display->getParent() == this && !(m_pChildren && m_pChildren->containsObject(display)))
+                    display->setParent(nullptr);
+            }
+        }
+        m_pBoneDic->removeAllObjects();
+        CC_SAFE_DELETE(m_pBoneDic);
+    }
+    if (m_pTopBoneList)
+    {
+        m_pTopBoneList->removeAllObjects();
+        CC_SAFE_DELETE(m_pTopBoneList);
+    }
+    CC_SAFE_DELETE(m_pAnimation);
+    CC_SAFE_RELEASE(m_pTextureAtlasDic);
+    CC_SAFE_RELEASE(m_pArmatureData);
+}
+
+bool CCArmature::init()
+{
+    return init(nullptr);
+}
+
+bool CCArmature::init(const char* name, CCBone* parentBone)
+{
+    m_pParentBone = parentBone;
+    return init(name);
+}
+
+bool CCArmature::isBeingBuilt(const std::string& name)
+{
+    for (const std::string& n : s_armaturesInBuild)
+    {
+        if (n == name)
+            return true;
+    }
+    return false;
+}
+
+bool CCArmature::init(const char* name)
+{
+    removeAllChildren();
+
+    CC_SAFE_DELETE(m_pAnimation);
+    m_pAnimation = new CCArmatureAnimation();
+    m_pAnimation->init(this);
+
+    CC_SAFE_DELETE(m_pBoneDic);
+    m_pBoneDic = new CCDictionary();
+    CC_SAFE_DELETE(m_pTopBoneList);
+    m_pTopBoneList = new CCArray();
+    m_pTopBoneList->init();
+    CC_SAFE_DELETE(m_pTextureAtlasDic);
+    m_pTextureAtlasDic = new CCDictionary();
+
+    m_tBlendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    m_sName = name ? name : "";
+
+    CCArmatureDataManager* manager = CCArmatureDataManager::sharedArmatureDataManager();
+    if (!m_sName.empty())
+    {
+        CCAnimationData* animationData = manager->getAnimationData(m_sName.c_str());
+        CCAssertOrReturn(animationData, "CCAnimationData not exist! ", false);
+        m_pAnimation->setAnimationData(animationData);
+
+        CCArmatureData* armatureData = manager->getArmatureData(m_sName.c_str());
+        CCAssertOrReturn(armatureData, "", false);
+        setArmatureData(armatureData);
+
+        s_armaturesInBuild.push_back(m_sName);
+        m_tBonesInCreation.clear();
+        CCMovementData* firstMovement =
+            animationData->movementNames.empty() ? nullptr : animationData->getMovement(animationData->movementNames[0]);
+        CCDictElement* element = nullptr;
+        CCDICT_FOREACH(&armatureData->boneDataDic, element)
+        {
+            CCBone* bone = createBone(element->getStrKey());
+            if (!bone || !firstMovement)
+                continue;
+            CCMovementBoneData* movementBoneData = firstMovement->getMovementBoneData(bone->getName());
+            if (!movementBoneData || movementBoneData->frameList.count() == 0)
+                continue;
+            CCFrameData* frameData = movementBoneData->getFrameData(0);
+            if (!frameData)
+                continue;
+            bone->getTweenData()->copy(frameData);
+            bone->changeDisplayWithIndex(frameData->displayIndex, false);
+        }
+        s_armaturesInBuild.pop_back();
+
+        update(0);
+        updateOffsetPoint();
+    }
+    else
+    {
+        m_sName = "new_armature";
+        CCArmatureData* armatureData = CCArmatureData::create();
+        armatureData->name = m_sName;
+        CCAnimationData* animationData = CCAnimationData::create();
+        animationData->name = m_sName;
+        manager->addArmatureData(m_sName.c_str(), armatureData, "");
+        manager->addAnimationData(m_sName.c_str(), animationData, "");
+        setArmatureData(armatureData);
+        m_pAnimation->setAnimationData(animationData);
+    }
+
+    setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
+    return true;
+}
+
+CCBone* CCArmature::createBone(const char* boneName)
+{
+    if (CCBone* existing = getBone(boneName))
+        return existing;
+    CCBoneData* boneData = m_pArmatureData->getBoneData(boneName);
+    if (!boneData)
+        return nullptr;
+
+    m_tBonesInCreation.insert(boneName);
+    std::string parentName = boneData->parentName;
+    if (!parentName.empty())
+    {
+        if (m_tBonesInCreation.count(parentName))
+        {
+            CCLOG("CCArmature: the parents of bone %s in %s loop back through %s; it becomes a top bone", boneName,
+                  m_sName.c_str(), parentName.c_str());
+            parentName.clear();
+        }
+        else if (!m_pArmatureData->getBoneData(parentName))
+        {
+            CCLOG("CCArmature: bone %s in %s names the unknown parent %s; it becomes a top bone", boneName,
+                  m_sName.c_str(), parentName.c_str());
+            parentName.clear();
+        }
+        else if (!createBone(parentName.c_str()))
+        {
+            parentName.clear();
+        }
+    }
+    // The parent's creation may have reached this bone through a loop and made it already.
+    CCBone* bone = getBone(boneName);
+    if (!bone)
+    {
+        bone = CCBone::create(boneName);
+        addBone(bone, parentName.c_str());
+        bone->setBoneData(boneData);
+        bone->getDisplayManager()->changeDisplayWithIndex(-1, false);
+    }
+    m_tBonesInCreation.erase(boneName);
+    return bone;
+}
+
+void CCArmature::addBone(CCBone* bone, const char* parentName)
+{
+    CCAssertOrReturn(bone != nullptr, "Argument must be non-nil");
+    CCAssertOrReturn(m_pBoneDic->objectForKey(bone->getName()) == nullptr,
+                     "bone already added. It can't be added again");
+    CCBone* parent = parentName && *parentName ? getBone(parentName) : nullptr;
+    if (parent)
+        parent->addChildBone(bone);
+    else
+        m_pTopBoneList->addObject(bone);
+    bone->setArmature(this);
+    m_pBoneDic->setObject(bone, bone->getName());
+    addChild(bone);
+}
+
+CCBone* CCArmature::getBone(const char* name) const
+{
+    if (!name || !m_pBoneDic)
+        return nullptr;
+    return static_cast<CCBone*>(m_pBoneDic->objectForKey(name));
+}
+
+void CCArmature::removeBone(CCBone* bone, bool recursion)
+{
+    CCAssertOrReturn(bone != nullptr, "bone must be added to the bone dictionary!");
+    bone->setArmature(nullptr);
+    bone->removeFromParent(recursion);
+    if (!recursion && bone->getChildren())
+    {
+        // The children stay in the armature; they must not point at a bone that is gone.
+        CCArray* children = bone->getChildren();
+        for (unsigned int i = 0; i < children->count(); i++)
+            static_cast<CCBone*>(children->objectAtIndex(i))->setParentBone(nullptr);
+    }
+    if (m_pTopBoneList->containsObject(bone))
+        m_pTopBoneList->removeObject(bone);
+    bone->retain();
+    m_pBoneDic->removeObjectForKey(bone->getName());
+    removeChild(bone, true);
+    bone->release();
+}
+
+void CCArmature::changeBoneParent(CCBone* bone, const char* parentName)
+{
+    CCAssertOrReturn(bone != nullptr, "bone must be added to the bone dictionary!");
+    if (CCBone* oldParent = bone->getParentBone())
+    {
+        if (oldParent->getChildren())
+            oldParent->getChildren()->removeObject(bone);
+        bone->setParentBone(nullptr);
+    }
+    if (!parentName)
+        return;
+    CCBone* parent = getBone(parentName);
+    if (parent)
+    {
+        parent->addChildBone(bone);
+        if (m_pTopBoneList->containsObject(bone))
+            m_pTopBoneList->removeObject(bone);
+    }
+    else
+    {
+        m_pTopBoneList->addObject(bone);
+    }
+}
+
+CCBone* CCArmature::getBoneAtPoint(float x, float y)
+{
+    if (!m_pChildren)
+        return nullptr;
+    for (int i = (int)m_pChildren->count() - 1; i >= 0; i--)
+    {
+        CCBone* bone = dynamic_cast<CCBone*>(m_pChildren->objectAtIndex(i));
+        if (bone && bone->getDisplayManager()->containPoint(x, y))
+            return bone;
+    }
+    return nullptr;
+}
+
+void CCArmature::setArmatureData(CCArmatureData* data)
+{
+    if (data == m_pArmatureData)
+        return;
+    CC_SAFE_RETAIN(data);
+    CC_SAFE_RELEASE(m_pArmatureData);
+    m_pArmatureData = data;
+}
+
+void CCArmature::update(float dt)
+{
+    m_pAnimation->update(dt);
+    for (unsigned int i = 0; i < m_pTopBoneList->count(); i++)
+        static_cast<CCBone*>(m_pTopBoneList->objectAtIndex(i))->update(dt);
+    m_bArmatureTransformDirty = false;
+}
+
+void CCArmature::onEnter()
+{
+    CCNode::onEnter();
+    scheduleUpdate();
+}
+
+void CCArmature::onExit()
+{
+    CCNode::onExit();
+    unscheduleUpdate();
+}
+
+CCAffineTransform CCArmature::nodeToParentTransform()
+{
+    if (!m_bTransformDirty)
+        return m_sTransform;
+
+    m_bArmatureTransformDirty = true;
+    const float k = 0.017453292f;
+    float x = m_obPosition.x;
+    float y = m_obPosition.y;
+    const float ax = m_obAnchorPointInPoints.x;
+    const float ay = m_obAnchorPointInPoints.y;
+    if (m_bIgnoreAnchorPointForPosition)
+    {
+        x += ax;
+        y += ay;
+    }
+
+    float cx = 1, sx = 0, cy = 1, sy = 0;
+    if (m_fRotationX || m_fRotationY)
+    {
+        float radiansX = -(m_fRotationX * k);
+        float radiansY = -(m_fRotationY * k);
+        cx = cosf(radiansX);
+        sx = sinf(radiansX);
+        cy = cosf(radiansY);
+        sy = sinf(radiansY);
+    }
+
+    x += cy * m_tOffsetPoint.x * m_fScaleX + -sx * m_tOffsetPoint.y * m_fScaleY;
+    y += sy * m_tOffsetPoint.x * m_fScaleX + cx * m_tOffsetPoint.y * m_fScaleY;
+
+    bool needsSkewMatrix = (m_fSkewX || m_fSkewY);
+    bool anchorNonZero = !m_obAnchorPointInPoints.equals(CCPointZero);
+    if (!needsSkewMatrix && anchorNonZero)
+    {
+        x += cy * -ax * m_fScaleX + -sx * -ay * m_fScaleY;
+        y += sy * -ax * m_fScaleX + cx * -ay * m_fScaleY;
+    }
+
+    CCAffineTransform t = {cy * m_fScaleX, sy * m_fScaleX, -sx * m_fScaleY, cx * m_fScaleY, x, y};
+    if (needsSkewMatrix)
+    {
+        CCAffineTransform skewMatrix = CCAffineTransformMake(1.0f, tanf(m_fSkewY * k), tanf(m_fSkewX * k), 1.0f, 0.0f, 0.0f);
+        t = CCAffineTransformConcat(skewMatrix, t);
+        if (anchorNonZero)
+            t = CCAffineTransformTranslate(t, -ax, -ay);
+    }
+    if (m_bAdditionalTransformDirty)
+    {
+        t = CCAffineTransformConcat(t, m_sAdditionalTransform);
+        m_bAdditionalTransformDirty = false;
+    }
+    m_sTransform = t;
+    m_bTransformDirty = false;
+    return m_sTransform;
+}
+
+void CCArmature::updateOffsetPoint()
+{
+    CCRect rect = boundingBox();
+    setContentSize(rect.size);
+    m_tOffsetPoint = CCPoint(-rect.origin.x, -rect.origin.y);
+    if (rect.size.width != 0 && rect.size.height != 0)
+        setAnchorPoint(CCPoint(m_tOffsetPoint.x / rect.size.width, m_tOffsetPoint.y / rect.size.height));
+}
+
+void CCArmature::visit()
+{
+    m_nDrawOrder = ++g_drawOrder;
+    if (!m_bVisible)
+        return;
+    kmGLPushMatrix();
+    if (m_pGrid && m_pGrid->isActive())
+        m_pGrid->beforeDraw();
+    transform();
+    sortAllChildren();
+    draw();
+    m_uOrderOfArrival = 0;
+    if (m_pGrid && m_pGrid->isActive())
+        m_pGrid->afterDraw(this);
+    kmGLPopMatrix();
+}
+
+void CCArmature::flushAtlas()
+{
+    if (!m_pAtlas)
+        return;
+    m_pAtlas->drawQuads();
+    m_pAtlas->removeAllQuads();
+}
+
+void CCArmature::draw()
+{
+    auto setUp = [this]() {
+        ccGLEnable(m_eGLServerState);
+        CCAssertOrReturn(getShaderProgram() != nullptr, "No shader program set for this node", false);
+        m_pShaderProgram->use();
+        m_pShaderProgram->setUniformsForBuiltins();
+        ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
+        return true;
+    };
+
+    if (!m_pParentBone && !m_pBatchNode && !setUp())
+        return;
+
+    if (m_pChildren)
+    {
+        for (unsigned int i = 0; i < m_pChildren->count(); i++)
+        {
+            CCNode* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(i));
+            CCBone* bone = dynamic_cast<CCBone*>(child);
+            if (!bone)
+            {
+                flushAtlas();
+                child->visit();
+                setUp();
+                continue;
+            }
+            CCNode* node = bone->getDisplayRenderNode();
+            if (!node)
+                continue;
+            switch (bone->getDisplayRenderNodeType())
+            {
+            case DISPLAY_TYPE_SPRITE:
+            {
+                CCSkin* skin = static_cast<CCSkin*>(node);
+                CCTextureAtlas* atlas = skin->getTextureAtlas();
+                if (!atlas)
+                    break;
+                ccBlendFunc blend = bone->getBlendFunc();
+                bool nonDefault = !isDefaultBlend(blend);
+                if (atlas != m_pAtlas || nonDefault)
+                    flushAtlas();
+                m_pAtlas = atlas;
+                if (m_pAtlas->getCapacity() == m_pAtlas->getTotalQuads()
+                    && !m_pAtlas->resizeCapacity(m_pAtlas->getCapacity() * 2))
+                    return;
+                skin->updateTransform();
+                if (nonDefault)
+                {
+                    ccGLBlendFunc(blend.src, blend.dst);
+                    flushAtlas();
+                    ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
+                }
+                break;
+            }
+            case DISPLAY_TYPE_ARMATURE:
+            {
+                CCArmature* armature = static_cast<CCArmature*>(node);
+                if (armature->getTextureAtlas() != m_pAtlas)
+                    flushAtlas();
+                armature->draw();
+                m_pAtlas = armature->getTextureAtlas();
+                break;
+            }
+            default:
+                flushAtlas();
+                node->visit();
+                setUp();
+                break;
+            }
+        }
+    }
+
+    if (!m_pBatchNode && !m_pParentBone)
+        flushAtlas();
+}
+
+CCRect CCArmature::boundingBox()
+{
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool first = true;
+    CCRect boundingBox = CCRectZero;
+    if (m_pChildren)
+    {
+        for (unsigned int i = 0; i < m_pChildren->count(); i++)
+        {
+            CCBone* bone = dynamic_cast<CCBone*>(m_pChildren->objectAtIndex(i));
+            if (!bone)
+                continue;
+            CCRect r = bone->getDisplayManager()->getBoundingBox();
+            if (r.size.width == 0 || r.size.height == 0)
+                continue;
+            if (first)
+            {
+                minX = r.getMinX();
+                minY = r.getMinY();
+                maxX = r.getMaxX();
+                maxY = r.getMaxY();
+                first = false;
+            }
+            else
+            {
+                minX = r.getMinX() < minX ? r.getMinX() : minX;
+                minY = r.getMinY() < minY ? r.getMinY() : minY;
+                maxX = r.getMaxX() > maxX ? r.getMaxX() : maxX;
+                maxY = r.getMaxY() > maxY ? r.getMaxY() : maxY;
+            }
+            boundingBox.setRect(minX, minY, maxX - minX, maxY - minY);
+        }
+    }
+    return CCRectApplyAffineTransform(boundingBox, nodeToParentTransform());
+}
+
+CCRect CCArmature::getCascadeBoundingBox()
+{
+    if (m_cascadeBoundingBox.size.width > 0 && m_cascadeBoundingBox.size.height > 0)
+        return m_cascadeBoundingBox;
+    CCRect box = boundingBox();
+    if (m_pParent)
+        return CCRectApplyAffineTransform(box, m_pParent->nodeToWorldTransform());
+    return box;
+}
+
+CCTextureAtlas* CCArmature::getTexureAtlasWithTexture(CCTexture2D* texture)
+{
+    if (!texture)
+        return nullptr;
+    if (m_pParentBone && m_pParentBone->getArmature())
+        return m_pParentBone->getArmature()->getTexureAtlasWithTexture(texture);
+    if (m_pBatchNode)
+        return m_pBatchNode->getTexureAtlasWithTexture(texture);
+
+    intptr_t key = texture->getName();
+    CCTextureAtlas* atlas = static_cast<CCTextureAtlas*>(m_pTextureAtlasDic->objectForKey(key));
+    if (!atlas)
+    {
+        atlas = CCTextureAtlas::createWithTexture(texture, 4);
+        m_pTextureAtlasDic->setObject(atlas, key);
+    }
+    return atlas;
+}
+
+void CCArmature::rebindSkins()
+{
+    if (!m_pBoneDic)
+        return;
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(m_pBoneDic, element)
+    {
+        CCArray* list = static_cast<CCBone*>(element->getObject())->getDisplayManager()->getDecorativeDisplayList();
+        for (unsigned int i = 0; list && i < list->count(); i++)
+        {
+            CCSkin* skin = dynamic_cast<CCSkin*>(static_cast<CCDecorativeDisplay*>(list->objectAtIndex(i))->getDisplay());
+            if (skin)
+                skin->setTextureAtlas(getTexureAtlasWithTexture(skin->getTexture()));
+        }
+    }
+}
+
+void CCArmature::changeAtlasOwner()
+{
+    if (m_pAtlas && m_pAtlas->getTotalQuads() > 0)
+        flushAtlas();
+    m_pAtlas = nullptr;
+    rebindSkins();
+}
+
+void CCArmature::setBatchNode(CCBatchNode* batchNode)
+{
+    if (batchNode == m_pBatchNode)
+        return;
+    m_pBatchNode = batchNode;
+    changeAtlasOwner();
+}
+
+void CCArmature::setParentBone(CCBone* parentBone)
+{
+    bool changed = parentBone != m_pParentBone;
+    m_pParentBone = parentBone;
+    if (m_pBoneDic)
+    {
+        CCDictElement* element = nullptr;
+        CCDICT_FOREACH(m_pBoneDic, element)
+        {
+            static_cast<CCBone*>(element->getObject())->setArmature(this);
+        }
+    }
+    if (changed)
+        changeAtlasOwner();
+}
+
+void CCArmature::drawContour()
+{
+    if (!m_pBoneDic)
+        return;
+    std::vector<CCPoint> points;
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(m_pBoneDic, element)
+    {
+        CCArray* bodies = static_cast<CCBone*>(element->getObject())->getColliderBodyList();
+        for (unsigned int i = 0; bodies && i < bodies->count(); i++)
+        {
+            CCArray* vertices = static_cast<ColliderBody*>(bodies->objectAtIndex(i))->getCalculatedVertexList();
+            points.clear();
+            for (unsigned int v = 0; v < vertices->count(); v++)
+            {
+                CCContourVertex2* vertex = static_cast<CCContourVertex2*>(vertices->objectAtIndex(v));
+                points.push_back(CCPoint(vertex->x, vertex->y));
+            }
+            if (!points.empty())
+                ccDrawPoly(points.data(), (unsigned int)points.size(), true);
+        }
+    }
+}
+
+void CCArmature::connectMovementEventSignal(int handler)
+{
+    disconnectMovementEventSignal();
+    m_nScriptMovementHandler = handler;
+    m_pAnimation->setMovementEventCallFunc(this, movementEvent_selector(CCArmature::onMovementEvent));
+}
+
+void CCArmature::disconnectMovementEventSignal()
+{
+    if (m_nScriptMovementHandler)
+    {
+        if (m_pAnimation)
+            m_pAnimation->setMovementEventCallFunc(nullptr, nullptr);
+        if (CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine())
+            engine->removeScriptHandler(m_nScriptMovementHandler);
+    }
+    m_nScriptMovementHandler = 0;
+}
+
+void CCArmature::onMovementEvent(CCArmature*, MovementEventType type, const char* movementID)
+{
+    CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
+    if (!engine || !m_nScriptMovementHandler || engine->getScriptType() != kScriptTypeLua)
+        return;
+    CCArray* args = CCArray::createWithCapacity(2);
+    args->addObject(CCInteger::create(type));
+    args->addObject(CCString::create(movementID ? movementID : ""));
+    engine->executeEventWithArgs(m_nScriptMovementHandler, args);
+}
+
+NS_CC_EXT_END

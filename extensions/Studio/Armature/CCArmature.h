@@ -1,0 +1,116 @@
+#ifndef LANTERN_EXTENSIONS_STUDIO_ARMATURE_CCARMATURE_H
+#define LANTERN_EXTENSIONS_STUDIO_ARMATURE_CCARMATURE_H
+
+#include <set>
+#include <string>
+
+#include "CCBlendProtocol.h"
+#include "base_nodes/CCNode.h"
+#include "textures/CCTextureAtlas.h"
+#include "cocoa/CCDictionary.h"
+#include "extensions/Studio/Armature/animation/CCArmatureAnimation.h"
+#include "extensions/Studio/Armature/datas/CCArmatureData.h"
+#include "extensions/Studio/Armature/CCBone.h"
+
+NS_CC_EXT_BEGIN
+
+class CCBatchNode;
+
+/** The node of one skeleton, built by name from the data manager's records. It draws its
+ *  bones' displays itself, in z order, batching skin quads per texture atlas. */
+class CCArmature : public CCNode, public CCBlendProtocol
+{
+public:
+    static CCArmature* create();
+    static CCArmature* create(const char* name);
+    static CCArmature* create(const char* name, CCBone* parentBone);
+
+    CCArmature();
+    virtual ~CCArmature();
+
+    virtual bool init() override;
+    virtual bool init(const char* name);
+    virtual bool init(const char* name, CCBone* parentBone);
+
+    virtual void addBone(CCBone* bone, const char* parentName);
+    virtual CCBone* getBone(const char* name) const;
+    virtual void changeBoneParent(CCBone* bone, const char* parentName);
+    virtual void removeBone(CCBone* bone, bool recursion);
+    CCDictionary* getBoneDic() { return m_pBoneDic; }
+    /** The topmost bone whose current display contains the point, or null. */
+    CCBone* getBoneAtPoint(float x, float y);
+
+    virtual void update(float dt) override;
+    virtual void onEnter() override;
+    virtual void onExit() override;
+    virtual void draw() override;
+    virtual void visit() override;
+    virtual CCRect boundingBox() override;
+    virtual CCRect getCascadeBoundingBox() override;
+    virtual CCAffineTransform nodeToParentTransform() override;
+    virtual void updateOffsetPoint();
+
+    virtual void setBlendFunc(ccBlendFunc blendFunc) override { m_tBlendFunc = blendFunc; }
+    virtual ccBlendFunc getBlendFunc() override { return m_tBlendFunc; }
+
+    virtual void setAnimation(CCArmatureAnimation* animation) { m_pAnimation = animation; }
+    virtual CCArmatureAnimation* getAnimation() { return m_pAnimation; }
+
+    /** The atlas for the texture: the outermost armature's, the batch node's or its own. */
+    virtual CCTextureAtlas* getTexureAtlasWithTexture(CCTexture2D* texture);
+    virtual void drawContour();
+
+    virtual CCArmatureData* getArmatureData() { return m_pArmatureData; }
+    virtual void setArmatureData(CCArmatureData* data);
+    virtual CCBatchNode* getBatchNode() { return m_pBatchNode; }
+    virtual void setBatchNode(CCBatchNode* batchNode);
+    virtual std::string getName() { return m_sName; }
+    virtual void setName(const std::string& name) { m_sName = name; }
+    virtual CCTextureAtlas* getTextureAtlas() { return m_pAtlas; }
+    virtual void setTextureAtlas(CCTextureAtlas* atlas) { m_pAtlas = atlas; }
+    virtual CCBone* getParentBone() { return m_pParentBone; }
+    virtual void setParentBone(CCBone* parentBone);
+    virtual float getVersion() { return m_fVersion; }
+    virtual void setVersion(float version) { m_fVersion = version; }
+    virtual bool getArmatureTransformDirty() { return m_bArmatureTransformDirty; }
+
+    void connectMovementEventSignal(int handler);
+    void disconnectMovementEventSignal();
+    void onMovementEvent(CCArmature* armature, MovementEventType type, const char* movementID);
+    int getScriptMovementHandler() const { return m_nScriptMovementHandler; }
+
+    /** Whether an armature of that name is being initialised: its displays must not show it. */
+    static bool isBeingBuilt(const std::string& name);
+
+protected:
+    CCBone* createBone(const char* boneName);
+    /** Draws the pending quads of the current atlas and empties it. */
+    void flushAtlas();
+    /** Every skin of every bone takes the atlas its texture has now. */
+    void rebindSkins();
+    /** Pending quads go out, the atlas pointer is cleared and the skins take their new atlases. */
+    void changeAtlasOwner();
+
+    CCArmatureData* m_pArmatureData;
+    CCBatchNode* m_pBatchNode;
+    std::string m_sName;
+    CCTextureAtlas* m_pAtlas;
+    CCBone* m_pParentBone;
+    float m_fVersion;
+    bool m_bArmatureTransformDirty;
+    CCDictionary* m_pBoneDic;
+    CCArray* m_pTopBoneList;
+    ccBlendFunc m_tBlendFunc;
+    CCPoint m_tOffsetPoint;
+    CCArmatureAnimation* m_pAnimation;
+    CCDictionary* m_pTextureAtlasDic;
+    int m_nScriptMovementHandler;
+
+private:
+    /** Bones whose creation is under way: a parent chain that comes back to one is a loop. */
+    std::set<std::string> m_tBonesInCreation;
+};
+
+NS_CC_EXT_END
+
+#endif

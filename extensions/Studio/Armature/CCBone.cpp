@@ -1,0 +1,304 @@
+#include "extensions/Studio/Armature/CCBone.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "extensions/Studio/Armature/CCArmature.h"
+#include "extensions/Studio/Armature/animation/CCTween.h"
+#include "extensions/Studio/Armature/datas/CCArmatureData.h"
+#include "extensions/Studio/Armature/display/CCDisplayFactory.h"
+#include "extensions/Studio/Armature/utils/CCTransformHelp.h"
+#include "platform/CCCommon.h"
+
+NS_CC_EXT_BEGIN
+
+CCBone* CCBone::create()
+{
+    return create(nullptr);
+}
+
+CCBone* CCBone::create(const char* name)
+{
+    CCBone* bone = new CCBone();
+    if (bone->init(name))
+    {
+        bone->autorelease();
+        return bone;
+    }
+    delete bone;
+    return nullptr;
+}
+
+CCBone::CCBone()
+    : m_pBoneData(nullptr), m_pArmature(nullptr), m_pChildArmature(nullptr), m_pDisplayManager(nullptr),
+      m_bIgnoreMovementBoneData(false), m_pTween(nullptr), m_pTweenData(nullptr), m_pParentBone(nullptr),
+      m_bBoneTransformDirty(true), m_tWorldTransform(CCAffineTransformMakeIdentity()), m_pWorldInfo(nullptr),
+      m_pArmatureParentBone(nullptr), m_fDataVersion(0), m_tBlendFunc({GL_ONE, GL_ONE_MINUS_SRC_ALPHA}),
+      m_bBlendDirty(false)
+{
+}
+
+CCBone::~CCBone()
+{
+    delete m_pTweenData;
+    // The child-bone list is not a list of node children: the node base must not detach them.
+    CC_SAFE_RELEASE_NULL(m_pChildren);
+    delete m_pTween;
+    delete m_pDisplayManager;
+    delete m_pWorldInfo;
+    CC_SAFE_RELEASE(m_pBoneData);
+    CC_SAFE_RELEASE(m_pChildArmature);
+}
+
+bool CCBone::init()
+{
+    return init(nullptr);
+}
+
+bool CCBone::init(const char* name)
+{
+    if (name)
+        m_sName = name;
+
+    delete m_pTweenData;
+    m_pTweenData = new CCFrameData();
+
+    delete m_pTween;
+    m_pTween = new CCTween();
+    m_pTween->init(this);
+
+    delete m_pDisplayManager;
+    m_pDisplayManager = new CCDisplayManager();
+    m_pDisplayManager->init(this);
+
+    delete m_pWorldInfo;
+    m_pWorldInfo = new CCBaseData();
+
+    CC_SAFE_RELEASE(m_pBoneData);
+    m_pBoneData = new CCBoneData();
+    m_pBoneData->init();
+    return true;
+}
+
+void CCBone::setBoneData(CCBoneData* boneData)
+{
+    CCAssertOrReturn(boneData != nullptr, "_boneData must not be NULL");
+    if (m_pBoneData != boneData)
+    {
+        boneData->retain();
+        CC_SAFE_RELEASE(m_pBoneData);
+        m_pBoneData = boneData;
+    }
+    m_sName = m_pBoneData->name;
+    m_nZOrder = m_pBoneData->zOrder;
+    m_pDisplayManager->initDisplayList(boneData);
+}
+
+void CCBone::setArmature(CCArmature* armature)
+{
+    m_pArmature = armature;
+    if (armature)
+    {
+        m_pTween->setAnimation(armature->getAnimation());
+        m_fDataVersion = armature->getArmatureData() ? armature->getArmatureData()->dataVersion : 0;
+        m_pArmatureParentBone = armature->getParentBone();
+    }
+    else
+    {
+        m_pArmatureParentBone = nullptr;
+    }
+}
+
+void CCBone::update(float delta)
+{
+    if (m_pParentBone)
+        m_bBoneTransformDirty = m_bBoneTransformDirty || m_pParentBone->isTransformDirty();
+    if (m_pArmatureParentBone && !m_bBoneTransformDirty)
+        m_bBoneTransformDirty = m_pArmatureParentBone->isTransformDirty();
+
+    if (m_bBoneTransformDirty)
+    {
+        // The pose is composed in a temporary: the tween data stays relative to the rest pose.
+        CCBaseData pose;
+        pose.copy(m_pTweenData);
+        if (m_fDataVersion >= 0.3f)
+        {
+            CCTransformHelp::nodeConcat(pose, *m_pBoneData);
+            pose.scaleX -= 1;
+            pose.scaleY -= 1;
+        }
+
+        m_pWorldInfo->x = pose.x + m_obPosition.x;
+        m_pWorldInfo->y = pose.y + m_obPosition.y;
+        m_pWorldInfo->scaleX = pose.scaleX * m_fScaleX;
+        m_pWorldInfo->scaleY = pose.scaleY * m_fScaleY;
+        m_pWorldInfo->skewX = pose.skewX + m_fSkewX + m_fRotationX;
+        m_pWorldInfo->skewY = pose.skewY + m_fSkewY - m_fRotationY;
+
+        if (m_pParentBone)
+            applyParentTransform(m_pParentBone);
+        else if (m_pArmatureParentBone)
+            applyParentTransform(m_pArmatureParentBone);
+
+        CCTransformHelp::nodeToMatrix(*m_pWorldInfo, m_tWorldTransform);
+
+        if (m_pArmatureParentBone)
+            m_tWorldTransform = CCAffineTransformConcat(m_tWorldTransform, m_pArmature->nodeToParentTransform());
+    }
+
+    CCDisplayFactory::updateDisplay(this, delta,
+                                    m_bBoneTransformDirty || (m_pArmature && m_pArmature->getArmatureTransformDirty()));
+
+    if (m_pChildren)
+    {
+        for (unsigned int i = 0; i < m_pChildren->count(); i++)
+            static_cast<CCBone*>(m_pChildren->objectAtIndex(i))->update(delta);
+    }
+    m_bBoneTransformDirty = false;
+}
+
+void CCBone::applyParentTransform(CCBone* parent)
+{
+    float x = m_pWorldInfo->x;
+    float y = m_pWorldInfo->y;
+    const CCAffineTransform& t = parent->m_tWorldTransform;
+    const CCBaseData* info = parent->m_pWorldInfo;
+    m_pWorldInfo->x = x * t.a + y * t.c + info->x;
+    m_pWorldInfo->y = x * t.b + y * t.d + info->y;
+    m_pWorldInfo->scaleX = m_pWorldInfo->scaleX * info->scaleX;
+    m_pWorldInfo->scaleY = m_pWorldInfo->scaleY * info->scaleY;
+    m_pWorldInfo->skewX = m_pWorldInfo->skewX + info->skewX;
+    m_pWorldInfo->skewY = m_pWorldInfo->skewY + info->skewY;
+}
+
+void CCBone::updateZOrder()
+{
+    if (m_fDataVersion >= 0.3f)
+        setZOrder(m_pTweenData->zOrder + m_pBoneData->zOrder);
+    else
+        setZOrder(m_pTweenData->zOrder);
+}
+
+void CCBone::setZOrder(int zOrder)
+{
+    if (m_nZOrder != zOrder)
+        CCNode::setZOrder(zOrder);
+}
+
+void CCBone::updateColor()
+{
+    CCNode* display = m_pDisplayManager->getDisplayRenderNode();
+    if (!display)
+        return;
+    // Tween colours can overshoot 0..255 (eased, or summed from a file's offsets): clamp, never wrap.
+    auto scaled = [](int displayed, int tween) {
+        int v = displayed * tween / 255;
+        return (uint8_t)std::min(255, std::max(0, v));
+    };
+    ccColor3B color = {scaled(m_tDisplayedColor.r, m_pTweenData->r), scaled(m_tDisplayedColor.g, m_pTweenData->g),
+                       scaled(m_tDisplayedColor.b, m_pTweenData->b)};
+    display->setColor(color);
+    display->setOpacity(scaled(m_uDisplayedOpacity, m_pTweenData->a));
+}
+
+void CCBone::setColor(const ccColor3B& color)
+{
+    CCNode::setColor(color);
+    updateColor();
+}
+
+void CCBone::setOpacity(uint8_t opacity)
+{
+    CCNode::setOpacity(opacity);
+    updateColor();
+}
+
+void CCBone::updateDisplayedColor(const ccColor3B& parentColor)
+{
+    m_tRealColor = ccc3(255, 255, 255);
+    CCNode::updateDisplayedColor(parentColor);
+    updateColor();
+}
+
+void CCBone::updateDisplayedOpacity(uint8_t parentOpacity)
+{
+    m_uRealOpacity = 255;
+    CCNode::updateDisplayedOpacity(parentOpacity);
+    updateColor();
+}
+
+void CCBone::setBlendFunc(const ccBlendFunc& blendFunc)
+{
+    if (m_tBlendFunc.src != blendFunc.src || m_tBlendFunc.dst != blendFunc.dst)
+    {
+        m_tBlendFunc = blendFunc;
+        m_bBlendDirty = true;
+    }
+}
+
+CCAffineTransform CCBone::nodeToWorldTransform()
+{
+    CCAffineTransform armatureToWorld = m_pArmature ? m_pArmature->nodeToWorldTransform() : CCAffineTransformMakeIdentity();
+    return CCAffineTransformConcat(m_tWorldTransform, armatureToWorld);
+}
+
+CCArray* CCBone::getColliderBodyList()
+{
+    CCDecorativeDisplay* decoDisplay = m_pDisplayManager->getCurrentDecorativeDisplay();
+    if (decoDisplay && decoDisplay->getColliderDetector())
+        return decoDisplay->getColliderDetector()->getColliderBodyList();
+    return nullptr;
+}
+
+void CCBone::setChildArmature(CCArmature* armature)
+{
+    if (m_pChildArmature == armature)
+        return;
+    if (!armature && m_pChildArmature)
+        m_pChildArmature->setParentBone(nullptr);
+    CC_SAFE_RETAIN(armature);
+    CC_SAFE_RELEASE(m_pChildArmature);
+    m_pChildArmature = armature;
+}
+
+void CCBone::addChildBone(CCBone* child)
+{
+    CCAssertOrReturn(child != nullptr, "Argument must be non-nil");
+    CCAssertOrReturn(child->m_pParentBone == nullptr, "child already added. It can't be added again");
+    if (!m_pChildren)
+    {
+        m_pChildren = CCArray::createWithCapacity(4);
+        m_pChildren->retain();
+    }
+    if (!m_pChildren->containsObject(child))
+    {
+        m_pChildren->addObject(child);
+        child->setParentBone(this);
+    }
+}
+
+void CCBone::removeChildBone(CCBone* bone, bool recursion)
+{
+    if (!bone || !m_pChildren || !m_pChildren->containsObject(bone))
+        return;
+    if (recursion && bone->m_pChildren)
+    {
+        // Listed first: removal shrinks the child's list.
+        std::vector<CCBone*> grandChildren;
+        for (unsigned int i = 0; i < bone->m_pChildren->count(); i++)
+            grandChildren.push_back(static_cast<CCBone*>(bone->m_pChildren->objectAtIndex(i)));
+        for (CCBone* grandChild : grandChildren)
+            bone->removeChildBone(grandChild, recursion);
+    }
+    bone->setParentBone(nullptr);
+    bone->getDisplayManager()->setCurrentDecorativeDisplay(nullptr);
+    m_pChildren->removeObject(bone);
+}
+
+void CCBone::removeFromParent(bool recursion)
+{
+    if (m_pParentBone)
+        m_pParentBone->removeChildBone(this, recursion);
+}
+
+NS_CC_EXT_END

@@ -1,0 +1,107 @@
+#ifndef LANTERN_EXTENSIONS_STUDIO_ARMATURE_CCBONE_H
+#define LANTERN_EXTENSIONS_STUDIO_ARMATURE_CCBONE_H
+
+#include <string>
+
+#include "base_nodes/CCNode.h"
+#include "extensions/Studio/Armature/datas/CCBoneData.h"
+#include "extensions/Studio/Armature/datas/CCFrameData.h"
+#include "extensions/Studio/Armature/display/CCDisplayManager.h"
+
+NS_CC_EXT_BEGIN
+
+class CCArmature;
+class CCTween;
+
+/** One bone of an armature: its rest pose, its tween's current frame, its displays and its
+ *  place in the bone tree. The armature draws its displays; the bone is never visited. */
+class CCBone : public CCNode
+{
+public:
+    static CCBone* create();
+    static CCBone* create(const char* name);
+
+    CCBone();
+    virtual ~CCBone();
+
+    virtual bool init() override;
+    virtual bool init(const char* name);
+
+    void addChildBone(CCBone* child);
+    void removeChildBone(CCBone* bone, bool recursion);
+    using CCNode::removeFromParent;
+    void removeFromParent(bool recursion);
+    void setParentBone(CCBone* parent) { m_pParentBone = parent; }
+    CCBone* getParentBone() { return m_pParentBone; }
+
+    virtual void update(float delta) override;
+    virtual void applyParentTransform(CCBone* parent);
+
+    void updateZOrder();
+    virtual void setZOrder(int zOrder) override;
+
+    void updateColor();
+    virtual void setColor(const ccColor3B& color) override;
+    virtual void setOpacity(uint8_t opacity) override;
+    virtual void updateDisplayedColor(const ccColor3B& parentColor) override;
+    virtual void updateDisplayedOpacity(uint8_t parentOpacity) override;
+
+    virtual void setTransformDirty(bool dirty) { m_bBoneTransformDirty = dirty; }
+    virtual bool isTransformDirty() { return m_bBoneTransformDirty; }
+
+    virtual void setBlendFunc(const ccBlendFunc& blendFunc);
+    virtual ccBlendFunc getBlendFunc() { return m_tBlendFunc; }
+    virtual void setBlendDirty(bool dirty) { m_bBlendDirty = dirty; }
+    virtual bool isBlendDirty() { return m_bBlendDirty; }
+
+    virtual CCAffineTransform nodeToArmatureTransform() { return m_tWorldTransform; }
+    virtual CCAffineTransform nodeToWorldTransform() override;
+
+    /** The collider bodies of the current display, or null. */
+    virtual CCArray* getColliderBodyList();
+
+    virtual CCBoneData* getBoneData() { return m_pBoneData; }
+    virtual void setBoneData(CCBoneData* boneData);
+    virtual CCArmature* getArmature() { return m_pArmature; }
+    virtual void setArmature(CCArmature* armature);
+    virtual CCArmature* getChildArmature() { return m_pChildArmature; }
+    virtual void setChildArmature(CCArmature* armature);
+    virtual CCDisplayManager* getDisplayManager() { return m_pDisplayManager; }
+    virtual void setDisplayManager(CCDisplayManager* manager) { m_pDisplayManager = manager; }
+    virtual bool getIgnoreMovementBoneData() { return m_bIgnoreMovementBoneData; }
+    virtual void setIgnoreMovementBoneData(bool ignore) { m_bIgnoreMovementBoneData = ignore; }
+    virtual CCFrameData* getTweenData() { return m_pTweenData; }
+    virtual std::string getName() { return m_sName; }
+    virtual void setName(const std::string& name) { m_sName = name; }
+    virtual CCBaseData* getWorldInfo() { return m_pWorldInfo; }
+    CCTween* getTween() { return m_pTween; }
+
+    CCNode* getDisplayRenderNode() { return m_pDisplayManager->getDisplayRenderNode(); }
+    int getDisplayRenderNodeType() { return m_pDisplayManager->getDisplayRenderNodeType(); }
+    void addDisplay(CCDisplayData* displayData, int index) { m_pDisplayManager->addDisplay(displayData, index); }
+    void addDisplay(CCNode* display, int index) { m_pDisplayManager->addDisplay(display, index); }
+    void removeDisplay(int index) { m_pDisplayManager->removeDisplay(index); }
+    void changeDisplayWithIndex(int index, bool force) { m_pDisplayManager->changeDisplayWithIndex(index, force); }
+
+protected:
+    CCBoneData* m_pBoneData;
+    CCArmature* m_pArmature;
+    CCArmature* m_pChildArmature;
+    CCDisplayManager* m_pDisplayManager;
+    bool m_bIgnoreMovementBoneData;
+    CCTween* m_pTween;
+    CCFrameData* m_pTweenData;
+    std::string m_sName;
+    CCBone* m_pParentBone;
+    bool m_bBoneTransformDirty;
+    CCAffineTransform m_tWorldTransform;
+    CCBaseData* m_pWorldInfo;
+    CCBone* m_pArmatureParentBone;
+    float m_fDataVersion;
+    ccBlendFunc m_tBlendFunc;
+    bool m_bBlendDirty;
+};
+
+NS_CC_EXT_END
+
+#endif

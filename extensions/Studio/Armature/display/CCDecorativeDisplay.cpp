@@ -1,0 +1,60 @@
+#include "extensions/Studio/Armature/display/CCDecorativeDisplay.h"
+
+NS_CC_EXT_BEGIN
+
+namespace {
+template <typename T>
+void retainAndStore(T*& field, T* value)
+{
+    if (field == value)
+        return;
+    CC_SAFE_RETAIN(value);
+    CC_SAFE_RELEASE(field);
+    field = value;
+}
+}  // namespace
+
+CCDecorativeDisplay* CCDecorativeDisplay::create()
+{
+    CCDecorativeDisplay* display = new CCDecorativeDisplay();
+    if (display->init())
+    {
+        display->autorelease();
+        return display;
+    }
+    delete display;
+    return nullptr;
+}
+
+CCDecorativeDisplay::CCDecorativeDisplay() : m_pDisplay(nullptr), m_pDisplayData(nullptr), m_pColliderDetector(nullptr)
+{
+}
+
+CCDecorativeDisplay::~CCDecorativeDisplay()
+{
+    CC_SAFE_RELEASE(m_pDisplayData);
+    CC_SAFE_RELEASE(m_pDisplay);
+    CC_SAFE_RELEASE(m_pColliderDetector);
+}
+
+bool CCDecorativeDisplay::init()
+{
+    return true;
+}
+
+void CCDecorativeDisplay::setDisplay(CCNode* display)
+{
+    retainAndStore(m_pDisplay, display);
+}
+
+void CCDecorativeDisplay::setDisplayData(CCDisplayData* data)
+{
+    retainAndStore(m_pDisplayData, data);
+}
+
+void CCDecorativeDisplay::setColliderDetector(CCColliderDetector* detector)
+{
+    retainAndStore(m_pColliderDetector, detector);
+}
+
+NS_CC_EXT_END

@@ -1,0 +1,72 @@
+#ifndef LANTERN_EXTENSIONS_STUDIO_ARMATURE_DISPLAY_CCDISPLAYMANAGER_H
+#define LANTERN_EXTENSIONS_STUDIO_ARMATURE_DISPLAY_CCDISPLAYMANAGER_H
+
+#include "base_nodes/CCNode.h"
+#include "cocoa/CCArray.h"
+#include "extensions/Studio/Armature/datas/CCBoneData.h"
+#include "extensions/Studio/Armature/display/CCDecorativeDisplay.h"
+
+NS_CC_EXT_BEGIN
+
+class CCBone;
+
+/** The displays of one bone, by display index, and the one that is shown. */
+class CCDisplayManager : public CCObject
+{
+public:
+    static CCDisplayManager* create(CCBone* bone);
+
+    CCDisplayManager();
+    virtual ~CCDisplayManager();
+
+    bool init(CCBone* bone);
+
+    virtual void initDisplayList(CCBoneData* boneData);
+
+    void addDisplay(CCDisplayData* displayData, int index);
+    void addDisplay(CCNode* display, int index);
+    void removeDisplay(int index);
+
+    void changeDisplayWithIndex(int index, bool force);
+
+    virtual void setCurrentDecorativeDisplay(CCDecorativeDisplay* decoDisplay);
+    virtual CCDecorativeDisplay* getCurrentDecorativeDisplay() { return m_pCurrentDecoDisplay; }
+    /** The decorative display at that index, or null past the list. */
+    virtual CCDecorativeDisplay* getDecorativeDisplayByIndex(int index);
+    CCArray* getDecorativeDisplayList() { return m_pDecoDisplayList; }
+
+    CCNode* getDisplayRenderNode() { return m_pDisplayRenderNode; }
+    int getDisplayRenderNodeType() { return m_eDisplayType; }
+    int getCurrentDisplayIndex() { return m_nCurrentIndex; }
+
+    virtual void setVisible(bool visible);
+    virtual bool isVisible() { return m_bVisible; }
+
+    CCSize getContentSize();
+    CCRect getBoundingBox();
+    CCPoint getAnchorPoint();
+    CCPoint getAnchorPointInPoints();
+
+    virtual bool containPoint(CCPoint& point);
+    virtual bool containPoint(float x, float y);
+
+    virtual bool getForceChangeDisplay() { return m_bForceChangeDisplay; }
+    virtual void setForceChangeDisplay(bool force) { m_bForceChangeDisplay = force; }
+
+private:
+    /** The decorative display to fill for index: the one there, or a new one at the end. */
+    CCDecorativeDisplay* displayForIndex(int index);
+
+    CCArray* m_pDecoDisplayList;
+    CCNode* m_pDisplayRenderNode;
+    DisplayType m_eDisplayType;
+    CCDecorativeDisplay* m_pCurrentDecoDisplay;
+    int m_nCurrentIndex;
+    bool m_bForceChangeDisplay;
+    bool m_bVisible;
+    CCBone* m_pBone;
+};
+
+NS_CC_EXT_END
+
+#endif

@@ -1,0 +1,240 @@
+#include "extensions/Studio/Armature/CCArmature.h"
+
+#include "ArmatureNodeFixture.h"
+#include "cocoa/CCInteger.h"
+#include "cocoa/CCString.h"
+#include "extensions/Studio/Armature/display/CCSkin.h"
+
+using namespace lantern;
+using namespace lantern::extension;
+using lantern::test::ArmatureNodeFixture;
+using lantern::test::BoneSpec;
+
+namespace {
+
+class ArmatureTest : public ArmatureNodeFixture
+{
+protected:
+    void SetUp() override
+    {
+        ArmatureNodeFixture::SetUp();
+        red = solidTexture(4, 4, 0xFF0000FF);
+        addFrame("a.png", red);
+        addFrame("b.png", red);
+    }
+    CCTexture2D* red = nullptr;
+};
+
+TEST_F(ArmatureTest, BuildsTheBoneTreeParentsFirstInTheFirstFramePose)
+{
+    // The child is listed before its parent; "hidden" has no track in the first movement.
+    registerArmature("hero", {{"arm", "body", 0, 0, {"a.png", "b.png"}, 1},
+                              {"body", "", 0, 0, {"a.png"}, 0},
+                              {"hidden", "body", 0, 0, {"a.png"}, 0, false}});
+    CCArmature* armature = CCArmature::create("hero");
+    ASSERT_NE(armature, nullptr);
+    EXPECT_EQ(armature->getName(), "hero");
+    CCBone* body = armature->getBone("body");
+    CCBone* arm = armature->getBone("arm");
+    CCBone* hidden = armature->getBone("hidden");
+    ASSERT_TRUE(body && arm && hidden);
+    EXPECT_EQ(arm->getParentBone(), body);
+    EXPECT_EQ(body->getParentBone(), nullptr);
+    EXPECT_EQ(armature->getChildren()->objectAtIndex(0), body);
+    EXPECT_EQ(armature->getChildren()->count(), 3u);
+
+    EXPECT_EQ(arm->getDisplayManager()->getCurrentDisplayIndex(), 1);
+    EXPECT_EQ(body->getDisplayRenderNodeType(), DISPLAY_TYPE_SPRITE);
+    EXPECT_EQ(static_cast<CCSkin*>(arm->getDisplayRenderNode())->getDisplayName(), "b.png");
+    EXPECT_EQ(hidden->getDisplayRenderNode(), nullptr);
+    EXPECT_EQ(hidden->getDisplayRenderNodeType(), DISPLAY_TYPE_NONE);
+    EXPECT_EQ(armature->getArmatureData(), manager()->getArmatureData("hero"));
+}
+
+TEST_F(ArmatureTest, MissingDataGivesNoArmature)
+{
+    EXPECT_EQ(CCArmature::create("nobody"), nullptr);
+    EXPECT_TRUE(asserted("CCAnimationData not exist! "));
+
+    CCAnimationData* animation = CCAnimationData::create();
+    manager()->addAnimationData("half", animation);
+    EXPECT_EQ(CCArmature::create("half"), nullptr);
+}
+
+TEST_F(ArmatureTest, UnnamedArmaturesKeepTheirDataWhenAnotherReplacesIt)
+{
+    CCArmature* first = CCArmature::create();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getName(), "new_armature");
+    EXPECT_EQ(manager()->getArmatureData("new_armature"), first->getArmatureData());
+    EXPECT_EQ(first->getBoneDic()->count(), 0u);
+
+    CCArmature* second = CCArmature::create();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first->getArmatureData(), second->getArmatureData());
+    // The first armature's record outlives its replacement in the manager.
+    EXPECT_EQ(first->getArmatureData()->name, "new_armature");
+}
+
+TEST_F(ArmatureTest, BrokenParentChainsMakeTopBones)
+{
+    struct Case
+    {
+        const char* label;
+        std::vector<BoneSpec> bones;
+        std::vector<std::string> topBones;
+    };
+    const std::vector<Case> cases = {
+        {"loop of two", {{"a", "b", 0, 0, {"a.png"}}, {"b", "a", 0, 0, {"a.png"}}}, {"b"}},
+        {"own parent", {{"a", "a", 0, 0, {"a.png"}}}, {"a"}},
+        {"unknown parent", {{"a", "ghost", 0, 0, {"a.png"}}}, {"a"}},
+        {"loop of three", {{"a", "c"}, {"b", "a"}, {"c", "b"}}, {"b"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        registerArmature("broken", c.bones);
+        CCArmature* armature = CCArmature::create("broken");
+        ASSERT_NE(armature, nullptr);
+        EXPECT_EQ(armature->getBoneDic()->count(), c.bones.size());
+        for (const std::string& top : c.topBones)
+        {
+            ASSERT_NE(armature->getBone(top.c_str()), nullptr);
+            EXPECT_EQ(armature->getBone(top.c_str())->getParentBone(), nullptr);
+        }
+        armature->update(0.1f);
+    }
+}
+
+TEST_F(ArmatureTest, ArmatureDisplaysThatShowThemselvesGetNoNode)
+{
+    registerArmature("selfish", {{"root", "", 0, 0, {"@selfish"}}});
+    registerArmature("ping", {{"root", "", 0, 0, {"@pong"}}});
+    registerArmature("pong", {{"root", "", 0, 0, {"@ping"}}});
+    for (const char* name : {"selfish", "ping"})
+    {
+        SCOPED_TRACE(name);
+        CCArmature* armature = CCArmature::create(name);
+        ASSERT_NE(armature, nullptr);
+        CCBone* root = armature->getBone("root");
+        CCDecorativeDisplay* display = root->getDisplayManager()->getDecorativeDisplayByIndex(0);
+        ASSERT_NE(display, nullptr);
+        if (std::string(name) == "ping")
+        {
+            // ping shows pong, whose display would show ping again.
+            CCArmature* pong = dynamic_cast<CCArmature*>(display->getDisplay());
+            ASSERT_NE(pong, nullptr);
+            EXPECT_EQ(pong->getParentBone(), root);
+            display = pong->getBone("root")->getDisplayManager()->getDecorativeDisplayByIndex(0);
+        }
+        EXPECT_EQ(display->getDisplay(), nullptr);
+        armature->update(0.1f);
+    }
+}
+
+TEST_F(ArmatureTest, DisplayIndexPastTheListIsRefused)
+{
+    registerArmature("hero", {{"root", "", 0, 0, {"a.png", "b.png"}, 9}});
+    CCArmature* armature = CCArmature::create("hero");
+    ASSERT_NE(armature, nullptr);
+    EXPECT_TRUE(asserted("the _index value is out of range"));
+    CCDisplayManager* displays = armature->getBone("root")->getDisplayManager();
+    EXPECT_EQ(displays->getCurrentDisplayIndex(), -1);
+    EXPECT_EQ(displays->getDisplayRenderNode(), nullptr);
+    EXPECT_EQ(displays->getDecorativeDisplayByIndex(2), nullptr);
+    EXPECT_EQ(displays->getDecorativeDisplayByIndex(-1), nullptr);
+    displays->removeDisplay(5);
+    EXPECT_EQ(displays->getDecorativeDisplayList()->count(), 2u);
+}
+
+TEST_F(ArmatureTest, BoundingBoxAndHitTestFollowTheShownSprites)
+{
+    // Version 1.0: the rest pose places the bones; 4 x 4 frames around their anchors.
+    registerArmature("hero", {{"low", "", 10, 10, {"a.png"}, 0, true, 0},
+                              {"high", "", 12, 11, {"a.png"}, 0, true, 1},
+                              {"none", "", 50, 50, {"a.png"}, 0, false}},
+                     1.0f);
+    CCArmature* armature = CCArmature::create("hero");
+    ASSERT_NE(armature, nullptr);
+    // A node that is not a bone among the children is passed over.
+    armature->addChild(CCNode::create(), 5);
+    armature->sortAllChildren();
+
+    CCRect box = armature->boundingBox();
+    EXPECT_FLOAT_EQ(box.origin.x, 8);
+    EXPECT_FLOAT_EQ(box.origin.y, 8);
+    EXPECT_FLOAT_EQ(box.size.width, 6);
+    EXPECT_FLOAT_EQ(box.size.height, 5);
+
+    // The point (11, 10) lies in both sprites: the one drawn last wins.
+    EXPECT_EQ(armature->getBoneAtPoint(11, 10), armature->getBone("high"));
+    EXPECT_EQ(armature->getBoneAtPoint(8.5f, 8.5f), armature->getBone("low"));
+    EXPECT_EQ(armature->getBoneAtPoint(40, 40), nullptr);
+    armature->getBone("high")->getDisplayManager()->setVisible(false);
+    EXPECT_EQ(armature->getBoneAtPoint(13, 12), nullptr);
+}
+
+TEST_F(ArmatureTest, RemovingABoneAloneDetachesItsChildren)
+{
+    registerArmature("hero", {{"body", "", 0, 0, {"a.png"}}, {"arm", "body", 0, 0, {"a.png"}},
+                              {"hand", "arm", 0, 0, {"a.png"}}});
+    CCArmature* armature = CCArmature::create("hero");
+    ASSERT_NE(armature, nullptr);
+    armature->retain();
+    CCBone* arm = armature->getBone("arm");
+    CCBone* hand = armature->getBone("hand");
+    armature->removeBone(arm, false);
+    EXPECT_EQ(armature->getBone("arm"), nullptr);
+    EXPECT_EQ(armature->getBone("hand"), hand);
+    EXPECT_EQ(hand->getParentBone(), nullptr);
+    // The dropped bone is freed with the autorelease pool; the child must not reach it.
+    CCPoolManager::sharedPoolManager()->pop();
+    CCPoolManager::sharedPoolManager()->push();
+    armature->changeBoneParent(hand, "body");
+    EXPECT_EQ(hand->getParentBone(), armature->getBone("body"));
+    hand->setTransformDirty(true);
+    armature->update(0.1f);
+    armature->release();
+}
+
+TEST_F(ArmatureTest, MovementSignalReachesScriptsAndIsReleasedWithTheArmature)
+{
+    registerArmature("hero", {{"body", "", 0, 0, {"a.png"}}});
+    CCArmature* armature = new CCArmature();
+    ASSERT_TRUE(armature->init("hero"));
+    armature->connectMovementEventSignal(7);
+    armature->connectMovementEventSignal(8);
+    EXPECT_EQ(engine->count("removeScriptHandler"), 1);
+
+    armature->onMovementEvent(armature, COMPLETE, "walk");
+    std::vector<test::RecordingScriptEngine::Call> calls = engine->callsNamed("executeEventWithArgs");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].handler, 8);
+    CCArray* args = reinterpret_cast<CCArray*>(calls[0].argument);
+    ASSERT_EQ(args->count(), 2u);
+    EXPECT_EQ(static_cast<CCInteger*>(args->objectAtIndex(0))->getValue(), 1);
+    EXPECT_STREQ(static_cast<CCString*>(args->objectAtIndex(1))->getCString(), "walk");
+
+    armature->release();
+    calls = engine->callsNamed("removeScriptHandler");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].handler, 8);
+}
+
+TEST_F(ArmatureTest, ChildArmaturesShareTheOutermostAtlas)
+{
+    registerArmature("sword", {{"blade", "", 0, 0, {"a.png"}}});
+    registerArmature("hero", {{"hand", "", 0, 0, {"@sword"}}});
+    CCArmature* hero = CCArmature::create("hero");
+    ASSERT_NE(hero, nullptr);
+    CCArmature* sword = hero->getBone("hand")->getChildArmature();
+    ASSERT_NE(sword, nullptr);
+    EXPECT_EQ(sword->getParentBone(), hero->getBone("hand"));
+    CCTextureAtlas* atlas = sword->getTexureAtlasWithTexture(red);
+    EXPECT_EQ(atlas, hero->getTexureAtlasWithTexture(red));
+    EXPECT_EQ(atlas, hero->getTexureAtlasWithTexture(red));
+    CCSkin* blade = static_cast<CCSkin*>(sword->getBone("blade")->getDisplayRenderNode());
+    EXPECT_EQ(blade->getTextureAtlas(), atlas);
+}
+
+}  // namespace

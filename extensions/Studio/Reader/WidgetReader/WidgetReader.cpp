@@ -153,8 +153,34 @@ void WidgetReader::setColorPropsFromJsonDictionary(ui::Widget* widget, const rap
     widget->setFlipY(dic->getBooleanValue_json(options, "flipY"));
 }
 
-void WidgetReader::setPropsFromBinary(ui::Widget*, CocoLoader*, stExpCocoNode*)
+void WidgetReader::setPropsFromBinary(ui::Widget* widget, CocoLoader* cocoLoader, stExpCocoNode* pCocoNode)
 {
+    stExpCocoNode* children = pCocoNode != nullptr ? pCocoNode->GetChildArray(cocoLoader) : nullptr;
+    const int count = children != nullptr ? pCocoNode->GetChildNum() : 0;
+    for (int i = 0; i < count; ++i)
+    {
+        stExpCocoNode* child = children + i;
+        const std::string key = orEmpty(child->GetName(cocoLoader));
+        const std::string value = orEmpty(child->GetValue(cocoLoader));
+        if (setSharedPropertyFromBinary(widget, cocoLoader, child, key, value))
+            continue;
+        if (key == "sizePercentX")
+            widget->setSizePercent(ccp(valueToFloat(value), widget->getSizePercent().y));
+        else if (key == "sizePercentY")
+            widget->setSizePercent(ccp(widget->getSizePercent().x, valueToFloat(value)));
+        else if (key == "positionPercentX")
+            widget->setPositionPercent(ccp(valueToFloat(value), widget->getPositionPercent().y));
+        else if (key == "positionPercentY")
+            widget->setPositionPercent(ccp(widget->getPositionPercent().x, valueToFloat(value)));
+        else if (key == "width")
+            widget->setSize(CCSizeMake(valueToFloat(value), widget->getCustomSize().height));
+        else if (key == "height")
+            widget->setSize(CCSizeMake(widget->getCustomSize().width, valueToFloat(value)));
+        else if (key == "x")
+            widget->setPosition(ccp(valueToFloat(value), widget->getPosition().y));
+        else if (key == "y")
+            widget->setPosition(ccp(widget->getPosition().x, valueToFloat(value)));
+    }
 }
 
 std::string WidgetReader::getResourcePath(CocoLoader* cocoLoader, stExpCocoNode* pCocoNode, ui::TextureResType texType)
@@ -241,13 +267,122 @@ void WidgetReader::endSetBasicProperties(ui::Widget* widget)
     widget->setPosition(_heldPosition);
 }
 
-bool WidgetReader::setBasicPropertyFromBinary(ui::Widget*, CocoLoader*, stExpCocoNode*)
+bool WidgetReader::setSharedPropertyFromBinary(ui::Widget* widget, CocoLoader* cocoLoader, stExpCocoNode* child,
+                                               const std::string& key, const std::string& value)
 {
-    return false;
+    if (key == "ignoreSize")
+        widget->ignoreContentAdaptWithSize(valueToBool(value));
+    else if (key == "sizeType")
+        widget->setSizeType(toSizeType(valueToInt(value)));
+    else if (key == "positionType")
+        widget->setPositionType(toPositionType(valueToInt(value)));
+    else if (key == "tag")
+        widget->setTag(valueToInt(value));
+    else if (key == "actiontag")
+        widget->setActionTag(valueToInt(value));
+    else if (key == "touchAble")
+        widget->setTouchEnabled(valueToBool(value));
+    else if (key == "name")
+        widget->setName(value.empty() ? "default" : value.c_str());
+    else if (key == "scaleX")
+        widget->setScaleX(valueToFloat(value));
+    else if (key == "scaleY")
+        widget->setScaleY(valueToFloat(value));
+    else if (key == "rotation")
+        widget->setRotation(valueToFloat(value));
+    else if (key == "visible")
+        widget->setVisible(valueToBool(value));
+    else if (key == "ZOrder")
+        widget->setZOrder(valueToInt(value));
+    else if (key == "layoutParameter")
+        setLayoutParameterFromBinary(widget, cocoLoader, child);
+    else
+        return false;
+    return true;
 }
 
-void WidgetReader::setLayoutParameterFromBinary(ui::Widget*, CocoLoader*, stExpCocoNode*)
+bool WidgetReader::setBasicPropertyFromBinary(ui::Widget* widget, CocoLoader* cocoLoader, stExpCocoNode* child)
 {
+    const std::string key = orEmpty(child->GetName(cocoLoader));
+    const std::string value = orEmpty(child->GetValue(cocoLoader));
+    if (setSharedPropertyFromBinary(widget, cocoLoader, child, key, value))
+        return true;
+    if (key == "sizePercentX")
+        _heldSizePercentX = valueToFloat(value);
+    else if (key == "sizePercentY")
+        _heldSizePercentY = valueToFloat(value);
+    else if (key == "positionPercentX")
+        _heldPositionPercentX = valueToFloat(value);
+    else if (key == "positionPercentY")
+        _heldPositionPercentY = valueToFloat(value);
+    else if (key == "adaptScreen")
+        _heldAdaptScreen = valueToBool(value);
+    else if (key == "width")
+        _heldWidth = valueToFloat(value);
+    else if (key == "height")
+        _heldHeight = valueToFloat(value);
+    else if (key == "x")
+        _heldPosition.x = valueToFloat(value);
+    else if (key == "y")
+        _heldPosition.y = valueToFloat(value);
+    else if (key == "opacity")
+        _heldOpacity = valueToInt(value);
+    else if (key == "colorR")
+        _heldColor.r = static_cast<uint8_t>(valueToInt(value));
+    else if (key == "colorG")
+        _heldColor.g = static_cast<uint8_t>(valueToInt(value));
+    else if (key == "colorB")
+        _heldColor.b = static_cast<uint8_t>(valueToInt(value));
+    else if (key == "flipX")
+        widget->setFlipX(valueToBool(value));
+    else if (key == "flipY")
+        widget->setFlipY(valueToBool(value));
+    else if (key == "anchorPointX")
+        _heldAnchorPoint.x = valueToFloat(value);
+    else if (key == "anchorPointY")
+        _heldAnchorPoint.y = valueToFloat(value);
+    else
+        return false;
+    return true;
+}
+
+void WidgetReader::setLayoutParameterFromBinary(ui::Widget* widget, CocoLoader* cocoLoader, stExpCocoNode* pCocoNode)
+{
+    ui::LinearLayoutParameter* linear = ui::LinearLayoutParameter::create();
+    ui::RelativeLayoutParameter* relative = ui::RelativeLayoutParameter::create();
+    ui::Margin margin;
+    int type = -1;
+    stExpCocoNode* children = pCocoNode->GetChildArray(cocoLoader);
+    const int count = children != nullptr ? pCocoNode->GetChildNum() : 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string key = orEmpty(children[i].GetName(cocoLoader));
+        const std::string value = orEmpty(children[i].GetValue(cocoLoader));
+        if (key == "type")
+            type = valueToInt(value);
+        else if (key == "gravity")
+            linear->setGravity(toGravity(valueToInt(value)));
+        else if (key == "relativeName")
+            relative->setRelativeName(value.c_str());
+        else if (key == "relativeToName")
+            relative->setRelativeToWidgetName(value.c_str());
+        else if (key == "align")
+            relative->setAlign(toAlign(valueToInt(value)));
+        else if (key == "marginLeft")
+            margin.left = valueToFloat(value);
+        else if (key == "marginTop")
+            margin.top = valueToFloat(value);
+        else if (key == "marginRight")
+            margin.right = valueToFloat(value);
+        else if (key == "marginDown")
+            margin.bottom = valueToFloat(value);
+    }
+    linear->setMargin(margin);
+    relative->setMargin(margin);
+    if (type == kLayoutRelative)
+        widget->setLayoutParameter(relative);
+    else if (type == kLayoutLinear)
+        widget->setLayoutParameter(linear);
 }
 
 NS_CC_EXT_END

@@ -44,6 +44,9 @@ protected:
     void endSetBasicProperties(ui::Widget* widget);
     /** Handles a common key of the held-values walk; false when the name is none of them. */
     bool setBasicPropertyFromBinary(ui::Widget* widget, CocoLoader* cocoLoader, stExpCocoNode* child);
+    /** The keys both binary walks apply at once; false for any other. */
+    bool setSharedPropertyFromBinary(ui::Widget* widget, CocoLoader* cocoLoader, stExpCocoNode* child,
+                                     const std::string& key, const std::string& value);
     void setLayoutParameterFromBinary(ui::Widget* widget, CocoLoader* cocoLoader, stExpCocoNode* pCocoNode);
     void setLayoutParameterFromJson(ui::Widget* widget, const rapidjson::Value& options);
 

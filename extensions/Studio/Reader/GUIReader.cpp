@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <rapidjson/error/en.h>
@@ -25,6 +26,7 @@
 #include "extensions/Studio/GUI/UIWidgets/UILoadingBar.h"
 #include "extensions/Studio/GUI/UIWidgets/UISlider.h"
 #include "extensions/Studio/GUI/UIWidgets/UITextField.h"
+#include "extensions/Studio/Json/CocoLoader.h"
 #include "extensions/Studio/Json/DictionaryHelper.h"
 #include "extensions/Studio/Reader/WidgetPropertiesReader0250.h"
 #include "extensions/Studio/Reader/WidgetPropertiesReader0300.h"
@@ -188,9 +190,46 @@ ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName)
     return reader->createWidget(doc, _filePath.c_str(), fileName);
 }
 
-ui::Widget* GUIReader::widgetFromBinaryFile(const char*)
+ui::Widget* GUIReader::widgetFromBinaryFile(const char* fileName)
 {
-    return nullptr;
+    if (fileName == nullptr)
+        return nullptr;
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    const std::string fullPath = files->fullPathForFilename(fileName);
+    const size_t slash = fullPath.rfind('/');
+    _filePath = slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);
+
+    unsigned long size = 0;
+    std::unique_ptr<unsigned char[]> data(files->getFileData(fullPath.c_str(), "rb", &size));
+    if (!data || size == 0)
+        return nullptr;
+    CocoLoader loader;
+    if (!loader.ReadCocoBinBuff(reinterpret_cast<char*>(data.get()), size))
+        return nullptr;
+
+    stExpCocoNode* root = loader.GetRootCocoNode();
+    std::string version;
+    const int type = root->GetType(&loader);
+    if (type == 3 || type == 4)
+    {
+        stExpCocoNode* members = root->GetChildArray(&loader);
+        const int count = members != nullptr ? root->GetChildNum() : 0;
+        for (int i = 0; i < count; ++i)
+        {
+            if (std::strcmp(members[i].GetName(&loader), "version") == 0)
+            {
+                version = members[i].GetValue(&loader);
+                break;
+            }
+        }
+    }
+    if (getVersionInteger(version.c_str()) < kFirstNewFormatVersion)
+    {
+        ccAssertFailed("You current studio doesn't support binary format, please upgrade to the latest version!");
+        return nullptr;
+    }
+    WidgetPropertiesReader0300 reader;
+    return reader.createWidgetFromBinary(&loader, root, fileName);
 }
 
 NS_CC_EXT_END

@@ -13,6 +13,7 @@
 #include "extensions/Studio/Reader/GUIReader.h"
 #include "extensions/Studio/Reader/WidgetPropertiesReader0300.h"
 #include "extensions/Studio/Trigger/ObjectFactory.h"
+#include "support/CsbWriter.h"
 #include "support/DirectorFixture.h"
 #include "support/TestHelpers.h"
 
@@ -245,6 +246,78 @@ TEST_F(GUIReaderTest, TheDesignSizeSizesARootWithoutOne)
     EXPECT_TRUE(reader->getFileDesignSize("s3.json").equals(director->getWinSize()));
     EXPECT_EQ(0.0f, w->getCustomSize().width);
     EXPECT_EQ(640.0f, w->getCustomSize().height);
+}
+
+}  // namespace
+
+namespace {
+
+class GUIReaderBinaryTest : public GUIReaderTest
+{
+protected:
+    ui::Widget* loadBinary(const std::string& name, const std::string& json, std::string* out = nullptr)
+    {
+        dir.write(name, CsbWriter::fromJson(json));
+        StdoutCapture capture;
+        ui::Widget* w = reader->widgetFromBinaryFile(name.c_str());
+        const std::string text = capture.finish();
+        if (out != nullptr)
+            *out = text;
+        return w;
+    }
+};
+
+TEST_F(GUIReaderBinaryTest, BinaryFilesBuildTheTreeInStoredOrder)
+{
+    const std::string tree = node("Panel", R"({"tag": "4"})",
+                                  "[" + node("CustomWidget", R"({"name": "kid", "customProperty": "{x"})") +
+                                      ", \"text\", " + node("DragPanel") + "]");
+    std::string out;
+    ui::Widget* w = loadBinary("ui/b.csb", "{\"version\": \"1.0.0.0\", \"designWidth\": 300, \"designHeight\": 200, "
+                                           "\"widgetTree\": " + tree + "}", &out);
+    ASSERT_NE(nullptr, dynamic_cast<ui::Layout*>(w));
+    EXPECT_EQ(dir.path() + "/ui/", reader->getFilePath());
+    EXPECT_TRUE(reader->getFileDesignSize("ui/b.csb").equals(CCSizeMake(300, 200)));
+    EXPECT_TRUE(w->getCustomSize().equals(CCSizeMake(300, 200)));
+    ASSERT_EQ(1u, w->getChildrenCount());
+    EXPECT_STREQ("kid", static_cast<ui::Widget*>(w->getChildren()->objectAtIndex(0))->getName());
+    EXPECT_NE(std::string::npos, out.find("GetParseError"));
+    EXPECT_NE(std::string::npos, out.find("Widget or WidgetReader doesn't exists!!!  Please check your csb file."));
+
+    // The design width stored after the tree comes too late; a non-layout root keeps its size.
+    w = loadBinary("late.csb", "{\"version\": \"1.0.0.0\", \"designHeight\": 200, \"widgetTree\": " +
+                                   node("CustomWidget") + ", \"designWidth\": 300}", &out);
+    ASSERT_NE(nullptr, w);
+    EXPECT_NE(std::string::npos, out.find("Read design size error!"));
+    EXPECT_TRUE(reader->getFileDesignSize("late.csb").equals(director->getWinSize()));
+    EXPECT_TRUE(w->getCustomSize().equals(CCSizeZero));
+}
+
+TEST_F(GUIReaderBinaryTest, RefusedBinaryFiles)
+{
+    const struct
+    {
+        std::string bytes;
+        const char* assertion;  // empty: none
+    } cases[] = {
+        {CsbWriter::fromJson("{\"widgetTree\": " + node("Panel") + "}"),
+         "You current studio doesn't support binary format, please upgrade to the latest version!"},
+        {CsbWriter::fromJson("{\"version\": \"0.2.4.9\", \"widgetTree\": " + node("Panel") + "}"),
+         "You current studio doesn't support binary format, please upgrade to the latest version!"},
+        {CsbWriter::fromJson(R"({"version": "1.0.0.0", "widgetTree": [1]})"), ""},
+        {CsbWriter::fromJson(R"({"version": "1.0.0.0"})"), ""},
+        {"", ""},
+        {"not a binary file at all", ""},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        engine->asserts.clear();
+        const std::string name = "r" + std::to_string(n++) + ".csb";
+        dir.write(name, c.bytes);
+        EXPECT_EQ(nullptr, reader->widgetFromBinaryFile(name.c_str())) << name;
+        EXPECT_EQ(c.assertion[0] != '\0', asserted(c.assertion)) << name;
+    }
 }
 
 }  // namespace

@@ -309,6 +309,17 @@ TEST_F(GUIReaderBinaryTest, RefusedBinaryFiles)
         {"", ""},
         {"not a binary file at all", ""},
     };
+    // A good file cut short and one whose stored string pool lost its end.
+    std::string good = CsbWriter::fromJson("{\"version\": \"1.0.0.0\", \"widgetTree\": " + node("Panel") + "}");
+    std::string cut = good;
+    CsbWriter::truncate(cut, good.size() / 2);
+    std::string unterminated = good;
+    CsbWriter::dropFinalNul(unterminated);
+    for (const std::string& bytes : {cut, unterminated})
+    {
+        dir.write("damaged.csb", bytes);
+        EXPECT_EQ(nullptr, reader->widgetFromBinaryFile("damaged.csb"));
+    }
     int n = 0;
     for (const auto& c : cases)
     {

@@ -8,6 +8,16 @@
 
 #include "cocoa/CCAutoreleasePool.h"
 #include "extensions/Studio/Reader/GUIReader.h"
+#include "platform/linux/gl/HeadlessGLSurface.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    (void)argc;
+    (void)argv;
+    // Layouts that clip make draw nodes, which need a current context.
+    lantern::HeadlessGLSurface::create(16, 16);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

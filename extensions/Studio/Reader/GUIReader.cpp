@@ -155,17 +155,21 @@ CCSize GUIReader::getFileDesignSize(const char* fileName) const
     return CCSizeFromString(text->getCString());
 }
 
-ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName)
+unsigned char* GUIReader::readFileOfLoad(const char* fileName, const char* mode, unsigned long* size)
 {
-    if (fileName == nullptr)
-        return nullptr;
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     const std::string fullPath = files->fullPathForFilename(fileName);
     const size_t slash = fullPath.rfind('/');
     _filePath = slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);
+    return files->getFileData(fullPath.c_str(), mode, size);
+}
 
+ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName)
+{
+    if (fileName == nullptr)
+        return nullptr;
     unsigned long size = 0;
-    std::unique_ptr<unsigned char[]> data(files->getFileData(fullPath.c_str(), "r", &size));
+    std::unique_ptr<unsigned char[]> data(readFileOfLoad(fileName, "r", &size));
     if (!data || size == 0 || data[0] == 0)
     {
         printf("read json file[%s] error!\n", fileName);
@@ -194,13 +198,8 @@ ui::Widget* GUIReader::widgetFromBinaryFile(const char* fileName)
 {
     if (fileName == nullptr)
         return nullptr;
-    CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    const std::string fullPath = files->fullPathForFilename(fileName);
-    const size_t slash = fullPath.rfind('/');
-    _filePath = slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);
-
     unsigned long size = 0;
-    std::unique_ptr<unsigned char[]> data(files->getFileData(fullPath.c_str(), "rb", &size));
+    std::unique_ptr<unsigned char[]> data(readFileOfLoad(fileName, "rb", &size));
     if (!data || size == 0)
         return nullptr;
     CocoLoader loader;

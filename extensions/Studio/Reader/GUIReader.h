@@ -53,6 +53,8 @@ public:
 
 private:
     GUIReader();
+    /** Keeps the directory of the file's full path, then reads the whole file. */
+    unsigned char* readFileOfLoad(const char* fileName, const char* mode, unsigned long* size);
 
     std::string _filePath;
     CCDictionary* _fileDesignSizes;

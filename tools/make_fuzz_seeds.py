@@ -189,6 +189,20 @@ HERO_XML = """<skeleton version="2.0"><armatures><armature name="hero">
 <con><con_vt x="5" y="-6"/><con_vt x="1" y="-2"/></con></SubTexture></TextureAtlas></skeleton>
 """
 
+UI_TREE = {"version": "1.6.0.0", "textures": [], "designWidth": 960, "designHeight": 640,
+           "widgetTree": {"classname": "Panel", "options": {
+               "width": 100, "height": 50, "name": "root", "tag": 3, "colorR": 9, "anchorPointX": 0.5,
+               "layoutParameter": {"type": 2, "relativeName": "a", "align": 4, "marginLeft": 2}},
+               "children": [
+                   {"classname": "ScrollView", "options": {"x": 4, "touchAble": 1}, "children": [
+                       {"classname": "Panel", "options": {}, "children": []}]},
+                   {"classname": "PageView", "options": {}, "children": [
+                       {"classname": "Panel", "options": {}, "children": []}]},
+                   {"classname": "ListView", "options": {"customProperty": "{\"k\": 1}"}, "children": [
+                       {"classname": "DragPanel", "options": {}, "children": []}]},
+                   "stray"]},
+           "animation": {"actionlist": []}}
+
 
 def main():
     write("fuzz_plist_xml", "dict.plist",
@@ -234,6 +248,10 @@ def main():
     write("fuzz_scene_reader", "scene.json", b"\x00" + json.dumps(SCENE).encode())
     write("fuzz_scene_reader", "scene.csb", b"\x01" + csb(SCENE))
     write("fuzz_scene_reader", "scene-render.csb", b"\x03" + csb(SCENE, True))
+    write("fuzz_ui_layout_json", "panel.json", json.dumps(UI_TREE))
+    write("fuzz_ui_layout_json", "old-panel.json", json.dumps(dict(UI_TREE, version="0.2.4.9")))
+    write("fuzz_ui_layout_binary", "panel.csb", csb(UI_TREE))
+    write("fuzz_ui_layout_binary", "panel-zlib.csb", csb(UI_TREE, True))
 
 
 if __name__ == "__main__":

@@ -11,6 +11,10 @@
 #include "extensions/Studio/GUI/UIWidgets/UILoadingBar.h"
 #include "extensions/Studio/GUI/UIWidgets/UISlider.h"
 #include "extensions/Studio/GUI/UIWidgets/UITextField.h"
+#include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIListView.h"
+#include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIPageView.h"
+#include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIScrollView.h"
+#include "extensions/Studio/Reader/WidgetReader/WidgetReader.h"
 #include "platform/CCCommon.h"
 
 namespace lantern {
@@ -85,6 +89,10 @@ void ObjectFactory::registerBuiltins()
         {"Slider", &ui::Slider::createInstance},
         {"TextField", &ui::TextField::createInstance},
         {"Layout", []() -> CCObject* { return ui::Layout::create(); }},
+        {"ListView", &ui::ListView::createInstance},
+        {"PageView", &ui::PageView::createInstance},
+        {"ScrollView", &ui::ScrollView::createInstance},
+        {"WidgetReader", &WidgetReader::createInstance},
     };
     for (const auto& b : builtins)
     {

@@ -75,7 +75,8 @@ TEST_F(ObjectFactoryTest, WidgetsAreMadeByNameWithTheOldNamesMapped)
         {"Layout", "Layout"},        {"Button", "Button"},      {"CheckBox", "CheckBox"},
         {"ImageView", "ImageView"},  {"Label", "Label"},        {"LabelAtlas", "LabelAtlas"},
         {"LabelBMFont", "LabelBMFont"}, {"LoadingBar", "LoadingBar"}, {"Slider", "Slider"},
-        {"TextField", "TextField"},  {"Widget", ""},            {"CCComRender", ""},
+        {"TextField", "TextField"},  {"ListView", "ListView"}, {"PageView", "PageView"},
+        {"ScrollView", "ScrollView"}, {"DragPanel", ""},        {"Widget", ""},            {"CCComRender", ""},
         {"", ""},                    {"button", ""},
     };
     for (const Case& c : cases)

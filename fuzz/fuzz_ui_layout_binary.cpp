@@ -1,0 +1,36 @@
+// UI layout files in the binary form from bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
+
+#include "cocoa/CCAutoreleasePool.h"
+#include "extensions/Studio/Reader/GUIReader.h"
+#include "platform/linux/gl/HeadlessGLSurface.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    (void)argc;
+    (void)argv;
+    // Layouts that clip make draw nodes, which need a current context.
+    lantern::HeadlessGLSurface::create(16, 16);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace lantern;
+    using namespace lantern::extension;
+    static const std::string path = "/tmp/fuzz_ui_layout_binary." + std::to_string(getpid()) + ".csb";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr)
+        return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    GUIReader::shareReader()->widgetFromBinaryFile(path.c_str());
+    CCPoolManager::sharedPoolManager()->pop();
+    std::remove(path.c_str());
+    return 0;
+}

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Sorts the failed tests of a CTest JUnit report.
 
-Prints one line per failed test: "tracer NAME" when its output shows that the leak checker's own
-tracer crashed at exit, "other NAME" for any other failure. Exits 2 when the report is unreadable.
+Prints one line per failed test: "tracer NAME" when its output shows that every assertion passed
+and then the leak checker's own tracer crashed at exit, "other NAME" for any other failure. Exits 2 when the report is unreadable.
 """
 import sys
 import xml.etree.ElementTree as ET
@@ -20,7 +20,8 @@ def main(path):
         if case.get("status") not in ("fail", "failed") and case.find("failure") is None:
             continue
         output = "".join(node.text or "" for node in case.iter() if node.tag in ("system-out", "failure"))
-        kind = "tracer" if any(text in output for text in TRACER_CRASH) else "other"
+        tracer = "[  PASSED  ]" in output and any(text in output for text in TRACER_CRASH)
+        kind = "tracer" if tracer else "other"
         print(kind, case.get("name"))
     return 0
 

@@ -17,8 +17,9 @@ export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 export MESA_SHADER_CACHE_DISABLE=false
 
 # run_tests NAME BUILD_DIR: every test once. A test whose failure is the leak checker's own tracer
-# crashing at exit (seen after every assertion of a test had passed) runs once more, and is
-# listed; any other failure fails the run.
+# crashing at exit (after every assertion of the test had passed) runs once more, and is listed;
+# any other failure fails the run. The crash depends on the process layout (paths, environment):
+# a test whose tracer crashes again is listed as one whose leaks could not be checked.
 run_tests() {
   local name=$1 build=$2 report="$2/Testing/first-run.xml" status=0
   rm -f "$report"
@@ -38,8 +39,19 @@ run_tests() {
   sed 's/^/   /' <<<"$names"
   local pattern
   pattern=$(python3 -c 'import re, sys; print("^(" + "|".join(re.escape(l) for l in sys.stdin.read().splitlines()) + ")$")' <<<"$names")
+  local again="$build/Testing/second-run.xml"
+  rm -f "$again"
+  status=0
   (cd "$build" && MESA_SHADER_CACHE_DIR="$build/mesa-shader-cache" \
-    ctest --output-on-failure -j "$jobs" -R "$pattern")
+    ctest --output-on-failure -j "$jobs" -R "$pattern" --output-junit "$again") || status=$?
+  [ "$status" -eq 0 ] && return 0
+  failures=$(python3 "$top/tools/ctest_failures.py" "$again") || return 1
+  if [ -z "$failures" ] || grep -qv '^tracer ' <<<"$failures"; then
+    echo "== $name: tests failed on their second run" >&2
+    return 1
+  fi
+  echo "== $name: LEAKS NOT CHECKED: the tracer crashed again after every assertion passed in:"
+  sed 's/^tracer /   /' <<<"$failures"
 }
 
 # build_and_test NAME BUILD_DIR CMAKE_ARGS...

@@ -8,7 +8,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 configs="${LANTERN_TEST_CONFIGS:-sanitize release}"
 jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export MESA_GLES_VERSION_OVERRIDE=2.0
@@ -17,9 +17,8 @@ export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 export MESA_SHADER_CACHE_DISABLE=false
 
 # run_tests NAME BUILD_DIR: every test once. A test whose failure is the leak checker's own tracer
-# crashing at exit (after every assertion of the test had passed) runs once more, and is listed;
-# any other failure fails the run. The crash depends on the process layout (paths, environment):
-# a test whose tracer crashes again is listed as one whose leaks could not be checked.
+# crashing at exit (after every assertion of the test had passed) runs once more and is listed, so
+# that the flaky exit can be traced; a crash on the second run, or any other failure, fails the run.
 run_tests() {
   local name=$1 build=$2 report="$2/Testing/first-run.xml" status=0
   rm -f "$report"
@@ -50,8 +49,9 @@ run_tests() {
     echo "== $name: tests failed on their second run" >&2
     return 1
   fi
-  echo "== $name: LEAKS NOT CHECKED: the tracer crashed again after every assertion passed in:"
-  sed 's/^tracer /   /' <<<"$failures"
+  echo "== $name: the leak checker's tracer crashed again in:" >&2
+  sed 's/^tracer /   /' <<<"$failures" >&2
+  return 1
 }
 
 # build_and_test NAME BUILD_DIR CMAKE_ARGS...

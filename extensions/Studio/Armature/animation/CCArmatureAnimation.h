@@ -120,6 +120,9 @@ public:
     CCArmature* getArmature() const { return m_pArmature; }
 
 protected:
+    // The armature takes the tween of a bone it removes out of the tween list.
+    friend class CCArmature;
+
     void updateHandler() override;
     /** Plays the next entry of an active movement list. */
     void updateMovementList();

@@ -203,6 +203,30 @@ TEST_F(ArmatureAnimationTest, CallbacksMayRemoveTheArmatureOrItsData)
     EXPECT_EQ((Events{"b", "c", "COMPLETE events"}), recorder.take());
 }
 
+TEST_F(ArmatureAnimationTest, BoneRemovedDuringAMovementIsNoLongerStepped)
+{
+    animation->play("walk");
+    armature->removeBone(armature->getBone("arm"), false);
+    CCPoolManager::sharedPoolManager()->pop();  // the bone goes now
+    step(armature, 25);
+    EXPECT_EQ(nullptr, armature->getBone("arm"));
+    EXPECT_EQ((Events{"START walk", "LOOP walk"}), recorder.take());
+}
+
+TEST_F(ArmatureAnimationTest, BonesWithoutATrackAreHiddenUnlessTheyIgnoreMovements)
+{
+    CCBone* arm = armature->getBone("arm");
+    ASSERT_NE(nullptr, arm->getDisplayRenderNode());
+    for (bool ignore : {true, false})
+    {
+        SCOPED_TRACE(ignore);
+        animation->play("walk");
+        arm->setIgnoreMovementBoneData(ignore);
+        animation->play("events");
+        EXPECT_EQ(ignore, arm->getDisplayRenderNode() != nullptr);
+    }
+}
+
 class ArmatureLuaSignalTest : public MovementFixture, public test::BindingScript
 {
 protected:

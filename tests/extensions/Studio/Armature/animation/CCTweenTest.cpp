@@ -22,6 +22,7 @@ protected:
         const char* event;
         int easing;
         int alpha;  // below 0: no colour
+        bool tween = true;
     };
 
     /** A one-bone armature "solo" whose movement "idle" has the given key frames. */
@@ -41,6 +42,7 @@ protected:
             frame->x = key.x;
             frame->eventName = key.event;
             frame->tweenEasing = static_cast<CCTweenType>(key.easing);
+            frame->isTween = key.tween;
             if (key.alpha >= 0)
                 frame->setColor(ccc4(255, 255, 255, key.alpha));
             track->addFrameData(frame);
@@ -141,6 +143,29 @@ TEST_F(TweenTest, SingleKeyFrameShowsAtOnceOrBlendsOutOfTheCurrentPose)
         armature->getAnimation()->play("idle", c.durationTo);
         step(armature, c.steps);
         EXPECT_NEAR(c.x, root->getTweenData()->x, 1e-3);
+        armature->release();
+    }
+}
+
+TEST_F(TweenTest, KeyFramesThatDoNotTweenHoldUntilTheNext)
+{
+    struct Case
+    {
+        const char* name;
+        int easing;
+        bool tween;
+        float x;
+    };
+    const Case cases[] = {{"linear", TWEEN_LINEAR, true, 5}, {"no easing", TWEEN_NONE, true, 0},
+                          {"not tweened", TWEEN_LINEAR, false, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CCArmature* armature = solo({{0, 0, "", c.easing, -1, c.tween}, {10, 10, "", 0, -1}}, 11, false);
+        armature->getAnimation()->play("idle", 0);
+        // Frame 5 of the segment from frame 0 to 10.
+        armature->update(5.0f / 60 * 11 / 10);
+        EXPECT_NEAR(c.x, armature->getBone("root")->getTweenData()->x, 1e-3);
         armature->release();
     }
 }

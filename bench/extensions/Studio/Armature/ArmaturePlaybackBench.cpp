@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/AllocationCounter.h"
+#include "support/CounterReporter.h"
 #include "support/HeadlessDirector.h"
 #include "textures/CCTexture2D.h"
 
@@ -351,23 +351,6 @@ void BM_SpriteBatchFloor(benchmark::State& state)
 }
 BENCHMARK(BM_SpriteBatchFloor)->Iterations(kFrames)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
-/** Console output, plus the per-bone times kept for the ratios. */
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            auto it = run.counters.find("ns_per_bone_frame");
-            if (it != run.counters.end() && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                nsPerBone[run.run_name.str()] = it->second.value * 1e9;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nsPerBone;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -375,17 +358,16 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    bench::CounterReporter reporter("ns_per_bone_frame");
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto floor = reporter.nsPerBone.find("BM_SpriteBatchFloor/iterations:600/repeats:3");
+    const double floor = reporter.value("BM_SpriteBatchFloor/iterations:600/repeats:3") * 1e9;
     for (const char* variant : {"0", "1"})
     {
-        const std::string name = std::string("BM_ArmatureUpdateAndDraw/") + variant + "/iterations:600/repeats:3";
-        auto armature = reporter.nsPerBone.find(name);
-        if (armature != reporter.nsPerBone.end() && floor != reporter.nsPerBone.end() && floor->second > 0)
+        const double armature =
+            reporter.value(std::string("BM_ArmatureUpdateAndDraw/") + variant + "/iterations:600/repeats:3") * 1e9;
+        if (armature > 0 && floor > 0)
             std::printf("armature/floor %s: %.2f (medians: %.1f ns vs %.1f ns per bone per frame)\n",
-                        *variant == '1' ? "under one batch node" : "on a plain node", armature->second / floor->second,
-                        armature->second, floor->second);
+                        *variant == '1' ? "under one batch node" : "on a plain node", armature / floor, armature, floor);
     }
     benchmark::Shutdown();
     return 0;

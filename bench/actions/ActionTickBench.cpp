@@ -17,6 +17,7 @@
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "support/AllocationCounter.h"
+#include "support/CounterReporter.h"
 
 using namespace lantern;
 
@@ -124,23 +125,6 @@ void BM_CallFuncChurn(benchmark::State& state)
 }
 BENCHMARK(BM_CallFuncChurn)->Unit(benchmark::kMicrosecond);
 
-/** Console output, plus the per-action times kept for the ratios. */
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            auto it = run.counters.find("ns_per_action");
-            if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
-                nsPerAction[run.benchmark_name()] = it->second.value * 1e9;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nsPerAction;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -148,17 +132,15 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    bench::CounterReporter reporter("ns_per_action");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* n : {"1000", "10000", "50000"})
     {
-        const std::string composed = std::string("BM_ComposedTick/") + n;
-        const std::string bare = std::string("BM_BareMoveTick/") + n;
-        auto c = reporter.nsPerAction.find(composed);
-        auto b = reporter.nsPerAction.find(bare);
-        if (c != reporter.nsPerAction.end() && b != reporter.nsPerAction.end() && b->second > 0)
+        const double composed = reporter.value(std::string("BM_ComposedTick/") + n) * 1e9;
+        const double bare = reporter.value(std::string("BM_BareMoveTick/") + n) * 1e9;
+        if (composed > 0 && bare > 0)
             std::printf("composed/bare at %s actions: %.2f (%.1f ns vs %.1f ns per action per tick)\n", n,
-                        c->second / b->second, c->second, b->second);
+                        composed / bare, composed, bare);
     }
     benchmark::Shutdown();
     return 0;

@@ -12,6 +12,7 @@
 #include "extensions/Studio/Armature/datas/CCMovementBoneData.h"
 #include "extensions/Studio/Armature/datas/CCMovementData.h"
 #include "extensions/Studio/Armature/display/CCBatchNode.h"
+#include "extensions/Studio/Armature/animation/CCTween.h"
 #include "extensions/Studio/Armature/display/CCSkin.h"
 #include "extensions/Studio/Armature/physics/ColliderBody.h"
 #include "extensions/Studio/Armature/utils/CCArmatureDataManager.h"
@@ -274,6 +275,9 @@ void CCArmature::removeBone(CCBone* bone, bool recursion)
     }
     if (m_pTopBoneList->containsObject(bone))
         m_pTopBoneList->removeObject(bone);
+    // The bone deletes its tween with itself: the movement player must not step it again.
+    if (m_pAnimation && m_pAnimation->m_pTweenList)
+        m_pAnimation->m_pTweenList->removeObject(bone->getTween());
     bone->retain();
     m_pBoneDic->removeObjectForKey(bone->getName());
     removeChild(bone, true);
@@ -328,10 +332,13 @@ void CCArmature::setArmatureData(CCArmatureData* data)
 
 void CCArmature::update(float dt)
 {
+    // An event callback may remove this armature from the scene and release it.
+    retain();
     m_pAnimation->update(dt);
     for (unsigned int i = 0; i < m_pTopBoneList->count(); i++)
         static_cast<CCBone*>(m_pTopBoneList->objectAtIndex(i))->update(dt);
     m_bArmatureTransformDirty = false;
+    release();
 }
 
 void CCArmature::onEnter()

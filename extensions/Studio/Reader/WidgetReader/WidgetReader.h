@@ -57,6 +57,8 @@ public:
     {
         return static_cast<E>((value >= 0 && value <= last) ? value : 0);
     }
+    /** "capInsetsX", "capInsetsY", "capInsetsWidth", "capInsetsHeight"; the size keys default to `sizeDefault`. */
+    static CCRect capInsetsFromJson(const rapidjson::Value& options, float sizeDefault);
     /** A number truncated toward zero, clamped to the int range; NaN reads as 0. */
     static int truncateToInt(double value);
 
@@ -132,8 +134,6 @@ protected:
         }
         return false;
     }
-    /** "capInsetsX", "capInsetsY", "capInsetsWidth", "capInsetsHeight"; the size keys default to `sizeDefault`. */
-    static CCRect capInsetsFromJson(const rapidjson::Value& options, float sizeDefault);
     /** Stores a binary cap-inset key into `rect`; false for any other key. */
     static bool capInsetFromBinary(const std::string& key, const std::string& value, CCRect& rect);
     /** The text of a binary node's name and value, empty for none. */

@@ -32,14 +32,6 @@ KindColors kindColors(ui::Layout* layout)
 
 uint8_t byteOf(int value) { return static_cast<uint8_t>(value); }
 
-ccColor3B jsonColor(const rapidjson::Value& options, const char* r, const char* g, const char* b,
-                    const ccColor3B& def)
-{
-    DictionaryHelper* dic = DictionaryHelper::shareHelper();
-    return ccc3(byteOf(dic->getIntValue_json(options, r, def.r)), byteOf(dic->getIntValue_json(options, g, def.g)),
-                byteOf(dic->getIntValue_json(options, b, def.b)));
-}
-
 ui::LayoutBackGroundColorType toColorType(int v)
 {
     return WidgetReader::toEnum<ui::LayoutBackGroundColorType>(v, ui::LAYOUT_COLOR_GRADIENT);
@@ -50,6 +42,30 @@ ui::LayoutType toLayoutType(int v) { return WidgetReader::toEnum<ui::LayoutType>
 }  // namespace
 
 LANTERN_WIDGET_READER_INSTANCE(LayoutReader)
+
+ccColor3B LayoutReader::colorFromJson(const rapidjson::Value& options, const char* r, const char* g, const char* b,
+                                      const ccColor3B& def)
+{
+    DictionaryHelper* dic = DictionaryHelper::shareHelper();
+    return ccc3(byteOf(dic->getIntValue_json(options, r, def.r)), byteOf(dic->getIntValue_json(options, g, def.g)),
+                byteOf(dic->getIntValue_json(options, b, def.b)));
+}
+
+void LayoutReader::setBackGroundColorsFromJson(ui::Layout* panel, const rapidjson::Value& options,
+                                               const BackGroundDefaults& defaults)
+{
+    DictionaryHelper* dic = DictionaryHelper::shareHelper();
+    const ccColor3B solid = colorFromJson(options, "bgColorR", "bgColorG", "bgColorB", defaults.solid);
+    const ccColor3B start = colorFromJson(options, "bgStartColorR", "bgStartColorG", "bgStartColorB", defaults.start);
+    const ccColor3B end = colorFromJson(options, "bgEndColorR", "bgEndColorG", "bgEndColorB", defaults.end);
+    panel->setBackGroundColorVector(ccp(dic->getFloatValue_json(options, "vectorX", defaults.vector.x),
+                                        dic->getFloatValue_json(options, "vectorY", defaults.vector.y)));
+    const int opacity = dic->getIntValue_json(options, "bgColorOpacity", defaults.opacity);
+    panel->setBackGroundColorType(toColorType(dic->getIntValue_json(options, "colorType", defaults.colorType)));
+    panel->setBackGroundColor(start, end);
+    panel->setBackGroundColor(solid);
+    panel->setBackGroundColorOpacity(byteOf(opacity));
+}
 
 void LayoutReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options)
 {
@@ -68,22 +84,20 @@ void LayoutReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjso
     panel->setBackGroundImageScale9Enabled(scale9);
 
     const KindColors defaults = kindColors(panel);
-    const ccColor3B solid = jsonColor(options, "bgColorR", "bgColorG", "bgColorB", defaults.solid);
-    const ccColor3B start = jsonColor(options, "bgStartColorR", "bgStartColorG", "bgStartColorB", ccWHITE);
-    const ccColor3B end = jsonColor(options, "bgEndColorR", "bgEndColorG", "bgEndColorB", defaults.end);
-    panel->setBackGroundColorVector(
-        ccp(dic->getFloatValue_json(options, "vectorX"), dic->getFloatValue_json(options, "vectorY", -0.5f)));
-    const int colorOpacity = dic->getIntValue_json(options, "bgColorOpacity", 100);
-    panel->setBackGroundColorType(toColorType(dic->getIntValue_json(options, "colorType", 1)));
-    panel->setBackGroundColor(start, end);
-    panel->setBackGroundColor(solid);
-    panel->setBackGroundColorOpacity(byteOf(colorOpacity));
+    BackGroundDefaults backGround;
+    backGround.solid = defaults.solid;
+    backGround.start = ccWHITE;
+    backGround.end = defaults.end;
+    backGround.vector = ccp(0.0f, -0.5f);
+    backGround.opacity = 100;
+    backGround.colorType = ui::LAYOUT_COLOR_SOLID;
+    setBackGroundColorsFromJson(panel, options, backGround);
 
     std::string image;
     ui::TextureResType type;
     if (resourceFromJson(options, "backGroundImageData", image, type))
         panel->setBackGroundImage(image.c_str(), type);
-    panel->setBackGroundImageColor(jsonColor(options, "colorR", "colorG", "colorB", ccWHITE));
+    panel->setBackGroundImageColor(colorFromJson(options, "colorR", "colorG", "colorB", ccWHITE));
     panel->setBackGroundImageOpacity(byteOf(dic->getIntValue_json(options, "opacity", 255)));
     if (scale9)
         panel->setBackGroundImageCapInsets(capInsetsFromJson(options, 1.0f));

@@ -9,8 +9,7 @@ using namespace lantern::test;
 
 namespace {
 
-// Options read in one form, and the words the widget's dump must then hold ("|" between
-// words; "P/" stands for the UI file's directory).
+// Options read in one form, and the words the widget's dump must then hold.
 struct Case
 {
     const char* classname;
@@ -28,22 +27,7 @@ protected:
         {
             const Case& c = cases[i];
             ui::Widget* w = c.binary ? fromBinary(c.classname, c.options) : fromJson(c.classname, c.options);
-            const std::string dump = dumpCommon(w) + dumpKind(w) + " ";
-            std::string expect = c.expect;
-            for (size_t p = expect.find("P/"); p != std::string::npos; p = expect.find("P/", p + prefix.size()))
-                expect.replace(p, 2, prefix);
-            size_t start = 0;
-            while (start <= expect.size())
-            {
-                const size_t bar = expect.find('|', start);
-                const std::string word = expect.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-                EXPECT_NE(std::string::npos, dump.find(" " + word + " "))
-                    << c.classname << (c.binary ? " binary " : " json ") << c.options << "\n  wants: " << word
-                    << "\n  dump: " << dump;
-                if (bar == std::string::npos)
-                    break;
-                start = bar + 1;
-            }
+            expectWords(w, c.expect, std::string(c.classname) + (c.binary ? " binary " : " json ") + c.options);
         }
     }
     template <size_t N>

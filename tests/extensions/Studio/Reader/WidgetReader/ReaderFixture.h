@@ -308,6 +308,27 @@ protected:
         return w;
     }
 
+    /** Expects each word of `expect` ("|" between words; "P/" stands for the UI file's
+     *  directory) in the widget's dump. */
+    void expectWords(ui::Widget* w, const std::string& words, const std::string& label) const
+    {
+        const std::string dump = " " + dumpCommon(w) + dumpKind(w) + " ";
+        std::string expect = words;
+        for (size_t p = expect.find("P/"); p != std::string::npos; p = expect.find("P/", p + prefix.size()))
+            expect.replace(p, 2, prefix);
+        size_t start = 0;
+        for (;;)
+        {
+            const size_t bar = expect.find('|', start);
+            const std::string word = expect.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+            EXPECT_NE(std::string::npos, dump.find(" " + word + " "))
+                << label << "\n  wants: " << word << "\n  dump: " << dump;
+            if (bar == std::string::npos)
+                break;
+            start = bar + 1;
+        }
+    }
+
     std::string prefix;
 };
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/TestHelpers.h"
 #include "tests/extensions/Studio/Reader/WidgetReader/ReaderFixture.h"
 
 using namespace lantern;
@@ -10,117 +11,9 @@ using namespace lantern::test;
 
 namespace {
 
-// The common keys, all explicit; `extra` holds the kind's keys.
-std::string options(const std::string& name, int tag, const std::string& extra, float width = 60, float height = 30)
+std::string node(const std::string& classname, const std::string& options)
 {
-    const std::string w = std::to_string(static_cast<int>(width));
-    const std::string h = std::to_string(static_cast<int>(height));
-    return "{\"ignoreSize\": false, \"sizeType\": 0, \"positionType\": 0, \"sizePercentX\": 0.25, \"sizePercentY\": 0.5, "
-           "\"positionPercentX\": 0.125, \"positionPercentY\": 0.75, \"adaptScreen\": false, \"width\": " + w +
-           ", \"height\": " + h + ", \"tag\": " + std::to_string(tag) + ", \"actiontag\": " + std::to_string(tag + 100) +
-           ", \"touchAble\": true, \"name\": \"" + name + "\", \"x\": 12, \"y\": 34, \"scaleX\": 1.5, \"scaleY\": 0.5, "
-           "\"rotation\": 30, \"visible\": true, \"ZOrder\": " + std::to_string(tag % 3) +
-           ", \"layoutParameter\": {\"type\": 1, \"gravity\": 2, \"marginLeft\": 1, \"marginTop\": 2, "
-           "\"marginRight\": 3, \"marginDown\": 4}, \"opacity\": 200, \"colorR\": 10, \"colorG\": 20, \"colorB\": 30, "
-           "\"anchorPointX\": 0.25, \"anchorPointY\": 0.75, \"flipX\": true, \"flipY\": false" +
-           (extra.empty() ? "" : ", " + extra) + "}";
-}
-
-std::string node(const std::string& classname, const std::string& opts, const std::string& children = "")
-{
-    return "{\"classname\": \"" + classname + "\", \"options\": " + opts + ", \"children\": [" + children + "]}";
-}
-
-std::string resource(const char* path, int type)
-{
-    return std::string("{\"path\": \"") + path + "\", \"plistFile\": \"\", \"resourceType\": " + std::to_string(type) + "}";
-}
-
-const std::string kLayoutKeys =
-    "\"clipAble\": false, \"backGroundScale9Enable\": true, \"bgColorR\": 1, \"bgColorG\": 2, \"bgColorB\": 3, "
-    "\"bgStartColorR\": 4, \"bgStartColorG\": 5, \"bgStartColorB\": 6, \"bgEndColorR\": 7, \"bgEndColorG\": 8, "
-    "\"bgEndColorB\": 9, \"vectorX\": 0.5, \"vectorY\": -1, \"bgColorOpacity\": 90, \"colorType\": 2, "
-    "\"backGroundImageData\": " + resource("box.png", 0) +
-    ", \"capInsetsX\": 1, \"capInsetsY\": 2, \"capInsetsWidth\": 3, \"capInsetsHeight\": 4, \"layoutType\": 0";
-
-// A panel root with one widget of every kind, a scroll view with two children, a list view
-// with three items and a page view with two pages; every key of every kind explicit.
-std::string parityDocument()
-{
-    const std::string button = node(
-        "Button", options("button", 1,
-                          "\"scale9Enable\": true, \"normalData\": " + resource("box.png", 0) +
-                              ", \"pressedData\": " + resource("big.png", 1) + ", \"disabledData\": " +
-                              resource("small.png", 1) +
-                              ", \"capInsetsX\": 1, \"capInsetsY\": 2, \"capInsetsWidth\": 3, \"capInsetsHeight\": 4, "
-                              "\"scale9Width\": 60, \"scale9Height\": 30, \"text\": \"go\", \"textColorR\": 1, "
-                              "\"textColorG\": 2, \"textColorB\": 3, \"fontSize\": 16, \"fontName\": \"Arial\""));
-    const std::string checkBox = node(
-        "CheckBox", options("check", 2,
-                            "\"backGroundBoxData\": " + resource("big.png", 1) + ", \"backGroundBoxSelectedData\": " +
-                                resource("box.png", 0) + ", \"frontCrossData\": " + resource("small.png", 1) +
-                                ", \"backGroundBoxDisabledData\": " + resource("box.png", 0) +
-                                ", \"frontCrossDisabledData\": " + resource("small.png", 1)));
-    const std::string imageView = node(
-        "ImageView", options("image", 3,
-                             "\"fileNameData\": " + resource("square.png", 0) +
-                                 ", \"scale9Enable\": true, \"scale9Width\": 60, \"scale9Height\": 30, "
-                                 "\"capInsetsX\": 1, \"capInsetsY\": 2, \"capInsetsWidth\": 3, \"capInsetsHeight\": 4"));
-    const std::string label = node(
-        "Label", options("label", 4,
-                         "\"touchScaleEnable\": true, \"text\": \"hello\", \"fontSize\": 18, \"fontName\": \"f.ttf\", "
-                         "\"areaWidth\": 80, \"areaHeight\": 40, \"hAlignment\": 1, \"vAlignment\": 2"));
-    const std::string atlas = node(
-        "LabelAtlas", options("atlas", 5,
-                              "\"charMapFileData\": " + resource("digits.png", 0) +
-                                  ", \"stringValue\": \"0421\", \"itemWidth\": 12, \"itemHeight\": 20, "
-                                  "\"startCharMap\": \"0\""));
-    const std::string bmFont = node(
-        "LabelBMFont", options("font", 6, "\"fileNameData\": " + resource("one.fnt", 0) + ", \"text\": \"AAA\""));
-    const std::string bar = node(
-        "LoadingBar", options("bar", 7,
-                              "\"textureData\": " + resource("bar.png", 0) +
-                                  ", \"scale9Enable\": true, \"capInsetsX\": 1, \"capInsetsY\": 2, \"capInsetsWidth\": 3, "
-                                  "\"capInsetsHeight\": 4, \"direction\": 1, \"percent\": 40"));
-    const std::string slider = node(
-        "Slider", options("slider", 8,
-                          "\"scale9Enable\": true, \"length\": 120, \"barFileNameData\": " + resource("bar.png", 0) +
-                              ", \"ballNormalData\": " + resource("small.png", 1) + ", \"ballPressedData\": " +
-                              resource("big.png", 1) + ", \"ballDisabledData\": " + resource("box.png", 0) +
-                              ", \"percent\": 30, \"progressBarData\": " + resource("bar.png", 0)));
-    const std::string field = node(
-        "TextField", options("field", 9,
-                             "\"placeHolder\": \"type\", \"text\": \"secret words\", \"fontSize\": 15, "
-                             "\"fontName\": \"Arial\", \"touchSizeWidth\": 70, \"touchSizeHeight\": 35, "
-                             "\"maxLengthEnable\": true, \"maxLength\": 6, \"passwordEnable\": true, "
-                             "\"passwordStyleText\": \"#\""));
-    const std::string scroll = node(
-        "ScrollView",
-        options("scroll", 10, kLayoutKeys + ", \"innerWidth\": 300, \"innerHeight\": 500, \"direction\": 3, "
-                                            "\"bounceEnable\": true", 200, 100),
-        node("Label", options("inner label", 11, "\"touchScaleEnable\": false, \"text\": \"in\", \"fontSize\": 12, "
-                                                 "\"fontName\": \"g.ttf\", \"areaWidth\": 0, \"areaHeight\": 0, "
-                                                 "\"hAlignment\": 0, \"vAlignment\": 0")) +
-            ", " + imageView);
-    const std::string item = node("Button", options("item", 12, "\"scale9Enable\": false, \"normalData\": " +
-                                                                   resource("box.png", 0) + ", \"text\": \"it\", "
-                                                                   "\"textColorR\": 9, \"textColorG\": 9, "
-                                                                   "\"textColorB\": 9, \"fontSize\": 10, "
-                                                                   "\"fontName\": \"Arial\""));
-    const std::string list = node(
-        "ListView",
-        options("list", 13, kLayoutKeys + ", \"innerWidth\": 200, \"innerHeight\": 300, \"direction\": 1, "
-                                          "\"bounceEnable\": false, \"gravity\": 2, \"itemMargin\": 5", 200, 100),
-        item + ", " + item + ", " + item);
-    const std::string page = node("Panel", options("page", 14, kLayoutKeys, 200, 100));
-    const std::string pages = node(
-        "PageView", options("pages", 15, kLayoutKeys, 200, 100), page + ", " + page);
-    const std::string root = node("Panel", options("root", 16, kLayoutKeys, 480, 320),
-                                  button + ", " + checkBox + ", " + imageView + ", " + label + ", " + atlas + ", " +
-                                      bmFont + ", " + bar + ", " + slider + ", " + field + ", " + scroll + ", " +
-                                      list + ", " + pages);
-    return "{\"version\": \"1.6.0.0\", \"textures\": [], \"designWidth\": 480, \"designHeight\": 320, "
-           "\"widgetTree\": " + root + "}";
+    return "{\"classname\": \"" + classname + "\", \"options\": " + options + ", \"children\": []}";
 }
 
 class FormParityTest : public ReaderFixture
@@ -140,7 +33,10 @@ protected:
 
 TEST_F(FormParityTest, EveryKindLoadsTheSameFromBothForms)
 {
-    const std::string doc = parityDocument();
+    // A panel root with one widget of every kind, a scroll view with two children, a list view
+    // with three items and a page view with two pages; every key of every kind explicit.
+    const std::string doc = readFile(LANTERN_TEST_FIXTURES "/ui/every-kind.json");
+    ASSERT_FALSE(doc.empty());
     ui::Widget* fromJsonFile = loadJson("parity.json", doc);
     ui::Widget* fromBinaryFile = loadBinary("parity.csb", doc);
     ASSERT_NE(nullptr, fromJsonFile);

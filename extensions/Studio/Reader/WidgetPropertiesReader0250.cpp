@@ -17,6 +17,7 @@
 #include "extensions/Studio/GUI/UIWidgets/UISlider.h"
 #include "extensions/Studio/GUI/UIWidgets/UITextField.h"
 #include "extensions/Studio/Json/DictionaryHelper.h"
+#include "support/ccUtils.h"
 #include "extensions/Studio/Reader/WidgetReader/LabelReader/LabelReader.h"
 #include "extensions/Studio/Reader/WidgetReader/LayoutReader/LayoutReader.h"
 
@@ -294,8 +295,8 @@ void WidgetPropertiesReader0250::setPropsForLabelAtlasFromJsonDictionary(ui::Wid
     {
         const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
         atlas->setProperty(text, _filePath + file,
-                           WidgetReader::truncateToInt(dic->getIntValue_json(options, "itemWidth") / scale),
-                           WidgetReader::truncateToInt(dic->getIntValue_json(options, "itemHeight") / scale), start);
+                           ccSaturatingInt(dic->getIntValue_json(options, "itemWidth") / scale),
+                           ccSaturatingInt(dic->getIntValue_json(options, "itemHeight") / scale), start);
     }
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
@@ -416,7 +417,7 @@ void WidgetPropertiesReader0250::setPropsForScrollViewFromJsonDictionary(ui::Wid
     DictionaryHelper* dic = DictionaryHelper::shareHelper();
     view->setInnerContainerSize(sizeOf(options, "innerWidth", "innerHeight"));
     view->setDirection(WidgetReader::toEnum<ui::SCROLLVIEW_DIR>(
-        WidgetReader::truncateToInt(dic->getFloatValue_json(options, "direction")), ui::SCROLLVIEW_DIR_BOTH));
+        ccSaturatingInt(dic->getFloatValue_json(options, "direction")), ui::SCROLLVIEW_DIR_BOTH));
     view->setBounceEnabled(dic->getBooleanValue_json(options, "bounceEnable"));
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }

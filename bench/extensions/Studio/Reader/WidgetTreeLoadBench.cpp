@@ -102,17 +102,27 @@ public:
         if (!DictionaryHelper::parseJson(doc, fixture.data(), fixture.size()))
             return;
         useFrames(doc);
-        // The root's subtrees, repeated until the file holds the widget count; leaves fill the rest.
+        // The root's subtrees, repeated until the file holds the widget count, in panels of at
+        // most 200 children (a binary node holds 255 at most); leaves fill the rest.
         rapidjson::Value& root = doc["widgetTree"];
         rapidjson::Value kinds(root["children"], doc.GetAllocator());
         rapidjson::Value children(rapidjson::kArrayType);
+        rapidjson::Value* group = nullptr;
         int count = 1;
         for (unsigned int i = 0; count < kWidgets; i = (i + 1) % kinds.Size())
         {
+            if (group == nullptr || (*group)["children"].Size() >= 200)
+            {
+                rapidjson::Value panel(root, doc.GetAllocator());
+                panel["children"].SetArray();
+                children.PushBack(panel, doc.GetAllocator());
+                group = &children[children.Size() - 1];
+                ++count;
+            }
             const int n = countWidgets(kinds[i]);
             if (count + n > kWidgets)
                 continue;
-            children.PushBack(rapidjson::Value(kinds[i], doc.GetAllocator()), doc.GetAllocator());
+            (*group)["children"].PushBack(rapidjson::Value(kinds[i], doc.GetAllocator()), doc.GetAllocator());
             count += n;
         }
         widgets = count;

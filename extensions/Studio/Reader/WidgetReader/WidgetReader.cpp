@@ -233,17 +233,6 @@ bool WidgetReader::valueToBool(const std::string& value)
     return valueToInt(value) == 1;
 }
 
-int WidgetReader::truncateToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
 CCRect WidgetReader::capInsetsFromJson(const rapidjson::Value& options, float sizeDefault)
 {
     DictionaryHelper* dic = DictionaryHelper::shareHelper();

@@ -59,8 +59,6 @@ public:
     }
     /** "capInsetsX", "capInsetsY", "capInsetsWidth", "capInsetsHeight"; the size keys default to `sizeDefault`. */
     static CCRect capInsetsFromJson(const rapidjson::Value& options, float sizeDefault);
-    /** A number truncated toward zero, clamped to the int range; NaN reads as 0. */
-    static int truncateToInt(double value);
 
 protected:
     void beginSetBasicProperties(ui::Widget* widget);

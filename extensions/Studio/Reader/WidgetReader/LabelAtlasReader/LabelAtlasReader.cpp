@@ -3,6 +3,7 @@
 #include "extensions/Studio/GUI/UIWidgets/UILabelAtlas.h"
 #include "extensions/Studio/Json/DictionaryHelper.h"
 #include "extensions/Studio/Trigger/ObjectFactory.h"
+#include "support/ccUtils.h"
 #include "platform/CCCommon.h"
 
 NS_CC_EXT_BEGIN
@@ -60,7 +61,7 @@ void LabelAtlasReader::setPropsFromBinary(ui::Widget* widget, CocoLoader* cocoLo
     });
     // Without a char-map file there is nothing to set.
     if (imageFile && !file.empty())
-        atlas->setProperty(text, file, truncateToInt(itemWidth), truncateToInt(itemHeight), start);
+        atlas->setProperty(text, file, ccSaturatingInt(itemWidth), ccSaturatingInt(itemHeight), start);
     endSetBasicProperties(widget);
 }
 

@@ -3,6 +3,7 @@
 #include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIListView.h"
 #include "extensions/Studio/Json/DictionaryHelper.h"
 #include "extensions/Studio/Trigger/ObjectFactory.h"
+#include "support/ccUtils.h"
 
 NS_CC_EXT_BEGIN
 
@@ -24,7 +25,7 @@ void ListViewReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidj
     if (list == nullptr)
         return;
     DictionaryHelper* dic = DictionaryHelper::shareHelper();
-    list->setDirection(toDirection(truncateToInt(dic->getFloatValue_json(options, "direction", 2.0f))));
+    list->setDirection(toDirection(ccSaturatingInt(dic->getFloatValue_json(options, "direction", 2.0f))));
     list->setGravity(toGravity(dic->getIntValue_json(options, "gravity", ui::LISTVIEW_GRAVITY_TOP)));
     list->setItemsMargin(dic->getFloatValue_json(options, "itemMargin"));
 }

@@ -3,6 +3,7 @@
 #include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIScrollView.h"
 #include "extensions/Studio/Json/DictionaryHelper.h"
 #include "extensions/Studio/Trigger/ObjectFactory.h"
+#include "support/ccUtils.h"
 
 NS_CC_EXT_BEGIN
 
@@ -17,7 +18,7 @@ void ScrollViewReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapi
     DictionaryHelper* dic = DictionaryHelper::shareHelper();
     view->setInnerContainerSize(CCSizeMake(dic->getFloatValue_json(options, "innerWidth", 200.0f),
                                            dic->getFloatValue_json(options, "innerHeight", 200.0f)));
-    view->setDirection(toDirection(truncateToInt(dic->getFloatValue_json(options, "direction", 1.0f))));
+    view->setDirection(toDirection(ccSaturatingInt(dic->getFloatValue_json(options, "direction", 1.0f))));
     view->setBounceEnabled(dic->getBooleanValue_json(options, "bounceEnable"));
     setColorPropsFromJsonDictionary(widget, options);
 }

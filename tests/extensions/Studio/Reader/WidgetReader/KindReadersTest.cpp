@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "extensions/Studio/Reader/WidgetPropertiesReader0300.h"
 #include "tests/extensions/Studio/Reader/WidgetReader/ReaderFixture.h"
 
 using namespace lantern;
@@ -88,6 +89,11 @@ TEST_F(KindReadersTest, DefaultsOfEveryKindInBothForms)
     };
     for (const auto& c : cases)
     {
+        // One shared reader per kind, found by the name the tree walks ask for.
+        ASSERT_NE(nullptr, readerOf(c.classname)) << c.classname;
+        EXPECT_EQ(readerOf(c.classname), readerOf(c.classname));
+        EXPECT_EQ(std::string(c.classname) + "Reader",
+                  extension::WidgetPropertiesReader0300().getWidgetReaderClassName(make(c.classname)));
         EXPECT_EQ(c.json, dumpKind(fromJson(c.classname, "{}"))) << c.classname;
         EXPECT_EQ(c.binary, dumpKind(fromBinary(c.classname, "{}"))) << c.classname;
     }

@@ -252,6 +252,11 @@ def main():
     write("fuzz_ui_layout_json", "old-panel.json", json.dumps(dict(UI_TREE, version="0.2.4.9")))
     write("fuzz_ui_layout_binary", "panel.csb", csb(UI_TREE))
     write("fuzz_ui_layout_binary", "panel-zlib.csb", csb(UI_TREE, True))
+    with open(os.path.join(TOP, "tests", "fixtures", "ui", "every-kind.json"), encoding="utf-8") as f:
+        every_kind = json.load(f)
+    write("fuzz_ui_layout_json", "every-kind.json", json.dumps(every_kind))
+    write("fuzz_ui_layout_json", "old-every-kind.json", json.dumps(dict(every_kind, version="0.2.4.9")))
+    write("fuzz_ui_layout_binary", "every-kind.csb", csb(every_kind))
 
 
 if __name__ == "__main__":

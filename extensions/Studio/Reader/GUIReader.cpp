@@ -30,6 +30,19 @@
 #include "extensions/Studio/Json/DictionaryHelper.h"
 #include "extensions/Studio/Reader/WidgetPropertiesReader0250.h"
 #include "extensions/Studio/Reader/WidgetPropertiesReader0300.h"
+#include "extensions/Studio/Reader/WidgetReader/ButtonReader/ButtonReader.h"
+#include "extensions/Studio/Reader/WidgetReader/CheckBoxReader/CheckBoxReader.h"
+#include "extensions/Studio/Reader/WidgetReader/ImageViewReader/ImageViewReader.h"
+#include "extensions/Studio/Reader/WidgetReader/LabelReader/LabelReader.h"
+#include "extensions/Studio/Reader/WidgetReader/LabelAtlasReader/LabelAtlasReader.h"
+#include "extensions/Studio/Reader/WidgetReader/LabelBMFontReader/LabelBMFontReader.h"
+#include "extensions/Studio/Reader/WidgetReader/LayoutReader/LayoutReader.h"
+#include "extensions/Studio/Reader/WidgetReader/ListViewReader/ListViewReader.h"
+#include "extensions/Studio/Reader/WidgetReader/LoadingBarReader/LoadingBarReader.h"
+#include "extensions/Studio/Reader/WidgetReader/PageViewReader/PageViewReader.h"
+#include "extensions/Studio/Reader/WidgetReader/ScrollViewReader/ScrollViewReader.h"
+#include "extensions/Studio/Reader/WidgetReader/SliderReader/SliderReader.h"
+#include "extensions/Studio/Reader/WidgetReader/TextFieldReader/TextFieldReader.h"
 #include "extensions/Studio/Trigger/ObjectFactory.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
@@ -90,6 +103,19 @@ GUIReader::GUIReader()
 {
     _fileDesignSizes->retain();
     // Also registered at start-up; the factory keeps the first registration of a name.
+    ObjectFactory::TInfo("ButtonReader", &ButtonReader::createInstance);
+    ObjectFactory::TInfo("CheckBoxReader", &CheckBoxReader::createInstance);
+    ObjectFactory::TInfo("SliderReader", &SliderReader::createInstance);
+    ObjectFactory::TInfo("ImageViewReader", &ImageViewReader::createInstance);
+    ObjectFactory::TInfo("LoadingBarReader", &LoadingBarReader::createInstance);
+    ObjectFactory::TInfo("LabelAtlasReader", &LabelAtlasReader::createInstance);
+    ObjectFactory::TInfo("LabelReader", &LabelReader::createInstance);
+    ObjectFactory::TInfo("LabelBMFontReader", &LabelBMFontReader::createInstance);
+    ObjectFactory::TInfo("TextFieldReader", &TextFieldReader::createInstance);
+    ObjectFactory::TInfo("LayoutReader", &LayoutReader::createInstance);
+    ObjectFactory::TInfo("PageViewReader", &PageViewReader::createInstance);
+    ObjectFactory::TInfo("ScrollViewReader", &ScrollViewReader::createInstance);
+    ObjectFactory::TInfo("ListViewReader", &ListViewReader::createInstance);
     ObjectFactory::TInfo("Button", &ui::Button::createInstance);
     ObjectFactory::TInfo("CheckBox", &ui::CheckBox::createInstance);
     ObjectFactory::TInfo("ImageView", &ui::ImageView::createInstance);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "CCDirector.h"
+
 #include "extensions/Studio/GUI/BaseClasses/UIWidget.h"
 #include "extensions/Studio/GUI/Layouts/UILayout.h"
 #include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIScrollView.h"
@@ -15,6 +17,9 @@
 #include "extensions/Studio/GUI/UIWidgets/UISlider.h"
 #include "extensions/Studio/GUI/UIWidgets/UITextField.h"
 #include "extensions/Studio/Json/DictionaryHelper.h"
+#include "support/ccUtils.h"
+#include "extensions/Studio/Reader/WidgetReader/LabelReader/LabelReader.h"
+#include "extensions/Studio/Reader/WidgetReader/LayoutReader/LayoutReader.h"
 
 NS_CC_EXT_BEGIN
 
@@ -161,31 +166,260 @@ void WidgetPropertiesReader0250::setColorPropsForWidgetFromJsonDictionary(ui::Wi
     widget->setFlipY(dic->getBooleanValue_json(options, "flipY"));
 }
 
-void WidgetPropertiesReader0250::setCommonProps(ui::Widget* widget, const rapidjson::Value& options)
+std::string WidgetPropertiesReader0250::imageName(const char* name, bool merged) const
+{
+    if (name == nullptr || name[0] == '\0')
+        return std::string();
+    return merged ? std::string(name) : _filePath + name;
+}
+
+namespace {
+
+ui::TextureResType imageType(bool merged) { return merged ? ui::UI_TEX_TYPE_PLIST : ui::UI_TEX_TYPE_LOCAL; }
+
+bool has(const rapidjson::Value& options, const char* key)
+{
+    return DictionaryHelper::shareHelper()->checkObjectExist_json(options, key);
+}
+
+bool hasBoth(const rapidjson::Value& options, const char* a, const char* b) { return has(options, a) && has(options, b); }
+
+CCSize sizeOf(const rapidjson::Value& options, const char* width, const char* height)
+{
+    DictionaryHelper* dic = DictionaryHelper::shareHelper();
+    return CCSizeMake(dic->getFloatValue_json(options, width), dic->getFloatValue_json(options, height));
+}
+
+}  // namespace
+
+void WidgetPropertiesReader0250::setPropsForButtonFromJsonDictionary(ui::Widget* widget,
+                                                                    const rapidjson::Value& options)
 {
     setPropsForWidgetFromJsonDictionary(widget, options);
+    ui::Button* button = static_cast<ui::Button*>(widget);
+    DictionaryHelper* dic = DictionaryHelper::shareHelper();
+    const bool scale9 = dic->getBooleanValue_json(options, "scale9Enable");
+    button->setScale9Enabled(scale9);
+    const bool merged = dic->getBooleanValue_json(options, "useMergedTexture");
+    const std::string normal = imageName(dic->getStringValue_json(options, "normal"), merged);
+    const std::string pressed = imageName(dic->getStringValue_json(options, "pressed"), merged);
+    const std::string disabled = imageName(dic->getStringValue_json(options, "disabled"), merged);
+    const CCRect capInsets = WidgetReader::capInsetsFromJson(options, 0.0f);
+    button->loadTextures(normal.c_str(), pressed.c_str(), disabled.c_str(), imageType(merged));
+    if (scale9)
+    {
+        button->setCapInsets(capInsets);
+        if (hasBoth(options, "scale9Width", "scale9Height"))
+            button->setSize(sizeOf(options, "scale9Width", "scale9Height"));
+    }
+    if (const char* text = dic->getStringValue_json(options, "text"))
+        button->setTitleText(text);
+    button->setTitleColor(LayoutReader::colorFromJson(options, "textColorR", "textColorG", "textColorB", ccWHITE));
+    if (has(options, "fontSize"))
+        button->setTitleFontSize(static_cast<float>(dic->getIntValue_json(options, "fontSize")));
+    if (const char* font = dic->getStringValue_json(options, "fontName"))
+        button->setTitleFontName(font);
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
 
-#define LANTERN_KIND_SETTER(Kind)                                                                              \
-    void WidgetPropertiesReader0250::setPropsFor##Kind##FromJsonDictionary(ui::Widget* widget,                  \
-                                                                           const rapidjson::Value& options)     \
-    {                                                                                                          \
-        setCommonProps(widget, options);                                                                       \
+void WidgetPropertiesReader0250::setPropsForCheckBoxFromJsonDictionary(ui::Widget* widget,
+                                                                      const rapidjson::Value& options)
+{
+    setPropsForWidgetFromJsonDictionary(widget, options);
+    ui::CheckBox* box = static_cast<ui::CheckBox*>(widget);
+    DictionaryHelper* dic = DictionaryHelper::shareHelper();
+    const bool merged = dic->getBooleanValue_json(options, "useMergedTexture");
+    static const char* const kKeys[] = {"backGroundBox", "backGroundBoxSelected", "frontCross",
+                                        "backGroundBoxDisabled", "frontCrossDisabled"};
+    std::string names[5];
+    for (int i = 0; i < 5; ++i)
+        names[i] = imageName(dic->getStringValue_json(options, kKeys[i]), merged);
+    box->loadTextures(names[0].c_str(), names[1].c_str(), names[2].c_str(), names[3].c_str(), names[4].c_str(),
+                      imageType(merged));
+    setColorPropsForWidgetFromJsonDictionary(widget, options);
+}
+
+void WidgetPropertiesReader0250::setPropsForImageViewFromJsonDictionary(ui::Widget* widget,
+                                                                       const rapidjson::Value& options)
+{
+    setPropsForWidgetFromJsonDictionary(widget, options);
+    ui::ImageView* view = static_cast<ui::ImageView*>(widget);
+    DictionaryHelper* dic = DictionaryHelper::shareHelper();
+    const bool scale9 = has(options, "scale9Enable") && dic->getBooleanValue_json(options, "scale9Enable");
+    view->setScale9Enabled(scale9);
+    const bool merged = dic->getBooleanValue_json(options, "useMergedTexture");
+    view->loadTexture(imageName(dic->getStringValue_json(options, "fileName"), merged).c_str(), imageType(merged));
+    if (scale9)
+    {
+        if (hasBoth(options, "scale9Width", "scale9Height"))
+            view->setSize(sizeOf(options, "scale9Width", "scale9Height"));
+        view->setCapInsets(WidgetReader::capInsetsFromJson(options, 0.0f));
     }
+    setColorPropsForWidgetFromJsonDictionary(widget, options);
+}
 
-LANTERN_KIND_SETTER(Button)
-LANTERN_KIND_SETTER(CheckBox)
-LANTERN_KIND_SETTER(ImageView)
-LANTERN_KIND_SETTER(Label)
-LANTERN_KIND_SETTER(LabelAtlas)
-LANTERN_KIND_SETTER(LabelBMFont)
-LANTERN_KIND_SETTER(LoadingBar)
-LANTERN_KIND_SETTER(Slider)
-LANTERN_KIND_SETTER(TextField)
-LANTERN_KIND_SETTER(Layout)
-LANTERN_KIND_SETTER(ScrollView)
+void WidgetPropertiesReader0250::setPropsForLabelFromJsonDictionary(ui::Widget* widget,
+                                                                   const rapidjson::Value& options)
+{
+    setPropsForWidgetFromJsonDictionary(widget, options);
+    ui::Label* label = static_cast<ui::Label*>(widget);
+    DictionaryHelper* dic = DictionaryHelper::shareHelper();
+    label->setTouchScaleChangeEnabled(dic->getBooleanValue_json(options, "touchScaleEnable"));
+    // A label without a text keeps its own.
+    if (const char* text = dic->getStringValue_json(options, "text"))
+        label->setText(text);
+    if (has(options, "fontSize"))
+        label->setFontSize(dic->getIntValue_json(options, "fontSize"));
+    if (const char* font = dic->getStringValue_json(options, "fontName"))
+        label->setFontName(font);
+    if (hasBoth(options, "areaWidth", "areaHeight"))
+        label->setTextAreaSize(sizeOf(options, "areaWidth", "areaHeight"));
+    if (has(options, "hAlignment"))
+        label->setTextHorizontalAlignment(LabelReader::toHorizontal(dic->getIntValue_json(options, "hAlignment")));
+    if (has(options, "vAlignment"))
+        label->setTextVerticalAlignment(LabelReader::toVertical(dic->getIntValue_json(options, "vAlignment")));
+    setColorPropsForWidgetFromJsonDictionary(widget, options);
+}
 
-#undef LANTERN_KIND_SETTER
+void WidgetPropertiesReader0250::setPropsForLabelAtlasFromJsonDictionary(ui::Widget* widget,
+                                                                        const rapidjson::Value& options)
+{
+    setPropsForWidgetFromJsonDictionary(widget, options);
+    ui::LabelAtlas* atlas = static_cast<ui::LabelAtlas*>(widget);
+    DictionaryHelper* dic = DictionaryHelper::shareHelper();
+    const char* file = dic->getStringValue_json(options, "charMapFile");
+    const char* text = dic->getStringValue_json(options, "stringValue");
+    const char* start = dic->getStringValue_json(options, "startCharMap");
+    if (text != nullptr && file != nullptr && file[0] != '\0' && start != nullptr &&
+        hasBoth(options, "itemWidth", "itemHeight"))
+    {
+        const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
+        atlas->setProperty(text, _filePath + file,
+                           ccSaturatingInt(dic->getIntValue_json(options, "itemWidth") / scale),
+                           ccSaturatingInt(dic->getIntValue_json(options, "itemHeight") / scale), start);
+    }
+    setColorPropsForWidgetFromJsonDictionary(widget, options);
+}
+
+void WidgetPropertiesReader0250::setPropsForLabelBMFontFromJsonDictionary(ui::Widget* widget,
+                                                                         const rapidjson::Value& options)
+{
+    setPropsForWidgetFromJsonDictionary(widget, options);
+    ui::LabelBMFont* label = static_cast<ui::LabelBMFont*>(widget);
+    DictionaryHelper* dic = DictionaryHelper::shareHelper();
+    // Without a file name there is no font to load; the directory alone names none.
+    const std::string file = imageName(dic->getStringValue_json(options, "fileName"), false);
+    if (!file.empty())
+        label->setFntFile(file.c_str());
+    if (const char* text = dic->getStringValue_json(options, "text"))
+        label->setText(text);
+    setColorPropsForWidgetFromJsonDictionary(widget, options);
+}
+
+void WidgetPropertiesReader0250::setPropsForLoadingBarFromJsonDictionary(ui::Widget* widget,
+                                                                        const rapidjson::Value& options)
+{
+    setPropsForWidgetFromJsonDictionary(widget, options);
+    ui::LoadingBar* bar = static_cast<ui::LoadingBar*>(widget);
+    DictionaryHelper* dic = DictionaryHelper::shareHelper();
+    const bool merged = dic->getBooleanValue_json(options, "useMergedTexture");
+    bar->loadTexture(imageName(dic->getStringValue_json(options, "texture"), merged).c_str(), imageType(merged));
+    bar->setDirection(WidgetReader::toEnum<ui::LoadingBarType>(dic->getIntValue_json(options, "direction"),
+                                                               ui::LoadingBarTypeRight));
+    bar->setPercent(dic->getIntValue_json(options, "percent"));
+    setColorPropsForWidgetFromJsonDictionary(widget, options);
+}
+
+void WidgetPropertiesReader0250::setPropsForSliderFromJsonDictionary(ui::Widget* widget,
+                                                                    const rapidjson::Value& options)
+{
+    setPropsForWidgetFromJsonDictionary(widget, options);
+    ui::Slider* slider = static_cast<ui::Slider*>(widget);
+    DictionaryHelper* dic = DictionaryHelper::shareHelper();
+    const bool scale9 = dic->getBooleanValue_json(options, "barTextureScale9Enable");
+    slider->setScale9Enabled(scale9);
+    const float length = dic->getFloatValue_json(options, "length");
+    const bool merged = dic->getBooleanValue_json(options, "useMergedTexture");
+    const ui::TextureResType type = imageType(merged);
+    if (has(options, "barFileName"))
+    {
+        slider->loadBarTexture(imageName(dic->getStringValue_json(options, "barFileName"), merged).c_str(), type);
+        if (scale9)
+            slider->setSize(CCSizeMake(length, slider->getContentSize().height));
+    }
+    const std::string normal = imageName(dic->getStringValue_json(options, "ballNormal"), merged);
+    const std::string pressed = imageName(dic->getStringValue_json(options, "ballPressed"), merged);
+    const std::string disabled = imageName(dic->getStringValue_json(options, "ballDisabled"), merged);
+    slider->loadSlidBallTextures(normal.c_str(), pressed.c_str(), disabled.c_str(), type);
+    slider->setPercent(dic->getIntValue_json(options, "percent"));
+    slider->loadProgressBarTexture(imageName(dic->getStringValue_json(options, "progressBarFileName"), merged).c_str(),
+                                   type);
+    setColorPropsForWidgetFromJsonDictionary(widget, options);
+}
+
+void WidgetPropertiesReader0250::setPropsForTextFieldFromJsonDictionary(ui::Widget* widget,
+                                                                       const rapidjson::Value& options)
+{
+    setPropsForWidgetFromJsonDictionary(widget, options);
+    ui::TextField* field = static_cast<ui::TextField*>(widget);
+    DictionaryHelper* dic = DictionaryHelper::shareHelper();
+    if (const char* placeHolder = dic->getStringValue_json(options, "placeHolder"))
+        field->setPlaceHolder(placeHolder);
+    if (const char* text = dic->getStringValue_json(options, "text"))
+        field->setText(text);
+    if (has(options, "fontSize"))
+        field->setFontSize(dic->getIntValue_json(options, "fontSize"));
+    if (const char* font = dic->getStringValue_json(options, "fontName"))
+        field->setFontName(font);
+    if (hasBoth(options, "touchSizeWidth", "touchSizeHeight"))
+        field->setTouchSize(sizeOf(options, "touchSizeWidth", "touchSizeHeight"));
+    const bool maxLengthEnabled = dic->getBooleanValue_json(options, "maxLengthEnable");
+    field->setMaxLengthEnabled(maxLengthEnabled);
+    if (maxLengthEnabled)
+        field->setMaxLength(dic->getIntValue_json(options, "maxLength"));
+    const bool password = dic->getBooleanValue_json(options, "passwordEnable");
+    field->setPasswordEnabled(password);
+    const char* style = dic->getStringValue_json(options, "passwordStyleText");
+    if (password && style != nullptr)
+        field->setPasswordStyleText(style);
+    setColorPropsForWidgetFromJsonDictionary(widget, options);
+}
+
+void WidgetPropertiesReader0250::setPropsForLayoutFromJsonDictionary(ui::Widget* widget,
+                                                                    const rapidjson::Value& options)
+{
+    setPropsForWidgetFromJsonDictionary(widget, options);
+    ui::Layout* panel = static_cast<ui::Layout*>(widget);
+    DictionaryHelper* dic = DictionaryHelper::shareHelper();
+    if (dynamic_cast<ui::ScrollView*>(widget) == nullptr)
+        panel->setClippingEnabled(dic->getBooleanValue_json(options, "clipAble"));
+    const bool scale9 = dic->getBooleanValue_json(options, "backGroundScale9Enable");
+    panel->setBackGroundImageScale9Enabled(scale9);
+    LayoutReader::BackGroundDefaults none;
+    none.solid = none.start = none.end = ccBLACK;
+    none.vector = CCPointZero;
+    none.opacity = 0;
+    none.colorType = ui::LAYOUT_COLOR_NONE;
+    LayoutReader::setBackGroundColorsFromJson(panel, options, none);
+    const bool merged = dic->getBooleanValue_json(options, "useMergedTexture");
+    const std::string image = imageName(dic->getStringValue_json(options, "backGroundImage"), merged);
+    panel->setBackGroundImage(image.c_str(), imageType(merged));
+    if (scale9)
+        panel->setBackGroundImageCapInsets(WidgetReader::capInsetsFromJson(options, 0.0f));
+    setColorPropsForWidgetFromJsonDictionary(widget, options);
+}
+
+void WidgetPropertiesReader0250::setPropsForScrollViewFromJsonDictionary(ui::Widget* widget,
+                                                                        const rapidjson::Value& options)
+{
+    setPropsForLayoutFromJsonDictionary(widget, options);
+    ui::ScrollView* view = static_cast<ui::ScrollView*>(widget);
+    DictionaryHelper* dic = DictionaryHelper::shareHelper();
+    view->setInnerContainerSize(sizeOf(options, "innerWidth", "innerHeight"));
+    view->setDirection(WidgetReader::toEnum<ui::SCROLLVIEW_DIR>(
+        ccSaturatingInt(dic->getFloatValue_json(options, "direction")), ui::SCROLLVIEW_DIR_BOTH));
+    view->setBounceEnabled(dic->getBooleanValue_json(options, "bounceEnable"));
+    setColorPropsForWidgetFromJsonDictionary(widget, options);
+}
 
 NS_CC_EXT_END

@@ -38,8 +38,9 @@ public:
     virtual void setPropsForScrollViewFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
 
 private:
-    /** The common keys, then the colour keys: what every kind setter applies so far. */
-    void setCommonProps(ui::Widget* widget, const rapidjson::Value& options);
+    /** An image name of the old format: a frame name as it stands when `merged`, else a file
+     *  in the UI file's directory; empty for none. */
+    std::string imageName(const char* name, bool merged) const;
 };
 
 NS_CC_EXT_END

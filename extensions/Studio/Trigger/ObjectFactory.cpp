@@ -14,6 +14,19 @@
 #include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIListView.h"
 #include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIPageView.h"
 #include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIScrollView.h"
+#include "extensions/Studio/Reader/WidgetReader/ButtonReader/ButtonReader.h"
+#include "extensions/Studio/Reader/WidgetReader/CheckBoxReader/CheckBoxReader.h"
+#include "extensions/Studio/Reader/WidgetReader/ImageViewReader/ImageViewReader.h"
+#include "extensions/Studio/Reader/WidgetReader/LabelReader/LabelReader.h"
+#include "extensions/Studio/Reader/WidgetReader/LabelAtlasReader/LabelAtlasReader.h"
+#include "extensions/Studio/Reader/WidgetReader/LabelBMFontReader/LabelBMFontReader.h"
+#include "extensions/Studio/Reader/WidgetReader/LayoutReader/LayoutReader.h"
+#include "extensions/Studio/Reader/WidgetReader/ListViewReader/ListViewReader.h"
+#include "extensions/Studio/Reader/WidgetReader/LoadingBarReader/LoadingBarReader.h"
+#include "extensions/Studio/Reader/WidgetReader/PageViewReader/PageViewReader.h"
+#include "extensions/Studio/Reader/WidgetReader/ScrollViewReader/ScrollViewReader.h"
+#include "extensions/Studio/Reader/WidgetReader/SliderReader/SliderReader.h"
+#include "extensions/Studio/Reader/WidgetReader/TextFieldReader/TextFieldReader.h"
 #include "extensions/Studio/Reader/WidgetReader/WidgetReader.h"
 #include "platform/CCCommon.h"
 
@@ -93,6 +106,19 @@ void ObjectFactory::registerBuiltins()
         {"PageView", &ui::PageView::createInstance},
         {"ScrollView", &ui::ScrollView::createInstance},
         {"WidgetReader", &WidgetReader::createInstance},
+        {"ButtonReader", &ButtonReader::createInstance},
+        {"CheckBoxReader", &CheckBoxReader::createInstance},
+        {"SliderReader", &SliderReader::createInstance},
+        {"ImageViewReader", &ImageViewReader::createInstance},
+        {"LoadingBarReader", &LoadingBarReader::createInstance},
+        {"LabelAtlasReader", &LabelAtlasReader::createInstance},
+        {"LabelReader", &LabelReader::createInstance},
+        {"LabelBMFontReader", &LabelBMFontReader::createInstance},
+        {"TextFieldReader", &TextFieldReader::createInstance},
+        {"LayoutReader", &LayoutReader::createInstance},
+        {"PageViewReader", &PageViewReader::createInstance},
+        {"ScrollViewReader", &ScrollViewReader::createInstance},
+        {"ListViewReader", &ListViewReader::createInstance},
     };
     for (const auto& b : builtins)
     {

@@ -28,16 +28,16 @@ const int kLayoutLinear = 1;
 const int kLayoutRelative = 2;
 
 // Enumeration values outside the named ones read as the first (none/absolute).
-template <typename E>
-E toEnum(int value, int last)
+ui::SizeType toSizeType(int v) { return WidgetReader::toEnum<ui::SizeType>(v, ui::SIZE_PERCENT); }
+ui::PositionType toPositionType(int v) { return WidgetReader::toEnum<ui::PositionType>(v, ui::POSITION_PERCENT); }
+ui::LinearGravity toGravity(int v)
 {
-    return static_cast<E>((value >= 0 && value <= last) ? value : 0);
+    return WidgetReader::toEnum<ui::LinearGravity>(v, ui::LINEAR_GRAVITY_CENTER_HORIZONTAL);
 }
-
-ui::SizeType toSizeType(int v) { return toEnum<ui::SizeType>(v, ui::SIZE_PERCENT); }
-ui::PositionType toPositionType(int v) { return toEnum<ui::PositionType>(v, ui::POSITION_PERCENT); }
-ui::LinearGravity toGravity(int v) { return toEnum<ui::LinearGravity>(v, ui::LINEAR_GRAVITY_CENTER_HORIZONTAL); }
-ui::RelativeAlign toAlign(int v) { return toEnum<ui::RelativeAlign>(v, ui::RELATIVE_LOCATION_BELOW_RIGHTALIGN); }
+ui::RelativeAlign toAlign(int v)
+{
+    return WidgetReader::toEnum<ui::RelativeAlign>(v, ui::RELATIVE_LOCATION_BELOW_RIGHTALIGN);
+}
 
 const char* orEmpty(const char* text) { return text != nullptr ? text : ""; }
 
@@ -233,6 +233,80 @@ bool WidgetReader::valueToBool(const std::string& value)
     return valueToInt(value) == 1;
 }
 
+CCRect WidgetReader::capInsetsFromJson(const rapidjson::Value& options, float sizeDefault)
+{
+    DictionaryHelper* dic = DictionaryHelper::shareHelper();
+    return CCRectMake(dic->getFloatValue_json(options, "capInsetsX"), dic->getFloatValue_json(options, "capInsetsY"),
+                      dic->getFloatValue_json(options, "capInsetsWidth", sizeDefault),
+                      dic->getFloatValue_json(options, "capInsetsHeight", sizeDefault));
+}
+
+bool WidgetReader::capInsetFromBinary(const std::string& key, const std::string& value, CCRect& rect)
+{
+    if (key == "capInsetsX")
+        rect.origin.x = valueToFloat(value);
+    else if (key == "capInsetsY")
+        rect.origin.y = valueToFloat(value);
+    else if (key == "capInsetsWidth")
+        rect.size.width = valueToFloat(value);
+    else if (key == "capInsetsHeight")
+        rect.size.height = valueToFloat(value);
+    else
+        return false;
+    return true;
+}
+
+std::string WidgetReader::nameOf(CocoLoader* cocoLoader, stExpCocoNode* node)
+{
+    return orEmpty(node->GetName(cocoLoader));
+}
+
+std::string WidgetReader::valueOf(CocoLoader* cocoLoader, stExpCocoNode* node)
+{
+    return orEmpty(node->GetValue(cocoLoader));
+}
+
+bool WidgetReader::resourceFromJson(const rapidjson::Value& options, const char* key, std::string& name,
+                                    ui::TextureResType& type)
+{
+    DictionaryHelper* dic = DictionaryHelper::shareHelper();
+    const rapidjson::Value& resource = dic->getSubDictionary_json(options, key);
+    const int resType = dic->getIntValue_json(resource, "resourceType");
+    const char* path = orEmpty(dic->getStringValue_json(resource, "path"));
+    type = ui::UI_TEX_TYPE_LOCAL;
+    name.clear();
+    if (resType == ui::UI_TEX_TYPE_LOCAL)
+    {
+        if (path[0] != '\0')
+            name = GUIReader::shareReader()->getFilePath() + path;
+    }
+    else if (resType == ui::UI_TEX_TYPE_PLIST)
+    {
+        type = ui::UI_TEX_TYPE_PLIST;
+        name = path;
+    }
+    return !name.empty();
+}
+
+bool WidgetReader::resourceFromBinary(CocoLoader* cocoLoader, stExpCocoNode* pCocoNode, std::string& name,
+                                      ui::TextureResType& type)
+{
+    stExpCocoNode* children = pCocoNode->GetChildArray(cocoLoader);
+    const int count = children != nullptr ? pCocoNode->GetChildNum() : 0;
+    // A node without its type member names an image file.
+    const int resType = count > 2 ? valueToInt(valueOf(cocoLoader, children + 2)) : 0;
+    type = ui::UI_TEX_TYPE_LOCAL;
+    name.clear();
+    if (resType != ui::UI_TEX_TYPE_LOCAL && resType != ui::UI_TEX_TYPE_PLIST)
+    {
+        ccAssertFailed("invalid TextureResType!!!");
+        return false;
+    }
+    type = static_cast<ui::TextureResType>(resType);
+    name = getResourcePath(cocoLoader, pCocoNode, type);
+    return true;
+}
+
 void WidgetReader::beginSetBasicProperties(ui::Widget* widget)
 {
     _heldPosition = widget->getPosition();
@@ -303,8 +377,12 @@ bool WidgetReader::setSharedPropertyFromBinary(ui::Widget* widget, CocoLoader* c
 
 bool WidgetReader::setBasicPropertyFromBinary(ui::Widget* widget, CocoLoader* cocoLoader, stExpCocoNode* child)
 {
-    const std::string key = orEmpty(child->GetName(cocoLoader));
-    const std::string value = orEmpty(child->GetValue(cocoLoader));
+    return setBasicPropertyFromBinary(widget, cocoLoader, child, nameOf(cocoLoader, child), valueOf(cocoLoader, child));
+}
+
+bool WidgetReader::setBasicPropertyFromBinary(ui::Widget* widget, CocoLoader* cocoLoader, stExpCocoNode* child,
+                                              const std::string& key, const std::string& value)
+{
     if (setSharedPropertyFromBinary(widget, cocoLoader, child, key, value))
         return true;
     if (key == "sizePercentX")

@@ -15,6 +15,7 @@
 #include "extensions/Studio/Trigger/ObjectFactory.h"
 #include "support/CsbWriter.h"
 #include "support/DirectorFixture.h"
+#include "tests/extensions/Studio/Reader/WidgetReader/ReaderFixture.h"
 
 using namespace lantern;
 using namespace lantern::extension;
@@ -34,30 +35,6 @@ public:
             setBasicPropertyFromBinary(widget, loader, children + i);
         endSetBasicProperties(widget);
     }
-};
-
-// A bound binary image of a JSON object, kept alive with its loader.
-struct Binary
-{
-    explicit Binary(const std::string& json) : image(CsbWriter::fromJson(json))
-    {
-        ok = loader.ReadCocoBinBuff(&image[0], image.size());
-    }
-    stExpCocoNode* root() { return loader.GetRootCocoNode(); }
-    // The member of the root object with that name.
-    stExpCocoNode* member(const char* name)
-    {
-        stExpCocoNode* children = root()->GetChildArray(&loader);
-        for (int i = 0; i < root()->GetChildNum(); ++i)
-        {
-            if (std::string(children[i].GetName(&loader)) == name)
-                return children + i;
-        }
-        return nullptr;
-    }
-    std::string image;
-    CocoLoader loader;
-    bool ok = false;
 };
 
 class WidgetReaderTest : public DirectorFixture

@@ -1,0 +1,22 @@
+#ifndef LANTERN_EXTENSIONS_STUDIO_READER_WIDGETREADER_LABELATLASREADER_LABELATLASREADER_H
+#define LANTERN_EXTENSIONS_STUDIO_READER_WIDGETREADER_LABELATLASREADER_LABELATLASREADER_H
+
+#include "extensions/Studio/Reader/WidgetReader/WidgetReader.h"
+
+NS_CC_EXT_BEGIN
+
+/** Reads the options of char-map labels: the char map, its cells and the text. One shared instance. */
+class LabelAtlasReader : public WidgetReader
+{
+public:
+    static LabelAtlasReader* getInstance();
+    /** The factory's creation function: the shared instance. */
+    static CCObject* createInstance();
+
+    virtual void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
+    virtual void setPropsFromBinary(ui::Widget* widget, CocoLoader* cocoLoader, stExpCocoNode* pCocoNode) override;
+};
+
+NS_CC_EXT_END
+
+#endif

@@ -10,6 +10,9 @@
 #include "LanternAudio/SimpleAudioEngine.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
+#include "extensions/Studio/Components/CCComAttribute.h"
+#include "extensions/Studio/Components/CCComAudio.h"
+#include "extensions/Studio/Components/CCComController.h"
 #include "extensions/Studio/Components/CCComRender.h"
 #include "extensions/Studio/Json/CocoLoader.h"
 #include "extensions/Studio/Json/DictionaryHelper.h"
@@ -93,7 +96,10 @@ SceneReader::SceneReader()
     : _rootNode(nullptr)
 {
     ObjectFactory* factory = ObjectFactory::getInstance();
+    factory->registerType(ObjectFactory::TInfo("CCComAttribute", &CCComAttribute::createInstance));
     factory->registerType(ObjectFactory::TInfo("CCComRender", &CCComRender::createInstance));
+    factory->registerType(ObjectFactory::TInfo("CCComAudio", &CCComAudio::createInstance));
+    factory->registerType(ObjectFactory::TInfo("CCComController", &CCComController::createInstance));
 }
 
 SceneReader::~SceneReader()
@@ -302,6 +308,7 @@ void SceneReader::createBinaryComponents(CocoLoader* pCocoLoader, stExpCocoNode*
             continue;
         SerData data;
         data._cocoNode = members;
+        data._cocoCount = count;
         data._cocoLoader = pCocoLoader;
         takeComponent(ObjectFactory::getInstance()->createComponent(classNode->GetValue(pCocoLoader)), &data,
                       components, render);

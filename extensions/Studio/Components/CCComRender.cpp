@@ -242,7 +242,7 @@ void CCComRender::playSelectedMovement(const ComponentEntry& entry, CCArmature* 
     CCArmatureAnimation* animation = armature->getAnimation();
     if (movement.empty() || animation == nullptr)
         return;
-    (void)animation;  // PENDING-PLAY animation->play(movement.c_str(), -1, -1, -1, 10000);
+    animation->play(movement.c_str(), -1, -1, -1, 10000);
 }
 
 CCNode* CCComRender::widgetTree(const std::string& filePath, bool binary)

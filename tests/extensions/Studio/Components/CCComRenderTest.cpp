@@ -3,6 +3,7 @@
 #include <string>
 
 #include "extensions/Studio/Armature/CCArmature.h"
+#include "extensions/Studio/Armature/animation/CCArmatureAnimation.h"
 #include "extensions/Studio/Armature/utils/ArmatureFixtures.h"
 #include "extensions/Studio/Components/CCComRender.h"
 #include "extensions/Studio/Components/ComponentsFixture.h"
@@ -81,7 +82,18 @@ protected:
             return "particles at " + std::to_string(static_cast<int>(node->getPositionX())) + ","
                    + std::to_string(static_cast<int>(node->getPositionY()));
         if (CCArmature* armature = dynamic_cast<CCArmature*>(node))
-            return "armature " + armature->getName();
+        {
+            // One step of the movement clock: a played movement advances its frame.
+            CCArmatureAnimation* animation = armature->getAnimation();
+            std::string out = "armature " + armature->getName();
+            if (animation->getIsPlaying())
+            {
+                armature->update(0.1f);
+                out += " playing " + animation->getCurrentMovementID()
+                       + (animation->getCurrentFrameIndex() > 0 ? ", advancing" : ", standing");
+            }
+            return out;
+        }
         if (ui::TouchGroup* group = dynamic_cast<ui::TouchGroup*>(node))
             return "touch group of " + std::to_string(group->getRootWidget()->getChildrenCount()) + " widgets";
         return "other node";
@@ -105,12 +117,12 @@ TEST_F(ComRenderTest, EntriesOfBothFormsBuildTheirNodes)
         {"tile map named by a png", sceneEntry("CCTMXTiledMap", "r", sceneFileData("colors.png")), "", ""},
         {"particle system", sceneEntry("CCParticleSystemQuad", "r", sceneFileData("fire.plist")), "particles at 0,0",
          "particles at 0,0"},
-        {"armature from JSON", sceneEntry("CCArmature", "r", sceneFileData("hero.json"), 0, "walk"), "armature hero",
-         "armature hero"},
+        {"armature from JSON", sceneEntry("CCArmature", "r", sceneFileData("hero.json"), 0, "walk"),
+         "armature hero playing walk, advancing", "armature hero playing walk, advancing"},
         {"armature from an export file", sceneEntry("CCArmature", "r", sceneFileData("Hero.ExportJson")),
          "armature hero", "armature hero"},
         {"armature from a binary file", sceneEntry("CCArmature", "r", sceneFileData("hero.csb"), 0, "walk"),
-         "armature hero", "armature hero"},
+         "armature hero playing walk, advancing", "armature hero playing walk, advancing"},
         {"binary armature file without armatures", sceneEntry("CCArmature", "r", sceneFileData("empty.csb")), "", ""},
         {"armature of another extension", sceneEntry("CCArmature", "r", sceneFileData("hero.xml")), "", ""},
         {"missing armature file", sceneEntry("CCArmature", "r", sceneFileData("missing.json")), "", ""},

@@ -8,6 +8,7 @@
 #include "extensions/Studio/Reader/SceneReader.h"
 #include "extensions/Studio/Trigger/TriggerFixture.h"
 #include "extensions/Studio/Trigger/TriggerObj.h"
+#include "scripting/lua/bindings/BindingScript.h"
 #include "support/CsbWriter.h"
 
 using namespace lantern;
@@ -162,6 +163,30 @@ TEST_F(TriggerMngTest, WithoutAScriptEngineTheTriggersAreKeptByIdAndEvent)
         engine = RecordingScriptEngine::install();
         engine->acceptAsserts = true;
     }
+}
+
+TEST_F(TriggerMngTest, TheLuaEngineHandsTheTriggerTextToOnParseConfig)
+{
+    const std::string triggers = R"([{"id":1,"conditions":[{"classname":"C","dataitems":[{"key":"n","value":2}]}],)"
+                                 R"("actions":[],"events":[{"id":4}]}])";
+    BindingScript lua;
+    lua.install();
+    EXPECT_EQ("", lua.statements("function __onParseConfig(kind, text) got = kind .. ' ' .. text end"));
+    for (bool binary : {false, true})
+    {
+        SCOPED_TRACE(binary ? "binary" : "JSON");
+        lua.statements("got = nil");
+        ASSERT_NE(nullptr, load(triggers, binary));
+        EXPECT_EQ("1 " + triggers, lua.eval("got"));
+    }
+    // Without the Lua function the engine says so and the scene is still built.
+    lua.statements("__onParseConfig = nil");
+    std::string log;
+    EXPECT_NE(nullptr, load(triggers, false, &log));
+    EXPECT_NE(std::string::npos, log.find("__onParseConfig")) << log;
+    lua.uninstall();
+    engine = RecordingScriptEngine::install();
+    engine->acceptAsserts = true;
 }
 
 }  // namespace

@@ -18,6 +18,19 @@ namespace {
 const int kFileData = 3;
 const int kMembers = 4;
 
+// The getter rule: a stored value of the box type, else the caller's default; for a key never
+// stored, the defaults file's member when it has one.
+template <typename Box, typename T, typename FromFile>
+T typed(CCObject* stored, bool inFile, T def, FromFile fromFile)
+{
+    if (stored != nullptr)
+    {
+        Box* v = dynamic_cast<Box*>(stored);
+        return v != nullptr ? v->getValue() : def;
+    }
+    return inFile ? fromFile() : def;
+}
+
 }  // namespace
 
 CCComAttribute::CCComAttribute()
@@ -92,38 +105,20 @@ const rapidjson::Value* CCComAttribute::fileMember(const char* key) const
 
 int CCComAttribute::getInt(const char* key, int def) const
 {
-    if (CCObject* obj = stored(key))
-    {
-        CCInteger* v = dynamic_cast<CCInteger*>(obj);
-        return v != nullptr ? v->getValue() : def;
-    }
-    if (fileMember(key) == nullptr)
-        return def;
-    return DictionaryHelper::shareHelper()->getIntValue_json(_doc, key, 0);
+    return typed<CCInteger>(stored(key), fileMember(key) != nullptr, def,
+                            [&] { return DictionaryHelper::shareHelper()->getIntValue_json(_doc, key, 0); });
 }
 
 float CCComAttribute::getFloat(const char* key, float def) const
 {
-    if (CCObject* obj = stored(key))
-    {
-        CCFloat* v = dynamic_cast<CCFloat*>(obj);
-        return v != nullptr ? v->getValue() : def;
-    }
-    if (fileMember(key) == nullptr)
-        return def;
-    return DictionaryHelper::shareHelper()->getFloatValue_json(_doc, key, 0.0f);
+    return typed<CCFloat>(stored(key), fileMember(key) != nullptr, def,
+                          [&] { return DictionaryHelper::shareHelper()->getFloatValue_json(_doc, key, 0.0f); });
 }
 
 bool CCComAttribute::getBool(const char* key, bool def) const
 {
-    if (CCObject* obj = stored(key))
-    {
-        CCBool* v = dynamic_cast<CCBool*>(obj);
-        return v != nullptr ? v->getValue() : def;
-    }
-    if (fileMember(key) == nullptr)
-        return def;
-    return DictionaryHelper::shareHelper()->getBooleanValue_json(_doc, key, false);
+    return typed<CCBool>(stored(key), fileMember(key) != nullptr, def,
+                         [&] { return DictionaryHelper::shareHelper()->getBooleanValue_json(_doc, key, false); });
 }
 
 const char* CCComAttribute::getCString(const char* key, const char* def) const

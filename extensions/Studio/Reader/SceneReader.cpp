@@ -1,7 +1,6 @@
 #include "extensions/Studio/Reader/SceneReader.h"
 
 #include <cctype>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "extensions/Studio/Components/CCComAudio.h"
 #include "extensions/Studio/Components/CCComController.h"
 #include "extensions/Studio/Components/CCComRender.h"
+#include "extensions/Studio/Components/ComponentEntry.h"
 #include "extensions/Studio/Json/CocoLoader.h"
 #include "extensions/Studio/Json/DictionaryHelper.h"
 #include "extensions/Studio/Reader/SerData.h"
@@ -53,12 +53,7 @@ float toFloat(const char* text)
 
 int toInt(const char* text)
 {
-    const long v = std::strtol(text, nullptr, 10);
-    if (v > INT_MAX)
-        return INT_MAX;
-    if (v < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(v);
+    return ComponentEntry::toInt(text);
 }
 
 // Whole file contents, or null for a missing, empty or NUL-led file.

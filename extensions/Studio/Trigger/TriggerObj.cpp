@@ -92,6 +92,19 @@ void TriggerObj::take(CCArray* list, const char* className, Read read)
     list->addObject(obj);
 }
 
+template <typename T>
+void TriggerObj::takeAll(CCArray* list, const rapidjson::Value& val, const char* key)
+{
+    DictionaryHelper* h = DictionaryHelper::shareHelper();
+    const int count = h->getArrayCount_json(val, key, 0);
+    for (int i = 0; i < count; ++i)
+    {
+        const rapidjson::Value& sub = h->getSubDictionary_json(val, key, i);
+        if (const char* className = h->getStringValue_json(sub, "classname"))
+            take<T>(list, className, [&](T* obj) { obj->serialize(sub); });
+    }
+}
+
 void TriggerObj::addEvent(int id)
 {
     if (id >= 0)
@@ -103,25 +116,8 @@ void TriggerObj::serialize(const rapidjson::Value& val)
     DictionaryHelper* h = DictionaryHelper::shareHelper();
     _id = static_cast<unsigned int>(h->getIntValue_json(val, "id", 0));
 
-    const int conditions = h->getArrayCount_json(val, "conditions", 0);
-    for (int i = 0; i < conditions; ++i)
-    {
-        const rapidjson::Value& sub = h->getSubDictionary_json(val, "conditions", i);
-        const char* className = h->getStringValue_json(sub, "classname");
-        if (className == nullptr)
-            continue;
-        take<BaseTriggerCondition>(_cons, className, [&](BaseTriggerCondition* con) { con->serialize(sub); });
-    }
-
-    const int actions = h->getArrayCount_json(val, "actions", 0);
-    for (int i = 0; i < actions; ++i)
-    {
-        const rapidjson::Value& sub = h->getSubDictionary_json(val, "actions", i);
-        const char* className = h->getStringValue_json(sub, "classname");
-        if (className == nullptr)
-            continue;
-        take<BaseTriggerAction>(_acts, className, [&](BaseTriggerAction* act) { act->serialize(sub); });
-    }
+    takeAll<BaseTriggerCondition>(_cons, val, "conditions");
+    takeAll<BaseTriggerAction>(_acts, val, "actions");
 
     const int events = h->getArrayCount_json(val, "events", 0);
     for (int i = 0; i < events; ++i)

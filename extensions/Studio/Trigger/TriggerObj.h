@@ -50,6 +50,9 @@ private:
      *  initialises it and files it in the list. */
     template <typename T, typename Read>
     void take(CCArray* list, const char* className, Read read);
+    /** take for every entry with a class name of the JSON array under key. */
+    template <typename T>
+    void takeAll(CCArray* list, const rapidjson::Value& val, const char* key);
     void addEvent(int id);
 
     CCArray* _cons;

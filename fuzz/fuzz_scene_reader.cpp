@@ -1,9 +1,11 @@
 // Scene files from bytes: the first byte picks the form (bit 0: binary, else JSON), the attach
 // type (bit 1: render node) and whether a script engine takes the triggers (bit 2); the rest is
-// the file. Without an engine the triggers become native trigger objects.
+// the file. Without an engine the triggers become native trigger objects. The environment
+// variable FUZZ_SCENE_SCRIPT_ENGINE set to 0 or 1 fixes the engine choice for a whole run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <unistd.h>
@@ -60,8 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fwrite(data + 1, 1, size - 1, f);
     std::fclose(f);
     static SceneReader* reader = new SceneReader();
+    static const char* forced = std::getenv("FUZZ_SCENE_SCRIPT_ENGINE");
+    const bool withEngine = forced != nullptr ? forced[0] == '1' : (data[0] & 4) != 0;
     CCScriptEngineManager* scripts = CCScriptEngineManager::sharedManager();
-    if (data[0] & 4)
+    if (withEngine)
         scripts->setScriptEngine(new QuietScriptEngine());
     CCNode* root = reader->createNodeWithSceneFile(path.c_str(), (data[0] & 2) ? ATTACH_RENDER_NODE : ATTACH_EMPTY_NODE);
     if (root != nullptr)

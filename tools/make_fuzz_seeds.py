@@ -163,6 +163,28 @@ SCENE = {"classname": "CCNode", "name": "scene", "x": 1, "y": 2, "visible": 1, "
                           "components": [{"name": "r", "classname": "CCSprite", "fileData": {
                               "path": "a.png", "plistFile": "", "resourceType": 0}}]}],
          "f12": 0, "Triggers": [], "f14": 0, "components": [{"name": "a", "classname": "CCComAudio"}]}
+# Every component kind at its binary positions, and triggers for both trigger paths.
+def scene_entry(cls, name, path, extra=None):
+    entry = {"__type": "c", "classname": cls, "name": name, "f3": 0,
+             "fileData": {"path": path, "plistFile": "sheet.plist" if cls == "CCSprite" else "", "resourceType": 0},
+             "loop": 1, "selectedactionname": "walk"}
+    entry.update(extra or {})
+    return entry
+
+
+FULL_SCENE = dict(SCENE, **{
+    "gameobjects": [dict(SCENE["gameobjects"][0], components=[
+        scene_entry("CCArmature", "hero", "hero.json"), scene_entry("GUIComponent", "ui", "ui.csb"),
+        scene_entry("CCSprite", "frame", "hero.png", {"fileData": {"path": "hero.png", "plistFile": "sheet.plist",
+                                                                    "resourceType": 1}}),
+        {"__type": "c", "classname": "CCComController", "name": "c"}])],
+    "Triggers": [{"id": 1, "conditions": [{"classname": "TimeElapsed", "dataitems": [
+        {"key": "s", "value": 2.5}, {"key": "n", "value": 3}, {"key": "b", "value": True}]}],
+        "actions": [{"classname": "PlayMovement", "dataitems": [{"key": "n", "value": "walk"}]}],
+        "events": [{"id": 0}, {"id": -1}, {"x": 1, "id": 5}]}, {"events": [{"id": 7}]}],
+    "components": [scene_entry("CCBackgroundAudio", "m", "song.ogg"),
+                   {"__type": "c", "classname": "CCComAttribute", "name": "a",
+                    "fileData": {"path": "attr.json", "plistFile": "", "resourceType": 0}}]})
 PANEL = {"version": "1.6.0.0", "designWidth": 960, "designHeight": 640,
          "widgetTree": {"classname": "Panel", "options": {"width": 100, "height": 50, "name": "root"},
                         "children": [], "flags": [True, False, None, "x", [1.5]]}}
@@ -248,6 +270,11 @@ def main():
     write("fuzz_scene_reader", "scene.json", b"\x00" + json.dumps(SCENE).encode())
     write("fuzz_scene_reader", "scene.csb", b"\x01" + csb(SCENE))
     write("fuzz_scene_reader", "scene-render.csb", b"\x03" + csb(SCENE, True))
+    write("fuzz_scene_reader", "full-native.json", b"\x00" + json.dumps(FULL_SCENE).encode())
+    write("fuzz_scene_reader", "full-script.json", b"\x04" + json.dumps(FULL_SCENE).encode())
+    write("fuzz_scene_reader", "full-native.csb", b"\x01" + csb(FULL_SCENE))
+    write("fuzz_scene_reader", "full-script.csb", b"\x05" + csb(FULL_SCENE))
+    write("fuzz_scene_reader", "full-script-render.csb", b"\x07" + csb(FULL_SCENE, True))
     write("fuzz_ui_layout_json", "panel.json", json.dumps(UI_TREE))
     write("fuzz_ui_layout_json", "old-panel.json", json.dumps(dict(UI_TREE, version="0.2.4.9")))
     write("fuzz_ui_layout_binary", "panel.csb", csb(UI_TREE))

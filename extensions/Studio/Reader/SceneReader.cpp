@@ -1,7 +1,6 @@
 #include "extensions/Studio/Reader/SceneReader.h"
 
 #include <cctype>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -10,7 +9,11 @@
 #include "LanternAudio/SimpleAudioEngine.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
+#include "extensions/Studio/Components/CCComAttribute.h"
+#include "extensions/Studio/Components/CCComAudio.h"
+#include "extensions/Studio/Components/CCComController.h"
 #include "extensions/Studio/Components/CCComRender.h"
+#include "extensions/Studio/Components/ComponentEntry.h"
 #include "extensions/Studio/Json/CocoLoader.h"
 #include "extensions/Studio/Json/DictionaryHelper.h"
 #include "extensions/Studio/Reader/SerData.h"
@@ -50,12 +53,7 @@ float toFloat(const char* text)
 
 int toInt(const char* text)
 {
-    const long v = std::strtol(text, nullptr, 10);
-    if (v > INT_MAX)
-        return INT_MAX;
-    if (v < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(v);
+    return ComponentEntry::toInt(text);
 }
 
 // Whole file contents, or null for a missing, empty or NUL-led file.
@@ -93,7 +91,10 @@ SceneReader::SceneReader()
     : _rootNode(nullptr)
 {
     ObjectFactory* factory = ObjectFactory::getInstance();
+    factory->registerType(ObjectFactory::TInfo("CCComAttribute", &CCComAttribute::createInstance));
     factory->registerType(ObjectFactory::TInfo("CCComRender", &CCComRender::createInstance));
+    factory->registerType(ObjectFactory::TInfo("CCComAudio", &CCComAudio::createInstance));
+    factory->registerType(ObjectFactory::TInfo("CCComController", &CCComController::createInstance));
 }
 
 SceneReader::~SceneReader()
@@ -302,6 +303,7 @@ void SceneReader::createBinaryComponents(CocoLoader* pCocoLoader, stExpCocoNode*
             continue;
         SerData data;
         data._cocoNode = members;
+        data._cocoCount = count;
         data._cocoLoader = pCocoLoader;
         takeComponent(ObjectFactory::getInstance()->createComponent(classNode->GetValue(pCocoLoader)), &data,
                       components, render);

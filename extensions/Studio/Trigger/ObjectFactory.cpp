@@ -1,5 +1,9 @@
 #include "extensions/Studio/Trigger/ObjectFactory.h"
 
+#include "extensions/Studio/Components/CCComAttribute.h"
+#include "extensions/Studio/Components/CCComAudio.h"
+#include "extensions/Studio/Components/CCComController.h"
+#include "extensions/Studio/Components/CCComRender.h"
 #include "extensions/Studio/GUI/BaseClasses/UIWidget.h"
 #include "extensions/Studio/GUI/Layouts/UILayout.h"
 #include "extensions/Studio/GUI/UIWidgets/UIButton.h"
@@ -119,6 +123,10 @@ void ObjectFactory::registerBuiltins()
         {"PageViewReader", &PageViewReader::createInstance},
         {"ScrollViewReader", &ScrollViewReader::createInstance},
         {"ListViewReader", &ListViewReader::createInstance},
+        {"CCComRender", &CCComRender::createInstance},
+        {"CCComAttribute", &CCComAttribute::createInstance},
+        {"CCComAudio", &CCComAudio::createInstance},
+        {"CCComController", &CCComController::createInstance},
     };
     for (const auto& b : builtins)
     {

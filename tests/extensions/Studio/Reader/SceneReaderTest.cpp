@@ -14,7 +14,13 @@
 #include "extensions/Studio/Reader/SceneReader.h"
 #include "extensions/Studio/Reader/SerData.h"
 #include "extensions/Studio/Trigger/ObjectFactory.h"
+#include "LanternAudio/SimpleAudioEngine.h"
+#include "extensions/Studio/Reader/SceneFileWriter.h"
+#include "extensions/Studio/Trigger/TriggerMng.h"
+#include "sprite_nodes/CCSprite.h"
+#include "support/AudioTestSupport.h"
 #include "support/CsbWriter.h"
+#include "tilemap_parallax_nodes/CCTMXTiledMap.h"
 #include "support/DirectorFixture.h"
 
 using namespace lantern;
@@ -23,166 +29,47 @@ using namespace lantern::test;
 
 namespace {
 
-// Attach order of the fake components, as "owner tag:component name".
-std::vector<std::string> g_attached;
+using Obj = SceneObj;
 
-// Reads "name" and "fail" from either form of its entry.
-bool readEntry(void* r, std::string& name, bool& fail)
-{
-    SerData* data = static_cast<SerData*>(r);
-    if (data == nullptr)
-        return false;
-    DictionaryHelper* h = DictionaryHelper::shareHelper();
-    if (data->_jsonValue != nullptr)
-    {
-        const char* n = h->getStringValue_json(*data->_jsonValue, "name", "");
-        name = n;
-        fail = h->getIntValue_json(*data->_jsonValue, "fail", 0) != 0;
-        return true;
-    }
-    // Binary: the members of the entry, of which the loader gives names and values.
-    CocoLoader* loader = data->_cocoLoader;
-    stExpCocoNode* members = data->_cocoNode;
-    for (int i = 0; i < 8; ++i)
-    {
-        if (std::strcmp(members[i].GetName(loader), "name") == 0)
-            name = members[i].GetValue(loader);
-        else if (std::strcmp(members[i].GetName(loader), "fail") == 0)
-            fail = std::strcmp(members[i].GetValue(loader), "1") == 0;
-        if (std::strcmp(members[i].GetName(loader), "end") == 0)
-            break;
-    }
-    return true;
-}
-
-class FakeComponent : public CCComponent
-{
-public:
-    static CCObject* createInstance()
-    {
-        FakeComponent* c = new FakeComponent();
-        c->autorelease();
-        return c;
-    }
-    bool serialize(void* r) override
-    {
-        std::string name;
-        bool fail = false;
-        if (!readEntry(r, name, fail))
-            return false;
-        setName(name.c_str());
-        return !fail;
-    }
-    void onEnter() override { g_attached.push_back(std::to_string(m_pOwner->getTag()) + ":" + getName()); }
-};
-
-// Marks the node a render component built.
-class RenderedNode : public CCNode
-{
-};
-
-class FakeRender : public CCComRender
-{
-public:
-    static CCObject* createInstance()
-    {
-        FakeRender* c = new FakeRender();
-        c->autorelease();
-        return c;
-    }
-    bool serialize(void* r) override
-    {
-        std::string name;
-        bool fail = false;
-        if (!readEntry(r, name, fail))
-            return false;
-        setName(name.c_str());
-        // The component holds the node's only reference.
-        RenderedNode* node = new RenderedNode();
-        node->init();
-        setNode(node);
-        node->release();
-        return !fail;
-    }
-    void onEnter() override { g_attached.push_back(std::to_string(m_pOwner->getTag()) + ":" + getName()); }
-};
-
-// Registered before any scene reader exists, so they stand in for the real components.
-const bool g_registered = [] {
-    ObjectFactory* f = ObjectFactory::getInstance();
-    f->registerType(ObjectFactory::TInfo("CCComRender", &FakeRender::createInstance));
-    f->registerType(ObjectFactory::TInfo("CCComAttribute", &FakeComponent::createInstance));
-    f->registerType(ObjectFactory::TInfo("CCComAudio", &FakeComponent::createInstance));
-    f->registerType(ObjectFactory::TInfo("CCComController", &FakeComponent::createInstance));
-    return true;
-}();
-
-// A scene object written with its members at the binary form's positions, so that the same
-// text also converts into the binary twin.
-struct Obj
-{
-    std::string cls = "CCNode";
-    int tag = -1;
-    float x = 0, y = 0;
-    int visible = 1, zorder = 0;
-    float scalex = 1, scaley = 1, rotation = 0;
-    std::vector<std::string> components;  // JSON objects
-    std::vector<Obj> children;
-};
+// The names of the components that the scenes below attach.
+const char* const kComponentNames[] = {"rootAudio", "rootRender", "attr", "failing", "first", "render", "ctrl",
+                                       "CCComController"};
 
 std::string num(float v)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
-
-std::string list(const std::vector<std::string>& items)
-{
-    std::string out = "[";
-    for (size_t i = 0; i < items.size(); ++i)
-        out += (i ? "," : "") + items[i];
-    return out + "]";
-}
-
-std::string properties(const Obj& o)
-{
-    return "\"x\":" + num(o.x) + ",\"y\":" + num(o.y) + ",\"visible\":" + std::to_string(o.visible)
-           + ",\"objecttag\":" + std::to_string(o.tag) + ",\"zorder\":" + std::to_string(o.zorder)
-           + ",\"scalex\":" + num(o.scalex) + ",\"scaley\":" + num(o.scaley) + ",\"rotation\":" + num(o.rotation);
-}
-
-std::string gameObject(const Obj& o)
-{
-    std::vector<std::string> kids;
-    for (const Obj& c : o.children)
-        kids.push_back(gameObject(c));
-    return "{\"name\":\"n\",\"classname\":\"" + o.cls + "\"," + properties(o) + ",\"f10\":0,\"f11\":0,"
-           + "\"gameobjects\":" + list(kids) + ",\"components\":" + list(o.components) + "}";
+    return sceneNum(v);
 }
 
 std::string rootObject(const Obj& o)
 {
-    std::vector<std::string> kids;
-    for (const Obj& c : o.children)
-        kids.push_back(gameObject(c));
-    return "{\"classname\":\"" + o.cls + "\",\"name\":\"scene\"," + properties(o) + ",\"f10\":0,\"gameobjects\":"
-           + list(kids) + ",\"f12\":0,\"Triggers\":[],\"f14\":0,\"components\":" + list(o.components) + "}";
+    return sceneRoot(o);
 }
 
-std::string component(const std::string& cls, const std::string& name, bool fail = false)
+// The entries of the twin scene: an effect, an attribute file, a tile map and a sprite.
+std::string audioEntry(const std::string& name)
 {
-    return "{\"name\":\"" + name + "\",\"classname\":\"" + cls + "\",\"fail\":" + (fail ? "1" : "0")
-           + ",\"end\":0}";
+    return sceneEntry("CCComAudio", name, sceneFileData("effect.wav"));
 }
 
-// The node tree: tag, the properties that differ from the defaults, '*' for a node built by a
-// render component, and the children in braces.
+std::string attributeEntry(const std::string& name, int resourceType = 0)
+{
+    return sceneAttributeEntry(name, sceneFileData("attr.json", "", std::to_string(resourceType)));
+}
+
+std::string spriteEntry(const std::string& name)
+{
+    return sceneEntry("CCSprite", name, sceneFileData("colors.png"));
+}
+
+// The node tree: tag, the properties that differ from the defaults, '*' for a sprite a
+// render component built, '#' for its tile map, and the children in braces.
 std::string dump(CCNode* n)
 {
     std::string out = std::to_string(n->getTag());
-    if (dynamic_cast<RenderedNode*>(n) != nullptr)
+    if (dynamic_cast<CCSprite*>(n) != nullptr)
         out += "*";
+    if (dynamic_cast<CCTMXTiledMap*>(n) != nullptr)
+        return out + "#";
     if (n->getPositionX() != 0 || n->getPositionY() != 0)
         out += " at " + num(n->getPositionX()) + "," + num(n->getPositionY());
     if (!n->isVisible())
@@ -204,10 +91,25 @@ std::string dump(CCNode* n)
     return out;
 }
 
-std::string join(const std::vector<std::string>& v)
+// The attached components of the tree, as "owner tag:component name", depth first.
+void attached(CCNode* n, std::vector<std::string>& out)
 {
+    for (const char* name : kComponentNames)
+    {
+        if (n->getComponent(name) != nullptr)
+            out.push_back(std::to_string(n->getTag()) + ":" + name);
+    }
+    CCArray* children = n->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+        attached(static_cast<CCNode*>(children->objectAtIndex(i)), out);
+}
+
+std::string attached(CCNode* root)
+{
+    std::vector<std::string> names;
+    attached(root, names);
     std::string out;
-    for (const std::string& s : v)
+    for (const std::string& s : names)
         out += (out.empty() ? "" : " ") + s;
     return out;
 }
@@ -218,25 +120,29 @@ protected:
     void SetUp() override
     {
         DirectorFixture::SetUp();
-        ASSERT_TRUE(g_registered);
-        g_attached.clear();
+        dir.write("colors.png", readFile(fixturePath("tilemap_parallax_nodes/colors.png")));
+        dir.write("tiny.tmx", readFile(fixturePath("tilemap_parallax_nodes/tiny.tmx")));
+        dir.write("attr.json", R"({"hp":3})");
+        dir.write("effect.wav", readFile(writeMusic("effect.wav", 0.1, false)));
     }
     void TearDown() override
     {
         delete reader;
+        TriggerMng::destroyInstance();
+        LanternAudio::SimpleAudioEngine::end();
         DirectorFixture::TearDown();
     }
 
     // The scene of the twin tests: root 5 with two components; a child 6 with an attribute,
-    // a failing controller, two render components, an unknown and a nameless entry, and a
-    // grandchild 7; a skipped sprite object 8 with child 9; a sibling that also has tag 7.
+    // a failing attribute, two render components, a nameless entry, and a grandchild 7; a
+    // skipped sprite object 8 with child 9; a sibling that also has tag 7.
     static Obj twinScene()
     {
         Obj root;
         root.tag = 5;
         root.x = 1;
         root.y = 2;
-        root.components = {component("CCComAudio", "rootAudio"), component("CCSprite", "rootRender")};
+        root.components = {audioEntry("rootAudio"), spriteEntry("rootRender")};
         Obj child;
         child.tag = 6;
         child.x = 10;
@@ -245,8 +151,8 @@ protected:
         child.scalex = 2;
         child.scaley = 0.5f;
         child.rotation = 45;
-        child.components = {component("CCComAttribute", "attr"), component("CCComController", "failing", true),
-                            component("CCSprite", "first"), component("CCArmature", "render"),
+        child.components = {attributeEntry("attr"), attributeEntry("failing", 1),
+                            sceneEntry("CCTMXTiledMap", "first", sceneFileData("tiny.tmx")), spriteEntry("render"),
                             "{\"name\":\"nameless\"}"};
         Obj grandchild;
         grandchild.tag = 7;
@@ -281,7 +187,8 @@ TEST_F(SceneReaderTest, JsonAndBinaryTwinsBuildTheSameTree)
         std::string attached;
     };
     const Case cases[] = {
-        {ATTACH_EMPTY_NODE, "5 at 1,2 {6 at 10,0 hidden z3 scale 2,0.5 rot 45 {7} 7}", "5:rootAudio 6:attr 6:render"},
+        {ATTACH_EMPTY_NODE, "5 at 1,2 {6 at 10,0 hidden z3 scale 2,0.5 rot 45 {-1* 7} 7}",
+         "5:rootAudio 6:attr 6:render"},
         {ATTACH_RENDER_NODE, "5 at 1,2 {6* at 10,0 hidden z3 scale 2,0.5 rot 45 {7} 7}", "5:rootAudio 6:attr"},
         {static_cast<AttachComponentType>(7), "5 at 1,2 {6* at 10,0 hidden z3 scale 2,0.5 rot 45 {7} 7}",
          "5:rootAudio 6:attr"},
@@ -291,13 +198,12 @@ TEST_F(SceneReaderTest, JsonAndBinaryTwinsBuildTheSameTree)
         for (const Case& c : cases)
         {
             SCOPED_TRACE(file + " attach " + std::to_string(c.attach));
-            g_attached.clear();
             StdoutCapture out;
             CCNode* root = reader->createNodeWithSceneFile(file.c_str(), c.attach);
             const std::string log = out.finish();
             ASSERT_NE(nullptr, root);
             EXPECT_EQ(c.tree, dump(root));
-            EXPECT_EQ(c.attached, join(g_attached));
+            EXPECT_EQ(c.attached, attached(root));
             EXPECT_TRUE(asserted("Unregistered Component!") == false);
             EXPECT_EQ(root, reader->getNodeByTag(5));
             CCNode* grandchild = reader->getNodeByTag(7);
@@ -317,17 +223,17 @@ TEST_F(SceneReaderTest, UnknownComponentClassesAreReportedAndSkipped)
     root.tag = 1;
     Obj child;
     child.tag = 2;
-    child.components = {component("Bogus", "x"), component("CCComAttribute", "attr")};
+    child.components = {sceneEntry("Bogus", "x", sceneFileData("colors.png")), attributeEntry("attr")};
     root.children = {child};
     const std::string json = rootObject(root);
     for (const std::string& file : {write("u.json", json), write("u.csb", CsbWriter::fromJson(json))})
     {
         SCOPED_TRACE(file);
         engine->asserts.clear();
-        g_attached.clear();
-        ASSERT_NE(nullptr, reader->createNodeWithSceneFile(file.c_str()));
+        CCNode* scene = reader->createNodeWithSceneFile(file.c_str());
+        ASSERT_NE(nullptr, scene);
         EXPECT_TRUE(asserted("Unregistered Component!"));
-        EXPECT_EQ("2:attr", join(g_attached));
+        EXPECT_EQ("2:attr", attached(scene));
     }
 }
 
@@ -367,7 +273,7 @@ TEST_F(SceneReaderTest, ShortBinaryMemberListsReadAsAbsent)
     CCNode* root = reader->createNodeWithSceneFile(file.c_str());
     ASSERT_NE(nullptr, root);
     EXPECT_EQ("1 {2 at 3,0 5}", dump(root));
-    EXPECT_TRUE(g_attached.empty());
+    EXPECT_EQ("", attached(root));
 }
 
 TEST_F(SceneReaderTest, FileNamesChooseTheFormByExtension)

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "extensions/Studio/Components/CCComAttribute.h"
+#include "extensions/Studio/Components/CCComAudio.h"
+#include "extensions/Studio/Components/CCComController.h"
 #include "extensions/Studio/Components/CCComRender.h"
 #include "extensions/Studio/GUI/BaseClasses/UIWidget.h"
 #include "extensions/Studio/Reader/SceneReader.h"
@@ -36,6 +39,7 @@ protected:
         DirectorFixture::SetUp();
         static SceneReader reader;  // registers the components it knows
         factory = ObjectFactory::getInstance();
+        // A later registration of a built-in name changes nothing.
         ObjectFactory::TInfo audio("CCComAudio", &AudioStandIn::createInstance);
     }
     ObjectFactory* factory = nullptr;
@@ -50,8 +54,10 @@ TEST_F(ObjectFactoryTest, ComponentsAreMadeByTheirSceneClassNames)
     EXPECT_NE(a, b);
     for (const char* name : {"CCTMXTiledMap", "CCParticleSystemQuad", "GUIComponent"})
         EXPECT_NE(nullptr, dynamic_cast<CCComRender*>(factory->createComponent(name))) << name;
-    EXPECT_NE(nullptr, dynamic_cast<AudioStandIn*>(factory->createComponent("CCBackgroundAudio")));
-    EXPECT_NE(nullptr, dynamic_cast<AudioStandIn*>(factory->createComponent("CCComAudio")));
+    EXPECT_NE(nullptr, dynamic_cast<CCComAudio*>(factory->createComponent("CCBackgroundAudio")));
+    EXPECT_NE(nullptr, dynamic_cast<CCComAudio*>(factory->createComponent("CCComAudio")));
+    EXPECT_NE(nullptr, dynamic_cast<CCComAttribute*>(factory->createComponent("CCComAttribute")));
+    EXPECT_NE(nullptr, dynamic_cast<CCComController*>(factory->createComponent("CCComController")));
 
     EXPECT_EQ(nullptr, factory->createComponent("CCScene"));
     EXPECT_TRUE(engine->asserts.empty());

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "actions/ActionHelpers.h"
 #include "actions/CCSequence.h"
 #include "actions/CCSpawn.h"
 #include "base_nodes/CCNode.h"
@@ -81,11 +82,7 @@ ActionNode::~ActionNode()
 
 void ActionNode::setObject(CCObject* node)
 {
-    if (node == m_pObject)
-        return;
-    CC_SAFE_RETAIN(node);
-    CC_SAFE_RELEASE(m_pObject);
-    m_pObject = node;
+    ccRetainInto(m_pObject, node);
 }
 
 void ActionNode::setUnitTime(float fTime)

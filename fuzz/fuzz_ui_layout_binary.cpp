@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include "cocoa/CCAutoreleasePool.h"
+#include "extensions/Studio/Action/ActionManager.h"
+#include "extensions/Studio/Action/ActionObject.h"
 #include "extensions/Studio/Reader/GUIReader.h"
 #include "platform/linux/gl/HeadlessGLSurface.h"
 
@@ -30,6 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fwrite(data, 1, size, f);
     std::fclose(f);
     GUIReader::shareReader()->widgetFromBinaryFile(path.c_str());
+    // The layout's animation (the seeds name it "Animation0"): play it, scrub it, drop it.
+    static const std::string base = path.substr(path.rfind('/') + 1);
+    if (ActionObject* action = ActionManager::shareManager()->playActionByName(base.c_str(), "Animation0"))
+    {
+        action->updateToFrameByTime(1.5f);
+        action->stop();
+    }
+    ActionManager::shareManager()->releaseActions();
     CCPoolManager::sharedPoolManager()->pop();
     std::remove(path.c_str());
     return 0;

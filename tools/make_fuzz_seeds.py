@@ -224,6 +224,15 @@ UI_TREE = {"version": "1.6.0.0", "textures": [], "designWidth": 960, "designHeig
                        {"classname": "DragPanel", "options": {}, "children": []}]},
                    "stray"]},
            "animation": {"actionlist": []}}
+# A layout whose animation drives its root (action tag 0) through key frames of every kind;
+# frame members stand in the order the binary form reads them.
+UI_ANIMATED = dict(UI_TREE, animation={"actionlist": [{
+    "name": "Animation0", "loop": True, "unittime": 0.1, "actionnodelist": [{"ActionTag": 0, "actionframelist": [
+        {"frameid": 0, "tweenType": 0, "positionx": 0, "positiony": 0, "scalex": 1, "scaley": 1, "rotation": 0,
+         "opacity": 255, "colorb": 255, "colorg": 255, "colorr": 255},
+        {"frameid": 10, "tweenType": -1, "tweenParameter": [0, 0, 1, 1], "positionx": 100, "positiony": 0,
+         "scalex": 2, "scaley": 2, "rotation": 90, "opacity": 0, "colorb": 0, "colorg": 0, "colorr": 255},
+        {"frameid": 30, "tweenType": 21, "positionx": 100, "positiony": 200, "rotation": 30}]}]}]})
 
 
 def main():
@@ -284,6 +293,8 @@ def main():
     write("fuzz_ui_layout_json", "every-kind.json", json.dumps(every_kind))
     write("fuzz_ui_layout_json", "old-every-kind.json", json.dumps(dict(every_kind, version="0.2.4.9")))
     write("fuzz_ui_layout_binary", "every-kind.csb", csb(every_kind))
+    write("fuzz_ui_layout_json", "animated.json", json.dumps(UI_ANIMATED))
+    write("fuzz_ui_layout_binary", "animated.csb", csb(UI_ANIMATED))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,23 @@
+#ifndef LANTERN_EXTENSIONS_STUDIO_ACTION_CCEASECUBICACTIONIN_H
+#define LANTERN_EXTENSIONS_STUDIO_ACTION_CCEASECUBICACTIONIN_H
+
+#include "actions/CCActionEase.h"
+
+NS_CC_EXT_BEGIN
+
+/** Cubic start: t cubed. */
+class CCEaseCubicActionIn : public CCActionEase
+{
+public:
+    /** Null when the init fails. */
+    static CCEaseCubicActionIn* create(CCActionInterval* pAction);
+
+    virtual CCObject* copyWithZone(CCZone* pZone) override;
+    virtual void update(float time) override;
+    /** The same ease around the inner action's reverse. */
+    virtual CCActionInterval* reverse() override;
+};
+
+NS_CC_EXT_END
+
+#endif

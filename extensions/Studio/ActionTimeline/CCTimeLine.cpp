@@ -33,6 +33,7 @@ Timeline::Timeline()
     , m_pNode(nullptr)
     , m_nLastFrameIndex(0)
     , m_bSearched(false)
+    , m_bMovedBack(false)
     , m_bEnteringAgain(false)
 {
 }
@@ -138,9 +139,19 @@ Frame* Timeline::frameAt(unsigned int position) const
     return static_cast<Frame*>(m_pFrames->objectAtIndex(position));
 }
 
-void Timeline::enterKeyFrame(Frame* frame, Frame* next, int frameIndex)
+void Timeline::notePlayHead(int frameIndex)
 {
-    m_bEnteringAgain = frame == m_pCurrentKeyFrame && m_bSearched && frameIndex >= m_nLastFrameIndex;
+    if (m_bSearched && frameIndex < m_nLastFrameIndex)
+        m_bMovedBack = true;
+    m_nLastFrameIndex = frameIndex;
+    m_bSearched = true;
+}
+
+void Timeline::enterKeyFrame(Frame* frame, Frame* next)
+{
+    // A new pass starts when the play head has moved back since the last entry.
+    m_bEnteringAgain = frame == m_pCurrentKeyFrame && !m_bMovedBack;
+    m_bMovedBack = false;
     m_pCurrentKeyFrame = frame;
     // Entering may run callbacks that change the timeline: hold both frames meanwhile.
     frame->retain();
@@ -153,6 +164,7 @@ void Timeline::enterKeyFrame(Frame* frame, Frame* next, int frameIndex)
 
 void Timeline::binarySearchKeyFrame(int frameIndex)
 {
+    notePlayHead(frameIndex);
     const unsigned int count = m_pFrames->count();
     const unsigned int f = static_cast<unsigned int>(frameIndex);
     Frame* first = frameAt(0);
@@ -196,12 +208,7 @@ void Timeline::binarySearchKeyFrame(int frameIndex)
                 low = mid + 1;
         }
         if (target < 0)
-        {
-            // Key frames out of order: no interval holds the index.
-            m_nLastFrameIndex = frameIndex;
-            m_bSearched = true;
-            return;
-        }
+            return;  // key frames out of order: no interval holds the index
         found = frameAt(static_cast<unsigned int>(target));
         next = frameAt(static_cast<unsigned int>(target + 1));
         if (target == 0 && static_cast<int64_t>(m_nCurrentKeyFrameIndex) < static_cast<int64_t>(first->getFrameIndex()))
@@ -211,19 +218,15 @@ void Timeline::binarySearchKeyFrame(int frameIndex)
     }
 
     if (reenter || found != m_pCurrentKeyFrame)
-        enterKeyFrame(found, next, frameIndex);
-    m_nLastFrameIndex = frameIndex;
-    m_bSearched = true;
+        enterKeyFrame(found, next);
 }
 
 void Timeline::updateCurrentKeyFrame(int frameIndex)
 {
+    notePlayHead(frameIndex);
     const int64_t start = m_nCurrentKeyFrameIndex;
     if (start <= frameIndex && frameIndex < start + m_nBetweenDuration)
-    {
-        m_nLastFrameIndex = frameIndex;
         return;
-    }
 
     const unsigned int count = m_pFrames->count();
     const unsigned int f = static_cast<unsigned int>(frameIndex);
@@ -267,9 +270,7 @@ void Timeline::updateCurrentKeyFrame(int frameIndex)
         m_nBetweenDuration = static_cast<int>(next->getFrameIndex() - found->getFrameIndex());
     }
 
-    enterKeyFrame(found, next, frameIndex);
-    m_nLastFrameIndex = frameIndex;
-    m_bSearched = true;
+    enterKeyFrame(found, next);
 }
 
 }  // namespace timeline

@@ -53,7 +53,8 @@ public:
     virtual Timeline* clone();
 
     /** True while the current key frame is entered again within the same pass of the play
-     *  head (it was already current and the play head has not moved back). */
+     *  head: it was already current and the play head has not moved back since it was
+     *  entered. */
     bool isEnteringAgain() const { return m_bEnteringAgain; }
 
 protected:
@@ -61,8 +62,10 @@ protected:
     virtual void binarySearchKeyFrame(int frameIndex);
     virtual void updateCurrentKeyFrame(int frameIndex);
 
+    /** Keeps the frame index of a search, noting a move back. */
+    void notePlayHead(int frameIndex);
     /** Makes `frame` the current key frame and enters it with `next` as its successor. */
-    void enterKeyFrame(Frame* frame, Frame* next, int frameIndex);
+    void enterKeyFrame(Frame* frame, Frame* next);
     Frame* frameAt(unsigned int position) const;
 
     lantern::CCArray* m_pFrames;
@@ -77,6 +80,8 @@ protected:
     /** The frame index of the last search, once there was one. */
     int m_nLastFrameIndex;
     bool m_bSearched;
+    /** The play head moved back since the current key frame was entered. */
+    bool m_bMovedBack;
     bool m_bEnteringAgain;
 };
 

@@ -204,6 +204,32 @@ UI_TREE = {"version": "1.6.0.0", "textures": [], "designWidth": 960, "designHeig
            "animation": {"actionlist": []}}
 
 
+TIMELINE_SCENE = {
+    "textures": ["sheet.plist"], "texturesPng": ["sheet.png"],
+    "nodeTree": {"classname": "Node", "options": {"visible": True, "actionTag": 1, "tag": 0}, "children": [
+        {"classname": "Sprite", "options": {"fileName": "a.png", "visible": True, "x": 10, "y": 20, "actionTag": 2,
+                                            "opacity": 128, "flipX": True}, "children": []},
+        {"classname": "Node", "options": {"fileName": "inner.json", "rotationSkewX": 30, "colorG": 0}},
+        {"classname": "Layout", "options": {"actionTag": 3}, "children": [], "ZOrder": 4, "actionTag": 9},
+        {"classname": "Particle", "options": {"plistFile": "fire.plist"}},
+        {"classname": "Text", "options": {}}]},
+    "action": {"duration": 30, "speed": 1, "timelines": [
+        {"frameType": "PositionFrame", "actionTag": 2, "frames": [
+            {"frameIndex": 0, "tween": True, "x": 0, "y": 0}, {"frameIndex": 30, "tween": False, "x": 100, "y": 50}]},
+        {"frameType": "ColorFrame", "actionTag": 2, "frames": [
+            {"frameIndex": 0, "tween": True, "alpha": 255, "red": 255, "green": 255, "blue": 255},
+            {"frameIndex": 20, "alpha": 0, "red": 9}]},
+        {"frameType": "EventFrame", "actionTag": 2, "frames": [{"frameIndex": 15, "value": "hit"}]}]},
+}
+TIMELINE_KINDS = {"nodeTree": {"classname": "Sprite", "options": {"actionTag": 1}}, "action": {"duration": 12, "timelines": [
+    {"frameType": t, "actionTag": 1, "frames": [dict({"frameIndex": 0, "tween": True}, **keys),
+                                                dict({"frameIndex": 6, "tween": True}, **keys)]}
+    for t, keys in [("VisibleFrame", {"value": True}), ("ScaleFrame", {"x": 2, "y": 3}), ("RotationFrame", {"rotation": 9}),
+                    ("SkewFrame", {"x": 1, "y": 2}), ("RotationSkewFrame", {"x": 3}), ("AnchorFrame", {"x": 1}),
+                    ("InnerActionFrame", {"innerActionType": 1, "startFrame": 2}), ("TextureFrame", {"value": "a.png"}),
+                    ("ZOrderFrame", {"value": 2})]]}}
+
+
 def main():
     write("fuzz_plist_xml", "dict.plist",
           '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
@@ -252,6 +278,8 @@ def main():
     write("fuzz_ui_layout_json", "old-panel.json", json.dumps(dict(UI_TREE, version="0.2.4.9")))
     write("fuzz_ui_layout_binary", "panel.csb", csb(UI_TREE))
     write("fuzz_ui_layout_binary", "panel-zlib.csb", csb(UI_TREE, True))
+    write("fuzz_action_timeline", "scene.json", json.dumps(TIMELINE_SCENE))
+    write("fuzz_action_timeline", "kinds.json", json.dumps(TIMELINE_KINDS))
 
 
 if __name__ == "__main__":

@@ -125,6 +125,8 @@ void ActionTimeline::setCurrentFrame(int frameIndex)
 
 void ActionTimeline::addTimeline(Timeline* timeline)
 {
+    if (timeline == nullptr)
+        return;
     const int tag = timeline->getActionTag();
     lantern::CCArray*& entry = m_tTimelineMap[tag];
     if (entry == nullptr)
@@ -142,6 +144,8 @@ void ActionTimeline::addTimeline(Timeline* timeline)
 
 void ActionTimeline::removeTimeline(Timeline* timeline)
 {
+    if (timeline == nullptr)
+        return;
     auto found = m_tTimelineMap.find(timeline->getActionTag());
     if (found == m_tTimelineMap.end() || !found->second->containsObject(timeline))
         return;

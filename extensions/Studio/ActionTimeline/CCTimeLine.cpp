@@ -5,6 +5,7 @@
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 #include "extensions/Studio/ActionTimeline/CCFrame.h"
+#include "platform/CCCommon.h"
 
 namespace studio {
 namespace timeline {
@@ -77,19 +78,26 @@ void Timeline::stepToFrame(int frameIndex)
 
 void Timeline::addFrame(Frame* frame)
 {
+    if (frame == nullptr)
+        return;
     m_pFrames->addObject(frame);
     frame->setTimeline(this);
 }
 
 void Timeline::insertFrame(Frame* frame, int index)
 {
+    if (frame == nullptr || index < 0 || static_cast<unsigned int>(index) > m_pFrames->count())
+    {
+        lantern::CCLog("Timeline::insertFrame: no frame or position %d outside 0..%u", index, m_pFrames->count());
+        return;
+    }
     m_pFrames->insertObject(frame, static_cast<unsigned int>(index));
     frame->setTimeline(this);
 }
 
 void Timeline::removeFrame(Frame* frame)
 {
-    if (!m_pFrames->containsObject(frame))
+    if (frame == nullptr || !m_pFrames->containsObject(frame))
         return;
     frame->setTimeline(nullptr);
     if (m_pCurrentKeyFrame == frame)

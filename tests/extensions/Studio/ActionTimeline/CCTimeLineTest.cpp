@@ -113,7 +113,18 @@ TEST_F(TimelineTest, FramesOutOfOrderDoNotHangTheSearches)
         t->gotoFrame(f);
         t->stepToFrame(f);
     }
-    SUCCEED();
+
+    // Positions outside the frames and null frames are refused.
+    Frame* stray = ProbeFrame::create(1, &log);
+    StdoutCapture capture;
+    t->insertFrame(stray, 9);
+    t->insertFrame(stray, -1);
+    t->insertFrame(nullptr, 0);
+    t->addFrame(nullptr);
+    t->removeFrame(nullptr);
+    capture.finish();
+    EXPECT_EQ(nullptr, stray->getTimeline());
+    EXPECT_EQ(5u, t->getFrames()->count());
 }
 
 TEST_F(TimelineTest, BindingCloningAndRemoving)

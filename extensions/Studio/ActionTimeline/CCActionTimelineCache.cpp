@@ -21,9 +21,9 @@
 #include "extensions/Studio/ActionTimeline/CCVisibleFrame.h"
 #include "extensions/Studio/ActionTimeline/CCZOrderFrame.h"
 #include "extensions/Studio/ActionTimeline/FrameCreateCallFunc.h"
+#include "extensions/Studio/ActionTimeline/TimelineFileContent.h"
 #include "extensions/Studio/Json/DictionaryHelper.h"
 #include "platform/CCCommon.h"
-#include "platform/CCFileUtils.h"
 
 using lantern::extension::DictionaryHelper;
 
@@ -158,15 +158,7 @@ ActionTimeline* ActionTimelineCache::createAction(const std::string& fileName)
 
 ActionTimeline* ActionTimelineCache::loadAnimationActionWithFile(const std::string& fileName)
 {
-    lantern::CCFileUtils* files = lantern::CCFileUtils::sharedFileUtils();
-    const std::string fullPath = files->fullPathForFilename(fileName.c_str());
-    unsigned long size = 0;
-    unsigned char* bytes = files->getFileData(fullPath.c_str(), "r", &size);
-    std::string content;
-    if (bytes != nullptr)
-        content.assign(reinterpret_cast<const char*>(bytes), size);
-    delete[] bytes;
-    return loadAnimationActionWithContent(fileName, content);
+    return loadAnimationActionWithContent(fileName, readTimelineFile(fileName));
 }
 
 ActionTimeline* ActionTimelineCache::loadAnimationActionWithContent(const std::string& fileName,

@@ -8,6 +8,7 @@
 #include "cocoa/CCDictionary.h"
 #include "extensions/Studio/ActionTimeline/CCActionTimelineCache.h"
 #include "extensions/Studio/ActionTimeline/NodeCreateCallFunc.h"
+#include "extensions/Studio/ActionTimeline/TimelineFileContent.h"
 #include "extensions/Studio/ActionTimeline/TimelineActionData.h"
 #include "extensions/Studio/GUI/BaseClasses/UIWidget.h"
 #include "extensions/Studio/GUI/System/UITouchGroup.h"
@@ -200,21 +201,14 @@ CCNode* NodeReader::createNode(const std::string& fileName)
 
 CCNode* NodeReader::loadNodeWithFile(const std::string& fileName)
 {
-    lantern::CCFileUtils* files = lantern::CCFileUtils::sharedFileUtils();
-    const std::string fullPath = files->fullPathForFilename(fileName.c_str());
+    const std::string fullPath = lantern::CCFileUtils::sharedFileUtils()->fullPathForFilename(fileName.c_str());
     if (std::find(m_vFilesBeingRead.begin(), m_vFilesBeingRead.end(), fullPath) != m_vFilesBeingRead.end())
     {
         CCLog("node file %s includes itself: not read again", fileName.c_str());
         return nullptr;
     }
 
-    unsigned long size = 0;
-    unsigned char* bytes = files->getFileData(fullPath.c_str(), "r", &size);
-    std::string content;
-    if (bytes != nullptr)
-        content.assign(reinterpret_cast<const char*>(bytes), size);
-    delete[] bytes;
-
+    const std::string content = readTimelineFile(fullPath);
     m_vFilesBeingRead.push_back(fullPath);
     CCNode* root = loadNodeWithContent(content);
     m_vFilesBeingRead.pop_back();

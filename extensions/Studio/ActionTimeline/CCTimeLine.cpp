@@ -170,32 +170,37 @@ void Timeline::enterKeyFrame(Frame* frame, Frame* next)
     m_bEnteringAgain = false;
 }
 
+Frame* Timeline::selectOutsideKeyFrames(unsigned int frameIndex)
+{
+    Frame* first = frameAt(0);
+    Frame* last = frameAt(m_pFrames->count() - 1);
+    if (frameIndex < first->getFrameIndex())
+    {
+        m_nCurrentKeyFrameIndex = 0;
+        m_nBetweenDuration = static_cast<int>(first->getFrameIndex());
+        return first;
+    }
+    if (frameIndex >= last->getFrameIndex())
+    {
+        m_nCurrentKeyFrameIndex = static_cast<int>(last->getFrameIndex());
+        m_nBetweenDuration = 0;
+        return last;
+    }
+    return nullptr;
+}
+
 void Timeline::binarySearchKeyFrame(int frameIndex)
 {
     notePlayHead(frameIndex);
     const unsigned int count = m_pFrames->count();
     const unsigned int f = static_cast<unsigned int>(frameIndex);
     Frame* first = frameAt(0);
-    Frame* last = frameAt(count - 1);
-    Frame* found = nullptr;
-    Frame* next = nullptr;
-    bool reenter = false;
-
-    if (f < first->getFrameIndex())
-    {
-        if (static_cast<int64_t>(m_nCurrentKeyFrameIndex) >= static_cast<int64_t>(first->getFrameIndex()))
-            reenter = true;
-        found = next = first;
-        m_nCurrentKeyFrameIndex = 0;
-        m_nBetweenDuration = static_cast<int>(first->getFrameIndex());
-    }
-    else if (f >= last->getFrameIndex())
-    {
-        found = next = last;
-        m_nCurrentKeyFrameIndex = static_cast<int>(last->getFrameIndex());
-        m_nBetweenDuration = 0;
-    }
-    else
+    const bool fromAtOrAfterFirst =
+        static_cast<int64_t>(m_nCurrentKeyFrameIndex) >= static_cast<int64_t>(first->getFrameIndex());
+    Frame* found = selectOutsideKeyFrames(f);
+    Frame* next = found;
+    bool reenter = f < first->getFrameIndex() && fromAtOrAfterFirst;
+    if (found == nullptr)
     {
         int64_t low = 0;
         int64_t high = static_cast<int64_t>(count) - 1;
@@ -219,7 +224,7 @@ void Timeline::binarySearchKeyFrame(int frameIndex)
             return;  // key frames out of order: no interval holds the index
         found = frameAt(static_cast<unsigned int>(target));
         next = frameAt(static_cast<unsigned int>(target + 1));
-        if (target == 0 && static_cast<int64_t>(m_nCurrentKeyFrameIndex) < static_cast<int64_t>(first->getFrameIndex()))
+        if (target == 0 && !fromAtOrAfterFirst)
             reenter = true;
         m_nCurrentKeyFrameIndex = static_cast<int>(found->getFrameIndex());
         m_nBetweenDuration = static_cast<int>(next->getFrameIndex() - found->getFrameIndex());
@@ -238,24 +243,9 @@ void Timeline::updateCurrentKeyFrame(int frameIndex)
 
     const unsigned int count = m_pFrames->count();
     const unsigned int f = static_cast<unsigned int>(frameIndex);
-    Frame* first = frameAt(0);
-    Frame* last = frameAt(count - 1);
-    Frame* found = nullptr;
-    Frame* next = nullptr;
-
-    if (f < first->getFrameIndex())
-    {
-        found = next = first;
-        m_nCurrentKeyFrameIndex = 0;
-        m_nBetweenDuration = static_cast<int>(first->getFrameIndex());
-    }
-    else if (f >= last->getFrameIndex())
-    {
-        found = next = last;
-        m_nCurrentKeyFrameIndex = static_cast<int>(last->getFrameIndex());
-        m_nBetweenDuration = 0;
-    }
-    else
+    Frame* found = selectOutsideKeyFrames(f);
+    Frame* next = found;
+    if (found == nullptr)
     {
         // Sorted key frames hold the interval within one turn; a turn bounds the walk for
         // frames put out of order by hand.

@@ -67,6 +67,9 @@ protected:
     /** Makes `frame` the current key frame and enters it with `next` as its successor. */
     void enterKeyFrame(Frame* frame, Frame* next);
     Frame* frameAt(unsigned int position) const;
+    /** Before the first key frame: the first, with the interval from 0 to it; at or after the
+     *  last: the last, with an interval of 0. Null between them; nothing changes then. */
+    Frame* selectOutsideKeyFrames(unsigned int frameIndex);
 
     lantern::CCArray* m_pFrames;
     Frame* m_pCurrentKeyFrame;

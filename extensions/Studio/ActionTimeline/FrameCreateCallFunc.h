@@ -4,6 +4,7 @@
 #include <rapidjson/document.h>
 
 #include "cocoa/CCObject.h"
+#include "extensions/Studio/ActionTimeline/TargetCallFunc.h"
 
 namespace studio {
 namespace timeline {
@@ -15,22 +16,14 @@ typedef Frame* (lantern::CCObject::*SEL_FrameCreateCallFunc)(const rapidjson::Va
 #define frameCreate_selector(_SELECTOR) (::studio::timeline::SEL_FrameCreateCallFunc)(&_SELECTOR)
 
 /** Calls one frame loader on its (retained) target. */
-class FrameCreateCallFunc : public lantern::CCObject
+class FrameCreateCallFunc : public TargetCallFunc<SEL_FrameCreateCallFunc>
 {
 public:
     /** Null for a null target. */
     static FrameCreateCallFunc* create(lantern::CCObject* target, SEL_FrameCreateCallFunc callback);
 
-    FrameCreateCallFunc();
-    virtual ~FrameCreateCallFunc();
-
-    virtual bool init(lantern::CCObject* target, SEL_FrameCreateCallFunc callback);
     /** The frame the loader makes from `json`. */
     virtual Frame* excute(const rapidjson::Value& json);
-
-protected:
-    lantern::CCObject* m_pTarget;
-    SEL_FrameCreateCallFunc m_pCallback;
 };
 
 }  // namespace timeline

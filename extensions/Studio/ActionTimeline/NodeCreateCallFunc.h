@@ -4,6 +4,7 @@
 #include <rapidjson/document.h>
 
 #include "cocoa/CCObject.h"
+#include "extensions/Studio/ActionTimeline/TargetCallFunc.h"
 
 namespace lantern {
 class CCNode;
@@ -17,22 +18,14 @@ typedef lantern::CCNode* (lantern::CCObject::*SEL_NodeCreateCallFunc)(const rapi
 #define nodeCreate_selector(_SELECTOR) (::studio::timeline::SEL_NodeCreateCallFunc)(&_SELECTOR)
 
 /** Calls one node creator on its (retained) target. */
-class NodeCreateCallFunc : public lantern::CCObject
+class NodeCreateCallFunc : public TargetCallFunc<SEL_NodeCreateCallFunc>
 {
 public:
     /** Null for a null target. */
     static NodeCreateCallFunc* create(lantern::CCObject* target, SEL_NodeCreateCallFunc callback);
 
-    NodeCreateCallFunc();
-    virtual ~NodeCreateCallFunc();
-
-    virtual bool init(lantern::CCObject* target, SEL_NodeCreateCallFunc callback);
     /** The node the creator makes from `json`, under `parent` (handed through). */
     virtual lantern::CCNode* excute(const rapidjson::Value& json, lantern::CCNode* parent);
-
-protected:
-    lantern::CCObject* m_pTarget;
-    SEL_NodeCreateCallFunc m_pCallback;
 };
 
 }  // namespace timeline

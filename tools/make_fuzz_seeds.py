@@ -235,6 +235,32 @@ UI_ANIMATED = dict(UI_TREE, animation={"actionlist": [{
         {"frameid": 30, "tweenType": 21, "positionx": 100, "positiony": 200, "rotation": 30}]}]}]})
 
 
+TIMELINE_SCENE = {
+    "textures": ["sheet.plist"], "texturesPng": ["sheet.png"],
+    "nodeTree": {"classname": "Node", "options": {"visible": True, "actionTag": 1, "tag": 0}, "children": [
+        {"classname": "Sprite", "options": {"fileName": "a.png", "visible": True, "x": 10, "y": 20, "actionTag": 2,
+                                            "opacity": 128, "flipX": True}, "children": []},
+        {"classname": "Node", "options": {"fileName": "inner.json", "rotationSkewX": 30, "colorG": 0}},
+        {"classname": "Layout", "options": {"actionTag": 3}, "children": [], "ZOrder": 4, "actionTag": 9},
+        {"classname": "Particle", "options": {"plistFile": "fire.plist"}},
+        {"classname": "Text", "options": {}}]},
+    "action": {"duration": 30, "speed": 1, "timelines": [
+        {"frameType": "PositionFrame", "actionTag": 2, "frames": [
+            {"frameIndex": 0, "tween": True, "x": 0, "y": 0}, {"frameIndex": 30, "tween": False, "x": 100, "y": 50}]},
+        {"frameType": "ColorFrame", "actionTag": 2, "frames": [
+            {"frameIndex": 0, "tween": True, "alpha": 255, "red": 255, "green": 255, "blue": 255},
+            {"frameIndex": 20, "alpha": 0, "red": 9}]},
+        {"frameType": "EventFrame", "actionTag": 2, "frames": [{"frameIndex": 15, "value": "hit"}]}]},
+}
+TIMELINE_KINDS = {"nodeTree": {"classname": "Sprite", "options": {"actionTag": 1}}, "action": {"duration": 12, "timelines": [
+    {"frameType": t, "actionTag": 1, "frames": [dict({"frameIndex": 0, "tween": True}, **keys),
+                                                dict({"frameIndex": 6, "tween": True}, **keys)]}
+    for t, keys in [("VisibleFrame", {"value": True}), ("ScaleFrame", {"x": 2, "y": 3}), ("RotationFrame", {"rotation": 9}),
+                    ("SkewFrame", {"x": 1, "y": 2}), ("RotationSkewFrame", {"x": 3}), ("AnchorFrame", {"x": 1}),
+                    ("InnerActionFrame", {"innerActionType": 1, "startFrame": 2}), ("TextureFrame", {"value": "a.png"}),
+                    ("ZOrderFrame", {"value": 2})]]}}
+
+
 def main():
     write("fuzz_plist_xml", "dict.plist",
           '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
@@ -295,6 +321,8 @@ def main():
     write("fuzz_ui_layout_binary", "every-kind.csb", csb(every_kind))
     write("fuzz_ui_layout_json", "animated.json", json.dumps(UI_ANIMATED))
     write("fuzz_ui_layout_binary", "animated.csb", csb(UI_ANIMATED))
+    write("fuzz_action_timeline", "scene.json", json.dumps(TIMELINE_SCENE))
+    write("fuzz_action_timeline", "kinds.json", json.dumps(TIMELINE_KINDS))
 
 
 if __name__ == "__main__":

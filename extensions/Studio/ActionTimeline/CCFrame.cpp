@@ -1,0 +1,48 @@
+#include "extensions/Studio/ActionTimeline/CCFrame.h"
+
+#include "base_nodes/CCNode.h"
+#include "extensions/Studio/ActionTimeline/CCActionTimeline.h"
+#include "extensions/Studio/ActionTimeline/CCTimeLine.h"
+
+namespace studio {
+namespace timeline {
+
+Frame::Frame()
+    : m_uFrameIndex(0)
+    , m_bTween(true)
+    , m_pTimeline(nullptr)
+    , m_pNode(nullptr)
+{
+}
+
+Frame::~Frame()
+{
+    CC_SAFE_RELEASE(m_pNode);
+}
+
+void Frame::setNode(lantern::CCNode* node)
+{
+    CC_SAFE_RETAIN(node);
+    CC_SAFE_RELEASE(m_pNode);
+    m_pNode = node;
+}
+
+void Frame::apply(float percent)
+{
+    (void)percent;
+}
+
+void Frame::emitEvent()
+{
+    if (m_pTimeline != nullptr && m_pTimeline->getActionTimeline() != nullptr)
+        m_pTimeline->getActionTimeline()->emitFrameEvent(this);
+}
+
+void Frame::cloneProperty(Frame* frame)
+{
+    m_uFrameIndex = frame->getFrameIndex();
+    m_bTween = frame->isTween();
+}
+
+}  // namespace timeline
+}  // namespace studio

@@ -1,0 +1,275 @@
+#include "extensions/Studio/ActionTimeline/CCTimeLine.h"
+
+#include <cstdint>
+
+#include "base_nodes/CCNode.h"
+#include "cocoa/CCArray.h"
+#include "extensions/Studio/ActionTimeline/CCFrame.h"
+#include "platform/CCCommon.h"
+
+namespace studio {
+namespace timeline {
+
+Timeline* Timeline::create()
+{
+    Timeline* timeline = new Timeline();
+    if (timeline->init())
+    {
+        timeline->autorelease();
+        return timeline;
+    }
+    delete timeline;
+    return nullptr;
+}
+
+Timeline::Timeline()
+    : m_pFrames(nullptr)
+    , m_pCurrentKeyFrame(nullptr)
+    , m_nCurrentKeyFrameIndex(0)
+    , m_nFromIndex(0)
+    , m_nToIndex(0)
+    , m_nBetweenDuration(0)
+    , m_nActionTag(0)
+    , m_pActionTimeline(nullptr)
+    , m_pNode(nullptr)
+    , m_nLastFrameIndex(0)
+    , m_bSearched(false)
+    , m_bMovedBack(false)
+    , m_bEnteringAgain(false)
+{
+}
+
+Timeline::~Timeline()
+{
+    if (m_pFrames != nullptr)
+    {
+        lantern::CCObject* object = nullptr;
+        CCARRAY_FOREACH(m_pFrames, object)
+        {
+            static_cast<Frame*>(object)->setTimeline(nullptr);
+        }
+    }
+    delete m_pFrames;
+    CC_SAFE_RELEASE(m_pNode);
+}
+
+bool Timeline::init()
+{
+    m_pFrames = new lantern::CCArray();
+    m_pFrames->init();
+    return true;
+}
+
+void Timeline::gotoFrame(int frameIndex)
+{
+    if (m_pFrames->count() == 0)
+        return;
+    binarySearchKeyFrame(frameIndex);
+    apply(frameIndex);
+}
+
+void Timeline::stepToFrame(int frameIndex)
+{
+    if (m_pFrames->count() == 0)
+        return;
+    updateCurrentKeyFrame(frameIndex);
+    apply(frameIndex);
+}
+
+void Timeline::addFrame(Frame* frame)
+{
+    if (frame == nullptr)
+        return;
+    m_pFrames->addObject(frame);
+    frame->setTimeline(this);
+}
+
+void Timeline::insertFrame(Frame* frame, int index)
+{
+    if (frame == nullptr || index < 0 || static_cast<unsigned int>(index) > m_pFrames->count())
+    {
+        lantern::CCLog("Timeline::insertFrame: no frame or position %d outside 0..%u", index, m_pFrames->count());
+        return;
+    }
+    m_pFrames->insertObject(frame, static_cast<unsigned int>(index));
+    frame->setTimeline(this);
+}
+
+void Timeline::removeFrame(Frame* frame)
+{
+    if (frame == nullptr || !m_pFrames->containsObject(frame))
+        return;
+    frame->setTimeline(nullptr);
+    if (m_pCurrentKeyFrame == frame)
+        m_pCurrentKeyFrame = nullptr;
+    m_pFrames->removeObject(frame);
+}
+
+void Timeline::setNode(lantern::CCNode* node)
+{
+    CC_SAFE_RETAIN(node);
+    CC_SAFE_RELEASE(m_pNode);
+    m_pNode = node;
+    lantern::CCObject* object = nullptr;
+    CCARRAY_FOREACH(m_pFrames, object)
+    {
+        static_cast<Frame*>(object)->setNode(node);
+    }
+}
+
+Timeline* Timeline::clone()
+{
+    Timeline* timeline = Timeline::create();
+    timeline->m_nActionTag = m_nActionTag;
+    lantern::CCObject* object = nullptr;
+    CCARRAY_FOREACH(m_pFrames, object)
+    {
+        timeline->addFrame(static_cast<Frame*>(object)->clone());
+    }
+    return timeline;
+}
+
+void Timeline::apply(int frameIndex)
+{
+    if (m_pCurrentKeyFrame == nullptr)
+        return;
+    float percent = 0;
+    if (m_nBetweenDuration != 0)
+    {
+        const int64_t offset = static_cast<int64_t>(frameIndex) - m_nCurrentKeyFrameIndex;
+        percent = static_cast<float>(offset) / static_cast<float>(m_nBetweenDuration);
+    }
+    m_pCurrentKeyFrame->apply(percent);
+}
+
+Frame* Timeline::frameAt(unsigned int position) const
+{
+    return static_cast<Frame*>(m_pFrames->objectAtIndex(position));
+}
+
+void Timeline::notePlayHead(int frameIndex)
+{
+    if (m_bSearched && frameIndex < m_nLastFrameIndex)
+        m_bMovedBack = true;
+    m_nLastFrameIndex = frameIndex;
+    m_bSearched = true;
+}
+
+void Timeline::enterKeyFrame(Frame* frame, Frame* next)
+{
+    // A new pass starts when the play head has moved back since the last entry.
+    m_bEnteringAgain = frame == m_pCurrentKeyFrame && !m_bMovedBack;
+    m_bMovedBack = false;
+    m_pCurrentKeyFrame = frame;
+    // Entering may run callbacks that change the timeline: hold both frames meanwhile.
+    frame->retain();
+    next->retain();
+    frame->onEnter(next);
+    next->release();
+    frame->release();
+    m_bEnteringAgain = false;
+}
+
+Frame* Timeline::selectOutsideKeyFrames(unsigned int frameIndex)
+{
+    Frame* first = frameAt(0);
+    Frame* last = frameAt(m_pFrames->count() - 1);
+    if (frameIndex < first->getFrameIndex())
+    {
+        m_nCurrentKeyFrameIndex = 0;
+        m_nBetweenDuration = static_cast<int>(first->getFrameIndex());
+        return first;
+    }
+    if (frameIndex >= last->getFrameIndex())
+    {
+        m_nCurrentKeyFrameIndex = static_cast<int>(last->getFrameIndex());
+        m_nBetweenDuration = 0;
+        return last;
+    }
+    return nullptr;
+}
+
+void Timeline::binarySearchKeyFrame(int frameIndex)
+{
+    notePlayHead(frameIndex);
+    const unsigned int count = m_pFrames->count();
+    const unsigned int f = static_cast<unsigned int>(frameIndex);
+    Frame* first = frameAt(0);
+    const bool fromAtOrAfterFirst =
+        static_cast<int64_t>(m_nCurrentKeyFrameIndex) >= static_cast<int64_t>(first->getFrameIndex());
+    Frame* found = selectOutsideKeyFrames(f);
+    Frame* next = found;
+    bool reenter = f < first->getFrameIndex() && fromAtOrAfterFirst;
+    if (found == nullptr)
+    {
+        int64_t low = 0;
+        int64_t high = static_cast<int64_t>(count) - 1;
+        int64_t target = -1;
+        while (low <= high)
+        {
+            const int64_t mid = (low + high) / 2;
+            const unsigned int at = frameAt(static_cast<unsigned int>(mid))->getFrameIndex();
+            if (mid + 1 < static_cast<int64_t>(count) && at <= f &&
+                f < frameAt(static_cast<unsigned int>(mid + 1))->getFrameIndex())
+            {
+                target = mid;
+                break;
+            }
+            if (at > f)
+                high = mid - 1;
+            else
+                low = mid + 1;
+        }
+        if (target < 0)
+            return;  // key frames out of order: no interval holds the index
+        found = frameAt(static_cast<unsigned int>(target));
+        next = frameAt(static_cast<unsigned int>(target + 1));
+        if (target == 0 && !fromAtOrAfterFirst)
+            reenter = true;
+        m_nCurrentKeyFrameIndex = static_cast<int>(found->getFrameIndex());
+        m_nBetweenDuration = static_cast<int>(next->getFrameIndex() - found->getFrameIndex());
+    }
+
+    if (reenter || found != m_pCurrentKeyFrame)
+        enterKeyFrame(found, next);
+}
+
+void Timeline::updateCurrentKeyFrame(int frameIndex)
+{
+    notePlayHead(frameIndex);
+    const int64_t start = m_nCurrentKeyFrameIndex;
+    if (start <= frameIndex && frameIndex < start + m_nBetweenDuration)
+        return;
+
+    const unsigned int count = m_pFrames->count();
+    const unsigned int f = static_cast<unsigned int>(frameIndex);
+    Frame* found = selectOutsideKeyFrames(f);
+    Frame* next = found;
+    if (found == nullptr)
+    {
+        // Sorted key frames hold the interval within one turn; a turn bounds the walk for
+        // frames put out of order by hand.
+        if (m_nToIndex < 0 || static_cast<unsigned int>(m_nToIndex) >= count)
+            m_nToIndex = 0;
+        for (unsigned int steps = 0; steps < count; ++steps)
+        {
+            m_nFromIndex = m_nToIndex;
+            found = frameAt(static_cast<unsigned int>(m_nFromIndex));
+            m_nCurrentKeyFrameIndex = static_cast<int>(found->getFrameIndex());
+            m_nToIndex = m_nFromIndex + 1;
+            if (static_cast<unsigned int>(m_nToIndex) >= count)
+                m_nToIndex = 0;
+            next = frameAt(static_cast<unsigned int>(m_nToIndex));
+            if (f == found->getFrameIndex())
+                break;
+            if (!(f < found->getFrameIndex() || f >= next->getFrameIndex()))
+                break;
+        }
+        m_nBetweenDuration = static_cast<int>(next->getFrameIndex() - found->getFrameIndex());
+    }
+
+    enterKeyFrame(found, next);
+}
+
+}  // namespace timeline
+}  // namespace studio

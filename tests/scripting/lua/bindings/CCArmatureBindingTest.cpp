@@ -152,6 +152,37 @@ TEST_F(CCArmatureBindingTest, SkinDataIsAViewOfTheSkin)
     expectBodies(std::begin(cases), std::end(cases));
 }
 
+// The data manager, batch node, tween, base data and display manager: hidden base entries,
+// records made from records, copies, and the overload each call shape reaches.
+TEST_F(CCArmatureBindingTest, DataDisplayAndTweenClasses)
+{
+    run("hero = CCArmature:create('hero') body = hero:getBone('body') display = body:getDisplayManager()\n"
+        "widget = Widget:create() widget:setPositionPercent(ccp(0.5, 0.5))");
+    const Case cases[] = {
+        {"return manager:getArmatureData('none'), manager:getAnimationData('none'), "
+         "luab.type(manager:getAnimationData('hero')), rawequal(manager, CCArmatureDataManager:sharedArmatureDataManager())",
+         "nil,nil,CCAnimationData,true"},
+        {"return CCBaseData:create()", argError("create", 1, "table", "CCBaseData")},
+        {"local d = CCBaseData() d:setColor(ccc4(9, 8, 7, 6)) local e = d:create() "
+         "return rawequal(d, e), e:getColor().r, d:getColor().r, luab.type(e), d.delete",
+         "false,255,9,CCBaseData,nil"},
+        {"local n = CCBatchNode:create() local c = CCNode:create() n:addChild(c, 2, 5) "
+         "return n:getChildByTag(5) == c, pcall(n.removeChild, n, c)",
+         "true,false,error in function 'removeChild'.\n     argument #3 is '[no object]'; 'boolean' expected.\n"},
+        {"return display:containPoint(0, 0), display:containPoint(ccp(0, 0)), display:containPoint(500, 500)",
+         "true,true,false"},
+        {"return display:containPoint(widget:getPositionPercent())",
+         argError("containPoint", 2, "const CCPoint", "CCPoint")},
+        {"local a = display:getContentSize() local b = display:getContentSize() "
+         "return rawequal(a, b), a.width == b.width, luab.type(display:getBoundingBox()), display:getCurrentDisplayIndex()",
+         "false,true,CCRect,0"},
+        {"local t = body:getTween() return luab.type(t:getAnimation()), rawequal(t:getAnimation(), hero:getAnimation())",
+         "CCArmatureAnimation,true"},
+        {"return CCTween:create(nil).retain", "nil"},
+    };
+    expectBodies(std::begin(cases), std::end(cases));
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace lantern

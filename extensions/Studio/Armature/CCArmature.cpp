@@ -328,10 +328,13 @@ void CCArmature::setArmatureData(CCArmatureData* data)
 
 void CCArmature::update(float dt)
 {
+    // An event callback may remove this armature from the scene and release it.
+    retain();
     m_pAnimation->update(dt);
     for (unsigned int i = 0; i < m_pTopBoneList->count(); i++)
         static_cast<CCBone*>(m_pTopBoneList->objectAtIndex(i))->update(dt);
     m_bArmatureTransformDirty = false;
+    release();
 }
 
 void CCArmature::onEnter()

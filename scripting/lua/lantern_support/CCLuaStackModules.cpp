@@ -6,6 +6,7 @@
 #include "bindings/luab_ExtensionsBoneKit.h"
 #include "bindings/luab_ExtensionsFilters.h"
 #include "bindings/luab_Lantern.h"
+#include "bindings/luab_Studio.h"
 #include "bindings/luab_extensions_ccb.h"
 #include "bindings/luab_lantern_extra_luabinding.h"
 #include "bindings/luab_lantern_httprequest_luabinding.h"
@@ -50,7 +51,7 @@ const CCLuaStackModule kModules[] = {
     {"luab_Lantern_open", openLantern},
     {"luab_extensions_ccb_open", [](lua_State* L) { luab_extensions_ccb_open(L); }},
     {"register_all_lantern_manual", [](lua_State* L) { register_all_lantern_manual(L); }},
-    {"luab_Studio_open", nullptr},
+    {"luab_Studio_open", [](lua_State* L) { luab_Studio_open(L); }},
     {"register_all_lantern_extension_manual", [](lua_State* L) { register_all_lantern_extension_manual(L); }},
     {"register_all_lantern_studio_manual", nullptr},
     {"luaopen_ExtensionsFilters", [](lua_State* L) { luaopen_ExtensionsFilters(L); }},

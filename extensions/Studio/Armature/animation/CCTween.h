@@ -1,7 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_STUDIO_ARMATURE_ANIMATION_CCTWEEN_H
 #define LANTERN_EXTENSIONS_STUDIO_ARMATURE_ANIMATION_CCTWEEN_H
 
-#include "cocoa/CCObject.h"
+#include "extensions/Studio/Armature/animation/CCProcessBase.h"
 
 NS_CC_EXT_BEGIN
 
@@ -10,9 +10,10 @@ class CCBone;
 class CCFrameData;
 class CCMovementBoneData;
 
-/** Interpolates one bone through the key frames of a movement. Only its state is built yet;
- *  update does nothing. */
-class CCTween : public CCObject
+/** Interpolates one bone through the key frames of a movement: finds the key frames around the
+ *  current frame, eases between them and writes the pose, colour, display, z order and blend
+ *  function into the bone. Queues the frame events of the key frames it passes. */
+class CCTween : public CCProcessBase
 {
 public:
     static CCTween* create(CCBone* bone);
@@ -21,18 +22,40 @@ public:
     virtual ~CCTween();
 
     virtual bool init(CCBone* bone);
-    virtual void update(float dt);
+    /** Starts the bone's track; the arguments are already resolved by the movement player. */
+    virtual void play(CCMovementBoneData* movementBoneData, int durationTo, int durationTween, int loop,
+                      int tweenEasing);
+    virtual void gotoAndPlay(int frameIndex);
+    virtual void gotoAndPause(int frameIndex);
 
     virtual void setAnimation(CCArmatureAnimation* animation) { m_pAnimation = animation; }
     virtual CCArmatureAnimation* getAnimation() { return m_pAnimation; }
 
+    virtual void setMovementBoneData(CCMovementBoneData* data) { m_pMovementBoneData = data; }
+    virtual CCMovementBoneData* getMovementBoneData() { return m_pMovementBoneData; }
+
 protected:
+    void updateHandler() override;
+    /** Finds the segment of the current frame; returns the eased fraction inside it. */
+    virtual float updateFrameData(float currentPercent);
+    virtual void setBetween(CCFrameData* from, CCFrameData* to, bool limit = true);
+    /** Writes from + percent x between into the node (the tween data when null). */
+    virtual CCFrameData* tweenNodeTo(float percent, CCFrameData* node = nullptr);
+    virtual void tweenColorTo(float percent, CCFrameData* node);
+    virtual void arriveKeyFrame(CCFrameData* keyFrameData);
+
     CCMovementBoneData* m_pMovementBoneData;
     CCFrameData* m_pTweenData;
     CCFrameData* m_pFromFrame;
     CCFrameData* m_pBetweenFrame;
     CCBone* m_pBone;
+    CCTweenType m_eFrameTweenEasing;
+    int m_nKeyFrameSpan;
+    int m_nKeyFrameStart;
+    int m_nFromFrameIndex;
+    int m_nToFrameIndex;
     CCArmatureAnimation* m_pAnimation;
+    bool m_bLastFrameReached;
 };
 
 NS_CC_EXT_END

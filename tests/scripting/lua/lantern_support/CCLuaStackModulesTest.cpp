@@ -36,7 +36,6 @@ const char* const kOrder[] = {
 
 // Modules still being built; a row leaves this list once its module opens.
 const std::set<std::string> kNotYetBuilt = {
-    "luab_Studio_open",
     "register_all_lantern_studio_manual",
 };
 

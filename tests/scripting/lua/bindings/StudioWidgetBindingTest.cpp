@@ -264,6 +264,10 @@ TEST_F(StudioWidgetBindingTest, UninitialisedObjectsDoNothing)
          "local b = w:onTouchBegan(touch, nil) local s = w:getStringValue() w:getPlaceHolder() w:getFontName()\n"
          "w:getPasswordStyleText() w:delete() return r, b end)()",
          "nil,false"},
+        {"(function() local views = {ScrollView:new(), PageView:new(), ListView:new()}\n"
+         "local d = views[1]:getDescription() .. views[2]:getDescription() .. views[3]:getDescription()\n"
+         "for _, v in ipairs(views) do v:delete() end return d end)()",
+         "ScrollViewPageViewListView"},
     };
     expectCases(std::begin(cases), std::end(cases));
 }

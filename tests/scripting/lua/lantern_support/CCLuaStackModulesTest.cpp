@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../LuaStackFixture.h"
 #include "scripting/lua/lantern_support/CCLuaStackModules.h"
 
 namespace lantern {
@@ -51,6 +52,22 @@ TEST(CCLuaStackModules, EveryRegistrationOpensInItsFixedOrder)
         }
     }
     EXPECT_EQ(std::vector<std::string>(std::begin(kOrder), std::end(kOrder)), names);
+}
+
+// The Studio module opens after the core module (its classes inherit the core's class tables)
+// and before the hand-written additions, whose classes it must hold by then.
+class CCLuaStackModulesState : public test::LuaStackFixture
+{
+};
+
+TEST_F(CCLuaStackModulesState, StudioOpensBetweenTheCoreAndTheHandWrittenAdditions)
+{
+    expectLua("assert(type(Widget.getChildren) == 'function' and type(CCSkin.setFlipX) == 'function')\n"
+              "for _, name in ipairs({'Widget', 'CheckBox', 'Slider', 'TextField', 'PageView', 'ListView',\n"
+              "    'LayoutParameter', 'CCArmatureAnimation', 'CCArmatureDataManager'}) do\n"
+              "  assert(type(_G[name]) == 'table', name)\n"
+              "end\n"
+              "return 1");
 }
 
 }  // namespace

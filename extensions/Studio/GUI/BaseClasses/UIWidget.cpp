@@ -484,11 +484,23 @@ void Widget::setOpacity(uint8_t opacity)
 
 uint8_t Widget::getOpacity() { return _opacity; }
 
-void Widget::updateColorToRenderer(CCNode* renderer) { renderer->setColor(_color); }
-void Widget::updateOpacityToRenderer(CCNode* renderer) { renderer->setOpacity(_opacity); }
+// A widget made without init has no renderer to update.
+void Widget::updateColorToRenderer(CCNode* renderer)
+{
+    if (renderer)
+        renderer->setColor(_color);
+}
+
+void Widget::updateOpacityToRenderer(CCNode* renderer)
+{
+    if (renderer)
+        renderer->setOpacity(_opacity);
+}
 
 void Widget::updateRGBAToRenderer(CCNode* renderer)
 {
+    if (!renderer)
+        return;
     renderer->setColor(_color);
     renderer->setOpacity(_opacity);
 }

@@ -83,8 +83,10 @@ bool TouchGroup::ccTouchBegan(CCTouch* touch, CCEvent* event) { return checkEven
 
 bool TouchGroup::checkEventWidget(CCTouch* touch, CCEvent* event)
 {
-    if (_rootWidget)
-        checkTouchEvent(_rootWidget, touch, event);
+    // A group that was never initialised has neither a tree nor a selection.
+    if (!_rootWidget || !_selectedWidgets)
+        return false;
+    checkTouchEvent(_rootWidget, touch, event);
     return _selectedWidgets->count() > 0;
 }
 
@@ -105,7 +107,7 @@ bool TouchGroup::checkTouchEvent(Widget* w, CCTouch* touch, CCEvent* event)
     w->retain();
     const bool taken = w->onTouchBegan(touch, event);
     const bool hit = w->_hitByTouch;
-    if (hit)
+    if (hit && _selectedWidgets)
         _selectedWidgets->addObject(w);
     w->release();
     return hit || taken;
@@ -113,6 +115,8 @@ bool TouchGroup::checkTouchEvent(Widget* w, CCTouch* touch, CCEvent* event)
 
 void TouchGroup::ccTouchMoved(CCTouch* touch, CCEvent* event)
 {
+    if (!_selectedWidgets)
+        return;
     for (unsigned int i = 0; i < _selectedWidgets->count(); ++i)
     {
         Widget* w = static_cast<Widget*>(_selectedWidgets->objectAtIndex(i));
@@ -128,6 +132,8 @@ void TouchGroup::ccTouchCancelled(CCTouch* touch, CCEvent* event) { endSelection
 
 void TouchGroup::endSelection(CCTouch* touch, CCEvent* event, bool cancelled)
 {
+    if (!_selectedWidgets)
+        return;
     const unsigned int n = _selectedWidgets->count();
     for (unsigned int i = 0; i < n && _selectedWidgets->count() > 0; ++i)
     {

@@ -56,7 +56,8 @@ bool isScale9(CCNode* renderer) { return dynamic_cast<CCScale9Sprite*>(renderer)
 bool load(CCNode*& renderer, const char* name, TextureResType type, std::string& storedName,
           TextureResType& storedType, const CCRect* capInsets)
 {
-    if (!name || !*name)
+    // A widget made without init has no renderer: nothing is loaded.
+    if (!name || !*name || !renderer)
         return false;
     // The name may point into the stored one (reloads pass it back).
     storedName = std::string(name);
@@ -93,6 +94,8 @@ bool load(CCNode*& renderer, const char* name, TextureResType type, std::string&
 
 bool scaleToSize(CCNode* renderer, const CCSize& size, const CCSize& textureSize)
 {
+    if (!renderer)
+        return false;
     if (textureSize.width <= 0 || textureSize.height <= 0)
     {
         renderer->setScale(1.0f);
@@ -119,7 +122,7 @@ void setFlipX(CCNode* renderer, bool flip)
 {
     if (CCSprite* sprite = dynamic_cast<CCSprite*>(renderer))
         sprite->setFlipX(flip);
-    else
+    else if (renderer)
         renderer->setScaleX(flip ? -1.0f : 1.0f);
 }
 
@@ -127,23 +130,31 @@ void setFlipY(CCNode* renderer, bool flip)
 {
     if (CCSprite* sprite = dynamic_cast<CCSprite*>(renderer))
         sprite->setFlipY(flip);
-    else
+    else if (renderer)
         renderer->setScaleY(flip ? -1.0f : 1.0f);
 }
 
 void cutWidth(CCSprite* sprite, float width)
 {
+    if (!sprite)
+        return;
     CCRect rect = sprite->getTextureRect();
     rect.size.width = width;
     sprite->setTextureRect(rect, sprite->isTextureRectRotated(), rect.size);
 }
 
-void attach(Widget* owner, CCNode* renderer, int zOrder) { owner->CCNode::addChild(renderer, zOrder, -1); }
+void attach(Widget* owner, CCNode* renderer, int zOrder)
+{
+    if (renderer)
+        owner->CCNode::addChild(renderer, zOrder, -1);
+}
 
 CCNode* replace(CCNode* old, bool scale9)
 {
-    if (old)
-        old->removeFromParentAndCleanup(true);
+    // No renderer before init, and none made by a switch of mode.
+    if (!old)
+        return nullptr;
+    old->removeFromParentAndCleanup(true);
     return create(scale9);
 }
 

@@ -27,6 +27,8 @@ CCNode* create(bool scale9);
 bool isScale9(CCNode* renderer);
 
 /**
+ * A null renderer (a widget made without init) makes every helper below do nothing.
+ *
  * Loads a picture into the renderer: an image file for UI_TEX_TYPE_LOCAL, a frame of the
  * sprite-frame cache for UI_TEX_TYPE_PLIST, nothing for any other type. A null or empty name
  * is ignored (false, nothing stored); otherwise name and type are stored for reloads and
@@ -60,7 +62,7 @@ void cutWidth(CCSprite* sprite, float width);
 void attach(Widget* owner, CCNode* renderer, int zOrder);
 
 /** Takes the renderer out of its parent with cleanup and returns a new, empty one of the asked
- *  kind, not yet added. */
+ *  kind, not yet added; null for a null renderer. */
 CCNode* replace(CCNode* old, bool scale9);
 
 /** The ignore-size step of a scale-9 switch: switching on remembers the widget's setting in

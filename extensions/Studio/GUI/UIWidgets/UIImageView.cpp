@@ -48,14 +48,15 @@ void ImageView::loadTexture(const char* fileName, TextureResType texType)
 
 void ImageView::setTextureRect(const CCRect& rect)
 {
-    if (_scale9Enabled)
+    if (_scale9Enabled || !_imageRenderer)
         return;
     static_cast<CCSprite*>(_imageRenderer)->setTextureRect(rect);
 }
 
 void ImageView::setScale9Enabled(bool able)
 {
-    if (_scale9Enabled == able)
+    // Before init there is no renderer to switch.
+    if (_scale9Enabled == able || !_imageRenderer)
         return;
     _scale9Enabled = able;
     _imageRenderer = ir::replace(_imageRenderer, able);
@@ -103,6 +104,8 @@ void ImageView::onSizeChanged()
 
 void ImageView::imageTextureScaleChangedWithSize()
 {
+    if (!_imageRenderer)
+        return;
     if (_ignoreSize)
     {
         if (!_scale9Enabled)

@@ -29,19 +29,26 @@ void Label::initRenderer()
     CCNode::addChild(_labelRenderer, -1, -1);
 }
 
+// A label made without init has no renderer: its setters do nothing and its getters give
+// defaults.
+
 void Label::setText(const std::string& text)
 {
+    if (!_labelRenderer)
+        return;
     _labelRenderer->setString(text.c_str());
     labelScaleChangedWithSize();
 }
 
-const char* Label::getStringValue() { return _labelRenderer->getString(); }
+const char* Label::getStringValue() { return _labelRenderer ? _labelRenderer->getString() : ""; }
 
-int Label::getStringLength() { return static_cast<int>(std::string(_labelRenderer->getString()).size()); }
+int Label::getStringLength() { return static_cast<int>(std::string(getStringValue()).size()); }
 
 void Label::setFontSize(int size)
 {
     _fontSize = size;
+    if (!_labelRenderer)
+        return;
     _labelRenderer->setFontSize(static_cast<float>(size));
     labelScaleChangedWithSize();
 }
@@ -51,6 +58,8 @@ int Label::getFontSize() { return _fontSize; }
 void Label::setFontName(const std::string& name)
 {
     _fontName = name;
+    if (!_labelRenderer)
+        return;
     _labelRenderer->setFontName(name.c_str());
     labelScaleChangedWithSize();
 }
@@ -59,27 +68,39 @@ const char* Label::getFontName() { return _fontName.c_str(); }
 
 void Label::setTextAreaSize(const CCSize& size)
 {
+    if (!_labelRenderer)
+        return;
     _labelRenderer->setDimensions(size);
     labelScaleChangedWithSize();
 }
 
-CCSize Label::getTextAreaSize() { return _labelRenderer->getDimensions(); }
+CCSize Label::getTextAreaSize() { return _labelRenderer ? _labelRenderer->getDimensions() : CCSizeZero; }
 
 void Label::setTextHorizontalAlignment(CCTextAlignment alignment)
 {
+    if (!_labelRenderer)
+        return;
     _labelRenderer->setHorizontalAlignment(alignment);
     labelScaleChangedWithSize();
 }
 
-CCTextAlignment Label::getTextHorizontalAlignment() { return _labelRenderer->getHorizontalAlignment(); }
+CCTextAlignment Label::getTextHorizontalAlignment()
+{
+    return _labelRenderer ? _labelRenderer->getHorizontalAlignment() : kCCTextAlignmentLeft;
+}
 
 void Label::setTextVerticalAlignment(CCVerticalTextAlignment alignment)
 {
+    if (!_labelRenderer)
+        return;
     _labelRenderer->setVerticalAlignment(alignment);
     labelScaleChangedWithSize();
 }
 
-CCVerticalTextAlignment Label::getTextVerticalAlignment() { return _labelRenderer->getVerticalAlignment(); }
+CCVerticalTextAlignment Label::getTextVerticalAlignment()
+{
+    return _labelRenderer ? _labelRenderer->getVerticalAlignment() : kCCVerticalTextAlignmentTop;
+}
 
 void Label::setTouchScaleChangeEnabled(bool enabled) { _touchScaleChangeEnabled = enabled; }
 
@@ -106,6 +127,8 @@ void Label::onSizeChanged()
 
 void Label::labelScaleChangedWithSize()
 {
+    if (!_labelRenderer)
+        return;
     // Natural size while the size is ignored, else laid out in the widget's box.
     _labelRenderer->setDimensions(_ignoreSize ? CCSizeZero : _size);
     if (adaptRendererToWidget(_labelRenderer, _ignoreSize, _size))
@@ -122,7 +145,7 @@ void Label::labelScaleChangedWithSize()
 
 void Label::onPressStateChangedToNormal()
 {
-    if (!_touchScaleChangeEnabled)
+    if (!_touchScaleChangeEnabled || !_labelRenderer)
         return;
     _labelRenderer->setScaleX(_normalScaleX);
     _labelRenderer->setScaleY(_normalScaleY);
@@ -130,7 +153,7 @@ void Label::onPressStateChangedToNormal()
 
 void Label::onPressStateChangedToPressed()
 {
-    if (!_touchScaleChangeEnabled)
+    if (!_touchScaleChangeEnabled || !_labelRenderer)
         return;
     _labelRenderer->setScaleX(_normalScaleX + _pressedScaleOffset);
     _labelRenderer->setScaleY(_normalScaleY + _pressedScaleOffset);
@@ -141,8 +164,16 @@ void Label::onPressStateChangedToDisabled() {}
 void Label::updateTextureColor() { updateColorToRenderer(_labelRenderer); }
 void Label::updateTextureOpacity() { updateOpacityToRenderer(_labelRenderer); }
 void Label::updateTextureRGBA() { updateRGBAToRenderer(_labelRenderer); }
-void Label::updateFlippedX() { _labelRenderer->setFlipX(_flipX); }
-void Label::updateFlippedY() { _labelRenderer->setFlipY(_flipY); }
+void Label::updateFlippedX()
+{
+    if (_labelRenderer)
+        _labelRenderer->setFlipX(_flipX);
+}
+void Label::updateFlippedY()
+{
+    if (_labelRenderer)
+        _labelRenderer->setFlipY(_flipY);
+}
 
 Widget* Label::createCloneInstance() { return create(); }
 

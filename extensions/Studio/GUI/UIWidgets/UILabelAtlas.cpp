@@ -27,6 +27,8 @@ void LabelAtlas::setProperty(const std::string& stringValue, const std::string& 
                              int itemHeight, const std::string& startCharMap)
 {
     // The first byte as a signed char, widened: a byte above 127 wraps as the signed value does.
+    if (!_labelAtlasRenderer)
+        return;
     const unsigned int startChar = static_cast<unsigned int>(static_cast<int>(static_cast<signed char>(
         startCharMap.empty() ? '\0' : startCharMap[0])));
     // A negative cell size turns into one larger than any image, which the renderer refuses.
@@ -46,12 +48,14 @@ void LabelAtlas::setProperty(const std::string& stringValue, const std::string& 
 
 void LabelAtlas::setStringValue(const std::string& value)
 {
+    if (!_labelAtlasRenderer)
+        return;
     _stringValue = value;
     _labelAtlasRenderer->setString(value.c_str());
     labelAtlasScaleChangedWithSize();
 }
 
-const char* LabelAtlas::getStringValue() { return _labelAtlasRenderer->getString(); }
+const char* LabelAtlas::getStringValue() { return _labelAtlasRenderer ? _labelAtlasRenderer->getString() : ""; }
 
 void LabelAtlas::setAnchorPoint(const CCPoint& point)
 {

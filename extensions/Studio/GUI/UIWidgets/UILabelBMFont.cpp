@@ -25,7 +25,8 @@ void LabelBMFont::initRenderer()
 
 void LabelBMFont::setFntFile(const char* fileName)
 {
-    if (!fileName || !*fileName)
+    // Null and empty names are ignored, and so is any name before init made the renderer.
+    if (!fileName || !*fileName || !_labelBMFontRenderer)
         return;
     // A bitmap-font label takes one font for life, so each font gets a new renderer; it is
     // tried before the old one goes, which stays when the font cannot be loaded (the label

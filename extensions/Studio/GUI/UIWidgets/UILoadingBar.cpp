@@ -49,8 +49,12 @@ void LoadingBar::setDirection(LoadingBarType dir)
 
 LoadingBarType LoadingBar::getDirection() { return _direction; }
 
+// A bar made without init has no renderer: the steps that place or cut it do nothing.
+
 void LoadingBar::applyDirection()
 {
+    if (!_barRenderer)
+        return;
     CCSprite* sprite = _scale9Enabled ? nullptr : dynamic_cast<CCSprite*>(_barRenderer);
     switch (_direction)
     {
@@ -71,6 +75,8 @@ void LoadingBar::applyDirection()
 
 void LoadingBar::placeBar()
 {
+    if (!_barRenderer)
+        return;
     switch (_direction)
     {
     case LoadingBarTypeLeft:
@@ -96,6 +102,8 @@ void LoadingBar::loadTexture(const char* texture, TextureResType texType)
 
 void LoadingBar::barRendererScaleChangedWithSize()
 {
+    if (!_barRenderer)
+        return;
     if (!_ignoreSize)
     {
         _totalLength = _size.width;
@@ -131,7 +139,7 @@ void LoadingBar::setPercent(int percent)
 
 void LoadingBar::showPercent()
 {
-    if (_totalLength <= 0)
+    if (_totalLength <= 0 || !_barRenderer)
         return;
     if (_scale9Enabled)
     {
@@ -146,7 +154,7 @@ int LoadingBar::getPercent() { return _percent; }
 
 void LoadingBar::setScale9Enabled(bool enabled)
 {
-    if (_scale9Enabled == enabled)
+    if (_scale9Enabled == enabled || !_barRenderer)
         return;
     _scale9Enabled = enabled;
     _barRenderer = ir::replace(_barRenderer, enabled);

@@ -11,6 +11,8 @@ bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0
 
 bool scaleRendererToSize(CCNode* renderer, const CCSize& size)
 {
+    if (!renderer)
+        return false;
     const CCSize content = renderer->getContentSize();
     // Written to be false for NaN too.
     if (!(content.width > 0 && content.height > 0))
@@ -25,6 +27,8 @@ bool scaleRendererToSize(CCNode* renderer, const CCSize& size)
 
 bool adaptRendererToWidget(CCNode* renderer, bool ignoreSize, CCSize& widgetSize)
 {
+    if (!renderer)
+        return false;
     if (!ignoreSize)
         return scaleRendererToSize(renderer, widgetSize);
     renderer->setScale(1.0f);

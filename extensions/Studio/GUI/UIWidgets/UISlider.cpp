@@ -132,7 +132,8 @@ void Slider::loadSlidBallTextureDisabled(const char* disabled, TextureResType te
 
 void Slider::setScale9Enabled(bool able)
 {
-    if (_scale9Enabled == able)
+    // Before init there are no renderers to switch.
+    if (_scale9Enabled == able || !_barRenderer)
         return;
     _scale9Enabled = able;
     _barRenderer = ir::replace(_barRenderer, able);
@@ -182,8 +183,12 @@ const CCRect& Slider::getCapInsetProgressBarRebderer() { return _capInsetsProgre
 
 // ---- fitting
 
+// A slider made without init has no renderers: fitting, placing and showing do nothing.
+
 void Slider::barRendererScaleChangedWithSize()
 {
+    if (!_barRenderer)
+        return;
     if (_ignoreSize)
     {
         _barRenderer->setScale(1.0f);
@@ -203,6 +208,8 @@ void Slider::barRendererScaleChangedWithSize()
 
 void Slider::progressBarRendererScaleChangedWithSize()
 {
+    if (!_progressBarRenderer)
+        return;
     if (_ignoreSize)
     {
         if (!_scale9Enabled)
@@ -230,6 +237,8 @@ void Slider::setPercent(int percent)
     if (percent < 0)
         percent = 0;
     _percent = percent;
+    if (!_slidBallRenderer)
+        return;
     const float fraction = percent / 100.0f;
     const float distance = _barLength * fraction;
     _slidBallRenderer->setPosition(CCPoint(-_barLength / 2.0f + distance, 0));
@@ -286,6 +295,8 @@ bool Slider::onTouchBegan(CCTouch* touch, CCEvent* event)
 
 void Slider::onTouchMoved(CCTouch* touch, CCEvent* event)
 {
+    if (!_slidBallRenderer)
+        return;
     _touchMovePos = touch->getLocation();
     const CCPoint local = convertToNodeSpace(_touchMovePos);
     _slidBallRenderer->setPosition(CCPoint(local.x, 0));
@@ -297,6 +308,8 @@ void Slider::onTouchMoved(CCTouch* touch, CCEvent* event)
 
 void Slider::showBall(bool normal, bool pressed, bool disabled)
 {
+    if (!_slidBallRenderer)
+        return;
     _slidBallNormalRenderer->setVisible(normal);
     _slidBallPressedRenderer->setVisible(pressed);
     _slidBallDisabledRenderer->setVisible(disabled);

@@ -65,13 +65,18 @@ bool TextField::hitTest(const CCPoint& pt)
 bool TextField::onTouchBegan(CCTouch* touch, CCEvent* event)
 {
     const bool taken = Widget::onTouchBegan(touch, event);
-    if (_hitByTouch)
+    if (_hitByTouch && _textFieldRenderer)
         _textFieldRenderer->attachWithIME();
     return taken;
 }
 
+// A field made without init has no renderer: its setters do nothing and its getters give
+// defaults (the renderer's own start values where it has them).
+
 void TextField::setText(const std::string& text)
 {
+    if (!_textFieldRenderer)
+        return;
     std::string value(text);
     if (_textFieldRenderer->isMaxLengthEnabled())
         value.resize(utf8PrefixLength(value, _textFieldRenderer->getMaxLength()));
@@ -88,54 +93,69 @@ void TextField::setText(const std::string& text)
     textfieldRendererScaleChangedWithSize();
 }
 
-const char* TextField::getStringValue() { return _textFieldRenderer->getString(); }
+const char* TextField::getStringValue() { return _textFieldRenderer ? _textFieldRenderer->getString() : ""; }
 
 void TextField::setPlaceHolder(const std::string& value)
 {
+    if (!_textFieldRenderer)
+        return;
     _textFieldRenderer->setPlaceHolder(value.c_str());
     textfieldRendererScaleChangedWithSize();
 }
 
-const char* TextField::getPlaceHolder() { return _textFieldRenderer->getPlaceHolder(); }
+const char* TextField::getPlaceHolder() { return _textFieldRenderer ? _textFieldRenderer->getPlaceHolder() : ""; }
 
 void TextField::setFontSize(int size)
 {
+    if (!_textFieldRenderer)
+        return;
     _textFieldRenderer->setFontSize(static_cast<float>(size));
     textfieldRendererScaleChangedWithSize();
 }
 
-int TextField::getFontSize() { return static_cast<int>(_textFieldRenderer->getFontSize()); }
+int TextField::getFontSize() { return _textFieldRenderer ? static_cast<int>(_textFieldRenderer->getFontSize()) : 0; }
 
 void TextField::setFontName(const std::string& name)
 {
+    if (!_textFieldRenderer)
+        return;
     _textFieldRenderer->setFontName(name.c_str());
     textfieldRendererScaleChangedWithSize();
 }
 
-const char* TextField::getFontName() { return _textFieldRenderer->getFontName(); }
+const char* TextField::getFontName() { return _textFieldRenderer ? _textFieldRenderer->getFontName() : ""; }
 
-void TextField::setMaxLengthEnabled(bool enable) { _textFieldRenderer->setMaxLengthEnabled(enable); }
-bool TextField::isMaxLengthEnabled() { return _textFieldRenderer->isMaxLengthEnabled(); }
+void TextField::setMaxLengthEnabled(bool enable)
+{
+    if (_textFieldRenderer)
+        _textFieldRenderer->setMaxLengthEnabled(enable);
+}
+
+bool TextField::isMaxLengthEnabled() { return _textFieldRenderer && _textFieldRenderer->isMaxLengthEnabled(); }
 
 void TextField::setMaxLength(int length)
 {
+    if (!_textFieldRenderer)
+        return;
     _textFieldRenderer->setMaxLength(length);
     setText(getStringValue());
 }
 
-int TextField::getMaxLength() { return _textFieldRenderer->getMaxLength(); }
+int TextField::getMaxLength() { return _textFieldRenderer ? _textFieldRenderer->getMaxLength() : 0; }
 
 void TextField::setPasswordEnabled(bool enable)
 {
+    if (!_textFieldRenderer)
+        return;
     _textFieldRenderer->setPasswordEnabled(enable);
     setText(getStringValue());
 }
 
-bool TextField::isPasswordEnabled() { return _textFieldRenderer->isPasswordEnabled(); }
+bool TextField::isPasswordEnabled() { return _textFieldRenderer && _textFieldRenderer->isPasswordEnabled(); }
 
 void TextField::setPasswordStyleText(const char* styleText)
 {
-    if (!styleText)
+    if (!styleText || !_textFieldRenderer)
         return;
     _textFieldRenderer->setPasswordStyleText(styleText);
     _passwordStyleText = styleText;
@@ -144,18 +164,49 @@ void TextField::setPasswordStyleText(const char* styleText)
 
 const char* TextField::getPasswordStyleText() { return _passwordStyleText.c_str(); }
 
-void TextField::attachWithIME() { _textFieldRenderer->attachWithIME(); }
+void TextField::attachWithIME()
+{
+    if (_textFieldRenderer)
+        _textFieldRenderer->attachWithIME();
+}
 
-void TextField::didNotSelectSelf() { _textFieldRenderer->detachWithIME(); }
+void TextField::didNotSelectSelf()
+{
+    if (_textFieldRenderer)
+        _textFieldRenderer->detachWithIME();
+}
 
-bool TextField::getAttachWithIME() { return _textFieldRenderer->getAttachWithIME(); }
-void TextField::setAttachWithIME(bool attach) { _textFieldRenderer->setAttachWithIME(attach); }
-bool TextField::getDetachWithIME() { return _textFieldRenderer->getDetachWithIME(); }
-void TextField::setDetachWithIME(bool detach) { _textFieldRenderer->setDetachWithIME(detach); }
-bool TextField::getInsertText() { return _textFieldRenderer->getInsertText(); }
-void TextField::setInsertText(bool insertText) { _textFieldRenderer->setInsertText(insertText); }
-bool TextField::getDeleteBackward() { return _textFieldRenderer->getDeleteBackward(); }
-void TextField::setDeleteBackward(bool deleteBackward) { _textFieldRenderer->setDeleteBackward(deleteBackward); }
+bool TextField::getAttachWithIME() { return _textFieldRenderer && _textFieldRenderer->getAttachWithIME(); }
+
+void TextField::setAttachWithIME(bool attach)
+{
+    if (_textFieldRenderer)
+        _textFieldRenderer->setAttachWithIME(attach);
+}
+
+bool TextField::getDetachWithIME() { return _textFieldRenderer && _textFieldRenderer->getDetachWithIME(); }
+
+void TextField::setDetachWithIME(bool detach)
+{
+    if (_textFieldRenderer)
+        _textFieldRenderer->setDetachWithIME(detach);
+}
+
+bool TextField::getInsertText() { return _textFieldRenderer && _textFieldRenderer->getInsertText(); }
+
+void TextField::setInsertText(bool insertText)
+{
+    if (_textFieldRenderer)
+        _textFieldRenderer->setInsertText(insertText);
+}
+
+bool TextField::getDeleteBackward() { return _textFieldRenderer && _textFieldRenderer->getDeleteBackward(); }
+
+void TextField::setDeleteBackward(bool deleteBackward)
+{
+    if (_textFieldRenderer)
+        _textFieldRenderer->setDeleteBackward(deleteBackward);
+}
 
 void TextField::addEventListenerTextField(CCObject* target, SEL_TextFieldEvent selector)
 {
@@ -163,16 +214,22 @@ void TextField::addEventListenerTextField(CCObject* target, SEL_TextFieldEvent s
     _textFieldEventSelector = selector;
 }
 
-void TextField::setTextAreaSize(const CCSize& size) { _textFieldRenderer->setDimensions(size); }
+void TextField::setTextAreaSize(const CCSize& size)
+{
+    if (_textFieldRenderer)
+        _textFieldRenderer->setDimensions(size);
+}
 
 void TextField::setTextHorizontalAlignment(CCTextAlignment alignment)
 {
-    _textFieldRenderer->setHorizontalAlignment(alignment);
+    if (_textFieldRenderer)
+        _textFieldRenderer->setHorizontalAlignment(alignment);
 }
 
 void TextField::setTextVerticalAlignment(CCVerticalTextAlignment alignment)
 {
-    _textFieldRenderer->setVerticalAlignment(alignment);
+    if (_textFieldRenderer)
+        _textFieldRenderer->setVerticalAlignment(alignment);
 }
 
 void TextField::update(float dt)
@@ -236,6 +293,8 @@ void TextField::onSizeChanged()
 
 void TextField::textfieldRendererScaleChangedWithSize()
 {
+    if (!_textFieldRenderer)
+        return;
     _textFieldRenderer->setDimensions(_ignoreSize ? CCSizeZero : _size);
     adaptRendererToWidget(_textFieldRenderer, _ignoreSize, _size);
 }

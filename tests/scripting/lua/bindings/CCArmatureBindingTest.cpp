@@ -3,7 +3,7 @@
 // of what something else holds, nil names, and the skin's data view.
 
 #include <gtest/gtest.h>
-#include "DirectorBindingFixture.h"
+#include "StudioBindingFixture.h"
 #include "extensions/Studio/Armature/display/CCSkin.h"
 #include "extensions/Studio/Armature/utils/CCArmatureDataManager.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -14,12 +14,12 @@ namespace lantern {
 namespace test {
 namespace {
 
-class CCArmatureBindingTest : public DirectorBindingTest
+class CCArmatureBindingTest : public StudioBindingTest
 {
 protected:
     void SetUp() override
     {
-        DirectorBindingTest::SetUp();
+        StudioBindingTest::SetUp();
         run("local image = '" + fixturePath("BoneKit/hero/hero.png") + "'\n"
             "local frames = CCSpriteFrameCache:sharedSpriteFrameCache()\n"
             "frames:addSpriteFrame(CCSpriteFrame:create(image, CCRect(0, 0, 8, 8)), 'body.png')\n"
@@ -27,19 +27,12 @@ protected:
             "manager = CCArmatureDataManager:sharedArmatureDataManager()\n"
             "manager:addArmatureFileInfo('" + fixturePath("Studio/hero.ExportJson") + "')");
     }
-    /** Like expectCases, for function bodies (statements, then return). */
-    void expectBodies(const Case* begin, const Case* end)
-    {
-        for (const Case* c = begin; c != end; ++c)
-            EXPECT_EQ(c->expected, results(c->expr)) << c->expr;
-    }
-
     void TearDown() override
     {
         extension::CCArmatureDataManager::purge();
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         CCTextureCache::purgeSharedTextureCache();
-        DirectorBindingTest::TearDown();
+        StudioBindingTest::TearDown();
     }
 };
 

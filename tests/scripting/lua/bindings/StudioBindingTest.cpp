@@ -4,15 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "DirectorBindingFixture.h"
+#include "StudioBindingFixture.h"
 
 namespace lantern {
 namespace test {
 namespace {
-
-class StudioBindingTest : public DirectorBindingTest
-{
-};
 
 TEST_F(StudioBindingTest, ClassesExistWithTheirLuaBases)
 {

@@ -4,25 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include "DirectorBindingFixture.h"
+#include "StudioBindingFixture.h"
 
 namespace lantern {
 namespace test {
 namespace {
 
-class WidgetBindingTest : public DirectorBindingTest
+class WidgetBindingTest : public StudioBindingTest
 {
 protected:
     void SetUp() override
     {
-        DirectorBindingTest::SetUp();
+        StudioBindingTest::SetUp();
         run("root = Layout:create() widget = Widget:create() root:addChild(widget)");
-    }
-
-    void expectBodies(const Case* begin, const Case* end)
-    {
-        for (const Case* c = begin; c != end; ++c)
-            EXPECT_EQ(c->expected, results(c->expr)) << c->expr;
     }
 };
 
@@ -101,6 +95,7 @@ TEST_F(WidgetBindingTest, DeleteAndNilNames)
          "c:delete() return ok, e, luab.isnull(c)",
          "false,object still in use in function 'delete',true"},
         {"return Button:create():delete()", "error: object still in use in function 'delete'"},
+        {"local w = Widget:new() w:delete() return w:getName()", "error: invalid 'self' in function 'getName'"},
         {"widget:setName(nil) return widget:getName(), widget:getChildByName(nil), UIHelper:seekWidgetByName(root, nil), "
          "UIHelper:seekWidgetByRelativeName(root, nil)",
          ",nil,nil,nil"},

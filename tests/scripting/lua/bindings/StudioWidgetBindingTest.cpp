@@ -123,7 +123,7 @@ TEST_F(StudioWidgetBindingTest, ScrollViewChildrenAndScrolling)
         {"(function() local n = CCNode:create() view:addNode(n, 1, 9) return view:getNodeByTag(9) == n, view:getNodes():count() end)()",
          "true,1"},
         {"view:addNode(nil)", argError("addNode", 2, "nil", "CCNode")},
-        {"view:removeNode(nil)", argError("removeNode", 2, "nil", "CCNode")},
+        {"view:removeNode(nil), view:getNodes():count()", "nil,1"},
         {"view:scrollToBottom(1)", argError("scrollToBottom", 3, "[no object]", "boolean")},
         {"view:scrollToBottom(1, nil), view:scrollToTop('0.5', true)", "nil"},
         {"view:scrollToPercentBothDirection(nil, 1, true)", argError("scrollToPercentBothDirection", 2, "nil", "value")},

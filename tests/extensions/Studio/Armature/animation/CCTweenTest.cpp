@@ -170,6 +170,30 @@ TEST_F(TweenTest, KeyFramesThatDoNotTweenHoldUntilTheNext)
     }
 }
 
+TEST_F(TweenTest, DelayedTrackRunsAheadAndWraps)
+{
+    struct Case
+    {
+        float delay;
+        int steps;
+        float x;
+    };
+    // Key frames x 0 at frame 0 and x 20 at frame 20 of a 21-frame loop; a delay of 0.25 starts
+    // the pass three quarters in, and past the end of the pass it wraps to the start.
+    const Case cases[] = {{0, 0, 0}, {0, 1, 20.0f / 21}, {0.25f, 0, 15}, {0.25f, 1, 20 * 16.75f / 21},
+                          {0.25f, 6, 20 * 0.75f / 21}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.delay << " after " << c.steps);
+        CCArmature* armature = solo({{0, 0, "", 0, -1}, {20, 20, "", 0, -1}}, 21, true);
+        manager()->getAnimationData("solo")->getMovement("idle")->getMovementBoneData("root")->delay = c.delay;
+        armature->getAnimation()->play("idle", 0);
+        step(armature, c.steps);
+        EXPECT_NEAR(c.x, armature->getBone("root")->getTweenData()->x, 1e-3);
+        armature->release();
+    }
+}
+
 TEST_F(TweenTest, TrackWithoutClosingFrameHoldsItsLastKeyFrame)
 {
     CCArmature* armature = make("walker");

@@ -83,7 +83,10 @@ TEST_F(CCParticleSystemQuadBindingTest, BareSystemRefusesStorageCallsUntilInitia
     EXPECT_EQ("", run("bare:release()"));
     EXPECT_EQ("error: invalid 'self' in function 'getLife'",
               eval("(function() local n = CCParticleSystemQuad:new(); n:delete(); return n:getLife() end)()"));
-    EXPECT_EQ("", run("local keep = CCParticleSystemQuad:new_local(); keep:init(); keep:release()"));
+    // A system made with new_local belongs to Lua: the collector's release leaves the scheduler's
+    // reference from init, which the director's purge drops (an extra release here would free it
+    // under the scheduler).
+    EXPECT_EQ("", run("local keep = CCParticleSystemQuad:new_local(); keep:init(); keep = nil; collectgarbage()"));
 }
 
 TEST_F(CCParticleSystemQuadBindingTest, TexturesFramesAndNilGuards)

@@ -1,6 +1,8 @@
 #include "textures/CCTextureAtlas.h"
 
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -180,10 +182,12 @@ void CCTextureAtlas::setupIndices()
 
 void CCTextureAtlas::pointAttributesAt(unsigned int firstQuad)
 {
-    const char* base = reinterpret_cast<const char*>(static_cast<uintptr_t>(firstQuad) * kQuadBytes);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexBytes, base + offsetof(ccV3F_C4B_T2F, vertices));
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexBytes, base + offsetof(ccV3F_C4B_T2F, colors));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kVertexBytes, base + offsetof(ccV3F_C4B_T2F, texCoords));
+    // Offsets into the bound buffer: computed as integers, never as arithmetic on a null pointer.
+    const uintptr_t base = static_cast<uintptr_t>(firstQuad) * kQuadBytes;
+    const auto at = [base](size_t member) { return reinterpret_cast<const void*>(base + member); };
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexBytes, at(offsetof(ccV3F_C4B_T2F, vertices)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexBytes, at(offsetof(ccV3F_C4B_T2F, colors)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kVertexBytes, at(offsetof(ccV3F_C4B_T2F, texCoords)));
 }
 
 void CCTextureAtlas::uploadIndices()

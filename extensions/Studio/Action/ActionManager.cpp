@@ -48,6 +48,11 @@ ActionManager* ActionManager::shareManager()
     return sharedActionManager;
 }
 
+ActionManager* ActionManager::existingInstance()
+{
+    return sharedActionManager;
+}
+
 void ActionManager::purge()
 {
     CC_SAFE_RELEASE_NULL(sharedActionManager);

@@ -31,6 +31,8 @@ public:
     static ActionManager* shareManager();
     /** Drops the shared instance; nothing happens when there is none. */
     static void purge();
+    /** The shared instance when one exists, without making one. */
+    static ActionManager* existingInstance();
 
     /** Takes the "animation" value of a JSON layout file with its root widget. */
     void initWithDictionary(const char* jsonName, const rapidjson::Value& dic, CCObject* root);

@@ -60,6 +60,8 @@ public:
 
     static ActionTimelineCache* getInstance();
     static void destroyInstance();
+    /** The shared instance when one exists, without making one. */
+    static ActionTimelineCache* existingInstance() { return _sharedActionCache; }
 
     virtual ~ActionTimelineCache();
 

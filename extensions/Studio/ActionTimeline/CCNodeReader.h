@@ -76,7 +76,10 @@ public:
 
     static NodeReader* getInstance();
     static void destroyInstance();
+    /** The shared instance when one exists, without making one. */
+    static NodeReader* existingInstance() { return _sharedNodeReader; }
 
+    NodeReader();
     virtual ~NodeReader();
 
     void purge();
@@ -104,7 +107,6 @@ public:
     lantern::CCNode* loadWidget(const rapidjson::Value& json, lantern::CCNode* parent);
 
 protected:
-    NodeReader();
 
     static NodeReader* _sharedNodeReader;
 

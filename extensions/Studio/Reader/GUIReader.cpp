@@ -91,6 +91,11 @@ GUIReader* GUIReader::shareReader()
     return s_sharedReader;
 }
 
+GUIReader* GUIReader::existingInstance()
+{
+    return s_sharedReader;
+}
+
 void GUIReader::purge()
 {
     delete s_sharedReader;

@@ -32,6 +32,8 @@ class GUIReader : public CCObject
 public:
     static GUIReader* shareReader();
     static void purge();
+    /** The shared instance when one exists, without making one. */
+    static GUIReader* existingInstance();
 
     ui::Widget* widgetFromJsonFile(const char* fileName);
     ui::Widget* widgetFromBinaryFile(const char* fileName);
@@ -49,10 +51,10 @@ public:
     std::map<std::string, CCObject*> getParseObjectMap() { return _parseObjectMap; }
     std::map<std::string, SEL_ParseEvent> getParseCallBackMap() { return _parseCallBackMap; }
 
+    GUIReader();
     virtual ~GUIReader();
 
 private:
-    GUIReader();
     /** Keeps the directory of the file's full path, then reads the whole file. */
     unsigned char* readFileOfLoad(const char* fileName, const char* mode, unsigned long* size);
 

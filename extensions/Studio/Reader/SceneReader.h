@@ -40,6 +40,8 @@ public:
 
     static SceneReader* sharedSceneReader();
     static const char* sceneReaderVersion();
+    /** The shared instance when one exists, without making one. */
+    static SceneReader* existingInstance() { return _sharedReader; }
 
     /** The scene's root node, autoreleased and not added anywhere, or null. */
     CCNode* createNodeWithSceneFile(const char* pszFileName,

@@ -137,6 +137,13 @@ FLAGS, in brackets, comma-separated:
                               as CXXTYPE::M(args)
   count                       with the result 'lua': return the operation's int answer
   fname=NAME                  the binding function's own name, for a name outside the scheme
+  detaches=EXPR               before the call, the Lua box of the instance that EXPR names (a
+                              pointer of the class, or null) is detached: for an operation that
+                              deletes an engine-owned (plain-pushed) instance
+
+A 'delete' row of a class with a shared instance takes [shared=EXPR, purge=STMT]: when self is
+the instance EXPR names, STMT (the class's own purge) runs instead, so the shared pointer never
+dangles; for a plain class self's box is detached first.
 """
 
 import os
@@ -158,7 +165,7 @@ NUMBER_KINDS = {
 }
 UNSIGNED_KINDS = {"uint", "uchar", "ushort", "uwrap"}
 ROW_FLAGS = {"const", "self", "earlySelfCheck", "selfErrorUsesLuaName", "methodCallsStatic", "count",
-             "fname"}
+             "fname", "detaches"}
 
 
 class BindError(Exception):
@@ -414,7 +421,18 @@ def parse(text):
         elif word == "delete":
             if not cls:
                 raise BindError("line %d: delete outside a class" % lineno)
-            cls.rows.append(Row(what="delete", cls=cls, lineno=lineno))
+            dflags = {}
+            dm = re.match(r"^\[(.*)\]$", rest.strip())
+            if rest.strip() and not dm:
+                raise BindError("line %d: expected delete [FLAGS]" % lineno)
+            for f in split_top(dm.group(1)) if dm else []:
+                k, _, v = f.partition("=")
+                if k.strip() not in ("shared", "purge") or not v.strip():
+                    raise BindError("line %d: unknown delete flag '%s'" % (lineno, f))
+                dflags[k.strip()] = v.strip()
+            if len(dflags) == 1:
+                raise BindError("line %d: delete needs both shared= and purge=" % lineno)
+            cls.rows.append(Row(what="delete", cls=cls, lineno=lineno, flags=dflags))
         elif word == "var":
             if not cls:
                 raise BindError("line %d: var outside a class" % lineno)
@@ -735,6 +753,14 @@ class Generator:
                 handlers.append(var)
         if form == "method" and not early:
             null_self_test()
+        if row.flags.get("detaches"):
+            # The operation deletes that instance: its Lua box must not keep the pointer.
+            body.append("if (%s* gone = %s)" % (t.cxx, row.flags["detaches"]))
+            body.append("{")
+            body.append("    luab_pushusertype(L, %s, %s);" % (self.boxptr(t, "gone"), cstr(t.name)))
+            body.append("    luab_detach(L, -1);")
+            body.append("    lua_pop(L, 1);")
+            body.append("}")
         if simple:
             m = op or (row.name if form != "new" else None)
             args = ", ".join(passed)
@@ -867,6 +893,15 @@ class Generator:
         o.append("        %s* self = %s;" % (t.cxx, self.unbox(t, "luab_tousertype(L, 1, nullptr)")))
         o.append("        if (!self)")
         o.append("            luab_error(L, \"invalid 'self' in function 'delete'\", nullptr);")
+        if row.flags.get("shared"):
+            # Deleting the shared instance ends it the way the class does.
+            o.append("        if (self == %s)" % row.flags["shared"])
+            o.append("        {")
+            if t.kind != "object":
+                o.append("            luab_detach(L, 1);")
+            o.append("            %s;" % row.flags["purge"])
+            o.append("            return 0;")
+            o.append("        }")
         if t.kind == "object":
             # Destroying an object that something else still holds would leave it dangling.
             o.append("        if (self->retainCount() != 1 || self->pendingAutoreleaseCount() != 0)")

@@ -25,9 +25,12 @@ TEST_F(StudioBindingTest, ClassesExistWithTheirLuaBases)
         {"LoadingBar", "setSize"}, {"Slider", "setSize"}, {"TextField", "setSize"}, {"ScrollView", "setBackGroundImage"},
         {"PageView", "setBackGroundImage"}, {"ListView", "setBackGroundImage"}, {"LayoutParameter", "retain"},
         {"LinearLayoutParameter", "retain"}, {"UIRelativeLayoutParameter", "retain"}, {"TouchGroup", "setTouchEnabled"},
+        {"CCComController", "getOwner"}, {"CCComAudio", "getOwner"}, {"CCComAttribute", "getOwner"},
         {"CCComRender", "getOwner"}, {"ActionManager", "retain"}, {"SceneReader", ""}, {"GUIReader", "retain"},
-        {"RichElement", "retain"}, {"RichElementText", "retain"}, {"RichElementImage", "retain"},
-        {"RichElementCustomNode", "retain"}, {"RichText", "setSize"},
+        {"ActionObject", "retain"}, {"RichElement", "retain"}, {"RichElementText", "retain"},
+        {"RichElementImage", "retain"}, {"RichElementCustomNode", "retain"}, {"RichText", "setSize"},
+        {"ActionTimeline", "getTag"}, {"ActionTimelineCache", "retain"}, {"NodeReader", "retain"},
+        {"Timeline", "retain"},
     };
     for (const auto& c : classes)
     {

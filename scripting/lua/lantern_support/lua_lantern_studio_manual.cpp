@@ -262,45 +262,36 @@ int luab_Studio_ActionTimeline_clearFrameEventCallFunc(lua_State* L)
 
 int register_all_lantern_studio_manual(lua_State* L)
 {
-    const luaL_Reg widget[] = {{"addTouchEventListener", luab_Studio_Widget_addTouchEventListener}, {nullptr, nullptr}};
-    luab_Lantern_extendClass(L, "Widget", widget);
-    const luaL_Reg checkBox[] = {{"addEventListenerCheckBox", luab_Studio_CheckBox_addEventListenerCheckBox},
-                                 {nullptr, nullptr}};
-    luab_Lantern_extendClass(L, "CheckBox", checkBox);
-    const luaL_Reg slider[] = {{"addEventListenerSlider", luab_Studio_Slider_addEventListenerSlider},
-                               {nullptr, nullptr}};
-    luab_Lantern_extendClass(L, "Slider", slider);
-    const luaL_Reg textField[] = {{"addEventListenerTextField", luab_Studio_TextField_addEventListenerTextField},
-                                  {nullptr, nullptr}};
-    luab_Lantern_extendClass(L, "TextField", textField);
-    const luaL_Reg pageView[] = {{"addEventListenerPageView", luab_Studio_PageView_addEventListenerPageView},
-                                 {nullptr, nullptr}};
-    luab_Lantern_extendClass(L, "PageView", pageView);
-    const luaL_Reg scrollView[] = {{"addEventListenerScrollView", luab_Studio_ScrollView_addEventListenerScrollView},
-                                   {nullptr, nullptr}};
-    luab_Lantern_extendClass(L, "ScrollView", scrollView);
-    const luaL_Reg listView[] = {{"addEventListenerListView", luab_Studio_ListView_addEventListenerListView},
-                                 {nullptr, nullptr}};
-    luab_Lantern_extendClass(L, "ListView", listView);
-    const luaL_Reg layoutParameter[] = {{"setMargin", luab_Studio_LayoutParameter_setMargin},
-                                        {"getMargin", luab_Studio_LayoutParameter_getMargin},
-                                        {nullptr, nullptr}};
-    luab_Lantern_extendClass(L, "LayoutParameter", layoutParameter);
-    const luaL_Reg animation[] = {
-        {"setMovementEventCallFunc", luab_Studio_CCArmatureAnimation_setMovementEventCallFunc},
-        {"setFrameEventCallFunc", luab_Studio_CCArmatureAnimation_setFrameEventCallFunc},
-        {nullptr, nullptr}};
-    luab_Lantern_extendClass(L, "CCArmatureAnimation", animation);
-    // The three-path form is registered last: it wins and falls back to the one-path form.
-    const luaL_Reg manager[] = {
-        {"addArmatureFileInfoAsync", luab_Studio_CCArmatureDataManager_addArmatureFileInfoAsync00},
-        {"addArmatureFileInfoAsync", luab_Studio_CCArmatureDataManager_addArmatureFileInfoAsync01},
-        {nullptr, nullptr}};
-    luab_Lantern_extendClass(L, "CCArmatureDataManager", manager);
-    const luaL_Reg timeline[] = {
-        {"setFrameEventCallFunc", luab_Studio_ActionTimeline_setFrameEventCallFunc},
-        {"clearFrameEventCallFunc", luab_Studio_ActionTimeline_clearFrameEventCallFunc},
-        {nullptr, nullptr}};
-    luab_Lantern_extendClass(L, "ActionTimeline", timeline);
+    struct Row
+    {
+        const char* type;
+        const char* name;
+        lua_CFunction function;
+    };
+    // The three-path addArmatureFileInfoAsync comes last: it wins and falls back to the one-path form.
+    const Row rows[] = {
+        {"Widget", "addTouchEventListener", luab_Studio_Widget_addTouchEventListener},
+        {"CheckBox", "addEventListenerCheckBox", luab_Studio_CheckBox_addEventListenerCheckBox},
+        {"Slider", "addEventListenerSlider", luab_Studio_Slider_addEventListenerSlider},
+        {"TextField", "addEventListenerTextField", luab_Studio_TextField_addEventListenerTextField},
+        {"PageView", "addEventListenerPageView", luab_Studio_PageView_addEventListenerPageView},
+        {"ScrollView", "addEventListenerScrollView", luab_Studio_ScrollView_addEventListenerScrollView},
+        {"ListView", "addEventListenerListView", luab_Studio_ListView_addEventListenerListView},
+        {"LayoutParameter", "setMargin", luab_Studio_LayoutParameter_setMargin},
+        {"LayoutParameter", "getMargin", luab_Studio_LayoutParameter_getMargin},
+        {"CCArmatureAnimation", "setMovementEventCallFunc", luab_Studio_CCArmatureAnimation_setMovementEventCallFunc},
+        {"CCArmatureAnimation", "setFrameEventCallFunc", luab_Studio_CCArmatureAnimation_setFrameEventCallFunc},
+        {"CCArmatureDataManager", "addArmatureFileInfoAsync",
+         luab_Studio_CCArmatureDataManager_addArmatureFileInfoAsync00},
+        {"CCArmatureDataManager", "addArmatureFileInfoAsync",
+         luab_Studio_CCArmatureDataManager_addArmatureFileInfoAsync01},
+        {"ActionTimeline", "setFrameEventCallFunc", luab_Studio_ActionTimeline_setFrameEventCallFunc},
+        {"ActionTimeline", "clearFrameEventCallFunc", luab_Studio_ActionTimeline_clearFrameEventCallFunc},
+    };
+    for (const Row& row : rows)
+    {
+        const luaL_Reg functions[] = {{row.name, row.function}, {nullptr, nullptr}};
+        luab_Lantern_extendClass(L, row.type, functions);
+    }
     return 0;
 }

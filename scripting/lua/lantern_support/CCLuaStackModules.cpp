@@ -17,6 +17,7 @@
 #include "scripting/lua/lantern_support/Lua_web_socket.h"
 #include "scripting/lua/lantern_support/lua_lantern_extensions_manual.h"
 #include "scripting/lua/lantern_support/lua_lantern_manual.h"
+#include "scripting/lua/lantern_support/lua_lantern_studio_manual.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
 #include "scripting/lua/lantern_support/snapshot.h"
 #include "scripting/lua/lua_extensions/lua_extensions.h"
@@ -53,7 +54,7 @@ const CCLuaStackModule kModules[] = {
     {"register_all_lantern_manual", [](lua_State* L) { register_all_lantern_manual(L); }},
     {"luab_Studio_open", [](lua_State* L) { luab_Studio_open(L); }},
     {"register_all_lantern_extension_manual", [](lua_State* L) { register_all_lantern_extension_manual(L); }},
-    {"register_all_lantern_studio_manual", nullptr},
+    {"register_all_lantern_studio_manual", [](lua_State* L) { register_all_lantern_studio_manual(L); }},
     {"luaopen_ExtensionsFilters", [](lua_State* L) { luaopen_ExtensionsFilters(L); }},
     {"luaopen_ExtensionsBoneKit", [](lua_State* L) {
          luaopen_ExtensionsBoneKit(L);

@@ -36,9 +36,7 @@ const char* const kOrder[] = {
 };
 
 // Modules still being built; a row leaves this list once its module opens.
-const std::set<std::string> kNotYetBuilt = {
-    "register_all_lantern_studio_manual",
-};
+const std::set<std::string> kNotYetBuilt = {};
 
 TEST(CCLuaStackModules, EveryRegistrationOpensInItsFixedOrder)
 {

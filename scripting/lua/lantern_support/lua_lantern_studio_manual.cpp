@@ -44,6 +44,16 @@ void raise(lua_State* L, const std::string& name, luab_CheckError* err)
     luab_error(L, ("#ferror in function '" + name + "'.").c_str(), err);
 }
 
+/** The object at 1; raises the invalid-self error when it is gone. */
+template <class T>
+T* nonNullSelf(lua_State* L, const char* name)
+{
+    T* self = objectAt<T>(L, 1);
+    if (!self)
+        luab_error(L, (std::string("invalid 'self' in function '") + name + "'").c_str(), nullptr);
+    return self;
+}
+
 /** Self of `type`, a handler function at 2 and nothing more; the non-null self. */
 template <class T>
 T* handlerArguments(lua_State* L, const char* type, const char* name)
@@ -52,10 +62,7 @@ T* handlerArguments(lua_State* L, const char* type, const char* name)
     if (!(luab_isusertype(L, 1, type, 0, &err) && luabfix_isfunction(L, 2, "LUA_FUNCTION", 0, &err) &&
           luab_isnoobj(L, 3, &err)))
         raise(L, name, &err);
-    T* self = objectAt<T>(L, 1);
-    if (!self)
-        luab_error(L, (std::string("invalid 'self' in function '") + name + "'").c_str(), nullptr);
-    return self;
+    return nonNullSelf<T>(L, name);
 }
 
 /** Self of `type` and nothing more; the non-null self. */
@@ -65,10 +72,7 @@ T* selfOnly(lua_State* L, const char* type, const char* name)
     luab_CheckError err;
     if (!(luab_isusertype(L, 1, type, 0, &err) && luab_isnoobj(L, 2, &err)))
         raise(L, name, &err);
-    T* self = objectAt<T>(L, 1);
-    if (!self)
-        luab_error(L, (std::string("invalid 'self' in function '") + name + "'").c_str(), nullptr);
-    return self;
+    return nonNullSelf<T>(L, name);
 }
 
 /** Keeps `forwarder` in the object's script-object dictionary under `key`, replacing the earlier one. */

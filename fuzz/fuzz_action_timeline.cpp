@@ -12,6 +12,7 @@
 #include "extensions/Studio/ActionTimeline/CCActionTimeline.h"
 #include "extensions/Studio/ActionTimeline/CCActionTimelineCache.h"
 #include "extensions/Studio/ActionTimeline/CCNodeReader.h"
+#include "fuzz/FuzzScratchFile.h"
 #include "platform/linux/gl/HeadlessGLSurface.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -26,12 +27,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace studio::timeline;
-    static const std::string path = "/tmp/fuzz_action_timeline." + std::to_string(getpid()) + ".json";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr)
+    static const std::string path = fuzz::scratchPath("fuzz_action_timeline", ".json");
+    if (!fuzz::writeScratchFile(path, data, size))
         return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
 
     lantern::CCNode* root = NodeReader::getInstance()->createNode(path);
     ActionTimelineCache* cache = ActionTimelineCache::getInstance();

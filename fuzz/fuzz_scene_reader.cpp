@@ -13,6 +13,7 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "extensions/Studio/Reader/SceneReader.h"
 #include "extensions/Studio/Trigger/TriggerMng.h"
+#include "fuzz/FuzzScratchFile.h"
 #include "script_support/CCScriptSupport.h"
 
 namespace {
@@ -54,13 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace lantern::extension;
     if (size == 0)
         return 0;
-    static const std::string base = "/tmp/fuzz_scene_reader." + std::to_string(getpid());
-    const std::string path = base + ((data[0] & 1) ? ".csb" : ".json");
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr)
+    static const std::string binary = fuzz::scratchPath("fuzz_scene_reader", ".csb");
+    static const std::string json = fuzz::scratchPath("fuzz_scene_reader", ".json");
+    const std::string& path = (data[0] & 1) ? binary : json;
+    if (!fuzz::writeScratchFile(path, data + 1, size - 1))
         return 0;
-    std::fwrite(data + 1, 1, size - 1, f);
-    std::fclose(f);
     static SceneReader* reader = new SceneReader();
     static const char* forced = std::getenv("FUZZ_SCENE_SCRIPT_ENGINE");
     const bool withEngine = forced != nullptr ? forced[0] == '1' : (data[0] & 4) != 0;

@@ -10,6 +10,7 @@
 #include "extensions/Studio/Action/ActionManager.h"
 #include "extensions/Studio/Action/ActionObject.h"
 #include "extensions/Studio/Reader/GUIReader.h"
+#include "fuzz/FuzzScratchFile.h"
 #include "platform/linux/gl/HeadlessGLSurface.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -25,12 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace lantern;
     using namespace lantern::extension;
-    static const std::string path = "/tmp/fuzz_ui_layout_binary." + std::to_string(getpid()) + ".csb";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr)
+    static const std::string path = fuzz::scratchPath("fuzz_ui_layout_binary", ".csb");
+    if (!fuzz::writeScratchFile(path, data, size))
         return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
     GUIReader::shareReader()->widgetFromBinaryFile(path.c_str());
     // The layout's animation (the seeds name it "Animation0"): play it, scrub it, drop it.
     static const std::string base = path.substr(path.rfind('/') + 1);

@@ -8,6 +8,7 @@
 
 #include "cocoa/CCAutoreleasePool.h"
 #include "extensions/Studio/Reader/GUIReader.h"
+#include "fuzz/FuzzScratchFile.h"
 #include "platform/linux/gl/HeadlessGLSurface.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -23,12 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace lantern;
     using namespace lantern::extension;
-    static const std::string path = "/tmp/fuzz_ui_layout_json." + std::to_string(getpid()) + ".json";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr)
+    static const std::string path = fuzz::scratchPath("fuzz_ui_layout_json", ".json");
+    if (!fuzz::writeScratchFile(path, data, size))
         return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
     GUIReader::shareReader()->widgetFromJsonFile(path.c_str());
     CCPoolManager::sharedPoolManager()->pop();
     std::remove(path.c_str());

@@ -33,3 +33,27 @@ TEST(HostImageBufferTest, PremultiplyMatchesRoundedProductForEveryByteAndAlpha)
     }
     EXPECT_EQ(0, wrong);
 }
+
+// Counts that leave a part of a four-pixel group: every pixel of the count premultiplied, the
+// pixel after it untouched.
+TEST(HostImageBufferTest, PremultiplyCoversEveryCountAndStopsAtIt)
+{
+    for (size_t count = 0; count <= 9; count++)
+    {
+        std::vector<unsigned char> pixels;
+        for (size_t i = 0; i <= count; i++)
+        {
+            pixels.insert(pixels.end(), {200, 100, 50, 128});
+        }
+        premultiplyRGBA(pixels.data(), count);
+        for (size_t i = 0; i < count; i++)
+        {
+            EXPECT_EQ((std::vector<unsigned char>{100, 50, 25, 128}),
+                      std::vector<unsigned char>(pixels.begin() + i * 4, pixels.begin() + i * 4 + 4))
+                << "count " << count << ", pixel " << i;
+        }
+        EXPECT_EQ((std::vector<unsigned char>{200, 100, 50, 128}),
+                  std::vector<unsigned char>(pixels.end() - 4, pixels.end()))
+            << "count " << count;
+    }
+}

@@ -16,7 +16,13 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
-pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1-c++)
+pkg_check_modules(LUA REQUIRED lua5.1-c++)
+# The interpreter from its static archive: binding calls into it are direct calls, and the
+# player loads one shared library fewer.
+find_library(LANTERN_LUA_ARCHIVE NAMES liblua5.1-c++.a REQUIRED)
+add_library(lantern_lua_vm INTERFACE)
+target_include_directories(lantern_lua_vm INTERFACE ${LUA_INCLUDE_DIRS})
+target_link_libraries(lantern_lua_vm INTERFACE ${LANTERN_LUA_ARCHIVE} m dl)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(LWS REQUIRED IMPORTED_TARGET libwebsockets)
@@ -34,7 +40,7 @@ target_include_directories(lantern_deps INTERFACE
   ${RAPIDJSON_INCLUDE_DIR})
 target_link_libraries(lantern_deps INTERFACE
   PkgConfig::EGL PkgConfig::GLES2 PkgConfig::SDL2 PkgConfig::MINIZIP PkgConfig::TINYXML2
-  PkgConfig::WEBP PkgConfig::LUA PkgConfig::OPENAL PkgConfig::SNDFILE PkgConfig::LWS
+  PkgConfig::WEBP lantern_lua_vm PkgConfig::OPENAL PkgConfig::SNDFILE PkgConfig::LWS
   ZLIB::ZLIB PNG::PNG JPEG::JPEG TIFF::TIFF CURL::libcurl OpenSSL::SSL OpenSSL::Crypto
   Freetype::Freetype Fontconfig::Fontconfig SQLite::SQLite3 ${CHIPMUNK_LIBRARY}
   Threads::Threads ${CMAKE_DL_LIBS})

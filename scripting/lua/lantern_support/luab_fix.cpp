@@ -146,16 +146,26 @@ int luabfix_pushusertype_ccobject(lua_State* L, int refid, int* p_refid, lantern
     const char* mapped = cachedmapping(typeid(*ptr));
     if (mapped)
         type = mapped;
-    if (*p_refid == 0)
+    const bool fresh = *p_refid == 0;
+    if (fresh)
         *p_refid = refid;
     // Rooted under its own type: its ids were recorded on that first push.
-    if (luab_pushrooted(L, ptr, type))
+    const int rooted = luab_pushrooted(L, ptr, type);
+    if (rooted > 0)
         return 0;
-    // Recorded on the first push into this state (an id set by another state has no records here).
-    getregtable(L, LUABFIX_REFID_PTR_MAPPING);
-    lua_rawgeti(L, -1, *p_refid);
-    bool recorded = !lua_isnil(L, -1);
-    lua_pop(L, 2);
+    int top = lua_gettop(L);
+    luab_pushinterned(L, type);
+    int name = top + 1;
+    // Recorded on the first push into this state (an id set by another state has no records
+    // here); an id set just now has none yet.
+    bool recorded = false;
+    if (!fresh)
+    {
+        getregtable(L, LUABFIX_REFID_PTR_MAPPING);
+        lua_rawgeti(L, -1, *p_refid);
+        recorded = !lua_isnil(L, -1);
+        lua_pop(L, 2);
+    }
     if (!recorded)
     {
         refid = *p_refid;
@@ -166,11 +176,12 @@ int luabfix_pushusertype_ccobject(lua_State* L, int refid, int* p_refid, lantern
         lua_pop(L, 1);
         getregtable(L, LUABFIX_REFID_TYPE_MAPPING);
         lua_pushinteger(L, refid);
-        lua_pushstring(L, type);
+        lua_pushvalue(L, name);
         lua_rawset(L, -3);
         lua_pop(L, 1);
     }
-    luab_pushusertype_and_addtoroot(L, ptr, type);
+    luab_pushnewusertype_and_addtoroot(L, ptr, rooted, name);
+    lua_remove(L, name);
     return 0;
 }
 

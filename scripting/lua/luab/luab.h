@@ -86,15 +86,23 @@ double luab_tofieldnumber(lua_State* L, int lo, int index, double def);
 void luab_pushboolean(lua_State* L, int value);
 void luab_pushnumber(lua_State* L, double value);
 void luab_pushstring(lua_State* L, const char* value);
+/** Pushes the text (not null) as lua_pushstring does, from a per-state store of texts pushed often. */
+void luab_pushinterned(lua_State* L, const char* text);
 void luab_pushuserdata(lua_State* L, void* value);
 void luab_pushusertype(lua_State* L, void* value, const char* type);
 void luab_pushusertype_and_addtoroot(lua_State* L, void* value, const char* type);
 /**
  * Pushes the pointer's userdata when the value root already holds it under the type's own
  * metatable (what luab_pushusertype_and_addtoroot would push, changing nothing) and answers 1;
- * else pushes nothing and answers 0.
+ * else pushes nothing and answers -1 when the root may hold a userdata of the pointer (of
+ * another type), 0 when it holds none.
  */
 int luab_pushrooted(lua_State* L, void* value, const char* type);
+/**
+ * luab_pushusertype_and_addtoroot after luab_pushrooted answered `rooted` (0 or -1), with the
+ * type name as a Lua string at stack index `name` (it stays there).
+ */
+void luab_pushnewusertype_and_addtoroot(lua_State* L, void* value, int rooted, int name);
 void luab_add_value_to_root(lua_State* L, void* ptr);
 void luab_remove_value_from_root(lua_State* L, void* ptr);
 int luab_register_gc(lua_State* L, int lo);

@@ -57,7 +57,7 @@ bool holds(const IsaEntry& e, lua_State* L, const void* mt, const char* type)
 {
     // Keyed by the name's address: the text is compared too, as the address may hold another
     // name by now.
-    return e.epoch == s_epoch && e.L == L && e.mt == mt && e.type == type && strcmp(e.name, type) == 0;
+    return e.epoch == s_epoch && e.L == L && e.mt == mt && e.type == type && luab_detail::sametext(e.name, type);
 }
 
 void fill(IsaEntry& e, lua_State* L, const void* mt, const char* type)

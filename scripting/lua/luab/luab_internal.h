@@ -34,10 +34,22 @@ inline int argtype(lua_State* L, int lo, int& idx)
     return idx ? lua_type(L, idx) : LUA_TNONE;
 }
 
+/** Are the two texts equal? Inline: the texts compared on hot paths are short. */
+inline bool sametext(const char* a, const char* b)
+{
+    for (;; ++a, ++b)
+    {
+        if (*a != *b)
+            return false;
+        if (!*a)
+            return true;
+    }
+}
+
 /** Pushes registry[key] (raw). */
 inline void getregistry(lua_State* L, const char* key)
 {
-    lua_pushstring(L, key);
+    luab_pushinterned(L, key);
     lua_rawget(L, LUA_REGISTRYINDEX);
 }
 

@@ -31,7 +31,8 @@ bool isusertype(lua_State* L, int idx, const char* type, bool cache)
         lua_settop(L, mt - 1);
         return true;
     }
-    lua_getfield(L, LUA_REGISTRYINDEX, type);
+    luab_pushinterned(L, type);
+    lua_rawget(L, LUA_REGISTRYINDEX);
     bool kind = lua_rawequal(L, -1, mt) != 0;
     lua_pop(L, 1);
     if (!kind)
@@ -63,7 +64,8 @@ bool luab_detail::insuper(lua_State* L, int mt, const char* type)
 
 bool luab_detail::pushtypemetatable(lua_State* L, const char* type)
 {
-    lua_getfield(L, LUA_REGISTRYINDEX, type);
+    luab_pushinterned(L, type);
+    lua_rawget(L, LUA_REGISTRYINDEX);
     if (lua_istable(L, -1))
         return true;
     lua_pop(L, 1);
@@ -232,7 +234,7 @@ int luab_isusertable(lua_State* L, int lo, const char* type, int def, luab_Check
         return def ? 1 : fail(err, lo, type);
     if (!lua_istable(L, idx))
         return fail(err, lo, type);
-    lua_pushstring(L, ".isclass");
+    luab_pushinterned(L, ".isclass");
     lua_rawget(L, idx);
     bool isclass = !lua_isnil(L, -1);
     lua_pop(L, 1);

@@ -1,5 +1,7 @@
 // Pushing native values and objects, the value root and the collection registry.
 
+#include <cstdint>
+
 #include "scripting/lua/luab/luab_gen.h"
 #include "scripting/lua/luab/luab_internal.h"
 
@@ -14,19 +16,170 @@ bool s_rewired = false;
 
 }  // namespace
 
+namespace {
+
+// Each runtime table is also kept at an integer reference of the registry (its array part: the
+// quickest lookup there is). The references of a registry are recorded in a table of its own,
+// registry[&kRefRecords] (light key to reference); a small per-thread cache remembers them per
+// registry. Closing the state collects the record table's sentinel, which voids the cache.
+char kRefRecords;
+
+struct RefEntry
+{
+    const void* key;
+    const void* registry;
+    unsigned epoch;
+    int ref;
+};
+
+const unsigned kRefSlots = 32;
+thread_local RefEntry s_refs[kRefSlots];
+thread_local unsigned s_refEpoch = 1;
+
+RefEntry& refslot(const void* key)
+{
+    uintptr_t h = reinterpret_cast<uintptr_t>(key);
+    return s_refs[(h ^ (h >> 5)) & (kRefSlots - 1)];
+}
+
+int closedstate(lua_State*)
+{
+    ++s_refEpoch;
+    return 0;
+}
+
+/** Pushes the record table of the references, made (with its sentinel) when `make`; else nil. */
+bool pushrefrecords(lua_State* L, bool make)
+{
+    lua_pushlightuserdata(L, &kRefRecords);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1) || !make)
+        return lua_istable(L, -1);
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_newuserdata(L, 1);
+    lua_newtable(L);
+    lua_pushcfunction(L, closedstate);
+    lua_setfield(L, -2, "__gc");
+    lua_setmetatable(L, -2);
+    lua_rawseti(L, -2, 1);
+    lua_pushlightuserdata(L, &kRefRecords);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    return true;
+}
+
+/** The registry reference recorded for the key, or 0. Stack unchanged. */
+int recordedref(lua_State* L, const void* key)
+{
+    int ref = 0;
+    if (pushrefrecords(L, false))
+    {
+        lua_pushlightuserdata(L, const_cast<void*>(key));
+        lua_rawget(L, -2);
+        ref = static_cast<int>(lua_tointeger(L, -1));
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return ref;
+}
+
+}  // namespace
+
+namespace {
+
+// Texts pushed on hot paths (type names, field names) are kept interned at registry references
+// too, so a push is an array read instead of hashing the text. Keyed by the text's address; the
+// text is compared as well, as the address may hold another text by now.
+struct InternEntry
+{
+    const char* text;
+    const void* registry;
+    unsigned epoch;
+    int ref;
+};
+
+const unsigned kInternSlots = 128;
+thread_local InternEntry s_interned[kInternSlots];
+
+InternEntry& internslot(const char* text)
+{
+    uintptr_t h = reinterpret_cast<uintptr_t>(text);
+    h ^= h >> 7;
+    return s_interned[h & (kInternSlots - 1)];
+}
+
+}  // namespace
+
+void luab_pushinterned(lua_State* L, const char* text)
+{
+    const void* registry = lua_topointer(L, LUA_REGISTRYINDEX);
+    InternEntry& e = internslot(text);
+    const bool mine = e.registry == registry && e.epoch == s_refEpoch;
+    if (mine && e.text == text)
+    {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, e.ref);
+        const char* held = lua_tostring(L, -1);
+        if (held && sametext(held, text))
+            return;
+        lua_pop(L, 1);
+    }
+    lua_pushstring(L, text);
+    lua_pushvalue(L, -1);
+    if (mine)
+    {
+        // The slot's reference of this registry takes the new text.
+        lua_rawseti(L, LUA_REGISTRYINDEX, e.ref);
+        e.text = text;
+        return;
+    }
+    e = {text, registry, s_refEpoch, luaL_ref(L, LUA_REGISTRYINDEX)};
+}
+
 void luab_getregistrytable(lua_State* L, const void* key, const char* name)
 {
     if (s_rewired)
+    {
         lua_pushstring(L, name);
-    else
-        lua_pushlightuserdata(L, const_cast<void*>(key));
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        return;
+    }
+    const void* registry = lua_topointer(L, LUA_REGISTRYINDEX);
+    RefEntry& e = refslot(key);
+    if (e.key == key && e.registry == registry && e.epoch == s_refEpoch)
+    {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, e.ref);
+        return;
+    }
+    if (int ref = recordedref(L, key))
+    {
+        e = {key, registry, s_refEpoch, ref};
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+        return;
+    }
+    lua_pushlightuserdata(L, const_cast<void*>(key));
     lua_rawget(L, LUA_REGISTRYINDEX);
 }
 
 void luab_setregistrytable(lua_State* L, const void* key, const char* name)
 {
+    int table = lua_gettop(L);
+    if (int ref = recordedref(L, key))
+    {
+        lua_pushvalue(L, table);
+        lua_rawseti(L, LUA_REGISTRYINDEX, ref);
+    }
+    else
+    {
+        pushrefrecords(L, true);
+        lua_pushlightuserdata(L, const_cast<void*>(key));
+        lua_pushvalue(L, table);
+        lua_pushinteger(L, luaL_ref(L, LUA_REGISTRYINDEX));
+        lua_rawset(L, -3);
+        lua_pop(L, 1);
+    }
     lua_pushlightuserdata(L, const_cast<void*>(key));
-    lua_pushvalue(L, -2);
+    lua_pushvalue(L, table);
     lua_rawset(L, LUA_REGISTRYINDEX);
     lua_pushstring(L, name);
     lua_insert(L, -2);
@@ -51,7 +204,7 @@ void luab_detail::setregtable(lua_State* L, RegTable t)
 /** Pushes the box table of the metatable at the absolute index (its own, else the default). */
 void luab_detail::pushboxtable(lua_State* L, int mt)
 {
-    lua_pushstring(L, LUAB_UBOX);
+    luab_pushinterned(L, LUAB_UBOX);
     lua_rawget(L, mt);
     if (!lua_istable(L, -1))
     {
@@ -97,17 +250,46 @@ void recordextrabox(lua_State* L, void* value, int boxtable)
     lua_pop(L, 2);
 }
 
-void pushusertype_internal(lua_State* L, void* value, const char* type, bool addtoroot)
+/** How much of the push the caller has already settled. */
+struct PushState
+{
+    /** The value root was looked at: `rooted` tells whether it holds any userdata of the value. */
+    bool rootchecked = false;
+    bool rooted = false;
+    /** The stack index of the interned type name, or 0. */
+    int name = 0;
+};
+
+void pushusertype_internal(lua_State* L, void* value, const char* type, bool addtoroot, PushState known = {})
 {
     if (!value)
     {
         lua_pushnil(L);
         return;
     }
-    if (addtoroot && luab_pushrooted(L, value, type))
+    if (addtoroot && !known.rootchecked)
+    {
+        int answer = luab_pushrooted(L, value, type);
+        if (answer > 0)
+            return;
+        known.rootchecked = true;
+        known.rooted = answer < 0;
+    }
+    if (known.name)
+    {
+        lua_pushvalue(L, known.name);
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        if (!lua_istable(L, -1))
+        {
+            lua_pop(L, 1);
+            lua_pushnil(L);
+            return;
+        }
+    }
+    else if (!pushtypemetatable(L, type))
+    {
         return;
-    if (!pushtypemetatable(L, type))
-        return;
+    }
     int mt = lua_gettop(L);
     pushboxtable(L, mt);
     int box = mt + 1;
@@ -123,7 +305,9 @@ void pushusertype_internal(lua_State* L, void* value, const char* type, bool add
         lua_setmetatable(L, -2);
         lua_pushvalue(L, LUA_REGISTRYINDEX);
         lua_setfenv(L, -2);
-        recordextrabox(L, value, box);
+        // A value the root holds nothing of has no other box to record.
+        if (!known.rootchecked || known.rooted)
+            recordextrabox(L, value, box);
     }
     else if (lua_getmetatable(L, -1))
     {
@@ -177,13 +361,19 @@ void luab_pushuserdata(lua_State* L, void* value)
 
 int luab_pushrooted(lua_State* L, void* value, const char* type)
 {
-    if (s_rewired || !value)
+    if (!value)
         return 0;
+    if (s_rewired)
+        return -1;
     int top = lua_gettop(L);
     getregtable(L, kValueRootTable);
     rawgetptr(L, -1, value);
-    if (lua_type(L, -1) == LUA_TUSERDATA && *static_cast<void**>(lua_touserdata(L, -1)) == value &&
-        lua_getmetatable(L, -1))
+    if (lua_type(L, -1) != LUA_TUSERDATA)
+    {
+        lua_settop(L, top);
+        return 0;
+    }
+    if (*static_cast<void**>(lua_touserdata(L, -1)) == value && lua_getmetatable(L, -1))
     {
         // The pointer's rooted userdata of this very type is its one box: nothing to change.
         const void* mt = lua_topointer(L, -1);
@@ -205,7 +395,16 @@ int luab_pushrooted(lua_State* L, void* value, const char* type)
         }
     }
     lua_settop(L, top);
-    return 0;
+    return -1;
+}
+
+void luab_pushnewusertype_and_addtoroot(lua_State* L, void* value, int rooted, int name)
+{
+    PushState known;
+    known.rootchecked = true;
+    known.rooted = rooted != 0;
+    known.name = absindex(L, name);
+    pushusertype_internal(L, value, lua_tostring(L, known.name), true, known);
 }
 
 void luab_pushusertype(lua_State* L, void* value, const char* type)

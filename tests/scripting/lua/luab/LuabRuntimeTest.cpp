@@ -131,6 +131,7 @@ protected:
     void SetUp() override
     {
         g_collected = 0;
+        g_staticValue = 0;
         lua_State* L = lua.L;
         for (const char* t : {"Base", "Mid", "Leaf", "Other"})
             luab_usertype(L, t);

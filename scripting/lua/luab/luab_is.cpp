@@ -24,13 +24,13 @@ bool isusertype(lua_State* L, int idx, const char* type, bool cache)
 {
     if (!lua_getmetatable(L, idx))
         return false;
-    int mt = lua_gettop(L);
-    const void* mtp = lua_topointer(L, mt);
+    const void* mtp = lua_topointer(L, -1);
     if (cache && cachedisa(L, mtp, type))
     {
-        lua_settop(L, mt - 1);
+        lua_pop(L, 1);
         return true;
     }
+    int mt = lua_gettop(L);
     luab_pushinterned(L, type);
     lua_rawget(L, LUA_REGISTRYINDEX);
     bool kind = lua_rawequal(L, -1, mt) != 0;

@@ -390,7 +390,6 @@ int luab_pushrooted(lua_State* L, void* value, const char* type)
         {
             lua_pop(L, 1);
             lua_replace(L, top + 1);
-            lua_settop(L, top + 1);
             return 1;
         }
     }

@@ -41,6 +41,13 @@ void* luab_touserdata(lua_State* L, int narg, void* def)
 
 void* luab_tousertype(lua_State* L, int narg, void* def)
 {
+    if (narg > 0 && narg <= LUA_MINSTACK)
+    {
+        // The common case, an object box, in two reads.
+        void* u = lua_touserdata(L, narg);
+        if (u && lua_objlen(L, narg) == sizeof(void*))
+            return *static_cast<void**>(u);
+    }
     int idx;
     int t = argtype(L, narg, idx);
     if (t == LUA_TNONE)

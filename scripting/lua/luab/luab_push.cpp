@@ -1,5 +1,6 @@
 // Pushing native values and objects, the value root and the collection registry.
 
+#include <atomic>
 #include <cstdint>
 
 #include "scripting/lua/luab/luab_gen.h"
@@ -34,7 +35,8 @@ struct RefEntry
 
 const unsigned kRefSlots = 32;
 thread_local RefEntry s_refs[kRefSlots];
-thread_local unsigned s_refEpoch = 1;
+// Global: a state may be closed on another thread than the one that cached its references.
+std::atomic<unsigned> s_refEpoch{1};
 
 RefEntry& refslot(const void* key)
 {
@@ -44,7 +46,7 @@ RefEntry& refslot(const void* key)
 
 int closedstate(lua_State*)
 {
-    ++s_refEpoch;
+    s_refEpoch.fetch_add(1, std::memory_order_relaxed);
     return 0;
 }
 
@@ -114,8 +116,9 @@ InternEntry& internslot(const char* text)
 void luab_pushinterned(lua_State* L, const char* text)
 {
     const void* registry = lua_topointer(L, LUA_REGISTRYINDEX);
+    const unsigned epoch = s_refEpoch.load(std::memory_order_relaxed);
     InternEntry& e = internslot(text);
-    const bool mine = e.registry == registry && e.epoch == s_refEpoch;
+    const bool mine = e.registry == registry && e.epoch == epoch;
     if (mine && e.text == text)
     {
         lua_rawgeti(L, LUA_REGISTRYINDEX, e.ref);
@@ -133,7 +136,7 @@ void luab_pushinterned(lua_State* L, const char* text)
         e.text = text;
         return;
     }
-    e = {text, registry, s_refEpoch, luaL_ref(L, LUA_REGISTRYINDEX)};
+    e = {text, registry, epoch, luaL_ref(L, LUA_REGISTRYINDEX)};
 }
 
 void luab_getregistrytable(lua_State* L, const void* key, const char* name)
@@ -145,15 +148,16 @@ void luab_getregistrytable(lua_State* L, const void* key, const char* name)
         return;
     }
     const void* registry = lua_topointer(L, LUA_REGISTRYINDEX);
+    const unsigned epoch = s_refEpoch.load(std::memory_order_relaxed);
     RefEntry& e = refslot(key);
-    if (e.key == key && e.registry == registry && e.epoch == s_refEpoch)
+    if (e.key == key && e.registry == registry && e.epoch == epoch)
     {
         lua_rawgeti(L, LUA_REGISTRYINDEX, e.ref);
         return;
     }
     if (int ref = recordedref(L, key))
     {
-        e = {key, registry, s_refEpoch, ref};
+        e = {key, registry, epoch, ref};
         lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
         return;
     }

@@ -1,9 +1,11 @@
 // The binding runtime driven from Lua, over a small hierarchy registered by hand:
 // Base <- Mid <- Leaf, and an unrelated root Other. Base has a collector, the others none.
 
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -446,3 +448,90 @@ TEST_F(LuabRuntimeTest, ScriptTableRefusesBadArguments)
 }
 
 }  // namespace
+
+/** Lays a state's blocks out from the start of one arena, so states made one after another sit
+ *  at the same addresses; freeing does nothing until the next reset. */
+struct ArenaAllocator
+{
+    std::vector<char> arena = std::vector<char>(32 << 20);
+    size_t used = 0;
+
+    static void* allocate(void* ud, void* ptr, size_t osize, size_t nsize)
+    {
+        auto* self = static_cast<ArenaAllocator*>(ud);
+        if (nsize == 0)
+            return nullptr;
+        if (ptr && nsize <= osize)
+            return ptr;
+        size_t at = (self->used + 15) & ~size_t(15);
+        if (at + nsize > self->arena.size())
+            return nullptr;
+        self->used = at + nsize;
+        if (ptr)
+            memcpy(&self->arena[at], ptr, osize);
+        return &self->arena[at];
+    }
+};
+
+// The runtime reaches its tables and often-pushed texts through per-thread caches keyed by the
+// registry. A state made where a closed one was (same registry address, other references) and
+// two states used in turn must each see only their own tables and texts.
+TEST(LuabStatesTest, EachStateSeesItsOwnTablesAndTexts)
+{
+    Thing thing{1};
+    auto rootHolds = [&](lua_State* L) {
+        lua_getfield(L, LUA_REGISTRYINDEX, LUAB_VALUE_ROOT);
+        lua_pushlightuserdata(L, &thing);
+        lua_rawget(L, -2);
+        const bool held = lua_rawequal(L, -1, -3) != 0;
+        lua_pop(L, 2);
+        return held;
+    };
+    auto push = [&](lua_State* L) {
+        luab_pushusertype_and_addtoroot(L, &thing, "Base");
+        const bool ok = lua_isuserdata(L, -1) && rootHolds(L);
+        luab_pushinterned(L, "Base");
+        const std::string text = lua_tostring(L, -1);
+        lua_pop(L, 2);
+        return ok && text == "Base";
+    };
+    auto open = [](lua_State* L) {
+        luab_open(L);
+        luab_usertype(L, "Base");
+        luab_module(L, nullptr, 0);
+        luab_beginmodule(L, nullptr);
+        luab_cclass(L, "Base", "Base", "", nullptr);
+        luab_endmodule(L);
+    };
+    ArenaAllocator arena;
+    const void* registry = nullptr;
+    for (int round = 0; round < 4; ++round)
+    {
+        arena.used = 0;
+        lua_State* L = lua_newstate(ArenaAllocator::allocate, &arena);
+        ASSERT_NE(nullptr, L);
+        if (round == 0)
+            registry = lua_topointer(L, LUA_REGISTRYINDEX);
+        EXPECT_EQ(registry, lua_topointer(L, LUA_REGISTRYINDEX));
+        // Registry references taken before, so each state's references differ.
+        for (int i = 0; i < 3 - round; ++i)
+        {
+            lua_newtable(L);
+            luaL_ref(L, LUA_REGISTRYINDEX);
+        }
+        open(L);
+        EXPECT_TRUE(push(L)) << "round " << round;
+        lua_close(L);
+    }
+    lua_State* a = luaL_newstate();
+    lua_State* b = luaL_newstate();
+    open(a);
+    open(b);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_TRUE(push(a));
+        EXPECT_TRUE(push(b));
+    }
+    lua_close(a);
+    lua_close(b);
+}

@@ -1,7 +1,7 @@
 // Caches of member lookups and type tests.
 //
-// Member lookups: the `__index` event of each type metatable M is a closure of its own whose
-// environment is M's lookup cache C: C[1] is M; C[2] holds the getters of cached keys;
+// Member lookups: the `__index` event of each type metatable M is a closure of its own over M
+// whose environment is M's lookup cache C: C[1] is M; C[2] holds the getters of cached keys;
 // C[key] (string keys) is what reading the key of an object of M resolved to: the value itself,
 // the absent mark, or the getter mark. Every write that can change a lookup empties every cache
 // that holds entries; they refill on the next reads, so a steady state reads without allocating.
@@ -145,12 +145,6 @@ void dropcaches(lua_State* L)
         }
     }
     lua_pop(L, 1);
-}
-
-bool ownslookupcache(lua_State* L, int c, int mt)
-{
-    lua_rawgeti(L, c, kOwner);
-    return lua_rawequal(L, -1, mt) != 0;
 }
 
 Cached readlookup(lua_State* L, int c, int key)

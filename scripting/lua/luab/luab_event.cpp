@@ -126,7 +126,7 @@ int class_index_event(lua_State* L)
     const int mt = 4;
     // The environment of this event is the lookup cache of the metatable it belongs to. Only
     // string keys are cached: any other key is rare here and may not be a table key.
-    const bool cacheable = lua_type(L, 2) == LUA_TSTRING && ownslookupcache(L, LUA_ENVIRONINDEX, mt);
+    const bool cacheable = lua_type(L, 2) == LUA_TSTRING && lua_rawequal(L, lua_upvalueindex(1), mt);
     if (cacheable)
     {
         Cached c = readlookup(L, LUA_ENVIRONINDEX, 2);
@@ -461,7 +461,8 @@ void luab_classevents(lua_State* L)
     // Each metatable's member lookup gets its own cache as the environment of its __index.
     int mt = lua_gettop(L);
     lua_pushstring(L, "__index");
-    lua_pushcfunction(L, class_index_event);
+    lua_pushvalue(L, mt);  // the owner: a cache serves objects of this metatable only
+    lua_pushcclosure(L, class_index_event, 1);
     newlookupcache(L, mt);
     lua_setfenv(L, -2);
     lua_rawset(L, mt);

@@ -150,9 +150,6 @@ void opencaches(lua_State* L);
 /** Forgets every cached lookup and type test: called on each write that may change one. */
 void dropcaches(lua_State* L);
 
-/** Is the lookup cache at c the one of the metatable at mt? Leaves the cache's owner pushed. */
-bool ownslookupcache(lua_State* L, int c, int mt);
-
 enum class Cached
 {
     miss,    // nothing pushed

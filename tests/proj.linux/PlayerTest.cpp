@@ -79,6 +79,12 @@ size_t occurrences(const std::string& text, const std::string& part)
     return n;
 }
 
+bool readScreenshot(const std::string& file, host::HostImageBuffer* image)
+{
+    const std::string png = test::readFile(file);
+    return host::HostPngCodec::decode(reinterpret_cast<const unsigned char*>(png.data()), png.size(), image);
+}
+
 /** A player started in the background, its output (both streams) on a pipe. */
 class BackgroundPlayer
 {
@@ -323,9 +329,8 @@ TEST(PlayerTest, ScreenshotsAreOpaqueAsTheWindowShowsThem)
                                              + quoted(tmp.file("veil")),
                                      &out))
         << out;
-    const std::string png = test::readFile(shot);
     host::HostImageBuffer image;
-    ASSERT_TRUE(host::HostPngCodec::decode(reinterpret_cast<const unsigned char*>(png.data()), png.size(), &image));
+    ASSERT_TRUE(readScreenshot(shot, &image));
     ASSERT_EQ(16u, image.width);
     ASSERT_EQ(8u, image.height);
     for (size_t i = 0; i < size_t(16) * 8; ++i) {
@@ -463,9 +468,8 @@ TEST(PlayerTest, AWindowedRunOpensTheWindowLibraryOnFirstUse)
                                    + quoted(tmp.file("green")),
                                &out))
         << out;
-    const std::string png = test::readFile(shot);
     host::HostImageBuffer image;
-    ASSERT_TRUE(host::HostPngCodec::decode(reinterpret_cast<const unsigned char*>(png.data()), png.size(), &image));
+    ASSERT_TRUE(readScreenshot(shot, &image));
     ASSERT_EQ(16u, image.width);
     EXPECT_EQ(image.pixels[1], 255);
     EXPECT_EQ(image.pixels[0], 0);

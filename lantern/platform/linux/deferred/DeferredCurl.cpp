@@ -7,11 +7,7 @@
 
 namespace {
 
-lantern::host::HostSharedLibrary& curlLibrary()
-{
-    static lantern::host::HostSharedLibrary library(LANTERN_SONAME_CURL);
-    return library;
-}
+LANTERN_DEFERRED_LIBRARY(curlLibrary, LANTERN_SONAME_CURL)
 
 }  // namespace
 

@@ -6,11 +6,7 @@
 
 namespace {
 
-lantern::host::HostSharedLibrary& sdlLibrary()
-{
-    static lantern::host::HostSharedLibrary library(LANTERN_SONAME_SDL2);
-    return library;
-}
+LANTERN_DEFERRED_LIBRARY(sdlLibrary, LANTERN_SONAME_SDL2)
 
 }  // namespace
 

@@ -5,11 +5,7 @@
 
 namespace {
 
-lantern::host::HostSharedLibrary& sndfileLibrary()
-{
-    static lantern::host::HostSharedLibrary library(LANTERN_SONAME_SNDFILE);
-    return library;
-}
+LANTERN_DEFERRED_LIBRARY(sndfileLibrary, LANTERN_SONAME_SNDFILE)
 
 }  // namespace
 

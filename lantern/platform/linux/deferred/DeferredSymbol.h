@@ -7,6 +7,14 @@
 
 #include "platform/linux/HostSharedLibrary.h"
 
+/** Defines `accessor()`, the library of that soname, opened on its first look-up. */
+#define LANTERN_DEFERRED_LIBRARY(accessor, soname) \
+    lantern::host::HostSharedLibrary& accessor() \
+    { \
+        static lantern::host::HostSharedLibrary library(soname); \
+        return library; \
+    }
+
 /** The function's address in the library, looked up once. */
 #define LANTERN_DEFERRED_ADDRESS(library, name) \
     static const auto real = reinterpret_cast<decltype(&(name))>((library)().require(#name))

@@ -5,11 +5,7 @@
 
 namespace {
 
-lantern::host::HostSharedLibrary& tiffLibrary()
-{
-    static lantern::host::HostSharedLibrary library(LANTERN_SONAME_TIFF);
-    return library;
-}
+LANTERN_DEFERRED_LIBRARY(tiffLibrary, LANTERN_SONAME_TIFF)
 
 }  // namespace
 

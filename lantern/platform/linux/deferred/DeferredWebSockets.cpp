@@ -5,11 +5,7 @@
 
 namespace {
 
-lantern::host::HostSharedLibrary& lwsLibrary()
-{
-    static lantern::host::HostSharedLibrary library(LANTERN_SONAME_LWS);
-    return library;
-}
+LANTERN_DEFERRED_LIBRARY(lwsLibrary, LANTERN_SONAME_LWS)
 
 }  // namespace
 

@@ -35,20 +35,20 @@ target_include_directories(lantern_deps INTERFACE
 target_link_libraries(lantern_deps INTERFACE
   PkgConfig::EGL PkgConfig::GLES2 PkgConfig::MINIZIP PkgConfig::TINYXML2
   PkgConfig::WEBP PkgConfig::LUA PkgConfig::OPENAL
-  ZLIB::ZLIB PNG::PNG JPEG::JPEG OpenSSL::SSL OpenSSL::Crypto
-  Freetype::Freetype Fontconfig::Fontconfig SQLite::SQLite3 ${CHIPMUNK_LIBRARY}
+  ZLIB::ZLIB PNG::PNG JPEG::JPEG SQLite::SQLite3 ${CHIPMUNK_LIBRARY}
   Threads::Threads ${CMAKE_DL_LIBS})
 
 # Libraries that many runs never call, each with dozens of dependencies of its own: the player
 # opens them on first use (lantern/platform/linux/deferred), the tests and tools link them.
 # Every group still compiles against their headers.
-set(lantern_deferred_targets PkgConfig::SDL2 CURL::libcurl PkgConfig::SNDFILE TIFF::TIFF PkgConfig::LWS)
+set(lantern_deferred_targets PkgConfig::SDL2 CURL::libcurl PkgConfig::SNDFILE TIFF::TIFF PkgConfig::LWS
+  OpenSSL::Crypto Freetype::Freetype Fontconfig::Fontconfig)
 foreach(lib ${lantern_deferred_targets})
   target_include_directories(lantern_deps INTERFACE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
   target_compile_options(lantern_deps INTERFACE $<TARGET_PROPERTY:${lib},INTERFACE_COMPILE_OPTIONS>)
 endforeach()
 add_library(lantern_deferred_deps INTERFACE)
-target_link_libraries(lantern_deferred_deps INTERFACE ${lantern_deferred_targets})
+target_link_libraries(lantern_deferred_deps INTERFACE ${lantern_deferred_targets} OpenSSL::SSL)
 
 # The name the loader knows a library file by (its DT_SONAME), for opening it at run time.
 function(lantern_soname out file)
@@ -68,3 +68,6 @@ lantern_soname(LANTERN_SONAME_SNDFILE ${sndfile_file})
 lantern_soname(LANTERN_SONAME_LWS ${lws_file})
 lantern_soname(LANTERN_SONAME_CURL ${curl_file})
 lantern_soname(LANTERN_SONAME_TIFF ${tiff_file})
+lantern_soname(LANTERN_SONAME_CRYPTO ${OPENSSL_CRYPTO_LIBRARY})
+lantern_soname(LANTERN_SONAME_FREETYPE ${FREETYPE_LIBRARY})
+lantern_soname(LANTERN_SONAME_FONTCONFIG ${Fontconfig_LIBRARIES})

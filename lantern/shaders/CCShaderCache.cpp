@@ -1,7 +1,10 @@
 #include "shaders/CCShaderCache.h"
 
+#include <cstring>
+
 #include "cocoa/CCDictionary.h"
 #include "shaders/CCGLProgram.h"
+#include "shaders/ccGLStateCache.h"
 #include "shaders/ccShaders.h"
 
 NS_CC_BEGIN
@@ -55,6 +58,17 @@ const char* attributeName(int location)
     }
 }
 
+/** The built-in type stored under the key, or -1. */
+int defaultShaderType(const char* key)
+{
+    for (int type = 0; type < kDefaultShaderCount; ++type) {
+        if (std::strcmp(key, kDefaultShaders[type].key) == 0) {
+            return type;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 CCShaderCache* CCShaderCache::sharedShaderCache()
@@ -74,7 +88,7 @@ void CCShaderCache::purgeSharedShaderCache()
     s_pSharedShaderCache = nullptr;
 }
 
-CCShaderCache::CCShaderCache() : m_pPrograms(nullptr)
+CCShaderCache::CCShaderCache() : m_pPrograms(nullptr), m_uPendingDefaults(0)
 {
 }
 
@@ -86,18 +100,25 @@ CCShaderCache::~CCShaderCache()
 bool CCShaderCache::init()
 {
     m_pPrograms = new CCDictionary();
-    loadDefaultShaders();
+    m_uPendingDefaults = (1u << kDefaultShaderCount) - 1;
     return true;
 }
 
 void CCShaderCache::loadDefaultShaders()
 {
     for (int type = 0; type < kDefaultShaderCount; ++type) {
-        CCGLProgram* program = new CCGLProgram();
-        loadDefaultShader(program, type);
-        m_pPrograms->setObject(program, kDefaultShaders[type].key);
-        program->release();
+        storeDefaultShader(type);
     }
+}
+
+CCGLProgram* CCShaderCache::storeDefaultShader(int type)
+{
+    CCGLProgram* program = new CCGLProgram();
+    loadDefaultShader(program, type);
+    m_pPrograms->setObject(program, kDefaultShaders[type].key);
+    program->release();
+    m_uPendingDefaults &= ~(1u << type);
+    return program;
 }
 
 void CCShaderCache::loadDefaultShader(CCGLProgram* program, int type)
@@ -120,12 +141,29 @@ void CCShaderCache::loadDefaultShader(CCGLProgram* program, int type)
 
 CCGLProgram* CCShaderCache::programForKey(const char* key)
 {
-    return static_cast<CCGLProgram*>(m_pPrograms->objectForKey(key));
+    auto* program = static_cast<CCGLProgram*>(m_pPrograms->objectForKey(key));
+    if (program || !m_uPendingDefaults || !key) {
+        return program;
+    }
+    const int type = defaultShaderType(key);
+    if (type < 0 || !(m_uPendingDefaults & (1u << type))) {
+        return nullptr;
+    }
+    // Compiled in the middle of whatever the caller does: the caller's program stays in use.
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    program = storeDefaultShader(type);
+    ccGLUseProgram(static_cast<GLuint>(current));
+    return program;
 }
 
 void CCShaderCache::addProgram(CCGLProgram* program, const char* key)
 {
     m_pPrograms->setObject(program, key);
+    const int type = key ? defaultShaderType(key) : -1;
+    if (type >= 0) {
+        m_uPendingDefaults &= ~(1u << type);
+    }
 }
 
 NS_CC_END

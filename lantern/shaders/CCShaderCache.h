@@ -21,7 +21,8 @@ class CCGLProgram;
 #define kCCShader_ControlSwitch "Shader_ControlSwitch"
 
 /** The process-wide table of GL programs by key, holding the built-in programs from its
- *  first use. */
+ *  first use. A built-in program is compiled and linked when it is first asked for (or by
+ *  loadDefaultShaders), so that a start pays only for the programs it draws with. */
 class CCShaderCache : public CCObject
 {
 public:
@@ -41,8 +42,12 @@ public:
     void loadDefaultShader(CCGLProgram* program, int type);
 
 private:
+    /** Compiles the built-in program of the type and stores it under its key. */
+    CCGLProgram* storeDefaultShader(int type);
 
     CCDictionary* m_pPrograms;
+    // Bit n: built-in type n is not compiled yet and no program was stored under its key.
+    unsigned m_uPendingDefaults;
 };
 
 NS_CC_END

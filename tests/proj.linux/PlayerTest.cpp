@@ -6,6 +6,7 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <tiffio.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "platform/linux/HostImageBuffer.h"
 #include "platform/linux/HostPngCodec.h"
 #include "support/AudioTestSupport.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestHelpers.h"
 
 using namespace lantern;
@@ -75,6 +77,12 @@ size_t occurrences(const std::string& text, const std::string& part)
         ++n;
     }
     return n;
+}
+
+bool readScreenshot(const std::string& file, host::HostImageBuffer* image)
+{
+    const std::string png = test::readFile(file);
+    return host::HostPngCodec::decode(reinterpret_cast<const unsigned char*>(png.data()), png.size(), image);
 }
 
 /** A player started in the background, its output (both streams) on a pipe. */
@@ -321,9 +329,8 @@ TEST(PlayerTest, ScreenshotsAreOpaqueAsTheWindowShowsThem)
                                              + quoted(tmp.file("veil")),
                                      &out))
         << out;
-    const std::string png = test::readFile(shot);
     host::HostImageBuffer image;
-    ASSERT_TRUE(host::HostPngCodec::decode(reinterpret_cast<const unsigned char*>(png.data()), png.size(), &image));
+    ASSERT_TRUE(readScreenshot(shot, &image));
     ASSERT_EQ(16u, image.width);
     ASSERT_EQ(8u, image.height);
     for (size_t i = 0; i < size_t(16) * 8; ++i) {
@@ -393,4 +400,77 @@ TEST(PlayerTest, EachGameKeepsItsOwnSavedData)
     const std::string second = test::readFile(tmp.file("xdg-data/lantern/second_game/UserDefaults.plist"));
     EXPECT_NE(std::string::npos, first.find("<string>first</string>")) << first;
     EXPECT_NE(std::string::npos, second.find("<string>second</string>")) << second;
+}
+
+// The player opens the HTTP and TIFF libraries on their first call: a game that uses them gets
+// the same answers as when they were linked.
+TEST(PlayerTest, LibrariesOpenedOnFirstUseServeTheGame)
+{
+    test::TempDir tmp;
+    const std::string image = tmp.file("game/res/pic.tif");
+    TIFF* tif = TIFFOpen(image.c_str(), "w");
+    ASSERT_NE(tif, nullptr);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 3);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 2);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    unsigned char row[9] = {255, 0, 0, 0, 255, 0, 0, 0, 255};
+    for (unsigned y = 0; y < 2; ++y) {
+        ASSERT_EQ(TIFFWriteScanline(tif, row, y, 0), 1);
+    }
+    TIFFClose(tif);
+
+    test::LoopbackHttpServer server;
+    // A POST with a body, a header list, a time-out and the write callbacks: options of every
+    // argument type reach the library.
+    tmp.write("game/scripts/main.lua",
+              "local size = CCSprite:create('res/pic.tif'):getContentSize()\n"
+              "print('tiff ' .. size.width .. 'x' .. size.height)\n"
+              "local req = CCHTTPRequest:createWithUrl(function(e)\n"
+              "  if e.name == 'completed' or e.name == 'failed' then\n"
+              "    print('http ' .. e.name .. ' ' .. e.request:getResponseStatusCode() .. ' '\n"
+              "          .. e.request:getResponseString() .. e.request:getErrorMessage())\n"
+              "    CCDirector:sharedDirector():endToLua()\n"
+              "  end\n"
+              "end, '" + server.url("/echo") + "', kCCHTTPRequestMethodPOST)\n"
+              "req:addRequestHeader('X-Test: 1')\n"
+              "req:setTimeout(20)\n"
+              "req:setPOSTData('a=1&b=2')\n"
+              "req:start()\n");
+    std::string out;
+    EXPECT_EQ(0, runPlayerWithOutput("", "--headless --frames 100000 --data-dir " + quoted(tmp.file("data")) + " "
+                                             + quoted(tmp.file("game")),
+                                     &out))
+        << out;
+    EXPECT_NE(std::string::npos, out.find("tiff 3x2")) << out;
+    EXPECT_NE(std::string::npos, out.find("http completed 200 a=1&b=2")) << out;
+}
+
+// The window library too: a windowed run under a virtual X server draws its frames.
+TEST(PlayerTest, AWindowedRunOpensTheWindowLibraryOnFirstUse)
+{
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no xvfb-run";
+    }
+    test::TempDir tmp;
+    tmp.write("green/scripts/main.lua",
+              "local scene = CCScene:create()\n"
+              "scene:addChild(CCLayerColor:create(ccc4(0, 255, 0, 255)))\n"
+              "CCDirector:sharedDirector():runWithScene(scene)\n");
+    const std::string shot = tmp.file("green.png");
+    std::string out;
+    // The leak checker cannot name the window system's GL driver module, unloaded before the
+    // process ends, that keeps two allocations: it does not look for leaks here.
+    ASSERT_EQ(0, runWithOutput("xvfb-run -a env MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null "
+                               "ASAN_OPTIONS=detect_leaks=0 " + playerPath()
+                                   + " --size 16x8 --frames 3 --screenshot " + quoted(shot) + " "
+                                   + quoted(tmp.file("green")),
+                               &out))
+        << out;
+    host::HostImageBuffer image;
+    ASSERT_TRUE(readScreenshot(shot, &image));
+    ASSERT_EQ(16u, image.width);
+    EXPECT_EQ(image.pixels[1], 255);
+    EXPECT_EQ(image.pixels[0], 0);
 }

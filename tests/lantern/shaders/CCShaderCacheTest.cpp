@@ -115,6 +115,48 @@ TEST_F(ShaderCacheTest, AddProgramReplacesAndPurgeRebuilds)
     unknown->release();
 }
 
+TEST_F(ShaderCacheTest, AFirstRequestThatCompilesLeavesTheCallersProgramInUse)
+{
+    CCShaderCache::purgeSharedShaderCache();
+    CCShaderCache* cache = CCShaderCache::sharedShaderCache();
+    CCGLProgram* colour = cache->programForKey("ShaderPositionColor");
+    ASSERT_NE(colour, nullptr);
+    colour->use();
+
+    CCGLProgram* texture = cache->programForKey("ShaderPositionTexture");
+    ASSERT_NE(texture, nullptr);
+    GLint linked = 0;
+    glGetProgramiv(texture->getProgram(), GL_LINK_STATUS, &linked);
+    EXPECT_EQ(linked, GL_TRUE);
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<GLuint>(current), colour->getProgram());
+    // The state cache knows which program is in use.
+    texture->use();
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<GLuint>(current), texture->getProgram());
+    EXPECT_EQ(cache->programForKey("ShaderPositionTexture"), texture);
+}
+
+TEST_F(ShaderCacheTest, AProgramStoredUnderABuiltinKeyBeforeItsFirstRequestStaysUntilTheBuiltinsAreLoaded)
+{
+    CCShaderCache::purgeSharedShaderCache();
+    CCShaderCache* cache = CCShaderCache::sharedShaderCache();
+    auto* mine = new CCGLProgram();
+    cache->addProgram(mine, "ShaderPositionTextureGray");
+    mine->release();
+    EXPECT_EQ(cache->programForKey("ShaderPositionTextureGray"), mine);
+
+    mine->retain();
+    cache->loadDefaultShaders();
+    CCGLProgram* builtin = cache->programForKey("ShaderPositionTextureGray");
+    ASSERT_NE(builtin, nullptr);
+    EXPECT_NE(builtin, mine);
+    EXPECT_NE(builtin->getProgram(), 0u);
+    EXPECT_EQ(mine->retainCount(), 1u);
+    mine->release();
+}
+
 // One full-viewport quad per case, drawn with blending off and read back in the middle
 // and in a corner.
 struct DrawCase

@@ -25,6 +25,7 @@ namespace {
 // registry. Closing the state collects the record table's sentinel, which voids the cache.
 char kRefRecords;
 
+/** A cached registry reference: what it holds for `key` in the registry of that epoch. */
 struct RefEntry
 {
     const void* key;
@@ -33,16 +34,17 @@ struct RefEntry
     int ref;
 };
 
-const unsigned kRefSlots = 32;
-thread_local RefEntry s_refs[kRefSlots];
-// Global: a state may be closed on another thread than the one that cached its references.
-std::atomic<unsigned> s_refEpoch{1};
-
-RefEntry& refslot(const void* key)
+/** The slot of a direct-mapped cache of N (a power of two) entries for the key. */
+template <unsigned N>
+RefEntry& slotfor(RefEntry (&slots)[N], const void* key)
 {
     uintptr_t h = reinterpret_cast<uintptr_t>(key);
-    return s_refs[(h ^ (h >> 5)) & (kRefSlots - 1)];
+    return slots[(h ^ (h >> 7)) & (N - 1)];
 }
+
+thread_local RefEntry s_refs[32];
+// Global: a state may be closed on another thread than the one that cached its references.
+std::atomic<unsigned> s_refEpoch{1};
 
 int closedstate(lua_State*)
 {
@@ -86,30 +88,10 @@ int recordedref(lua_State* L, const void* key)
     return ref;
 }
 
-}  // namespace
-
-namespace {
-
 // Texts pushed on hot paths (type names, field names) are kept interned at registry references
 // too, so a push is an array read instead of hashing the text. Keyed by the text's address; the
 // text is compared as well, as the address may hold another text by now.
-struct InternEntry
-{
-    const char* text;
-    const void* registry;
-    unsigned epoch;
-    int ref;
-};
-
-const unsigned kInternSlots = 128;
-thread_local InternEntry s_interned[kInternSlots];
-
-InternEntry& internslot(const char* text)
-{
-    uintptr_t h = reinterpret_cast<uintptr_t>(text);
-    h ^= h >> 7;
-    return s_interned[h & (kInternSlots - 1)];
-}
+thread_local RefEntry s_interned[128];
 
 }  // namespace
 
@@ -117,9 +99,9 @@ void luab_pushinterned(lua_State* L, const char* text)
 {
     const void* registry = lua_topointer(L, LUA_REGISTRYINDEX);
     const unsigned epoch = s_refEpoch.load(std::memory_order_relaxed);
-    InternEntry& e = internslot(text);
+    RefEntry& e = slotfor(s_interned, text);
     const bool mine = e.registry == registry && e.epoch == epoch;
-    if (mine && e.text == text)
+    if (mine && e.key == text)
     {
         lua_rawgeti(L, LUA_REGISTRYINDEX, e.ref);
         const char* held = lua_tostring(L, -1);
@@ -133,7 +115,7 @@ void luab_pushinterned(lua_State* L, const char* text)
     {
         // The slot's reference of this registry takes the new text.
         lua_rawseti(L, LUA_REGISTRYINDEX, e.ref);
-        e.text = text;
+        e.key = text;
         return;
     }
     e = {text, registry, epoch, luaL_ref(L, LUA_REGISTRYINDEX)};
@@ -149,7 +131,7 @@ void luab_getregistrytable(lua_State* L, const void* key, const char* name)
     }
     const void* registry = lua_topointer(L, LUA_REGISTRYINDEX);
     const unsigned epoch = s_refEpoch.load(std::memory_order_relaxed);
-    RefEntry& e = refslot(key);
+    RefEntry& e = slotfor(s_refs, key);
     if (e.key == key && e.registry == registry && e.epoch == epoch)
     {
         lua_rawgeti(L, LUA_REGISTRYINDEX, e.ref);

@@ -362,7 +362,7 @@ int luab_newmetatable(lua_State* L, const char* name)
         return 0;
     }
     lua_pop(L, 1);
-    lua_newtable(L);
+    lua_createtable(L, 0, 16);  // the events, the collector and the box table without a resize
     lua_pushvalue(L, -1);
     lua_setfield(L, LUA_REGISTRYINDEX, name);
     lua_pushvalue(L, -1);

@@ -153,9 +153,6 @@ int luabfix_pushusertype_ccobject(lua_State* L, int refid, int* p_refid, lantern
     const int rooted = luab_pushrooted(L, ptr, type);
     if (rooted > 0)
         return 0;
-    int top = lua_gettop(L);
-    luab_pushinterned(L, type);
-    int name = top + 1;
     // Recorded on the first push into this state (an id set by another state has no records
     // here); an id set just now has none yet.
     bool recorded = false;
@@ -176,12 +173,11 @@ int luabfix_pushusertype_ccobject(lua_State* L, int refid, int* p_refid, lantern
         lua_pop(L, 1);
         getregtable(L, LUABFIX_REFID_TYPE_MAPPING);
         lua_pushinteger(L, refid);
-        lua_pushvalue(L, name);
+        luab_pushinterned(L, type);
         lua_rawset(L, -3);
         lua_pop(L, 1);
     }
-    luab_pushnewusertype_and_addtoroot(L, ptr, rooted, name);
-    lua_remove(L, name);
+    luab_pushnewusertype_and_addtoroot(L, ptr, type, rooted);
     return 0;
 }
 

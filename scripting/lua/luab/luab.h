@@ -98,11 +98,8 @@ void luab_pushusertype_and_addtoroot(lua_State* L, void* value, const char* type
  * another type), 0 when it holds none.
  */
 int luab_pushrooted(lua_State* L, void* value, const char* type);
-/**
- * luab_pushusertype_and_addtoroot after luab_pushrooted answered `rooted` (0 or -1), with the
- * type name as a Lua string at stack index `name` (it stays there).
- */
-void luab_pushnewusertype_and_addtoroot(lua_State* L, void* value, int rooted, int name);
+/** luab_pushusertype_and_addtoroot after luab_pushrooted answered `rooted` (0 or -1). */
+void luab_pushnewusertype_and_addtoroot(lua_State* L, void* value, const char* type, int rooted);
 void luab_add_value_to_root(lua_State* L, void* ptr);
 void luab_remove_value_from_root(lua_State* L, void* ptr);
 int luab_register_gc(lua_State* L, int lo);

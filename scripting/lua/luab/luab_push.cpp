@@ -236,14 +236,12 @@ void recordextrabox(lua_State* L, void* value, int boxtable)
     lua_pop(L, 2);
 }
 
-/** How much of the push the caller has already settled. */
+/** What the caller already knows of the value root. */
 struct PushState
 {
     /** The value root was looked at: `rooted` tells whether it holds any userdata of the value. */
     bool rootchecked = false;
     bool rooted = false;
-    /** The stack index of the interned type name, or 0. */
-    int name = 0;
 };
 
 void pushusertype_internal(lua_State* L, void* value, const char* type, bool addtoroot, PushState known = {})
@@ -261,21 +259,8 @@ void pushusertype_internal(lua_State* L, void* value, const char* type, bool add
         known.rootchecked = true;
         known.rooted = answer < 0;
     }
-    if (known.name)
-    {
-        lua_pushvalue(L, known.name);
-        lua_rawget(L, LUA_REGISTRYINDEX);
-        if (!lua_istable(L, -1))
-        {
-            lua_pop(L, 1);
-            lua_pushnil(L);
-            return;
-        }
-    }
-    else if (!pushtypemetatable(L, type))
-    {
+    if (!pushtypemetatable(L, type))
         return;
-    }
     int mt = lua_gettop(L);
     pushboxtable(L, mt);
     int box = mt + 1;
@@ -383,13 +368,12 @@ int luab_pushrooted(lua_State* L, void* value, const char* type)
     return -1;
 }
 
-void luab_pushnewusertype_and_addtoroot(lua_State* L, void* value, int rooted, int name)
+void luab_pushnewusertype_and_addtoroot(lua_State* L, void* value, const char* type, int rooted)
 {
     PushState known;
     known.rootchecked = true;
     known.rooted = rooted != 0;
-    known.name = absindex(L, name);
-    pushusertype_internal(L, value, lua_tostring(L, known.name), true, known);
+    pushusertype_internal(L, value, type, true, known);
 }
 
 void luab_pushusertype(lua_State* L, void* value, const char* type)

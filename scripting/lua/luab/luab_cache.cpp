@@ -8,6 +8,13 @@
 //
 // Type tests: a small table per thread remembers (state, metatable, type name) triples that
 // passed. Its entries are voided together whenever a state opens or any cache is dropped.
+//
+// Rooted boxes: a push of an object the value root already holds (a node's parent, the director)
+// reads the box from a registry reference, one per slot of a per-thread direct-mapped cache of
+// (state, pointer, type name); the state's table kRootedBoxTable records the reference of each
+// slot it has used. A reference holds a box only while the root holds that box under the
+// entry's type: every write to the pointer's root entry and every new metatable of its box
+// empties it (false); the entries are voided with the type tests.
 
 #include <cstdint>
 #include <cstring>
@@ -23,53 +30,64 @@ char kGetter;   // lookup mark: the key is served by the getter in C[2]
 const int kOwner = 1;
 const int kGetters = 2;
 
-struct IsaEntry
+/** A remembered (state, key, type name): the key is a metatable or an object pointer. */
+struct TypedEntry
 {
     lua_State* L;
-    const void* mt;
+    const void* key;
     const char* type;
     unsigned epoch;
+    int ref;  // rooted boxes: the registry reference that holds the box
     char name[48];
 };
 
 const unsigned kIsaSlots = 512;
-thread_local IsaEntry s_isa[kIsaSlots];
+thread_local TypedEntry s_isa[kIsaSlots];
 thread_local unsigned s_epoch = 1;
 
 const unsigned kMetatableSlots = 256;
-thread_local IsaEntry s_metatables[kMetatableSlots];
+thread_local TypedEntry s_metatables[kMetatableSlots];
 
-IsaEntry& metatableslot(const char* type)
+TypedEntry& metatableslot(const char* type)
 {
     uintptr_t h = reinterpret_cast<uintptr_t>(type);
     h ^= h >> 11;
     return s_metatables[(h >> 3) & (kMetatableSlots - 1)];
 }
 
-IsaEntry& isaslot(const void* mt, const char* type)
+thread_local TypedEntry s_rooted[luab_detail::kRootedSlots];
+
+unsigned rootedindex(const void* value)
+{
+    uintptr_t h = reinterpret_cast<uintptr_t>(value);
+    return static_cast<unsigned>((h ^ (h >> 9)) >> 4) & (luab_detail::kRootedSlots - 1);
+}
+
+TypedEntry& isaslot(const void* mt, const char* type)
 {
     uintptr_t h = reinterpret_cast<uintptr_t>(mt) ^ (reinterpret_cast<uintptr_t>(type) * 31u);
     h ^= h >> 9;
     return s_isa[(h >> 4) & (kIsaSlots - 1)];
 }
 
-bool holds(const IsaEntry& e, lua_State* L, const void* mt, const char* type)
+bool holds(const TypedEntry& e, lua_State* L, const void* key, const char* type)
 {
     // Keyed by the name's address: the text is compared too, as the address may hold another
     // name by now.
-    return e.epoch == s_epoch && e.L == L && e.mt == mt && e.type == type && luab_detail::sametext(e.name, type);
+    return e.epoch == s_epoch && e.L == L && e.key == key && e.type == type && luab_detail::sametext(e.name, type);
 }
 
-void fill(IsaEntry& e, lua_State* L, const void* mt, const char* type)
+bool fill(TypedEntry& e, lua_State* L, const void* key, const char* type)
 {
     size_t n = strlen(type);
     if (n >= sizeof(e.name))
-        return;
+        return false;
     e.L = L;
-    e.mt = mt;
+    e.key = key;
     e.type = type;
     e.epoch = s_epoch;
     memcpy(e.name, type, n + 1);
+    return true;
 }
 
 /** Marks the cache at the absolute index c as holding entries. */
@@ -236,6 +254,73 @@ bool cachedmetatable(lua_State* L, const void* mt, const char* type)
 void cachemetatable(lua_State* L, const void* mt, const char* type)
 {
     fill(metatableslot(type), L, mt, type);
+}
+
+bool pushcachedrooted(lua_State* L, void* value, const char* type)
+{
+    const TypedEntry& e = s_rooted[rootedindex(value)];
+    if (!holds(e, L, value, type))
+        return false;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, e.ref);
+    void* box = lua_touserdata(L, -1);
+    if (box && *static_cast<void**>(box) == value)
+        return true;
+    lua_pop(L, 1);
+    return false;
+}
+
+namespace {
+
+/** The registry reference of the slot's box, made when `make`; else 0 for a slot never used. */
+int slotref(lua_State* L, unsigned i, bool make)
+{
+    int ref = 0;
+    getregtable(L, kRootedBoxTable);
+    if (lua_istable(L, -1))
+    {
+        lua_rawgeti(L, -1, static_cast<int>(i) + 1);
+        ref = static_cast<int>(lua_tointeger(L, -1));
+        lua_pop(L, 1);
+        if (!ref && make)
+        {
+            lua_pushboolean(L, 0);
+            ref = luaL_ref(L, LUA_REGISTRYINDEX);
+            lua_pushinteger(L, ref);
+            lua_rawseti(L, -2, static_cast<int>(i) + 1);
+        }
+    }
+    lua_pop(L, 1);
+    return ref;
+}
+
+}  // namespace
+
+void cacherooted(lua_State* L, void* value, const char* type)
+{
+    unsigned i = rootedindex(value);
+    int ref = slotref(L, i, true);
+    if (ref && fill(s_rooted[i], L, value, type))
+    {
+        s_rooted[i].ref = ref;
+        lua_pushvalue(L, -1);
+        lua_rawseti(L, LUA_REGISTRYINDEX, ref);
+    }
+}
+
+void forgetrooted(lua_State* L, void* value)
+{
+    // The slot, not the entry, is checked: another thread's entry may have filled it.
+    int ref = slotref(L, rootedindex(value), false);
+    if (!ref)
+        return;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    void* box = lua_touserdata(L, -1);
+    lua_pop(L, 1);
+    if (box && *static_cast<void**>(box) == value)
+    {
+        lua_pushboolean(L, 0);
+        lua_rawseti(L, LUA_REGISTRYINDEX, ref);
+    }
 }
 
 }  // namespace luab_detail

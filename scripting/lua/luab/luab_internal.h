@@ -61,6 +61,7 @@ enum RegTable
     kSuperTable,
     kGcTable,
     kExtraBoxTable,
+    kRootedBoxTable,
     kRegTables
 };
 
@@ -177,6 +178,18 @@ bool cachedmetatable(lua_State* L, const void* mt, const char* type);
 
 /** Records that the metatable is the one registered under the type name. */
 void cachemetatable(lua_State* L, const void* mt, const char* type);
+
+/** The slots of the rooted-box cache, whose registry references kRootedBoxTable records. */
+const unsigned kRootedSlots = 256;
+
+/** Pushes the box the value root holds of the pointer under the type, when remembered. */
+bool pushcachedrooted(lua_State* L, void* value, const char* type);
+
+/** Remembers the box on top as the one the value root holds of the pointer under the type. */
+void cacherooted(lua_State* L, void* value, const char* type);
+
+/** Forgets the remembered box of the pointer: its root entry or its box's metatable changes. */
+void forgetrooted(lua_State* L, void* value);
 
 /**
  * luab_isusertype; with `cache` false the result is neither read from nor kept in the caches

@@ -427,6 +427,8 @@ void luab_open(lua_State* L)
     setregtable(L, kSuperTable);
     lua_newtable(L);
     setregtable(L, kGcTable);
+    lua_createtable(L, static_cast<int>(kRootedSlots), 0);
+    setregtable(L, kRootedBoxTable);
 
     lua_pushstring(L, LUAB_GC_EVENT);
     getregtable(L, kSuperTable);

@@ -11,7 +11,7 @@ using namespace luab_detail;
 namespace {
 
 const char* const kRegTableNames[kRegTables] = {LUAB_VALUE_ROOT, LUAB_UBOX, LUAB_SUPER, LUAB_GC,
-                                                 "luab_ubox_extra"};
+                                                 "luab_ubox_extra", "luab_rooted_boxes"};
 char s_regkeys[kRegTables];
 bool s_rewired = false;
 
@@ -286,12 +286,15 @@ void pushusertype_internal(lua_State* L, void* value, const char* type, bool add
         lua_pop(L, 1);
         if (!keep)
         {
+            forgetrooted(L, value);
             lua_pushvalue(L, mt);
             lua_setmetatable(L, -2);
         }
     }
     if (addtoroot)
     {
+        if (!known.rootchecked || known.rooted)
+            forgetrooted(L, value);
         getregtable(L, kValueRootTable);
         lua_pushlightuserdata(L, value);
         lua_pushvalue(L, -3);
@@ -336,6 +339,8 @@ int luab_pushrooted(lua_State* L, void* value, const char* type)
         return 0;
     if (s_rewired)
         return -1;
+    if (pushcachedrooted(L, value, type))
+        return 1;
     int top = lua_gettop(L);
     getregtable(L, kValueRootTable);
     rawgetptr(L, -1, value);
@@ -361,6 +366,7 @@ int luab_pushrooted(lua_State* L, void* value, const char* type)
         {
             lua_pop(L, 1);
             lua_replace(L, top + 1);
+            cacherooted(L, value, type);
             return 1;
         }
     }
@@ -388,6 +394,7 @@ void luab_pushusertype_and_addtoroot(lua_State* L, void* value, const char* type
 
 void luab_add_value_to_root(lua_State* L, void* ptr)
 {
+    forgetrooted(L, ptr);
     getregtable(L, kValueRootTable);
     lua_pushlightuserdata(L, ptr);
     lua_pushvalue(L, -3);
@@ -397,6 +404,7 @@ void luab_add_value_to_root(lua_State* L, void* ptr)
 
 void luab_remove_value_from_root(lua_State* L, void* ptr)
 {
+    forgetrooted(L, ptr);
     getregtable(L, kValueRootTable);
     lua_pushlightuserdata(L, ptr);
     lua_pushnil(L);
@@ -448,6 +456,7 @@ void luab_detail::castinline(lua_State* L, int idx, const char* type)
     bool keep = lua_rawequal(L, own, mt) || insuper(L, own, type);
     if (!keep)
     {
+        forgetrooted(L, inlinerecord(L, idx)->value);
         lua_pushvalue(L, mt);
         lua_setmetatable(L, idx);
     }

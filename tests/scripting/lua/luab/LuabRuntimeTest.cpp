@@ -306,6 +306,67 @@ TEST_F(LuabRuntimeTest, RememberedResultsStayWithTheirOwnMetatable)
     EXPECT_EQ("nil,nil,5", lua.eval("u.getId, u.KIND, leaf:getId()"));
 }
 
+/** The pointer of a light userdata or of a box at the index. */
+void* pointerat(lua_State* L, int idx)
+{
+    return lua_islightuserdata(L, idx) ? lua_touserdata(L, idx) : luab_tousertype(L, idx, nullptr);
+}
+
+int push_rooted(lua_State* L)
+{
+    luab_pushusertype_and_addtoroot(L, pointerat(L, 1), lua_tostring(L, 2));
+    return 1;
+}
+
+int root_holds(lua_State* L)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, LUAB_VALUE_ROOT);
+    lua_pushlightuserdata(L, pointerat(L, 1));
+    lua_rawget(L, -2);
+    lua_pushboolean(L, lua_rawequal(L, -1, 1));
+    return 1;
+}
+
+int root_edit(lua_State* L)
+{
+    // root_edit(box, how): "remove" its pointer's entry, "add" the box itself, "detach" it.
+    std::string how = lua_tostring(L, 2);
+    if (how == "remove")
+        luab_remove_value_from_root(L, pointerat(L, 1));
+    else if (how == "add")
+    {
+        lua_pushvalue(L, 1);
+        luab_add_value_to_root(L, pointerat(L, 1));
+    }
+    else if (how == "detach")
+        luab_detach(L, 1);
+    return 0;
+}
+
+// A rooted object pushed again is served from a remembered box; every change of its root entry
+// or of its box's type must be seen by the next push.
+TEST_F(LuabRuntimeTest, RepeatedRootedPushesFollowTheRootAndTheBox)
+{
+    lua_register(lua.L, "rooted", push_rooted);
+    lua_register(lua.L, "holds", root_holds);
+    lua_register(lua.L, "edit", root_edit);
+    ASSERT_EQ("", lua.run("p = newthing(4); a = rooted(p, 'Mid'); assert(rooted(p, 'Mid') == a)"));
+    EXPECT_EQ("true,true,Mid", lua.eval("rooted(p, 'Mid') == a, holds(a), luab.type(a)"));
+    // Refined to a derived type: a push as the base type keeps the refined box.
+    ASSERT_EQ("", lua.run("assert(luab.cast(p, 'Leaf') == a)"));
+    EXPECT_EQ("true,Leaf,true", lua.eval("rooted(p, 'Mid') == a, luab.type(a), rooted(p, 'Leaf') == a"));
+    // Out of the root: the next push roots the box again.
+    ASSERT_EQ("", lua.run("assert(rooted(p, 'Leaf') == a); edit(a, 'remove')"));
+    EXPECT_EQ("false,true,true", lua.eval("holds(a), rooted(p, 'Leaf') == a, holds(a)"));
+    // The root given a box of an unrelated type: a push as the own type roots the own box again.
+    ASSERT_EQ("", lua.run("o = luab.cast(p, 'Other'); assert(o ~= a); edit(o, 'add')"));
+    EXPECT_EQ("false,true,true", lua.eval("holds(a), rooted(p, 'Leaf') == a, holds(a)"));
+    // Detached (the object died): a later object at the same address gets a new box.
+    ASSERT_EQ("", lua.run("assert(rooted(p, 'Leaf') == a); edit(a, 'detach')"));
+    EXPECT_EQ("true,false,Leaf,true", lua.eval("luab.isnull(a), rooted(p, 'Leaf') == a, luab.type(rooted(p, 'Leaf')), "
+                                               "holds(rooted(p, 'Leaf'))"));
+}
+
 TEST_F(LuabRuntimeTest, CollectorsRunOnceForRegisteredPointersOnly)
 {
     // Never registered: collecting the userdata leaves the native object alone.

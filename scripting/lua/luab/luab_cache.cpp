@@ -7,7 +7,8 @@
 // that holds entries; they refill on the next reads, so a steady state reads without allocating.
 //
 // Type tests: a small table per thread remembers (state, metatable, type name) triples that
-// passed. Its entries are voided together whenever a state opens or any cache is dropped.
+// passed. Its entries are voided together whenever a state opens or any cache is dropped. The
+// class-table tests of class methods are remembered the same way, apart.
 //
 // Rooted boxes: a push of an object the value root already holds (a node's parent, the director)
 // reads the box from a registry reference, one per slot of a per-thread direct-mapped cache of
@@ -45,6 +46,10 @@ const unsigned kIsaSlots = 512;
 thread_local TypedEntry s_isa[kIsaSlots];
 thread_local unsigned s_epoch = 1;
 
+// Class-table tests: (state, metatable, type name) where the metatable's registered name passes.
+const unsigned kClassNameSlots = 128;
+thread_local TypedEntry s_classnames[kClassNameSlots];
+
 const unsigned kMetatableSlots = 256;
 thread_local TypedEntry s_metatables[kMetatableSlots];
 
@@ -63,11 +68,21 @@ unsigned rootedindex(const void* value)
     return static_cast<unsigned>((h ^ (h >> 9)) >> 4) & (luab_detail::kRootedSlots - 1);
 }
 
-TypedEntry& isaslot(const void* mt, const char* type)
+uintptr_t pairhash(const void* mt, const char* type)
 {
     uintptr_t h = reinterpret_cast<uintptr_t>(mt) ^ (reinterpret_cast<uintptr_t>(type) * 31u);
     h ^= h >> 9;
-    return s_isa[(h >> 4) & (kIsaSlots - 1)];
+    return h >> 4;
+}
+
+TypedEntry& isaslot(const void* mt, const char* type)
+{
+    return s_isa[pairhash(mt, type) & (kIsaSlots - 1)];
+}
+
+TypedEntry& classnameslot(const void* mt, const char* type)
+{
+    return s_classnames[pairhash(mt, type) & (kClassNameSlots - 1)];
 }
 
 bool holds(const TypedEntry& e, lua_State* L, const void* key, const char* type)
@@ -244,6 +259,16 @@ bool cachedisa(lua_State* L, const void* mt, const char* type)
 void cacheisa(lua_State* L, const void* mt, const char* type)
 {
     fill(isaslot(mt, type), L, mt, type);
+}
+
+bool cachedclassname(lua_State* L, const void* mt, const char* type)
+{
+    return holds(classnameslot(mt, type), L, mt, type);
+}
+
+void cacheclassname(lua_State* L, const void* mt, const char* type)
+{
+    fill(classnameslot(mt, type), L, mt, type);
 }
 
 bool cachedmetatable(lua_State* L, const void* mt, const char* type)

@@ -173,6 +173,12 @@ bool cachedisa(lua_State* L, const void* mt, const char* type);
 /** Records that objects of the metatable pass the test for the type name. */
 void cacheisa(lua_State* L, const void* mt, const char* type);
 
+/** Is the metatable (lua_topointer) known to be registered with a name the type name accepts? */
+bool cachedclassname(lua_State* L, const void* mt, const char* type);
+
+/** Records that the class table test of the type name passes for the metatable's name. */
+void cacheclassname(lua_State* L, const void* mt, const char* type);
+
 /** Is the metatable (lua_topointer) known to be the one registered under the type name? */
 bool cachedmetatable(lua_State* L, const void* mt, const char* type);
 

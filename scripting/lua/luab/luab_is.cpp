@@ -238,10 +238,17 @@ int luab_isusertable(lua_State* L, int lo, const char* type, int def, luab_Check
     lua_rawget(L, idx);
     bool isclass = !lua_isnil(L, -1);
     lua_pop(L, 1);
+    const void* mtp = nullptr;
     if (isclass)
     {
         if (!lua_getmetatable(L, idx))
             return fail(err, lo, type);
+        mtp = lua_topointer(L, -1);
+        if (cachedclassname(L, mtp, type))
+        {
+            lua_pop(L, 1);
+            return 1;
+        }
     }
     else
     {
@@ -254,6 +261,8 @@ int luab_isusertable(lua_State* L, int lo, const char* type, int def, luab_Check
         const char* name = lua_tostring(L, -1);
         pass = strcmp(name, type) == 0 ||
                (strncmp(type, "const ", 6) == 0 && strcmp(type + 6, name) == 0);
+        if (pass && mtp)
+            cacheclassname(L, mtp, type);
     }
     lua_pop(L, 1);
     return pass ? 1 : fail(err, lo, type);

@@ -456,6 +456,10 @@ TEST_F(LuabRuntimeTest, ChecksAcceptTheirValues)
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, lua.eval(c.call)) << c.call;
     EXPECT_EQ("true", lua.eval("rawget(inst, '.c_instance') == leaf"));
+    // A class table passed before fails once its metatable is registered under another name.
+    EXPECT_EQ("true,", lua.eval("check('class Mid', false, Mid)"));
+    ASSERT_EQ("", lua.run("luab.setregval(luab.getregval('Mid'), 'Renamed')"));
+    EXPECT_EQ("false,Mid", lua.eval("check('class Mid', false, Mid)"));
 }
 
 TEST_F(LuabRuntimeTest, ErrorTextsAreExpandedFromTheRecord)

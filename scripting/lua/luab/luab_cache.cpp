@@ -50,14 +50,30 @@ thread_local unsigned s_epoch = 1;
 const unsigned kClassNameSlots = 128;
 thread_local TypedEntry s_classnames[kClassNameSlots];
 
+// Type tables: (state, type name) to a registry reference of the pair {metatable, box table}
+// that a push of a new object of the type uses; each state records its references by name in
+// kTypeTablesTable. Voided with the type tests (registration and registry edits drop them).
+const unsigned kTypeSlots = 256;
+thread_local TypedEntry s_types[kTypeSlots];
+
 const unsigned kMetatableSlots = 256;
 thread_local TypedEntry s_metatables[kMetatableSlots];
 
-TypedEntry& metatableslot(const char* type)
+uintptr_t texthash(const char* type)
 {
     uintptr_t h = reinterpret_cast<uintptr_t>(type);
     h ^= h >> 11;
-    return s_metatables[(h >> 3) & (kMetatableSlots - 1)];
+    return h >> 3;
+}
+
+TypedEntry& metatableslot(const char* type)
+{
+    return s_metatables[texthash(type) & (kMetatableSlots - 1)];
+}
+
+TypedEntry& typeslot(const char* type)
+{
+    return s_types[texthash(type) & (kTypeSlots - 1)];
 }
 
 thread_local TypedEntry s_rooted[luab_detail::kRootedSlots];
@@ -346,6 +362,59 @@ void forgetrooted(lua_State* L, void* value)
         lua_pushboolean(L, 0);
         lua_rawseti(L, LUA_REGISTRYINDEX, ref);
     }
+}
+
+bool pushcachedtypetables(lua_State* L, const char* type)
+{
+    const TypedEntry& e = typeslot(type);
+    if (!holds(e, L, type, type))
+        return false;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, e.ref);
+    if (!lua_istable(L, -1))
+    {
+        lua_pop(L, 1);
+        return false;
+    }
+    lua_rawgeti(L, -1, 1);
+    lua_rawgeti(L, -2, 2);
+    lua_remove(L, -3);
+    return true;
+}
+
+void cachetypetables(lua_State* L, const char* type, int mt, int box)
+{
+    getregtable(L, kTypeTablesTable);
+    if (!lua_istable(L, -1))
+    {
+        lua_pop(L, 1);
+        return;
+    }
+    int records = lua_gettop(L);
+    lua_pushstring(L, type);
+    lua_rawget(L, records);
+    int ref = static_cast<int>(lua_tointeger(L, -1));
+    lua_pop(L, 1);
+    if (ref)
+    {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    }
+    else
+    {
+        lua_createtable(L, 2, 0);
+        lua_pushvalue(L, -1);
+        ref = luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_pushstring(L, type);
+        lua_pushinteger(L, ref);
+        lua_rawset(L, records);
+    }
+    lua_pushvalue(L, mt);
+    lua_rawseti(L, -2, 1);
+    lua_pushvalue(L, box);
+    lua_rawseti(L, -2, 2);
+    lua_settop(L, records - 1);
+    TypedEntry& e = typeslot(type);
+    if (fill(e, L, type, type))
+        e.ref = ref;
 }
 
 }  // namespace luab_detail

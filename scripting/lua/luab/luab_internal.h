@@ -62,6 +62,7 @@ enum RegTable
     kGcTable,
     kExtraBoxTable,
     kRootedBoxTable,
+    kTypeTablesTable,
     kRegTables
 };
 
@@ -184,6 +185,12 @@ bool cachedmetatable(lua_State* L, const void* mt, const char* type);
 
 /** Records that the metatable is the one registered under the type name. */
 void cachemetatable(lua_State* L, const void* mt, const char* type);
+
+/** Pushes the metatable and the box table of the type name, when remembered. */
+bool pushcachedtypetables(lua_State* L, const char* type);
+
+/** Remembers the metatable and box table (absolute indices) a push of the type name uses. */
+void cachetypetables(lua_State* L, const char* type, int mt, int box);
 
 /** The slots of the rooted-box cache, whose registry references kRootedBoxTable records. */
 const unsigned kRootedSlots = 256;

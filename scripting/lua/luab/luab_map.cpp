@@ -314,6 +314,7 @@ int script_setubox(lua_State* L)
     if (!lua_istable(L, 2))
         return luaL_error(L, "Invalid argument #2 to setubox(): table expected.");
     luab_registryrewired();
+    dropcaches(L);  // remembered box tables of types
     if (lua_type(L, 1) == LUA_TSTRING)
     {
         char cname[128];
@@ -429,6 +430,8 @@ void luab_open(lua_State* L)
     setregtable(L, kGcTable);
     lua_createtable(L, static_cast<int>(kRootedSlots), 0);
     setregtable(L, kRootedBoxTable);
+    lua_newtable(L);
+    setregtable(L, kTypeTablesTable);
 
     lua_pushstring(L, LUAB_GC_EVENT);
     getregtable(L, kSuperTable);

@@ -11,7 +11,7 @@ using namespace luab_detail;
 namespace {
 
 const char* const kRegTableNames[kRegTables] = {LUAB_VALUE_ROOT, LUAB_UBOX, LUAB_SUPER, LUAB_GC,
-                                                 "luab_ubox_extra", "luab_rooted_boxes"};
+                                                 "luab_ubox_extra", "luab_rooted_boxes", "luab_type_tables"};
 char s_regkeys[kRegTables];
 bool s_rewired = false;
 
@@ -259,11 +259,15 @@ void pushusertype_internal(lua_State* L, void* value, const char* type, bool add
         known.rootchecked = true;
         known.rooted = answer < 0;
     }
-    if (!pushtypemetatable(L, type))
-        return;
-    int mt = lua_gettop(L);
-    pushboxtable(L, mt);
+    int mt = lua_gettop(L) + 1;
     int box = mt + 1;
+    if (!pushcachedtypetables(L, type))
+    {
+        if (!pushtypemetatable(L, type))
+            return;
+        pushboxtable(L, mt);
+        cachetypetables(L, type, mt, box);
+    }
     rawgetptr(L, box, value);
     if (lua_isnil(L, -1))
     {

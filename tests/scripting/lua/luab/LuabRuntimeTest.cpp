@@ -367,6 +367,15 @@ TEST_F(LuabRuntimeTest, RepeatedRootedPushesFollowTheRootAndTheBox)
                                                "holds(rooted(p, 'Leaf'))"));
 }
 
+// New objects of a type go to the box table the type has at the time of the push.
+TEST_F(LuabRuntimeTest, NewObjectsGoToTheTypesCurrentBoxTable)
+{
+    ASSERT_EQ("", lua.run("a = luab.cast(newthing(1), 'Leaf'); mine = {}; luab.setubox('Leaf', mine); "
+                          "p = newthing(2); b = luab.cast(p, 'Leaf')"));
+    EXPECT_EQ("true,true,false", lua.eval("luab.getubox('Leaf') == mine, rawget(mine, p) == b, "
+                                          "rawget(luab.getubox('Base'), p) == b"));
+}
+
 TEST_F(LuabRuntimeTest, CollectorsRunOnceForRegisteredPointersOnly)
 {
     // Never registered: collecting the userdata leaves the native object alone.

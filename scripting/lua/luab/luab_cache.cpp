@@ -196,10 +196,8 @@ void dropcaches(lua_State* L)
     lua_pop(L, 1);
 }
 
-Cached readlookup(lua_State* L, int c, int key)
+Cached resolvelookup(lua_State* L, int c, int key)
 {
-    lua_pushvalue(L, key);
-    lua_rawget(L, c);
     int t = lua_type(L, -1);
     if (t == LUA_TNIL)
     {

@@ -129,7 +129,13 @@ int class_index_event(lua_State* L)
     const bool cacheable = lua_type(L, 2) == LUA_TSTRING && lua_rawequal(L, lua_upvalueindex(1), mt);
     if (cacheable)
     {
-        Cached c = readlookup(L, LUA_ENVIRONINDEX, 2);
+        // A cached method or value is returned at once; the marks are resolved.
+        lua_pushvalue(L, 2);
+        lua_rawget(L, LUA_ENVIRONINDEX);
+        int t = lua_type(L, -1);
+        if (t != LUA_TNIL && t != LUA_TLIGHTUSERDATA)
+            return 1;
+        Cached c = resolvelookup(L, LUA_ENVIRONINDEX, 2);
         if (c == Cached::value)
             return 1;
         if (c == Cached::getter)

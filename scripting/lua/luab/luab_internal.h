@@ -159,8 +159,11 @@ enum class Cached
     getter,  // the getter that serves the key is pushed
 };
 
-/** What reading the string key at index key resolves to, if the cache at c knows. */
-Cached readlookup(lua_State* L, int c, int key);
+/**
+ * What reading the string key at index key resolves to, if the cache at c knows; the cache's
+ * raw entry for the key is on top (and is replaced by the result, or popped on a miss).
+ */
+Cached resolvelookup(lua_State* L, int c, int key);
 
 /** Records in the cache at c that the string key resolves to the value at value (0: nothing). */
 void cachelookup(lua_State* L, int c, int key, int value);

@@ -350,21 +350,34 @@ TEST_F(LuabRuntimeTest, RepeatedRootedPushesFollowTheRootAndTheBox)
     lua_register(lua.L, "rooted", push_rooted);
     lua_register(lua.L, "holds", root_holds);
     lua_register(lua.L, "edit", root_edit);
-    ASSERT_EQ("", lua.run("p = newthing(4); a = rooted(p, 'Mid'); assert(rooted(p, 'Mid') == a)"));
-    EXPECT_EQ("true,true,Mid", lua.eval("rooted(p, 'Mid') == a, holds(a), luab.type(a)"));
-    // Refined to a derived type: a push as the base type keeps the refined box.
-    ASSERT_EQ("", lua.run("assert(luab.cast(p, 'Leaf') == a)"));
-    EXPECT_EQ("true,Leaf,true", lua.eval("rooted(p, 'Mid') == a, luab.type(a), rooted(p, 'Leaf') == a"));
-    // Out of the root: the next push roots the box again.
-    ASSERT_EQ("", lua.run("assert(rooted(p, 'Leaf') == a); edit(a, 'remove')"));
-    EXPECT_EQ("false,true,true", lua.eval("holds(a), rooted(p, 'Leaf') == a, holds(a)"));
-    // The root given a box of an unrelated type: a push as the own type roots the own box again.
-    ASSERT_EQ("", lua.run("o = luab.cast(p, 'Other'); assert(o ~= a); edit(o, 'add')"));
-    EXPECT_EQ("false,true,true", lua.eval("holds(a), rooted(p, 'Leaf') == a, holds(a)"));
-    // Detached (the object died): a later object at the same address gets a new box.
-    ASSERT_EQ("", lua.run("assert(rooted(p, 'Leaf') == a); edit(a, 'detach')"));
-    EXPECT_EQ("true,false,Leaf,true", lua.eval("luab.isnull(a), rooted(p, 'Leaf') == a, luab.type(rooted(p, 'Leaf')), "
-                                               "holds(rooted(p, 'Leaf'))"));
+    struct Step
+    {
+        const char* run;
+        const char* eval;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"p = newthing(4); a = rooted(p, 'Mid'); assert(rooted(p, 'Mid') == a)",
+         "rooted(p, 'Mid') == a, holds(a), luab.type(a)", "true,true,Mid"},
+        // Refined to a derived type: a push as the base type keeps the refined box.
+        {"assert(luab.cast(p, 'Leaf') == a)", "rooted(p, 'Mid') == a, luab.type(a), rooted(p, 'Leaf') == a",
+         "true,Leaf,true"},
+        // Out of the root: the next push roots the box again.
+        {"assert(rooted(p, 'Leaf') == a); edit(a, 'remove')", "holds(a), rooted(p, 'Leaf') == a, holds(a)",
+         "false,true,true"},
+        // The root given a box of an unrelated type: a push as the own type roots the own box again.
+        {"o = luab.cast(p, 'Other'); assert(o ~= a); edit(o, 'add')", "holds(a), rooted(p, 'Leaf') == a, holds(a)",
+         "false,true,true"},
+        // Detached (the object died): a later object at the same address gets a new box.
+        {"assert(rooted(p, 'Leaf') == a); edit(a, 'detach')",
+         "luab.isnull(a), rooted(p, 'Leaf') == a, luab.type(rooted(p, 'Leaf')), holds(rooted(p, 'Leaf'))",
+         "true,false,Leaf,true"},
+    };
+    for (const Step& step : steps)
+    {
+        ASSERT_EQ("", lua.run(step.run)) << step.run;
+        EXPECT_EQ(step.expected, lua.eval(step.eval)) << step.run;
+    }
 }
 
 // New objects of a type go to the box table the type has at the time of the push.

@@ -698,7 +698,7 @@ class Generator:
         first = 1 if form == "global" else 2
         checks = []
         if form == "method":
-            checks.append("luab_isusertype(L, 1, %s, 0, &err)" % cstr(
+            checks.append("luab_isself(L, %s, &selfp, &err)" % cstr(
                 ("const " if row.flags.get("const") else "") + t.name))
         elif form in ("static", "new"):
             checks.append("luab_isusertable(L, 1, %s, 0, &err)" % cstr(t.name))
@@ -741,7 +741,7 @@ class Generator:
             body.append("}")
 
         if form == "method":
-            body.append("%s* self = %s;" % (t.cxx, self.unbox(t, "luab_tousertype(L, 1, nullptr)")))
+            body.append("%s* self = %s;" % (t.cxx, self.unbox(t, "selfp")))
             self_expr = "self"
             if early:
                 null_self_test()
@@ -847,6 +847,8 @@ class Generator:
                                                for k in range(count)]) + ")")
             o.append("        return %s(L);" % target)
         o.append("    luab_CheckError err;")
+        if row.what == "method":
+            o.append("    void* selfp = nullptr;  // set by the self check")
         if fast:
             o.append("    if ((" + " && ".join(fast) + ")")
             o.append("        || (" + ("\n            && ".join(checks)) + "))")

@@ -28,41 +28,35 @@ TypeMapping& mapping()
 
 int s_function_refid = 0;
 
-/** The light-userdata registry key of one of the tables (besides its name). */
-const void* regkey(const char* key)
+/** The registry tables of this file, reached by light-userdata keys besides their names. */
+enum FixTable
 {
-    static char keys[3];
-    if (key == LUABFIX_REFID_PTR_MAPPING)
-        return &keys[0];
-    if (key == LUABFIX_REFID_TYPE_MAPPING)
-        return &keys[1];
-    if (key == LUABFIX_REFID_FUNCTION_MAPPING)
-        return &keys[2];
-    return nullptr;
+    kPtrTable,
+    kTypeTable,
+    kFunctionTable,
+    kFixTables
+};
+
+const char* const kFixTableNames[kFixTables] = {LUABFIX_REFID_PTR_MAPPING, LUABFIX_REFID_TYPE_MAPPING,
+                                                 LUABFIX_REFID_FUNCTION_MAPPING};
+char s_fixkeys[kFixTables];
+
+void getregtable(lua_State* L, FixTable t)
+{
+    luab_getregistrytable(L, &s_fixkeys[t], kFixTableNames[t]);
 }
 
-void getregtable(lua_State* L, const char* key)
+/** Pushes registry[name] (raw). */
+void getregtable(lua_State* L, const char* name)
 {
-    const void* light = regkey(key);
-    if (light)
-    {
-        luab_getregistrytable(L, light, key);
-        return;
-    }
-    lua_pushstring(L, key);
+    lua_pushstring(L, name);
     lua_rawget(L, LUA_REGISTRYINDEX);
 }
 
-void newregtable(lua_State* L, const char* key)
+void newregtable(lua_State* L, FixTable t)
 {
     lua_newtable(L);
-    const void* light = regkey(key);
-    if (light)
-    {
-        luab_setregistrytable(L, light, key);
-        return;
-    }
-    lua_setfield(L, LUA_REGISTRYINDEX, key);
+    luab_setregistrytable(L, &s_fixkeys[t], kFixTableNames[t]);
 }
 
 /** The mapped Lua type of a class, from a small cache by type identity before the map. */
@@ -106,9 +100,9 @@ void pushboxtableof(lua_State* L, const char* type)
 
 void luabfix_open(lua_State* L)
 {
-    newregtable(L, LUABFIX_REFID_PTR_MAPPING);
-    newregtable(L, LUABFIX_REFID_TYPE_MAPPING);
-    newregtable(L, LUABFIX_REFID_FUNCTION_MAPPING);
+    newregtable(L, kPtrTable);
+    newregtable(L, kTypeTable);
+    newregtable(L, kFunctionTable);
 }
 
 void luabfix_add_type_mapping(const std::type_info& type, const char* name)
@@ -158,7 +152,7 @@ int luabfix_pushusertype_ccobject(lua_State* L, int refid, int* p_refid, lantern
     bool recorded = false;
     if (!fresh)
     {
-        getregtable(L, LUABFIX_REFID_PTR_MAPPING);
+        getregtable(L, kPtrTable);
         lua_rawgeti(L, -1, *p_refid);
         recorded = !lua_isnil(L, -1);
         lua_pop(L, 2);
@@ -166,12 +160,12 @@ int luabfix_pushusertype_ccobject(lua_State* L, int refid, int* p_refid, lantern
     if (!recorded)
     {
         refid = *p_refid;
-        getregtable(L, LUABFIX_REFID_PTR_MAPPING);
+        getregtable(L, kPtrTable);
         lua_pushinteger(L, refid);
         lua_pushlightuserdata(L, ptr);
         lua_rawset(L, -3);
         lua_pop(L, 1);
-        getregtable(L, LUABFIX_REFID_TYPE_MAPPING);
+        getregtable(L, kTypeTable);
         lua_pushinteger(L, refid);
         luab_pushinterned(L, type);
         lua_rawset(L, -3);
@@ -186,7 +180,7 @@ int luabfix_remove_ccobject_by_refid(lua_State* L, int refid)
     if (refid == 0)
         return -1;
     int top = lua_gettop(L);
-    getregtable(L, LUABFIX_REFID_PTR_MAPPING);
+    getregtable(L, kPtrTable);
     lua_pushinteger(L, refid);
     lua_rawget(L, -2);
     if (!lua_islightuserdata(L, -1))
@@ -201,7 +195,7 @@ int luabfix_remove_ccobject_by_refid(lua_State* L, int refid)
     lua_rawset(L, -3);
     lua_settop(L, top);
 
-    getregtable(L, LUABFIX_REFID_TYPE_MAPPING);
+    getregtable(L, kTypeTable);
     lua_pushinteger(L, refid);
     lua_rawget(L, -2);
     std::string type = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
@@ -282,7 +276,7 @@ int luabfix_ref_function(lua_State* L, int lo, int def)
         return 0;
     int idx = lo > 0 || lo <= LUA_REGISTRYINDEX ? lo : lua_gettop(L) + 1 + lo;
     ++s_function_refid;
-    getregtable(L, LUABFIX_REFID_FUNCTION_MAPPING);
+    getregtable(L, kFunctionTable);
     lua_pushinteger(L, s_function_refid);
     lua_pushvalue(L, idx);
     lua_rawset(L, -3);
@@ -292,7 +286,7 @@ int luabfix_ref_function(lua_State* L, int lo, int def)
 
 void luabfix_get_function_by_refid(lua_State* L, int refid)
 {
-    getregtable(L, LUABFIX_REFID_FUNCTION_MAPPING);
+    getregtable(L, kFunctionTable);
     if (!lua_istable(L, -1))
     {
         lua_pop(L, 1);
@@ -306,7 +300,7 @@ void luabfix_get_function_by_refid(lua_State* L, int refid)
 
 void luabfix_remove_function_by_refid(lua_State* L, int refid)
 {
-    getregtable(L, LUABFIX_REFID_FUNCTION_MAPPING);
+    getregtable(L, kFunctionTable);
     if (lua_istable(L, -1))
     {
         lua_pushinteger(L, refid);

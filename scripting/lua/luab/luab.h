@@ -72,6 +72,11 @@ int luab_istable(lua_State* L, int lo, int def, luab_CheckError* err);
 int luab_isuserdata(lua_State* L, int lo, int def, luab_CheckError* err);
 int luab_isusertable(lua_State* L, int lo, const char* type, int def, luab_CheckError* err);
 int luab_isusertype(lua_State* L, int lo, const char* type, int def, luab_CheckError* err);
+/**
+ * luab_isusertype of a method's self (index 1, required) that, when it passes, also stores what
+ * luab_tousertype(L, 1, nullptr) answers in *self.
+ */
+int luab_isself(lua_State* L, const char* type, void** self, luab_CheckError* err);
 
 // Conversions (luab_to.cpp): the default is returned for an index past the top.
 double luab_tonumber(lua_State* L, int narg, double def);

@@ -290,3 +290,33 @@ int luab_isusertype(lua_State* L, int lo, const char* type, int def, luab_CheckE
 {
     return checkusertype(L, lo, type, def, err, true);
 }
+
+namespace {
+
+/** luab_isself for anything but a box whose type test is remembered. */
+__attribute__((noinline)) int checkself(lua_State* L, const char* type, void** self, luab_CheckError* err)
+{
+    if (!checkusertype(L, 1, type, 0, err, true))
+        return 0;
+    *self = luab_tousertype(L, 1, nullptr);
+    return 1;
+}
+
+}  // namespace
+
+int luab_isself(lua_State* L, const char* type, void** self, luab_CheckError* err)
+{
+    // The common case first: an object box of a metatable that passed before.
+    void* u = lua_touserdata(L, 1);
+    if (u && lua_objlen(L, 1) == sizeof(void*) && lua_getmetatable(L, 1))
+    {
+        const bool known = cachedisa(L, lua_topointer(L, -1), type);
+        lua_pop(L, 1);
+        if (known)
+        {
+            *self = *static_cast<void**>(u);
+            return 1;
+        }
+    }
+    return checkself(L, type, self, err);
+}

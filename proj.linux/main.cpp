@@ -88,8 +88,9 @@ void startTerminationWatch()
 #define MADV_POPULATE_WRITE 23
 #endif
 
-// Heap the start-up's allocations (the GL driver's, the Lua state's) find already mapped.
-const size_t kPopulatedHeap = 8u << 20;
+// Heap the start-up's allocations (the GL driver's, the Lua state's, the first frame's) find
+// already mapped.
+const size_t kPopulatedHeap = 16u << 20;
 // The last block of the populated heap, kept so that the freed space below stays in the heap.
 void* s_populatedHeapEnd = nullptr;
 

@@ -40,15 +40,15 @@ target_include_directories(lantern_deps INTERFACE
   ${RAPIDJSON_INCLUDE_DIR})
 target_link_libraries(lantern_deps INTERFACE
   PkgConfig::EGL PkgConfig::GLES2 PkgConfig::MINIZIP PkgConfig::TINYXML2
-  PkgConfig::WEBP lantern_lua_vm PkgConfig::OPENAL
-  ZLIB::ZLIB PNG::PNG JPEG::JPEG SQLite::SQLite3 ${CHIPMUNK_LIBRARY}
+  PkgConfig::WEBP lantern_lua_vm
+  ZLIB::ZLIB PNG::PNG JPEG::JPEG ${CHIPMUNK_LIBRARY}
   Threads::Threads ${CMAKE_DL_LIBS})
 
 # Libraries that many runs never call, each with dozens of dependencies of its own: the player
 # opens them on first use (lantern/platform/linux/deferred), the tests and tools link them.
 # Every group still compiles against their headers.
 set(lantern_deferred_targets PkgConfig::SDL2 CURL::libcurl PkgConfig::SNDFILE TIFF::TIFF PkgConfig::LWS
-  OpenSSL::Crypto Freetype::Freetype Fontconfig::Fontconfig)
+  OpenSSL::Crypto Freetype::Freetype Fontconfig::Fontconfig PkgConfig::OPENAL SQLite::SQLite3)
 foreach(lib ${lantern_deferred_targets})
   target_include_directories(lantern_deps INTERFACE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
   target_compile_options(lantern_deps INTERFACE $<TARGET_PROPERTY:${lib},INTERFACE_COMPILE_OPTIONS>)
@@ -69,6 +69,7 @@ list(GET SNDFILE_LINK_LIBRARIES 0 sndfile_file)
 list(GET LWS_LINK_LIBRARIES 0 lws_file)
 list(GET CURL_LIBRARIES 0 curl_file)
 list(GET TIFF_LIBRARIES 0 tiff_file)
+list(GET OPENAL_LINK_LIBRARIES 0 openal_file)
 lantern_soname(LANTERN_SONAME_SDL2 ${sdl2_file})
 lantern_soname(LANTERN_SONAME_SNDFILE ${sndfile_file})
 lantern_soname(LANTERN_SONAME_LWS ${lws_file})
@@ -77,3 +78,5 @@ lantern_soname(LANTERN_SONAME_TIFF ${tiff_file})
 lantern_soname(LANTERN_SONAME_CRYPTO ${OPENSSL_CRYPTO_LIBRARY})
 lantern_soname(LANTERN_SONAME_FREETYPE ${FREETYPE_LIBRARY})
 lantern_soname(LANTERN_SONAME_FONTCONFIG ${Fontconfig_LIBRARIES})
+lantern_soname(LANTERN_SONAME_OPENAL ${openal_file})
+lantern_soname(LANTERN_SONAME_SQLITE ${SQLite3_LIBRARY})

@@ -1,6 +1,7 @@
 # Lua extension libraries: Debian's static module archives, linked into lantern_lua and
 # opened from package.preload, and the socket library's own Lua modules, embedded from the
-# installed package as generated C++ byte arrays.
+# installed package as generated C++ byte arrays: each module's text and, when the lua5.1
+# interpreter is installed, its compiled chunk, which loads several times faster.
 set(LANTERN_LUA_MODULE_ARCHIVES "")
 foreach(lib cjson filesystem socket mime zlib)
   find_library(LANTERN_LUA_${lib}_ARCHIVE NAMES liblua5.1-${lib}.a REQUIRED)
@@ -8,6 +9,9 @@ foreach(lib cjson filesystem socket mime zlib)
 endforeach()
 
 find_path(LANTERN_LUASOCKET_SCRIPT_DIR socket.lua PATHS /usr/share/lua/5.1 NO_DEFAULT_PATH REQUIRED)
+find_program(LANTERN_LUA51_PROGRAM NAMES lua5.1)
+set(lantern_luasocket_compiler ${CMAKE_CURRENT_LIST_DIR}/LuaChunkBytecode.lua)
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${lantern_luasocket_compiler})
 
 # Module name -> file below the script directory, in the order they go into package.preload.
 set(lantern_luasocket_scripts
@@ -23,6 +27,7 @@ set(lantern_luasocket_scripts
   socket socket.lua)
 
 set(lantern_luasocket_out ${LANTERN_GENERATED_DIR}/lua_extensions/LuaSocketScripts.cpp)
+file(MAKE_DIRECTORY ${LANTERN_GENERATED_DIR}/lua_extensions)
 set(arrays "")
 set(rows "")
 set(index 0)
@@ -39,10 +44,24 @@ while(index LESS n)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
   string(MAKE_C_IDENTIFIER "${module}" ident)
   string(APPEND arrays "static const unsigned char s_${ident}[] = {${hex}0x00};\n")
-  string(APPEND rows "    {\"${module}\", reinterpret_cast<const char*>(s_${ident}), ${bytes}},\n")
+  set(compiled "nullptr, 0")
+  if(LANTERN_LUA51_PROGRAM)
+    set(chunk ${LANTERN_GENERATED_DIR}/lua_extensions/${ident}.luac)
+    execute_process(COMMAND ${LANTERN_LUA51_PROGRAM} ${lantern_luasocket_compiler} ${path} ${module} ${chunk}
+                    RESULT_VARIABLE failed)
+    if(NOT failed)
+      file(READ ${chunk} hex HEX)
+      string(LENGTH "${hex}" hexlen)
+      math(EXPR chunkbytes "${hexlen} / 2")
+      string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
+      string(APPEND arrays "static const unsigned char s_${ident}_chunk[] = {${hex}};\n")
+      set(compiled "reinterpret_cast<const char*>(s_${ident}_chunk), ${chunkbytes}")
+    endif()
+  endif()
+  string(APPEND rows "    {\"${module}\", reinterpret_cast<const char*>(s_${ident}), ${bytes}, ${compiled}},\n")
   math(EXPR index "${index} + 2")
 endwhile()
-set(content "// Generated at configure time from ${LANTERN_LUASOCKET_SCRIPT_DIR}; do not edit.\n#include \"scripting/lua/lua_extensions/LuaSocketScripts.h\"\n\nnamespace lantern {\n\n${arrays}\nconst LuaSocketScript kLuaSocketScripts[] = {\n${rows}    {nullptr, nullptr, 0}};\n\n}  // namespace lantern\n")
+set(content "// Generated at configure time from ${LANTERN_LUASOCKET_SCRIPT_DIR}; do not edit.\n#include \"scripting/lua/lua_extensions/LuaSocketScripts.h\"\n\nnamespace lantern {\n\n${arrays}\nconst LuaSocketScript kLuaSocketScripts[] = {\n${rows}    {nullptr, nullptr, 0, nullptr, 0}};\n\n}  // namespace lantern\n")
 if(EXISTS ${lantern_luasocket_out})
   file(READ ${lantern_luasocket_out} old)
 else()

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -11,6 +12,7 @@
 
 #include <limits.h>
 #include <semaphore.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,6 +84,47 @@ void startTerminationWatch()
     }).detach();
 }
 
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
+// Heap the start-up's allocations (the GL driver's, the Lua state's, the first frame's) find
+// already mapped.
+const size_t kPopulatedHeap = 16u << 20;
+// The last block of the populated heap, kept so that the freed space below stays in the heap.
+void* s_populatedHeapEnd = nullptr;
+
+/** Grows the heap by about `bytes` and maps all of its pages in one call, then frees the
+ *  blocks: the allocations that reuse them take no page fault one by one, each of which costs
+ *  tens of microseconds on a virtual machine. Nothing is mapped when the heap does not grow
+ *  at the break (an allocator that maps its own memory). */
+void populateHeap(size_t bytes)
+{
+    const size_t kBlock = 64 * 1024;  // below the allocator's mapping threshold: from the heap
+    char* const before = static_cast<char*>(sbrk(0));
+    std::vector<void*> blocks;
+    blocks.reserve(bytes / kBlock + 1);
+    for (size_t total = 0; total < bytes; total += kBlock) {
+        void* block = std::malloc(kBlock);
+        if (!block) {
+            break;
+        }
+        blocks.push_back(block);
+    }
+    char* const after = static_cast<char*>(sbrk(0));
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(before) + page - 1) & ~(page - 1);
+    if (after > before && reinterpret_cast<uintptr_t>(after) > start) {
+        madvise(reinterpret_cast<void*>(start), reinterpret_cast<uintptr_t>(after) - start, MADV_POPULATE_WRITE);
+    }
+    for (size_t i = 0; i + 1 < blocks.size(); ++i) {
+        std::free(blocks[i]);
+    }
+    if (!blocks.empty()) {
+        s_populatedHeapEnd = blocks.back();
+    }
+}
+
 std::string absolutePath(const std::string& path)
 {
     char resolved[PATH_MAX];
@@ -147,6 +190,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lantern: %s has no scripts/main.lua\n", gameDir.c_str());
         return 2;
     }
+    populateHeap(kPopulatedHeap);
     host::HostSettings& settings = host::HostSettings::shared();
     settings.set("files.resource_root", gameDir);
     if (!settings.has(host::HostPaths::kAppIdKey)) {

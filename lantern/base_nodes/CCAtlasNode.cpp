@@ -29,6 +29,7 @@ CCAtlasNode::CCAtlasNode()
     , m_tBlendFunc{0, 0}
     , m_uQuadsToDraw(0)
     , m_nUniformColor(0)
+    , m_pUniformColorProgram(nullptr)
     , m_bIgnoreContentScaleFactor(false)
 {
 }
@@ -36,6 +37,7 @@ CCAtlasNode::CCAtlasNode()
 CCAtlasNode::~CCAtlasNode()
 {
     CC_SAFE_RELEASE(m_pTextureAtlas);
+    CC_SAFE_RELEASE(m_pUniformColorProgram);
 }
 
 bool CCAtlasNode::initWithTileFile(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
@@ -69,7 +71,10 @@ bool CCAtlasNode::initWithTexture(CCTexture2D* texture, unsigned int tileWidth, 
     m_uQuadsToDraw = itemsToRender;
 
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor));
-    m_nUniformColor = m_pShaderProgram ? glGetUniformLocation(m_pShaderProgram->getProgram(), "u_color") : -1;
+    CC_SAFE_RETAIN(m_pShaderProgram);
+    CC_SAFE_RELEASE(m_pUniformColorProgram);
+    m_pUniformColorProgram = m_pShaderProgram;
+    m_nUniformColor = -1;
     return true;
 }
 
@@ -96,6 +101,10 @@ void CCAtlasNode::draw()
     if (!m_pTextureAtlas)
     {
         return;
+    }
+    if (m_pUniformColorProgram) {
+        m_nUniformColor = glGetUniformLocation(m_pUniformColorProgram->getProgram(), "u_color");
+        CC_SAFE_RELEASE_NULL(m_pUniformColorProgram);
     }
     m_pShaderProgram->use();
     m_pShaderProgram->setUniformsForBuiltins();

@@ -6,6 +6,7 @@
 
 NS_CC_BEGIN
 
+class CCGLProgram;
 class CCTextureAtlas;
 
 /** A grid of equal tiles from one texture, drawn through its own atlas and tinted by one colour. */
@@ -62,6 +63,9 @@ protected:
     ccBlendFunc m_tBlendFunc;
     unsigned int m_uQuadsToDraw;
     GLint m_nUniformColor;
+    // The program initWithTexture set, retained until the first draw looks its "u_color"
+    // location up, so a node that is never drawn needs no linked program.
+    CCGLProgram* m_pUniformColorProgram;
     bool m_bIgnoreContentScaleFactor;
 };
 

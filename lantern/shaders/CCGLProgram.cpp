@@ -40,7 +40,12 @@ float frameTime()
 }  // namespace
 
 CCGLProgram::CCGLProgram()
-    : m_uProgram(0), m_uVertShader(0), m_uFragShader(0), m_bUsesTime(false)
+    : m_uProgram(0),
+      m_uVertShader(0),
+      m_uFragShader(0),
+      m_bUsesTime(false),
+      m_pDeferredBuild(nullptr),
+      m_nDeferredBuildArgument(0)
 {
     std::memset(m_uUniforms, 0, sizeof(m_uUniforms));
 }
@@ -54,9 +59,33 @@ CCGLProgram::~CCGLProgram()
     }
 }
 
+void CCGLProgram::deferBuild(void (*build)(CCGLProgram*, int), int argument)
+{
+    m_pDeferredBuild = build;
+    m_nDeferredBuildArgument = argument;
+}
+
+void CCGLProgram::runDeferredBuild() const
+{
+    void (*build)(CCGLProgram*, int) = m_pDeferredBuild;
+    m_pDeferredBuild = nullptr;
+    // Built in the middle of whatever the caller does: the caller's program stays in use.
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    build(const_cast<CCGLProgram*>(this), m_nDeferredBuildArgument);
+    ccGLUseProgram(static_cast<GLuint>(current));
+}
+
+GLuint CCGLProgram::getProgram() const
+{
+    build();
+    return m_uProgram;
+}
+
 bool CCGLProgram::initWithVertexShaderByteArray(const GLchar* vShaderByteArray,
                                                 const GLchar* fShaderByteArray)
 {
+    build();
     m_uProgram = glCreateProgram();
     CHECK_GL_ERROR_DEBUG();
 
@@ -115,11 +144,13 @@ bool CCGLProgram::compileShader(GLuint* shader, GLenum type, const GLchar* sourc
 
 void CCGLProgram::addAttribute(const char* attributeName, GLuint index)
 {
+    build();
     glBindAttribLocation(m_uProgram, index, attributeName);
 }
 
 bool CCGLProgram::link()
 {
+    build();
     CCAssertOrReturn(m_uProgram != 0, "Cannot link invalid program", false);
     glLinkProgram(m_uProgram);
     if (m_uVertShader) {
@@ -144,6 +175,7 @@ bool CCGLProgram::link()
 
 void CCGLProgram::updateUniforms()
 {
+    build();
     for (int i = 0; i < kCCUniform_MAX; ++i) {
         m_uUniforms[i] = glGetUniformLocation(m_uProgram, kUniformNames[i]);
     }
@@ -155,12 +187,14 @@ void CCGLProgram::updateUniforms()
 
 void CCGLProgram::use()
 {
+    build();
     ccGLUseProgram(m_uProgram);
 }
 
 GLint CCGLProgram::getUniformLocationForName(const char* name)
 {
     CCAssertOrReturn(name != nullptr, "Invalid uniform name", -1);
+    build();
     CCAssertOrReturn(m_uProgram != 0,
                      "Invalid operation. Cannot get uniform location when program is not initialized", -1);
     return glGetUniformLocation(m_uProgram, name);
@@ -168,6 +202,7 @@ GLint CCGLProgram::getUniformLocationForName(const char* name)
 
 bool CCGLProgram::updateUniformLocation(GLint location, const void* data, unsigned int bytes)
 {
+    build();
     if (location < 0) {
         return false;
     }
@@ -238,6 +273,7 @@ void CCGLProgram::setUniformLocationWithMatrix4fv(GLint location, GLfloat* matri
 
 void CCGLProgram::setUniformsForBuiltins()
 {
+    build();
     kmMat4 matrixP;
     kmMat4 matrixMV;
     kmMat4 matrixMVP;
@@ -283,11 +319,13 @@ const char* CCGLProgram::logForShader(GLuint shader)
 
 const char* CCGLProgram::vertexShaderLog()
 {
+    build();
     return logForShader(m_uVertShader);
 }
 
 const char* CCGLProgram::fragmentShaderLog()
 {
+    build();
     return logForShader(m_uFragShader);
 }
 

@@ -48,12 +48,19 @@ enum
 /** One linked GL program: shaders compiled behind the built-in uniform header, attribute
  *  locations bound before linking, built-in uniform locations looked up once, and the last
  *  value sent to each uniform location, so a value the program holds is not sent again.
- *  Uniform setters send to the current program: call use() first. */
+ *  Uniform setters send to the current program: call use() first.
+ *  A program can be given its build to run later (deferBuild): every call below then runs it
+ *  first, so the GL work waits until something needs the GL program. */
 class CCGLProgram : public CCObject
 {
 public:
     CCGLProgram();
     virtual ~CCGLProgram();
+
+    /** The function that builds this program (init, attributes, link, uniforms) with the
+     *  argument, run by the first call that needs the GL program, with the program then in
+     *  use kept in use. */
+    void deferBuild(void (*build)(CCGLProgram*, int), int argument);
 
     /** Creates the program and compiles and attaches each shader whose text is not null. */
     bool initWithVertexShaderByteArray(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray);
@@ -81,13 +88,21 @@ public:
     const char* vertexShaderLog();
     const char* fragmentShaderLog();
 
-    GLuint getProgram() const { return m_uProgram; }
+    GLuint getProgram() const;
 
 private:
     bool compileShader(GLuint* shader, GLenum type, const GLchar* source);
     /** Whether the value differs from the one last sent to the location (and records it). */
     bool updateUniformLocation(GLint location, const void* data, unsigned int bytes);
     const char* logForShader(GLuint shader);
+    /** Runs the deferred build, if one is waiting. */
+    void build() const
+    {
+        if (m_pDeferredBuild) {
+            runDeferredBuild();
+        }
+    }
+    void runDeferredBuild() const;
 
     GLuint m_uProgram;
     GLuint m_uVertShader;
@@ -95,6 +110,8 @@ private:
     GLint m_uUniforms[kCCUniform_MAX];
     std::unordered_map<GLint, std::vector<unsigned char>> m_uniformCache;
     bool m_bUsesTime;
+    mutable void (*m_pDeferredBuild)(CCGLProgram*, int);
+    int m_nDeferredBuildArgument;
 };
 
 NS_CC_END

@@ -69,6 +69,24 @@ int defaultShaderType(const char* key)
     return -1;
 }
 
+void buildDefaultShader(CCGLProgram* program, int type)
+{
+    if (type < 0 || type >= kDefaultShaderCount) {
+        CCLog("lantern: %s:%d, error shader type", "loadDefaultShader", __LINE__);
+        return;
+    }
+    const DefaultShader& shader = kDefaultShaders[type];
+    program->initWithVertexShaderByteArray(*shader.vert, *shader.frag);
+    for (int location : shader.attributes) {
+        if (location >= 0) {
+            program->addAttribute(attributeName(location), static_cast<GLuint>(location));
+        }
+    }
+    program->link();
+    program->updateUniforms();
+    CHECK_GL_ERROR_DEBUG();
+}
+
 }  // namespace
 
 CCShaderCache* CCShaderCache::sharedShaderCache()
@@ -107,14 +125,18 @@ bool CCShaderCache::init()
 void CCShaderCache::loadDefaultShaders()
 {
     for (int type = 0; type < kDefaultShaderCount; ++type) {
-        storeDefaultShader(type);
+        storeDefaultShader(type, false);
     }
 }
 
-CCGLProgram* CCShaderCache::storeDefaultShader(int type)
+CCGLProgram* CCShaderCache::storeDefaultShader(int type, bool deferred)
 {
     CCGLProgram* program = new CCGLProgram();
-    loadDefaultShader(program, type);
+    if (deferred) {
+        program->deferBuild(buildDefaultShader, type);
+    } else {
+        buildDefaultShader(program, type);
+    }
     m_pPrograms->setObject(program, kDefaultShaders[type].key);
     program->release();
     m_uPendingDefaults &= ~(1u << type);
@@ -123,20 +145,7 @@ CCGLProgram* CCShaderCache::storeDefaultShader(int type)
 
 void CCShaderCache::loadDefaultShader(CCGLProgram* program, int type)
 {
-    if (type < 0 || type >= kDefaultShaderCount) {
-        CCLog("lantern: %s:%d, error shader type", "loadDefaultShader", __LINE__);
-        return;
-    }
-    const DefaultShader& shader = kDefaultShaders[type];
-    program->initWithVertexShaderByteArray(*shader.vert, *shader.frag);
-    for (int location : shader.attributes) {
-        if (location >= 0) {
-            program->addAttribute(attributeName(location), static_cast<GLuint>(location));
-        }
-    }
-    program->link();
-    program->updateUniforms();
-    CHECK_GL_ERROR_DEBUG();
+    buildDefaultShader(program, type);
 }
 
 CCGLProgram* CCShaderCache::programForKey(const char* key)
@@ -149,12 +158,7 @@ CCGLProgram* CCShaderCache::programForKey(const char* key)
     if (type < 0 || !(m_uPendingDefaults & (1u << type))) {
         return nullptr;
     }
-    // Compiled in the middle of whatever the caller does: the caller's program stays in use.
-    GLint current = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    program = storeDefaultShader(type);
-    ccGLUseProgram(static_cast<GLuint>(current));
-    return program;
+    return storeDefaultShader(type, true);
 }
 
 void CCShaderCache::addProgram(CCGLProgram* program, const char* key)

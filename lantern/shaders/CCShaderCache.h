@@ -21,8 +21,9 @@ class CCGLProgram;
 #define kCCShader_ControlSwitch "Shader_ControlSwitch"
 
 /** The process-wide table of GL programs by key, holding the built-in programs from its
- *  first use. A built-in program is compiled and linked when it is first asked for (or by
- *  loadDefaultShaders), so that a start pays only for the programs it draws with. */
+ *  first use. A built-in program is made when it is first asked for and compiled and linked
+ *  when it is first used (its GL name, use, a uniform; loadDefaultShaders builds them all at
+ *  once), so that a start pays only for the programs it draws with. */
 class CCShaderCache : public CCObject
 {
 public:
@@ -42,8 +43,8 @@ public:
     void loadDefaultShader(CCGLProgram* program, int type);
 
 private:
-    /** Compiles the built-in program of the type and stores it under its key. */
-    CCGLProgram* storeDefaultShader(int type);
+    /** Stores a built-in program of the type under its key, built now or on first use. */
+    CCGLProgram* storeDefaultShader(int type, bool deferred);
 
     CCDictionary* m_pPrograms;
     // Bit n: built-in type n is not compiled yet and no program was stored under its key.

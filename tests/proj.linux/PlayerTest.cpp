@@ -402,8 +402,8 @@ TEST(PlayerTest, EachGameKeepsItsOwnSavedData)
     EXPECT_NE(std::string::npos, second.find("<string>second</string>")) << second;
 }
 
-// The player opens the HTTP and TIFF libraries on their first call: a game that uses them gets
-// the same answers as when they were linked.
+// The player opens the HTTP, TIFF and database libraries on their first call: a game that uses
+// them gets the same answers as when they were linked.
 TEST(PlayerTest, LibrariesOpenedOnFirstUseServeTheGame)
 {
     test::TempDir tmp;
@@ -427,6 +427,9 @@ TEST(PlayerTest, LibrariesOpenedOnFirstUseServeTheGame)
     tmp.write("game/scripts/main.lua",
               "local size = CCSprite:create('res/pic.tif'):getContentSize()\n"
               "print('tiff ' .. size.width .. 'x' .. size.height)\n"
+              "local db = require('lsqlite3').open_memory()\n"
+              "db:exec('create table t(x); insert into t values (42)')\n"
+              "for x in db:urows('select x from t') do print('sqlite ' .. x) end\n"
               "local req = CCHTTPRequest:createWithUrl(function(e)\n"
               "  if e.name == 'completed' or e.name == 'failed' then\n"
               "    print('http ' .. e.name .. ' ' .. e.request:getResponseStatusCode() .. ' '\n"
@@ -444,6 +447,7 @@ TEST(PlayerTest, LibrariesOpenedOnFirstUseServeTheGame)
                                      &out))
         << out;
     EXPECT_NE(std::string::npos, out.find("tiff 3x2")) << out;
+    EXPECT_NE(std::string::npos, out.find("sqlite 42")) << out;
     EXPECT_NE(std::string::npos, out.find("http completed 200 a=1&b=2")) << out;
 }
 

@@ -45,6 +45,15 @@ void luaopen_lua_extensions(lua_State* L)
     }
     for (const lantern::LuaSocketScript* script = lantern::kLuaSocketScripts; script->name; ++script)
     {
+        // The compiled chunk is the same function, loaded without parsing; the text serves
+        // when there is none or this interpreter refuses its format.
+        if (script->compiled && luaL_loadbuffer(L, script->compiled, script->compiledLength, script->name) == 0)
+        {
+            lua_setfield(L, -2, script->name);
+            continue;
+        }
+        if (script->compiled)
+            lua_pop(L, 1);
         if (luaL_loadbuffer(L, script->source, script->length, script->name) == 0)
             lua_setfield(L, -2, script->name);
         else

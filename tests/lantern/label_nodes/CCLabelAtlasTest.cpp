@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "../sprite_nodes/SpriteFixture.h"
+#include "shaders/CCGLProgram.h"
+#include "shaders/CCShaderCache.h"
 #include "support/TestHelpers.h"
 #include "textures/CCTextureAtlas.h"
 
@@ -107,6 +109,43 @@ TEST_F(LabelAtlasTest, CellsThatFitNowhereAndBadPlistsFailTheInit)
                             "</dict></plist>\n";
     EXPECT_EQ(CCLabelAtlas::create("0", plist.c_str()), nullptr);  // no "itemWidth", no image
     EXPECT_EQ(CCLabelAtlas::create("0", (dir.path() + "/missing.plist").c_str()), nullptr);
+}
+
+/** Shows the colour uniform location the node sends its tint to. */
+class ColourLocationLabel : public CCLabelAtlas
+{
+public:
+    GLint colourLocation() const { return m_nUniformColor; }
+};
+
+TEST_F(LabelAtlasTest, TheTintGoesToTheColourLocationOfTheProgramSetAtInit)
+{
+    CCShaderCache::purgeSharedShaderCache();
+    CCGLProgram* uColor = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor);
+    ASSERT_NE(uColor, nullptr);
+
+    // Tinted red over the white cell "3", drawn for the first time.
+    ColourLocationLabel* tinted = new ColourLocationLabel();
+    ASSERT_TRUE(tinted->initWithString("3", digits(), 8, 8, '0'));
+    tinted->autorelease();
+    tinted->setColor(ccc3(255, 0, 0));
+    tinted->setScale(2);
+    tinted->setAnchorPoint(CCPoint(0, 0));
+    tinted->visit();
+    glFinish();
+    EXPECT_TRUE(HeadlessGL::pixel(8, 8).near({255, 0, 0, 255})) << HeadlessGL::pixel(8, 8);
+    EXPECT_EQ(tinted->colourLocation(), glGetUniformLocation(uColor->getProgram(), "u_color"));
+
+    // A program set before the first draw, with no "u_color" of its own, still gets the
+    // tint at the location of the program set at init.
+    ColourLocationLabel* other = new ColourLocationLabel();
+    ASSERT_TRUE(other->initWithString("3", digits(), 8, 8, '0'));
+    other->autorelease();
+    other->setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
+    other->visit();
+    glGetError();  // the location may name nothing, or another type, in that program
+    EXPECT_GE(other->colourLocation(), 0);
+    EXPECT_EQ(other->colourLocation(), tinted->colourLocation());
 }
 
 }  // namespace

@@ -195,4 +195,64 @@ TEST_F(GLProgramTest, VertexOnlyProgramAndFailedLink)
     // Releasing it (TearDown) finds both shader names 0: no further assertion.
 }
 
+int s_deferredBuilds = 0;
+
+void buildDeferred(CCGLProgram* p, int attribute)
+{
+    ++s_deferredBuilds;
+    p->initWithVertexShaderByteArray(kVert, kFrag);
+    p->addAttribute(kCCAttributeNamePosition, static_cast<GLuint>(attribute));
+    p->link();
+    p->updateUniforms();
+}
+
+struct DeferredEntry
+{
+    const char* name;
+    void (*call)(CCGLProgram*);
+    bool makesCurrent;
+};
+
+TEST_F(GLProgramTest, ADeferredBuildRunsOnceAtTheFirstCallThatNeedsTheProgram)
+{
+    const DeferredEntry entries[] = {
+        {"getProgram", [](CCGLProgram* p) { p->getProgram(); }, false},
+        {"use", [](CCGLProgram* p) { p->use(); }, true},
+        {"getUniformLocationForName", [](CCGLProgram* p) { p->getUniformLocationForName("u_value"); }, false},
+        {"setUniformLocationWith1f", [](CCGLProgram* p) { p->setUniformLocationWith1f(-1, 1); }, false},
+        {"setUniformsForBuiltins", [](CCGLProgram* p) { p->setUniformsForBuiltins(); }, false},
+        {"link", [](CCGLProgram* p) { p->link(); }, false},
+    };
+    CCGLProgram* other = make(kVert, kFrag);
+    for (const DeferredEntry& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        other->use();
+        auto* p = new CCGLProgram();
+        programs.push_back(p);
+        s_deferredBuilds = 0;
+        p->deferBuild(buildDeferred, kCCVertexAttrib_Position);
+        EXPECT_EQ(s_deferredBuilds, 0);
+        entry.call(p);
+        EXPECT_EQ(s_deferredBuilds, 1);
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        EXPECT_EQ(static_cast<GLuint>(current), entry.makesCurrent ? p->getProgram() : other->getProgram());
+        entry.call(p);
+        EXPECT_EQ(s_deferredBuilds, 1);
+        GLint linked = 0;
+        glGetProgramiv(p->getProgram(), GL_LINK_STATUS, &linked);
+        EXPECT_EQ(linked, GL_TRUE);
+        EXPECT_GE(p->getUniformLocationForName("u_value"), 0);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // Never needed, never built: releasing it makes no GL call and asserts nothing.
+    s_deferredBuilds = 0;
+    auto* unused = new CCGLProgram();
+    unused->deferBuild(buildDeferred, kCCVertexAttrib_Position);
+    unused->release();
+    EXPECT_EQ(s_deferredBuilds, 0);
+    EXPECT_TRUE(engine->asserts.empty());
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../LuaStackFixture.h"
+#include "scripting/lua/lua_extensions/LuaSocketScripts.h"
 #include "support/TestHelpers.h"
 
 using lantern::test::LuaStackFixture;
@@ -28,6 +29,30 @@ TEST_F(LuaExtensionsTest, EveryLibraryIsPreloadedInOrder)
                        "socket.mbox", "socket.smtp", "socket.tp", "socket.url", "socket"}
         for _, name in ipairs(names) do
             assert(type(package.preload[name]) == "function", name)
+        end
+        return 1)lua");
+}
+
+// Each embedded socket module's compiled chunk is exactly what its text compiles to under
+// its name, and the preloaded function is that chunk.
+TEST_F(LuaExtensionsTest, EverySocketModuleIsPreloadedAsItsTextCompiledUnderItsName)
+{
+    for (const lantern::LuaSocketScript* script = lantern::kLuaSocketScripts; script->name; ++script) {
+        SCOPED_TRACE(script->name);
+        ASSERT_NE(script->compiled, nullptr);
+        lua_getglobal(L, "string");
+        lua_getfield(L, -1, "dump");
+        ASSERT_EQ(luaL_loadbuffer(L, script->source, script->length, script->name), 0);
+        lua_call(L, 1, 1);
+        size_t length = 0;
+        const char* dumped = lua_tolstring(L, -1, &length);
+        EXPECT_EQ(std::string(dumped, length), std::string(script->compiled, script->compiledLength));
+        lua_pop(L, 2);
+    }
+    expectLua(R"lua(
+        for _, name in ipairs({"ltn12", "mime", "socket.http", "socket.url", "socket"}) do
+            local info = debug.getinfo(package.preload[name], "S")
+            assert(info.what == "main" and info.source == name, name)
         end
         return 1)lua");
 }

@@ -12,8 +12,9 @@
 //
 // Rooted boxes: a push of an object the value root already holds (a node's parent, the director)
 // reads the box from a registry reference, one per slot of a per-thread direct-mapped cache of
-// (state, pointer, type name); the state's table kRootedBoxTable records the reference of each
-// slot it has used. A reference holds a box only while the root holds that box under the
+// (state, pointer, type name), from the third push of the pointer on (the second only marks
+// the entry); the state's table kRootedBoxTable records the reference of each slot it has
+// used. A reference holds a box only while the root holds that box under the
 // entry's type: every write to the pointer's root entry and every new metatable of its box
 // empties it (false); the entries are voided with the type tests.
 
@@ -298,7 +299,7 @@ void cachemetatable(lua_State* L, const void* mt, const char* type)
 bool pushcachedrooted(lua_State* L, void* value, const char* type)
 {
     const TypedEntry& e = s_rooted[rootedindex(value)];
-    if (!holds(e, L, value, type))
+    if (!e.ref || !holds(e, L, value, type))
         return false;
     lua_rawgeti(L, LUA_REGISTRYINDEX, e.ref);
     void* box = lua_touserdata(L, -1);
@@ -336,11 +337,20 @@ int slotref(lua_State* L, unsigned i, bool make)
 
 void cacherooted(lua_State* L, void* value, const char* type)
 {
+    // The first repeated push only marks the entry (reference 0): an object pushed twice in all
+    // (an action given back by runAction) costs no registry write; the next push keeps the box.
     unsigned i = rootedindex(value);
-    int ref = slotref(L, i, true);
-    if (ref && fill(s_rooted[i], L, value, type))
+    TypedEntry& e = s_rooted[i];
+    if (!holds(e, L, value, type))
     {
-        s_rooted[i].ref = ref;
+        if (fill(e, L, value, type))
+            e.ref = 0;
+        return;
+    }
+    int ref = slotref(L, i, true);
+    if (ref)
+    {
+        e.ref = ref;
         lua_pushvalue(L, -1);
         lua_rawseti(L, LUA_REGISTRYINDEX, ref);
     }

@@ -343,8 +343,8 @@ int root_edit(lua_State* L)
     return 0;
 }
 
-// A rooted object pushed again is served from a remembered box; every change of its root entry
-// or of its box's type must be seen by the next push.
+// A rooted object pushed again and again is served from a remembered box; every change of its
+// root entry or of its box's type must be seen by the next push.
 TEST_F(LuabRuntimeTest, RepeatedRootedPushesFollowTheRootAndTheBox)
 {
     lua_register(lua.L, "rooted", push_rooted);
@@ -357,19 +357,19 @@ TEST_F(LuabRuntimeTest, RepeatedRootedPushesFollowTheRootAndTheBox)
         const char* expected;
     };
     const Step steps[] = {
-        {"p = newthing(4); a = rooted(p, 'Mid'); assert(rooted(p, 'Mid') == a)",
+        {"p = newthing(4); a = rooted(p, 'Mid'); for _ = 1, 3 do assert(rooted(p, 'Mid') == a) end",
          "rooted(p, 'Mid') == a, holds(a), luab.type(a)", "true,true,Mid"},
         // Refined to a derived type: a push as the base type keeps the refined box.
         {"assert(luab.cast(p, 'Leaf') == a)", "rooted(p, 'Mid') == a, luab.type(a), rooted(p, 'Leaf') == a",
          "true,Leaf,true"},
         // Out of the root: the next push roots the box again.
-        {"assert(rooted(p, 'Leaf') == a); edit(a, 'remove')", "holds(a), rooted(p, 'Leaf') == a, holds(a)",
+        {"for _ = 1, 3 do assert(rooted(p, 'Leaf') == a) end; edit(a, 'remove')", "holds(a), rooted(p, 'Leaf') == a, holds(a)",
          "false,true,true"},
         // The root given a box of an unrelated type: a push as the own type roots the own box again.
-        {"o = luab.cast(p, 'Other'); assert(o ~= a); edit(o, 'add')", "holds(a), rooted(p, 'Leaf') == a, holds(a)",
+        {"for _ = 1, 3 do assert(rooted(p, 'Leaf') == a) end; o = luab.cast(p, 'Other'); edit(o, 'add')", "holds(a), rooted(p, 'Leaf') == a, holds(a)",
          "false,true,true"},
         // Detached (the object died): a later object at the same address gets a new box.
-        {"assert(rooted(p, 'Leaf') == a); edit(a, 'detach')",
+        {"for _ = 1, 3 do assert(rooted(p, 'Leaf') == a) end; edit(a, 'detach')",
          "luab.isnull(a), rooted(p, 'Leaf') == a, luab.type(rooted(p, 'Leaf')), holds(rooted(p, 'Leaf'))",
          "true,false,Leaf,true"},
     };

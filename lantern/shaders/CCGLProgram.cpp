@@ -76,12 +76,6 @@ void CCGLProgram::runDeferredBuild() const
     ccGLUseProgram(static_cast<GLuint>(current));
 }
 
-GLuint CCGLProgram::getProgram() const
-{
-    build();
-    return m_uProgram;
-}
-
 bool CCGLProgram::initWithVertexShaderByteArray(const GLchar* vShaderByteArray,
                                                 const GLchar* fShaderByteArray)
 {

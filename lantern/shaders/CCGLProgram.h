@@ -88,7 +88,11 @@ public:
     const char* vertexShaderLog();
     const char* fragmentShaderLog();
 
-    GLuint getProgram() const;
+    GLuint getProgram() const
+    {
+        build();
+        return m_uProgram;
+    }
 
 private:
     bool compileShader(GLuint* shader, GLenum type, const GLchar* source);

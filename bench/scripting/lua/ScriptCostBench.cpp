@@ -4,13 +4,21 @@
 // Rows come in pairs: "<case>/bound" runs the binding call, "<case>/lua" the pure-Lua statement
 // that does the same amount of work with a table (a constructor, a field read, a method of a
 // class table). The autorelease pool is drained between iterations, outside the timing.
+//
+// Two floors of `CCMoveBy:create` beside them: "floor_call" makes the action in a plain C
+// function and returns its address (the call, the arguments and the native object);
+// "floor_box" returns it in a new userdata with the type's metatable and nothing recorded (what
+// Lua itself charges for a box that the collector finalizes). The binding adds the records that
+// keep one userdata per object on top of the second.
 
 #include <string>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
 
+#include "actions/CCMoveBy.h"
 #include "bench/scripting/lua/LuaCallLoop.h"
 #include "bench/support/HeadlessDirector.h"
 #include "cocoa/CCAutoreleasePool.h"
@@ -59,6 +67,25 @@ const Case kCases[] = {
     {"setPosition_point", "sprite:setPosition(pt)", "obj:setPosition(pt, 2)"},
 };
 
+/** floor_call(d, pt): the action made from its arguments, as a light userdata. */
+int floorCall(lua_State* L)
+{
+    const auto* pt = static_cast<const CCPoint*>(luab_tousertype(L, 2, nullptr));
+    lua_pushlightuserdata(L, CCMoveBy::create(static_cast<float>(lua_tonumber(L, 1)), *pt));
+    return 1;
+}
+
+/** floor_box(d, pt): the action in a new userdata with the "CCMoveBy" metatable, recorded nowhere. */
+int floorBox(lua_State* L)
+{
+    const auto* pt = static_cast<const CCPoint*>(luab_tousertype(L, 2, nullptr));
+    CCMoveBy* action = CCMoveBy::create(static_cast<float>(lua_tonumber(L, 1)), *pt);
+    *static_cast<void**>(lua_newuserdata(L, sizeof(void*))) = action;
+    lua_getfield(L, LUA_REGISTRYINDEX, "CCMoveBy");
+    lua_setmetatable(L, -2);
+    return 1;
+}
+
 /** The director on a headless surface with the Lua engine installed and the setup run. */
 class Host
 {
@@ -74,6 +101,8 @@ public:
             return;
         }
         L = m_script.L;
+        lua_register(L, "floor_call", floorCall);
+        lua_register(L, "floor_box", floorBox);
     }
 
     ~Host()
@@ -116,6 +145,17 @@ int registerCases()
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((std::string("BM_ScriptCost/") + c.name + "/lua").c_str(),
                                      [c](benchmark::State& s) { runCase(s, c.lua); })
+            ->Unit(benchmark::kMicrosecond);
+    }
+    const std::pair<const char*, const char*> floors[] = {
+        {"floor_call", "list[#list + 1] = floor_call(1, pt)"},
+        {"floor_box", "list[#list + 1] = floor_box(1, pt)"},
+    };
+    for (const auto& f : floors)
+    {
+        const char* statement = f.second;
+        benchmark::RegisterBenchmark((std::string("BM_ScriptCost/CCMoveBy_create/") + f.first).c_str(),
+                                     [statement](benchmark::State& s) { runCase(s, statement); })
             ->Unit(benchmark::kMicrosecond);
     }
     return 0;

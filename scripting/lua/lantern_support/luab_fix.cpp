@@ -143,9 +143,11 @@ int luabfix_pushusertype_ccobject(lua_State* L, int refid, int* p_refid, lantern
     const bool fresh = *p_refid == 0;
     if (fresh)
         *p_refid = refid;
-    // Rooted under its own type: its ids were recorded on that first push.
-    const int rooted = luab_pushrooted(L, ptr, type);
-    if (rooted > 0)
+    // Rooted under its own type: its ids were recorded on its first push, unless another writer
+    // rooted it before that push. An object never pushed is in no value root while only pushes
+    // write the roots.
+    const int rooted = fresh && luab_rootsbypushonly() ? 0 : luab_pushrooted(L, ptr, type);
+    if (rooted > 0 && !fresh)
         return 0;
     // Recorded on the first push into this state (an id set by another state has no records
     // here); an id set just now has none yet.
@@ -171,7 +173,9 @@ int luabfix_pushusertype_ccobject(lua_State* L, int refid, int* p_refid, lantern
         lua_rawset(L, -3);
         lua_pop(L, 1);
     }
-    luab_pushnewusertype_and_addtoroot(L, ptr, type, rooted);
+    // A fresh object that another writer rooted keeps that userdata, now with its ids.
+    if (rooted <= 0)
+        luab_pushnewusertype_and_addtoroot(L, ptr, type, rooted);
     return 0;
 }
 

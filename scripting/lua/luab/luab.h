@@ -105,6 +105,12 @@ void luab_pushusertype_and_addtoroot(lua_State* L, void* value, const char* type
 int luab_pushrooted(lua_State* L, void* value, const char* type);
 /** luab_pushusertype_and_addtoroot after luab_pushrooted answered `rooted` (0 or -1). */
 void luab_pushnewusertype_and_addtoroot(lua_State* L, void* value, const char* type, int rooted);
+/**
+ * True while every value-root entry of the process was written by
+ * luab_pushnewusertype_and_addtoroot; false once luab_pushusertype_and_addtoroot or
+ * luab_add_value_to_root ran.
+ */
+bool luab_rootsbypushonly();
 void luab_add_value_to_root(lua_State* L, void* ptr);
 void luab_remove_value_from_root(lua_State* L, void* ptr);
 int luab_register_gc(lua_State* L, int lo);

@@ -39,7 +39,8 @@ struct TypedEntry
     const void* key;
     const char* type;
     unsigned epoch;
-    int ref;  // rooted boxes: the registry reference that holds the box
+    int ref;   // rooted boxes: the registry reference that holds the box; type tables: the metatable's
+    int ref2;  // type tables: the registry reference of the box table
     char name[48];
 };
 
@@ -51,9 +52,10 @@ thread_local unsigned s_epoch = 1;
 const unsigned kClassNameSlots = 128;
 thread_local TypedEntry s_classnames[kClassNameSlots];
 
-// Type tables: (state, type name) to a registry reference of the pair {metatable, box table}
-// that a push of a new object of the type uses; each state records its references by name in
-// kTypeTablesTable. Voided with the type tests (registration and registry edits drop them).
+// Type tables: (state, type name) to the registry references of the metatable and the box table
+// that a push of a new object of the type uses; each state records the pair of references by
+// name in kTypeTablesTable. Voided with the type tests (registration and registry edits drop
+// them).
 const unsigned kTypeSlots = 256;
 thread_local TypedEntry s_types[kTypeSlots];
 
@@ -378,15 +380,11 @@ bool pushcachedtypetables(lua_State* L, const char* type)
     if (!holds(e, L, type, type))
         return false;
     lua_rawgeti(L, LUA_REGISTRYINDEX, e.ref);
-    if (!lua_istable(L, -1))
-    {
-        lua_pop(L, 1);
-        return false;
-    }
-    lua_rawgeti(L, -1, 1);
-    lua_rawgeti(L, -2, 2);
-    lua_remove(L, -3);
-    return true;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, e.ref2);
+    if (lua_istable(L, -1) && lua_istable(L, -2))
+        return true;
+    lua_pop(L, 2);
+    return false;
 }
 
 void cachetypetables(lua_State* L, const char* type, int mt, int box)
@@ -400,29 +398,39 @@ void cachetypetables(lua_State* L, const char* type, int mt, int box)
     int records = lua_gettop(L);
     lua_pushstring(L, type);
     lua_rawget(L, records);
-    int ref = static_cast<int>(lua_tointeger(L, -1));
-    lua_pop(L, 1);
-    if (ref)
+    if (!lua_istable(L, -1))
     {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
-    }
-    else
-    {
+        lua_pop(L, 1);
         lua_createtable(L, 2, 0);
-        lua_pushvalue(L, -1);
-        ref = luaL_ref(L, LUA_REGISTRYINDEX);
+        for (int i = 1; i <= 2; ++i)
+        {
+            lua_pushboolean(L, 0);
+            lua_pushinteger(L, luaL_ref(L, LUA_REGISTRYINDEX));
+            lua_rawseti(L, -2, i);
+        }
         lua_pushstring(L, type);
-        lua_pushinteger(L, ref);
+        lua_pushvalue(L, -2);
         lua_rawset(L, records);
     }
-    lua_pushvalue(L, mt);
-    lua_rawseti(L, -2, 1);
-    lua_pushvalue(L, box);
-    lua_rawseti(L, -2, 2);
+    int refs[2];
+    const int values[2] = {mt, box};
+    for (int i = 0; i < 2; ++i)
+    {
+        lua_rawgeti(L, -1, i + 1);
+        refs[i] = static_cast<int>(lua_tointeger(L, -1));
+        lua_pop(L, 1);
+        if (refs[i] <= 0)
+            continue;
+        lua_pushvalue(L, values[i]);
+        lua_rawseti(L, LUA_REGISTRYINDEX, refs[i]);
+    }
     lua_settop(L, records - 1);
     TypedEntry& e = typeslot(type);
-    if (fill(e, L, type, type))
-        e.ref = ref;
+    if (refs[0] > 0 && refs[1] > 0 && fill(e, L, type, type))
+    {
+        e.ref = refs[0];
+        e.ref2 = refs[1];
+    }
 }
 
 }  // namespace luab_detail

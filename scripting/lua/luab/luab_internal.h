@@ -46,6 +46,9 @@ inline bool sametext(const char* a, const char* b)
     }
 }
 
+/** luab_pushinterned for a text of static storage (a literal), which needs no comparing. */
+void pushliteral(lua_State* L, const char* text);
+
 /** Pushes registry[key] (raw). */
 inline void getregistry(lua_State* L, const char* key)
 {

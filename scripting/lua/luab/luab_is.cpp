@@ -234,7 +234,7 @@ int luab_isusertable(lua_State* L, int lo, const char* type, int def, luab_Check
         return def ? 1 : fail(err, lo, type);
     if (!lua_istable(L, idx))
         return fail(err, lo, type);
-    luab_pushinterned(L, ".isclass");
+    pushliteral(L, ".isclass");
     lua_rawget(L, idx);
     bool isclass = !lua_isnil(L, -1);
     lua_pop(L, 1);

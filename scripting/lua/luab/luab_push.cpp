@@ -14,6 +14,9 @@ const char* const kRegTableNames[kRegTables] = {LUAB_VALUE_ROOT, LUAB_UBOX, LUAB
                                                  "luab_ubox_extra", "luab_rooted_boxes", "luab_type_tables"};
 char s_regkeys[kRegTables];
 bool s_rewired = false;
+// Until the generic root writers run, a pointer enters the value root only through
+// luab_pushnewusertype_and_addtoroot.
+std::atomic<bool> s_rootsbypushonly{true};
 
 }  // namespace
 
@@ -121,6 +124,21 @@ void luab_pushinterned(lua_State* L, const char* text)
     e = {text, registry, epoch, luaL_ref(L, LUA_REGISTRYINDEX)};
 }
 
+void luab_detail::pushliteral(lua_State* L, const char* text)
+{
+    // The text at a literal's address never changes: the slot's string needs no comparing.
+    RefEntry& e = slotfor(s_interned, text);
+    if (e.key == text && e.registry == lua_topointer(L, LUA_REGISTRYINDEX) &&
+        e.epoch == s_refEpoch.load(std::memory_order_relaxed))
+    {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, e.ref);
+        if (lua_type(L, -1) == LUA_TSTRING)
+            return;
+        lua_pop(L, 1);
+    }
+    luab_pushinterned(L, text);
+}
+
 void luab_getregistrytable(lua_State* L, const void* key, const char* name)
 {
     if (s_rewired)
@@ -190,7 +208,7 @@ void luab_detail::setregtable(lua_State* L, RegTable t)
 /** Pushes the box table of the metatable at the absolute index (its own, else the default). */
 void luab_detail::pushboxtable(lua_State* L, int mt)
 {
-    luab_pushinterned(L, LUAB_UBOX);
+    pushliteral(L, LUAB_UBOX);
     lua_rawget(L, mt);
     if (!lua_istable(L, -1))
     {
@@ -393,11 +411,18 @@ void luab_pushusertype(lua_State* L, void* value, const char* type)
 
 void luab_pushusertype_and_addtoroot(lua_State* L, void* value, const char* type)
 {
+    s_rootsbypushonly.store(false, std::memory_order_relaxed);
     pushusertype_internal(L, value, type, true);
+}
+
+bool luab_rootsbypushonly()
+{
+    return s_rootsbypushonly.load(std::memory_order_relaxed);
 }
 
 void luab_add_value_to_root(lua_State* L, void* ptr)
 {
+    s_rootsbypushonly.store(false, std::memory_order_relaxed);
     forgetrooted(L, ptr);
     getregtable(L, kValueRootTable);
     lua_pushlightuserdata(L, ptr);

@@ -43,10 +43,17 @@ void* luab_tousertype(lua_State* L, int narg, void* def)
 {
     if (narg > 0 && narg <= LUA_MINSTACK)
     {
-        // The common case, an object box, in two reads.
+        // The common cases, an object box or an inline record, read directly.
         void* u = lua_touserdata(L, narg);
-        if (u && lua_objlen(L, narg) == sizeof(void*))
-            return *static_cast<void**>(u);
+        if (u)
+        {
+            size_t n = lua_objlen(L, narg);
+            if (n == sizeof(void*))
+                return *static_cast<void**>(u);
+            auto* r = static_cast<InlineRecord*>(u);
+            if (n > sizeof(InlineRecord) && r->mark == kInlineMark && (r->value == r + 1 || !r->value))
+                return r->value;
+        }
     }
     int idx;
     int t = argtype(L, narg, idx);

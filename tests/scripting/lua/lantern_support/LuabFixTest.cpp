@@ -100,6 +100,36 @@ TEST_F(LuabFixTest, RemovalDetachesTheUserdata)
     arr->release();
 }
 
+TEST_F(LuabFixTest, AFirstPushSeesWhatOtherWritersPutInTheRoot)
+{
+    // Before the object's first push the root got a userdata of its pointer through the generic
+    // writer: of the same type, the push gives that userdata; of an unrelated type, its own.
+    lua_State* L = lua->L;
+    luab_usertype(L, "Other");
+    luab_module(L, nullptr, 0);
+    luab_beginmodule(L, nullptr);
+    luab_cclass(L, "Other", "Other", "", nullptr);
+    luab_endmodule(L);
+    struct Case
+    {
+        const char* rootType;
+        const char* seen;
+    } cases[] = {{"CCArray", "true,CCArray"}, {"Other", "false,CCArray"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.rootType);
+        CCArray* arr = new CCArray;
+        arr->init();
+        luab_pushusertype_and_addtoroot(L, arr, c.rootType);
+        lua_setglobal(L, "g");
+        push(arr, "a");
+        EXPECT_EQ(c.seen, lua->eval("a == g, luab.type(a)"));
+        EXPECT_EQ(0, luabfix_remove_ccobject_by_refid(L, arr->scriptId));
+        EXPECT_EQ("true,nil", lua->eval("luab.isnull(a), next(luab.getregval('luab_value_root'))"));
+        arr->release();
+    }
+}
+
 TEST_F(LuabFixTest, RemovalWithoutTypeRecordLogsAndStillDetaches)
 {
     CCArray* arr = CCArray::create();

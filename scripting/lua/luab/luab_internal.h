@@ -106,15 +106,21 @@ struct InlineRecord
 
 const unsigned kInlineMark = 0x6c627276u;
 
+/** The head of an inline record, given a full userdata's block and size; null for any other. */
+inline InlineRecord* inlinehead(void* block, size_t size)
+{
+    auto* r = static_cast<InlineRecord*>(block);
+    if (size <= sizeof(InlineRecord) || r->mark != kInlineMark || (r->value != r + 1 && r->value != nullptr))
+        return nullptr;
+    return r;
+}
+
 /** The head of the inline record userdata at idx, or null for any other value. */
 inline InlineRecord* inlinerecord(lua_State* L, int idx)
 {
-    if (lua_type(L, idx) != LUA_TUSERDATA || lua_objlen(L, idx) <= sizeof(InlineRecord))
+    if (lua_type(L, idx) != LUA_TUSERDATA)
         return nullptr;
-    auto* r = static_cast<InlineRecord*>(lua_touserdata(L, idx));
-    if (r->mark != kInlineMark || (r->value != r + 1 && r->value != nullptr))
-        return nullptr;
-    return r;
+    return inlinehead(lua_touserdata(L, idx), lua_objlen(L, idx));
 }
 
 /**

@@ -96,9 +96,19 @@ int recordedref(lua_State* L, const void* key)
 // text is compared as well, as the address may hold another text by now.
 thread_local RefEntry s_interned[128];
 
+/** Is the value at idx a string equal to the text? */
+bool sametextat(lua_State* L, int idx, const char* text)
+{
+    const char* held = lua_tostring(L, idx);
+    return held && sametext(held, text);
+}
+
 }  // namespace
 
-void luab_pushinterned(lua_State* L, const char* text)
+namespace {
+
+/** Pushes the text from its slot's registry reference; a literal's text needs no comparing. */
+void pushinternedtext(lua_State* L, const char* text, bool literal)
 {
     const void* registry = lua_topointer(L, LUA_REGISTRYINDEX);
     const unsigned epoch = s_refEpoch.load(std::memory_order_relaxed);
@@ -107,8 +117,7 @@ void luab_pushinterned(lua_State* L, const char* text)
     if (mine && e.key == text)
     {
         lua_rawgeti(L, LUA_REGISTRYINDEX, e.ref);
-        const char* held = lua_tostring(L, -1);
-        if (held && sametext(held, text))
+        if (literal ? lua_type(L, -1) == LUA_TSTRING : sametextat(L, -1, text))
             return;
         lua_pop(L, 1);
     }
@@ -124,19 +133,16 @@ void luab_pushinterned(lua_State* L, const char* text)
     e = {text, registry, epoch, luaL_ref(L, LUA_REGISTRYINDEX)};
 }
 
+}  // namespace
+
+void luab_pushinterned(lua_State* L, const char* text)
+{
+    pushinternedtext(L, text, false);
+}
+
 void luab_detail::pushliteral(lua_State* L, const char* text)
 {
-    // The text at a literal's address never changes: the slot's string needs no comparing.
-    RefEntry& e = slotfor(s_interned, text);
-    if (e.key == text && e.registry == lua_topointer(L, LUA_REGISTRYINDEX) &&
-        e.epoch == s_refEpoch.load(std::memory_order_relaxed))
-    {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, e.ref);
-        if (lua_type(L, -1) == LUA_TSTRING)
-            return;
-        lua_pop(L, 1);
-    }
-    luab_pushinterned(L, text);
+    pushinternedtext(L, text, true);
 }
 
 void luab_getregistrytable(lua_State* L, const void* key, const char* name)

@@ -50,8 +50,7 @@ void* luab_tousertype(lua_State* L, int narg, void* def)
             size_t n = lua_objlen(L, narg);
             if (n == sizeof(void*))
                 return *static_cast<void**>(u);
-            auto* r = static_cast<InlineRecord*>(u);
-            if (n > sizeof(InlineRecord) && r->mark == kInlineMark && (r->value == r + 1 || !r->value))
+            if (InlineRecord* r = inlinehead(u, n))
                 return r->value;
         }
     }

@@ -1,30 +1,66 @@
 #!/usr/bin/env python3
 """Sorts the failed tests of a CTest JUnit report.
 
-Prints one line per failed test: "tracer NAME" when its output shows that every assertion passed
-and then the leak checker's own tracer crashed at exit, "other NAME" for any other failure. Exits 2 when the report is unreadable.
+    ctest_failures.py CTEST_REPORT GTEST_REPORT_DIR
+
+A CTest test that runs GoogleTest cases (tools/run_gtest.py) leaves their XML report in
+GTEST_REPORT_DIR/<test>.xml. Prints one line per failure: "other TEST: CASE" for each failed case
+of such a test, or for the case that was running when it was stopped without a report; "tracer
+TEST" when every case of it passed and then the leak checker's own tracer crashed at exit; "other
+TEST" for any other failure (a test without cases, or one that failed at exit in another way).
+Exits 2 when the CTest report is unreadable.
 """
+import os
 import sys
 import xml.etree.ElementTree as ET
+
+from run_gtest import running_after
 
 TRACER_CRASH = ("Tracer caught signal", "LeakSanitizer has encountered a fatal error")
 
 
-def main(path):
+def failed_cases(path):
+    """The names of the failed cases in a GoogleTest report, or None without a readable report."""
+    try:
+        root = ET.parse(path).getroot()
+    except (OSError, ET.ParseError):
+        return None
+    return [f"{case.get('classname')}.{case.get('name')}" for case in root.iter("testcase")
+            if case.find("failure") is not None or case.find("error") is not None]
+
+
+def running_case(output):
+    """The case GoogleTest had started and not finished at the end of OUTPUT, if any."""
+    running = None
+    for line in output.splitlines():
+        running = running_after(running, line)
+    return running
+
+
+def main(path, gtest_reports):
     try:
         root = ET.parse(path).getroot()
     except (OSError, ET.ParseError) as error:
         print(f"cannot read {path}: {error}", file=sys.stderr)
         return 2
-    for case in root.iter("testcase"):
-        if case.get("status") not in ("fail", "failed") and case.find("failure") is None:
+    for test in root.iter("testcase"):
+        if test.get("status") not in ("fail", "failed") and test.find("failure") is None:
             continue
-        output = "".join(node.text or "" for node in case.iter() if node.tag in ("system-out", "failure"))
-        tracer = "[  PASSED  ]" in output and any(text in output for text in TRACER_CRASH)
-        kind = "tracer" if tracer else "other"
-        print(kind, case.get("name"))
+        name = test.get("name")
+        cases = failed_cases(os.path.join(gtest_reports, name + ".xml"))
+        if cases:
+            for case in cases:
+                print(f"other {name}: {case}")
+            continue
+        output = "".join(node.text or "" for node in test.iter() if node.tag in ("system-out", "failure"))
+        if cases is None and running_case(output):
+            # Stopped without a report, e.g. at its time limit.
+            print(f"other {name}: {running_case(output)}")
+            continue
+        tracer = cases is not None and any(text in output for text in TRACER_CRASH)
+        print(("tracer " if tracer else "other ") + name)
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(sys.argv[1], sys.argv[2]))

@@ -16,20 +16,28 @@ export ALSOFT_DRIVERS=null
 export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 export MESA_SHADER_CACHE_DISABLE=false
 
-# run_tests NAME BUILD_DIR: every test once. A test whose failure is the leak checker's own tracer
-# crashing at exit (after every assertion of the test had passed) runs once more and is listed, so
+# list_failures: the lines of tools/ctest_failures.py as a list for the log.
+list_failures() {
+  sed -e "s/^tracer \(.*\)/   \1 (the leak checker's tracer crashed at its exit)/" -e 's/^other /   /'
+}
+
+# run_tests NAME BUILD_DIR: every test once; a GoogleTest binary is one test (or a few shards),
+# and its cases are named from its own report. A test whose failure is the leak checker's own
+# tracer crashing at exit (after every case of it had passed) runs once more and is listed, so
 # that the flaky exit can be traced; a crash on the second run, or any other failure, fails the run.
 run_tests() {
-  local name=$1 build=$2 report="$2/Testing/first-run.xml" status=0
+  local name=$1 build=$2 status=0
+  local report="$build/Testing/first-run.xml" cases="$build/tests/gtest-reports"
   rm -f "$report"
   # Compiled shaders are cached inside the build tree: every GL test compiles the same programs.
   (cd "$build" && MESA_SHADER_CACHE_DIR="$build/mesa-shader-cache" \
     ctest --output-on-failure -j "$jobs" --output-junit "$report" --test-output-size-failed 1048576) || status=$?
   [ "$status" -eq 0 ] && return 0
   local failures
-  failures=$(python3 "$top/tools/ctest_failures.py" "$report") || return 1
+  failures=$(python3 "$top/tools/ctest_failures.py" "$report" "$cases") || return 1
   if [ -z "$failures" ] || grep -qv '^tracer ' <<<"$failures"; then
-    echo "== $name: tests failed on their first run" >&2
+    echo "== $name: tests failed on their first run:" >&2
+    list_failures <<<"$failures" >&2
     return 1
   fi
   local names
@@ -42,11 +50,12 @@ run_tests() {
   rm -f "$again"
   status=0
   (cd "$build" && MESA_SHADER_CACHE_DIR="$build/mesa-shader-cache" \
-    ctest --output-on-failure -j "$jobs" -R "$pattern" --output-junit "$again") || status=$?
+    ctest --output-on-failure -j "$jobs" -R "$pattern" --output-junit "$again" --test-output-size-failed 1048576) || status=$?
   [ "$status" -eq 0 ] && return 0
-  failures=$(python3 "$top/tools/ctest_failures.py" "$again") || return 1
+  failures=$(python3 "$top/tools/ctest_failures.py" "$again" "$cases") || return 1
   if [ -z "$failures" ] || grep -qv '^tracer ' <<<"$failures"; then
-    echo "== $name: tests failed on their second run" >&2
+    echo "== $name: tests failed on their second run:" >&2
+    list_failures <<<"$failures" >&2
     return 1
   fi
   echo "== $name: the leak checker's tracer crashed again in:" >&2

@@ -237,10 +237,8 @@ int main(int argc, char** argv)
         CCTextureCache::stopLoader();
         // So must the armature file loader's.
         extension::CCDataReaderHelper::stopLoader();
-        // The collectors that run as the Lua state closes end the workers of the sockets and
-        // update managers the scripts own; those nobody freed are stopped after it. No worker
-        // may still be inside the TLS library when the exit handlers take it down.
-        s_sharedApplication.endScriptEngine();
+        // The sockets and update managers the scripts still hold: no worker may still be inside
+        // the TLS library when the exit handlers take it down.
         extension::WebSocket::stopAllWorkers();
         extension::AssetsManager::stopAllWorkers();
         // Music and effects stream through host objects that static destruction takes down

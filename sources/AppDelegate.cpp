@@ -13,7 +13,6 @@
 #include "platform/linux/HostDefaultsStore.h"
 #include "platform/linux/view/CCEGLView.h"
 #include "platform/linux/view/EAGLView.h"
-#include "script_support/CCScriptSupport.h"
 #include "scripting/lua/lantern_support/CCLuaEngine.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
 #include "scripting/lua/lantern_support/CCLuaStartup.h"
@@ -66,12 +65,6 @@ AppDelegate::~AppDelegate()
     LanternAudio::SimpleAudioEngine::sharedEngine();
     LanternAudio::SimpleAudioEngine::end();
     CC_SAFE_RELEASE(m_stack);
-}
-
-void AppDelegate::endScriptEngine()
-{
-    CC_SAFE_RELEASE_NULL(m_stack);
-    CCScriptEngineManager::purgeSharedManager();
 }
 
 std::string AppDelegate::normalizeStartPath(const std::string& path)

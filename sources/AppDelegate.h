@@ -27,9 +27,6 @@ public:
     /** The start script could not be found, or raised an error. */
     bool startScriptFailed() const { return m_startFailed; }
     lantern::CCLuaStack* luaStack() const { return m_stack; }
-    /** Ends the script engine and closes its Lua state, so that the collectors of what the
-     *  scripts own run; no script runs after it. */
-    void endScriptEngine();
 
 private:
     void runStartScript(lantern::CCLuaStack* stack, const std::string& path);

@@ -479,8 +479,8 @@ TEST(PlayerTest, AWindowedRunOpensTheWindowLibraryOnFirstUse)
     EXPECT_EQ(image.pixels[0], 0);
 }
 
-// A game that ends while network workers are still starting exits normally: the Lua state
-// closes and every worker has ended before the exit handlers run.
+// A game that ends while network workers are still starting exits normally: every worker has
+// ended before the exit handlers run.
 TEST(PlayerTest, AGameEndingWhileNetworkWorkersStartExitsNormally)
 {
     test::TempDir tmp;

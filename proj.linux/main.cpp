@@ -17,7 +17,9 @@
 #include <unistd.h>
 
 #include "LanternAudio/SimpleAudioEngine.h"
+#include "extensions/AssetsManager/AssetsManager.h"
 #include "extensions/Studio/Armature/utils/CCDataReaderHelper.h"
+#include "extensions/network/WebSocket.h"
 #include "platform/CCCommon.h"
 #include "platform/CCVersion.h"
 #include "platform/linux/HostDefaultsStore.h"
@@ -235,6 +237,10 @@ int main(int argc, char** argv)
         CCTextureCache::stopLoader();
         // So must the armature file loader's.
         extension::CCDataReaderHelper::stopLoader();
+        // The sockets and update managers the scripts still hold: no worker may still be inside
+        // the TLS library when the exit handlers take it down.
+        extension::WebSocket::stopAllWorkers();
+        extension::AssetsManager::stopAllWorkers();
         // Music and effects stream through host objects that static destruction takes down
         // before the delegate's destructor runs: the audio engine ends while they still exist.
         LanternAudio::SimpleAudioEngine::end();

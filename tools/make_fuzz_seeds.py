@@ -76,8 +76,12 @@ def ccbi_documents():
                 " 02 01 06 01 02 01 01 01"
                 " 01 01 02 01 02 02 01 06 00 02 0000 01 02 0500002041 00"
                 " 02 01 01 02 00 00 00 01 01")
+    # Plain roots nested one level past the reader's limit of 1,000, each the only child of the
+    # one above.
+    too_deep = "69626363 0C00 02 0006 43434E6F6465 01 02" + " 010101010102" * 1000 + " 010101010101"
     return {name: bytes.fromhex(text) for name, text in
-            (("minimal.ccbi", minimal), ("positioned.ccbi", positioned), ("animated.ccbi", animated))}
+            (("minimal.ccbi", minimal), ("positioned.ccbi", positioned), ("animated.ccbi", animated),
+             ("too-deep.ccbi", too_deep))}
 
 
 def wav(tag, bits, channels, frames):

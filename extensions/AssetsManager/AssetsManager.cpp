@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include <minizip/unzip.h>
@@ -49,6 +50,20 @@ enum MessageKind
 
 // The manager whose worker runs on this thread, if any.
 thread_local const AssetsManager* t_workerOf = nullptr;
+
+// The managers alive, for the end of the process. Never destroyed: a manager may die during
+// static destruction.
+std::mutex& liveMutex()
+{
+    static std::mutex* mutex = new std::mutex();
+    return *mutex;
+}
+
+std::set<AssetsManager*>& liveManagers()
+{
+    static std::set<AssetsManager*>* managers = new std::set<AssetsManager*>();
+    return *managers;
+}
 
 const char* const kAllowedProtocols = "http,https";
 const size_t kBufferSize = 8192;
@@ -101,10 +116,16 @@ AssetsManager::AssetsManager(const char* packageUrl, const char* versionFileUrl,
 {
     checkStoragePath();
     m_schedule = new Helper();
+    std::lock_guard<std::mutex> lock(liveMutex());
+    liveManagers().insert(this);
 }
 
 AssetsManager::~AssetsManager()
 {
+    {
+        std::lock_guard<std::mutex> lock(liveMutex());
+        liveManagers().erase(this);
+    }
     m_cancel = true;
     joinWorker();
     unregisterScriptHandler();
@@ -113,6 +134,17 @@ AssetsManager::~AssetsManager()
     {
         CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(m_schedule);
         m_schedule->release();
+    }
+}
+
+void AssetsManager::stopAllWorkers()
+{
+    std::lock_guard<std::mutex> lock(liveMutex());
+    for (AssetsManager* manager : liveManagers())
+    {
+        manager->m_cancel = true;
+        manager->joinWorker();
+        CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(manager->m_schedule);
     }
 }
 

@@ -111,6 +111,10 @@ public:
     /** True while the worker runs. */
     bool isUpdating() const { return m_updating; }
 
+    /** Cancels the update of every manager still alive and waits for its worker to end; no
+     *  event of it is delivered any more. For the end of the process. */
+    static void stopAllWorkers();
+
     bool downLoad();
     bool uncompress();
     bool createDirectory(const char* path);

@@ -109,7 +109,8 @@ void Bone::addChild(DBObject* child)
         throw std::invalid_argument("child is null");
     }
     Bone* childBone = dynamic_cast<Bone*>(child);
-    if (child == this || (childBone && childBone->contains(this)))
+    // A bone without children has no descendant to come back through.
+    if (child == this || (childBone && !childBone->children.empty() && childBone->contains(this)))
     {
         throw std::invalid_argument(
             "An Bone cannot be added as a child to itself or one of its children (or children's children, etc.)");

@@ -119,6 +119,7 @@ CCBReader::CCBReader(CCBReader* pCCBReader)
     m_sCCBRootPath = pCCBReader->m_sCCBRootPath;
     m_documentPaths = pCCBReader->m_documentPaths;
     m_nNestingDepth = pCCBReader->m_nNestingDepth + 1;
+    m_nNodeDepth = pCCBReader->m_nNodeDepth;
 }
 
 CCBReader::CCBReader()
@@ -145,6 +146,7 @@ void CCBReader::initReader()
     m_pAnimationManagersForNodes = nullptr;
     m_bJSControlled = false;
     m_nNestingDepth = 0;
+    m_nNodeDepth = 0;
 
     m_pOwnerOutletNodes = newOwnedArray();
     m_pOwnerCallbackNodes = newOwnedArray();
@@ -730,11 +732,18 @@ bool CCBReader::readAnimatedSequences(CCNode* pNode)
 
 CCNode* CCBReader::readNodeGraph(CCNode* pParent)
 {
+    if (m_nNodeDepth >= kMaxNodeDepth)
+    {
+        failRead(("nodes are nested deeper than " + std::to_string(kMaxNodeDepth) + " levels").c_str());
+        return nullptr;
+    }
+    m_nNodeDepth++;
     std::set<std::string>* pSavedProps = m_pAnimatedProps;
     m_pAnimatedProps = nullptr;
     CCNode* pNode = readNodeRecord(pParent);
     delete m_pAnimatedProps;
     m_pAnimatedProps = pSavedProps;
+    m_nNodeDepth--;
     return m_bReadFailed ? nullptr : pNode;
 }
 

@@ -52,6 +52,8 @@ class CCBReader : public CCObject
 public:
     /** Documents nested deeper than this are refused. */
     static constexpr int kMaxNestingDepth = 16;
+    /** Node records nested deeper than this, counted through nested documents, fail the read. */
+    static constexpr int kMaxNodeDepth = 1000;
 
     CCBReader(CCNodeLoaderLibrary* pCCNodeLoaderLibrary, CCBMemberVariableAssigner* pCCBMemberVariableAssigner = nullptr,
               CCBSelectorResolver* pCCBSelectorResolver = nullptr, CCNodeLoaderListener* pCCNodeLoaderListener = nullptr);
@@ -176,6 +178,8 @@ private:
     /** Full paths of the documents being read, outermost first, for the nesting checks. */
     std::vector<std::string> m_documentPaths;
     int m_nNestingDepth;
+    /** Node records being read, outer documents' included. */
+    int m_nNodeDepth;
 };
 
 NS_CC_EXT_END

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <set>
 
 #include "extensions/network/WsThreadHelper.h"
 #include "platform/CCCommon.h"
@@ -37,6 +38,20 @@ void wakeAtDeadline(lws_sorted_usec_list_t*)
 {
 }
 
+// The sockets with a worker, for the end of the process. Never destroyed: a socket may die during
+// static destruction.
+std::mutex& liveMutex()
+{
+    static std::mutex* mutex = new std::mutex();
+    return *mutex;
+}
+
+std::set<WebSocket*>& liveSockets()
+{
+    static std::set<WebSocket*>* sockets = new std::set<WebSocket*>();
+    return *sockets;
+}
+
 int lwsCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len)
 {
     return WebSocketCallbackWrapper::onSocketCallback(wsi, static_cast<int>(reason), user, in, len);
@@ -59,14 +74,15 @@ WebSocket::WebSocket() = default;
 
 WebSocket::~WebSocket()
 {
+    {
+        std::lock_guard<std::mutex> lock(liveMutex());
+        liveSockets().erase(this);
+    }
     close();
     if (m_wsHelper)
     {
         // The worker may still run after a close by the peer or a failure: end it first.
-        m_wsHelper->stopDelivery();
-        m_wsHelper->quitSubThread();
-        wakeWorker();
-        m_wsHelper->joinSubThread();
+        stopWorker();
         m_wsHelper->m_ws = nullptr;
         m_wsHelper->release();
         m_wsHelper = nullptr;
@@ -165,7 +181,29 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
                           + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(timeout));
     m_wsHelper = new WsThreadHelper();
+    {
+        std::lock_guard<std::mutex> lock(liveMutex());
+        liveSockets().insert(this);
+    }
     return m_wsHelper->createThread(*this);
+}
+
+void WebSocket::stopAllWorkers()
+{
+    std::lock_guard<std::mutex> lock(liveMutex());
+    for (WebSocket* ws : liveSockets())
+    {
+        ws->m_readyState = kStateClosed;
+        ws->stopWorker();
+    }
+}
+
+void WebSocket::stopWorker()
+{
+    m_wsHelper->stopDelivery();
+    m_wsHelper->quitSubThread();
+    wakeWorker();
+    m_wsHelper->joinSubThread();
 }
 
 void WebSocket::send(const std::string& message)
@@ -217,9 +255,7 @@ void WebSocket::close()
         if (m_readyState.compare_exchange_weak(state, kStateClosed))
         {
             CCLog("websocket (%p) connection closed by client", static_cast<void*>(this));
-            m_wsHelper->quitSubThread();
-            wakeWorker();
-            m_wsHelper->joinSubThread();
+            stopWorker();
             m_delegate->onClose(this);
             return;
         }
@@ -344,7 +380,8 @@ void WebSocket::onSubThreadStarted()
 int WebSocket::onSubThreadLoop()
 {
     int state = m_readyState;
-    if (state == kStateClosing || state == kStateClosed || m_wsHelper->needQuit())
+    // A close the library is sending is serviced until it ends, however the state reads.
+    if (((state == kStateClosing || state == kStateClosed) && !m_closeHandshake) || m_wsHelper->needQuit())
     {
         destroyContext();
         return 1;
@@ -461,11 +498,6 @@ int WebSocket::onSocketCallback(lws* wsi, int reason, void*, void* in, ssize_t l
     case LWS_CALLBACK_CLOSED:
     case LWS_CALLBACK_CLIENT_CLOSED:
         CCLog("connection closing..");
-        if (m_errorOnClose && !m_errorQueued)
-        {
-            m_errorQueued = true;
-            queueToUI(WsMessage::kError);
-        }
         m_wsHelper->quitSubThread();
         if (m_readyState.exchange(kStateClosed) != kStateClosed && !m_closeQueued)
         {
@@ -514,12 +546,15 @@ int WebSocket::receive(lws* wsi, const char* in, size_t len)
         const UTF8* at = reinterpret_cast<const UTF8*>(m_received.data());
         if (!isLegalUTF8String(&at, at + m_received.size()))
         {
-            // The library sends the close frame and waits for its answer; the error is
-            // reported with the close.
+            // The library sends the close frame and waits for its answer, for up to seconds;
+            // the script has the error and the close at once.
             CCLog("[WebSocket] a text message is not valid UTF-8, closing");
             std::vector<char>().swap(m_received);
             lws_close_reason(wsi, LWS_CLOSE_STATUS_INVALID_PAYLOAD, nullptr, 0);
-            m_errorOnClose = true;
+            m_closeHandshake = true;
+            reportFailure();
+            m_closeQueued = true;
+            queueToUI(WsMessage::kClose);
             return -1;
         }
     }
@@ -613,6 +648,7 @@ void WebSocket::onUIThreadReceiveMessage(WsMessage* msg)
         break;
     }
     case WsMessage::kClose:
+        m_readyState = kStateClosed;
         m_delegate->onClose(this);
         break;
     default:

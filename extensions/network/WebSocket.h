@@ -89,6 +89,10 @@ public:
     void close();
     int getReadyState();
 
+    /** Ends the worker of every socket still alive, calling no delegate; those sockets read
+     *  closed. For the end of the process, once nothing delivers events any more. */
+    static void stopAllWorkers();
+
     const std::string& getHost() const { return m_host; }
     int getPort() const { return m_port; }
     const std::string& getPath() const { return m_path; }
@@ -108,6 +112,8 @@ private:
     void queueToUI(unsigned int kind, Data* data = nullptr);
     void reportFailure();
     void wakeWorker();
+    /** Stops the delivery and the worker, and waits for the worker to end. */
+    void stopWorker();
     void destroyContext();
     int receive(lws* wsi, const char* in, size_t len);
     void writeNext(lws* wsi);
@@ -131,7 +137,8 @@ private:
     bool m_errorQueued = false;
     bool m_closeQueued = false;
     bool m_activePass = false;
-    bool m_errorOnClose = false;
+    /** The library is sending a close of ours and waiting for its answer. */
+    bool m_closeHandshake = false;
     std::chrono::steady_clock::time_point m_handshakeDeadline;
     /** Wakes the library's service at the handshake deadline (worker only). */
     lws_sorted_usec_list* m_handshakeTimer = nullptr;

@@ -1,14 +1,30 @@
 #include "label_nodes/CCLabelTTF.h"
 
+#include <algorithm>
+
 #include "cocoa/ccCreateIfInit.h"
 #include "CCDirector.h"
 #include "platform/CCCommon.h"
+#include "platform/CCImage.h"
 #include "shaders/CCShaderCache.h"
 #include "textures/CCTexture2D.h"
 
 NS_CC_BEGIN
 
 namespace {
+
+const float kDefaultFontSize = 12;
+
+// A size the rasteriser can take: NaN and negatives become the default, the rest at most
+// the rasteriser's largest.
+float drawableFontSize(float size)
+{
+    if (!(size >= 0))
+    {
+        return kDefaultFontSize;
+    }
+    return std::min(size, static_cast<float>(CCImage::kMaxTextSize));
+}
 
 bool sameColor(const ccColor3B& a, const ccColor3B& b)
 {
@@ -61,7 +77,7 @@ CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float f
 
 bool CCLabelTTF::init()
 {
-    return initWithString("", "Helvetica", 12);
+    return initWithString("", "Helvetica", kDefaultFontSize);
 }
 
 bool CCLabelTTF::initWithString(const char* string, const char* fontName, float fontSize)
@@ -89,7 +105,7 @@ bool CCLabelTTF::initWithString(const char* string, const char* fontName, float 
     m_vAlignment = vAlignment;
     delete m_pFontName;
     m_pFontName = new std::string(fontName ? fontName : "");
-    m_fFontSize = fontSize;
+    m_fFontSize = drawableFontSize(fontSize);
     setString(string);
     return true;
 }
@@ -159,6 +175,7 @@ void CCLabelTTF::setDimensions(const CCSize& dim)
 
 void CCLabelTTF::setFontSize(float fontSize)
 {
+    fontSize = drawableFontSize(fontSize);
     if (m_fFontSize != fontSize)
     {
         m_fFontSize = fontSize;
@@ -305,7 +322,7 @@ void CCLabelTTF::_updateWithTextDefinition(ccFontDefinition& textDefinition, boo
     m_vAlignment = textDefinition.m_vertAlignment;
     delete m_pFontName;
     m_pFontName = new std::string(textDefinition.m_fontName);
-    m_fFontSize = static_cast<float>(textDefinition.m_fontSize);
+    m_fFontSize = drawableFontSize(static_cast<float>(textDefinition.m_fontSize));
 
     const ccFontShadow& shadow = textDefinition.m_shadow;
     if (shadow.m_shadowEnabled)
@@ -329,7 +346,7 @@ ccFontDefinition CCLabelTTF::_prepareTextDefinition(bool adjustForResolution)
 {
     ccFontDefinition def;
     float s = adjustForResolution ? CCDirector::sharedDirector()->getContentScaleFactor() : 1.0f;
-    def.m_fontSize = static_cast<int>(m_fFontSize * s);
+    def.m_fontSize = static_cast<int>(drawableFontSize(m_fFontSize * s));
     def.m_fontName = *m_pFontName;
     def.m_alignment = m_hAlignment;
     def.m_vertAlignment = m_vAlignment;

@@ -52,6 +52,9 @@ public:
     bool initWithImageData(void* pData, int nDataLen, EImageFormat eFmt = kFmtUnKnown, int nWidth = 0,
                            int nHeight = 0, int nBitsPerComponent = 8);
 
+    /** The largest text size the rasteriser draws, in pixels. */
+    static const int kMaxTextSize = 65535;
+
     /** Renders UTF-8 text into a premultiplied bitmap: box 0 = unconstrained side, the font
      *  by name or file (unknown names fall back to the default font), wrapping at the box
      *  width, fill tint, optional stroke and shadow. False for null text or font name, no

@@ -478,3 +478,37 @@ TEST(PlayerTest, AWindowedRunOpensTheWindowLibraryOnFirstUse)
     EXPECT_EQ(image.pixels[1], 255);
     EXPECT_EQ(image.pixels[0], 0);
 }
+
+// A game that ends while network workers are still starting exits normally: every worker has
+// ended before the exit handlers run.
+TEST(PlayerTest, AGameEndingWhileNetworkWorkersStartExitsNormally)
+{
+    test::TempDir tmp;
+    test::LoopbackHttpServer silent;
+    const std::string end = "CCDirector:sharedDirector():endToLua()\n";
+    // An update whose version file never comes.
+    auto update = [&](const char* make) {
+        return "UPDATER = AssetsManager:" + std::string(make) + "('" + silent.url("/package.zip") + "', '"
+               + silent.url("/stall") + "', '" + tmp.file("storage") + "')\nUPDATER:update()\n" + end;
+    };
+    const struct {
+        const char* game;
+        std::string script;
+    } cases[] = {
+        {"sockets", "SOCKETS = {WebSocket:create('ws://127.0.0.1:1/'), WebSocket:create('wss://127.0.0.1:1/')}\n" + end},
+        // A manager made by "new" belongs to the script and is never collected.
+        {"owned-update", update("new")},
+        {"collected-update", update("new_local")},
+    };
+    // The crash came in most runs with two sockets; 20 runs of each game pass by hand.
+    const int runs = 2;
+    for (const auto& c : cases) {
+        tmp.write(std::string(c.game) + "/scripts/main.lua", c.script);
+        for (int run = 0; run < runs; ++run) {
+            std::string out;
+            const int status = runPlayerWithOutput("", "--headless --frames 100 --data-dir " + quoted(tmp.file("data"))
+                                                           + " " + quoted(tmp.file(c.game)), &out);
+            ASSERT_EQ(0, status) << c.game << ", run " << run << ":\n" << out;
+        }
+    }
+}

@@ -1,8 +1,9 @@
 // Skeletons per frame: 50 skeleton nodes of 30 bones each, playing one clip or two clips on two
 // layers, against a floor of 1,500 sprites in one batch node posed from C++ each frame. Reports
 // the advance and the visit+draw time per frame, draw calls, heap allocations per frame after
-// warm-up, and the skeletons/floor ratio of the same run; and the build time of a 100-bone
-// armature.
+// warm-up, and the skeletons/floor ratio of the same run; the build time of a 100-bone
+// armature; and the build time of armatures of 1,000, 3,000 and 10,000 bones in one parent
+// chain, which grows about linearly with the bone count.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -265,5 +266,51 @@ void BM_BuildArmature100Bones(benchmark::State& state)
     CCDBManager::destroyInstance();
 }
 BENCHMARK(BM_BuildArmature100Bones)->Unit(benchmark::kMicrosecond);
+
+/** A skeleton "chain<n>" whose armature "rig" has n bones, each the child of the one before,
+ *  without slots or clips. */
+std::string chainXml(int bones)
+{
+    std::string xml = "<boneKit version=\"2.3\" frameRate=\"24\" name=\"chain" + std::to_string(bones) +
+                      "\"><armature name=\"rig\">";
+    for (int i = 0; i < bones; ++i)
+    {
+        xml += "<bone name=\"b" + std::to_string(i) + "\"" +
+               (i ? " parent=\"b" + std::to_string(i - 1) + "\"" : std::string()) + ">" + transform(1, 0, 0.01f) +
+               "</bone>";
+    }
+    return xml + "</armature></boneKit>";
+}
+
+void BM_BuildChainedBones(benchmark::State& state)
+{
+    const int bones = static_cast<int>(state.range(0));
+    bench::HeadlessDirector host(64, 64, kFrame);
+    if (!host.ok())
+    {
+        state.SkipWithError("no headless GL");
+        return;
+    }
+    const std::string name = "chain" + std::to_string(bones);
+    const std::string file = Files::get().dir + "/" + name + ".xml";
+    std::ofstream(file) << chainXml(bones);
+    CCDBManager::getInstance()->loadData(file, "", name, "");
+    for (auto _ : state)
+    {
+        CCPoolManager::sharedPoolManager()->push();
+        boneKit::Armature* armature = CCDBManager::getInstance()->getFactory().buildArmature("rig", "", name, "", "");
+        benchmark::DoNotOptimize(armature);
+        state.PauseTiming();
+        if (!armature || armature->memberBones.size() != static_cast<size_t>(bones))
+        {
+            state.SkipWithError("chain did not build");
+        }
+        delete armature;
+        CCPoolManager::sharedPoolManager()->pop();
+        state.ResumeTiming();
+    }
+    CCDBManager::destroyInstance();
+}
+BENCHMARK(BM_BuildChainedBones)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "extensions/BoneKit/Bone.h"
 #include "extensions/BoneKit/IDisplayBridge.h"
@@ -23,6 +24,7 @@ Armature::Armature(Object* displayObject)
     : hostData(nullptr),
       slotOrderDirty(false),
       forceAdvance(false),
+      boneSortDeferred(false),
       display(displayObject),
       animation(nullptr),
       _loggedEventCap(false)
@@ -227,7 +229,11 @@ void Armature::addDBObject(DBObject* object)
     }
     else if (Bone* bone = dynamic_cast<Bone*>(object))
     {
-        if (std::find(memberBones.begin(), memberBones.end(), bone) == memberBones.end())
+        if (boneSortDeferred)
+        {
+            memberBones.push_back(bone);
+        }
+        else if (std::find(memberBones.begin(), memberBones.end(), bone) == memberBones.end())
         {
             memberBones.push_back(bone);
             sortBoneList();
@@ -261,18 +267,33 @@ void Armature::sortBoneList()
     {
         return;
     }
+    // Each object's depth once: a walk up stops at the first object whose depth is known.
+    std::unordered_map<const DBObject*, int> depths;
+    depths.reserve(memberBones.size());
+    std::vector<const DBObject*> walk;
     std::vector<std::pair<int, Bone*>> pairs;
     pairs.reserve(memberBones.size());
     for (size_t i = memberBones.size(); i-- > 0;)
     {
         int depth = 0;
-        for (DBObject* node = memberBones[i]; node; node = node->parent)
+        walk.clear();
+        for (const DBObject* node = memberBones[i]; node; node = node->parent)
         {
-            ++depth;
+            const auto known = depths.find(node);
+            if (known != depths.end())
+            {
+                depth = known->second;
+                break;
+            }
+            walk.push_back(node);
+        }
+        for (size_t w = walk.size(); w-- > 0;)
+        {
+            depths[walk[w]] = ++depth;
         }
         pairs.emplace_back(depth, memberBones[i]);
     }
-    std::sort(pairs.begin(), pairs.end(), sortBone);
+    std::stable_sort(pairs.begin(), pairs.end(), sortBone);
     for (size_t i = 0; i < pairs.size(); ++i)
     {
         memberBones[i] = pairs[i].second;

@@ -40,6 +40,10 @@ public:
     /** Events queued during an advance, dispatched at its end. */
     std::vector<Event*> pendingEvents;
     bool forceAdvance;
+    /** While set, added bones are appended to memberBones as they come, neither sorted in
+     *  nor looked for in the list, which only bones new to the armature allow; whoever sets
+     *  it runs sortBoneList once it is cleared. */
+    bool boneSortDeferred;
     /** Owned. */
     Object* display;
     /** Owned. */
@@ -73,6 +77,8 @@ public:
     void addDBObject(DBObject* object);
     void removeDBObject(DBObject* object);
 
+    /** Orders memberBones by depth, deepest first; bones of one depth end in the reverse of
+     *  their order before. */
     void sortBoneList();
     static bool sortBone(const std::pair<int, Bone*>& a, const std::pair<int, Bone*>& b);
     void updateSlotsZOrder();

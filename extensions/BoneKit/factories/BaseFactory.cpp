@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "extensions/BoneKit/Bone.h"
 #include "extensions/BoneKit/Slot.h"
@@ -206,6 +207,10 @@ Armature* BaseFactory::buildNested(const std::string& armatureName, const std::s
         armature->sharedData.push_back(atlas);
     }
 
+    // The bones by name, the first of each name (the shallowest: parents come first in the
+    // list), and sorted by depth once they are all in.
+    std::unordered_map<std::string, Bone*> bonesByName;
+    armature->boneSortDeferred = true;
     for (BoneData* boneData : armatureData->boneDataList)
     {
         Bone* bone = new Bone();
@@ -213,10 +218,19 @@ Armature* BaseFactory::buildNested(const std::string& armatureName, const std::s
         bone->fixedRotation = boneData->fixedRotation;
         bone->scaleMode = boneData->scaleMode;
         bone->origin = boneData->transform;
-        const bool underParent = !boneData->parent.empty() && armatureData->getBoneData(boneData->parent) &&
-                                 armature->getBone(boneData->parent);
-        armature->addBone(bone, underParent ? boneData->parent : std::string());
+        const auto parent = boneData->parent.empty() ? bonesByName.end() : bonesByName.find(boneData->parent);
+        if (parent != bonesByName.end())
+        {
+            parent->second->addChild(bone);
+        }
+        else
+        {
+            bone->setArmature(armature);
+        }
+        bonesByName.emplace(bone->name, bone);
     }
+    armature->boneSortDeferred = false;
+    armature->sortBoneList();
 
     ArmatureData* animationArmatureData = nullptr;
     SkinData* animationSkinData = nullptr;
@@ -236,11 +250,12 @@ Armature* BaseFactory::buildNested(const std::string& armatureName, const std::s
     {
         for (SlotData* slotData : skinData->slotDataList)
         {
-            Bone* bone = armature->getBone(slotData->parent);
-            if (!bone)
+            const auto parent = bonesByName.find(slotData->parent);
+            if (parent == bonesByName.end())
             {
                 continue;
             }
+            Bone* bone = parent->second;
             Slot* slot = generateSlot();
             if (!slot)
             {

@@ -132,11 +132,12 @@ SkeletonData* XMLDataParser::parseSkeletonData(const XMLElement* rootElement)
     {
         throw std::invalid_argument("Nonsupport version!");
     }
-    const unsigned int frameRate = static_cast<unsigned int>(readInt(rootElement, ConstValues::A_FRAME_RATE));
-    if (frameRate == 0)
+    const int writtenRate = readInt(rootElement, ConstValues::A_FRAME_RATE);
+    if (writtenRate <= 0)
     {
         throw std::invalid_argument("Invalid frameRate");
     }
+    const unsigned int frameRate = static_cast<unsigned int>(writtenRate);
     if (!rootElement->Attribute(ConstValues::A_NAME.c_str()))
     {
         throw std::invalid_argument("Missing skeleton name");

@@ -101,11 +101,13 @@ TextureAtlasData* CCDBFactory::parseTextureAtlasFile(const std::string& textureA
         return nullptr;
     }
     tinyxml2::XMLElement* root = document.RootElement();
+    // The image is found beside the atlas. Without one named, there is none: the parser
+    // refuses an absent name, and an empty one names no file.
     const size_t slash = textureAtlasFile.rfind('/');
-    if (slash != std::string::npos)
+    const char* written = root->Attribute(ConstValues::A_IMAGE_PATH.c_str());
+    if (slash != std::string::npos && written && *written)
     {
-        const char* written = root->Attribute(ConstValues::A_IMAGE_PATH.c_str());
-        const std::string imagePath = textureAtlasFile.substr(0, slash + 1) + (written ? written : "");
+        const std::string imagePath = textureAtlasFile.substr(0, slash + 1) + written;
         root->SetAttribute(ConstValues::A_IMAGE_PATH.c_str(), imagePath.c_str());
     }
     try

@@ -161,13 +161,20 @@ void CCDBManager::loadDataAsyncImpl(const std::string& skeletonFile, const std::
     request->textureAtlasData = CCDBFactory::parseTextureAtlasFile(textureAtlasFile);
     if (!request->textureAtlasData)
     {
-        // Nothing to wait for: the load can never complete.
-        releaseHandler(scriptHandler);
-        delete request;
+        // Logged by the parse; the load ends at once, without an atlas.
+        complete(request);
         return;
     }
-    const std::string fullPath =
-        lantern::CCFileUtils::sharedFileUtils()->fullPathForFilename(request->textureAtlasData->imagePath.c_str());
+    lantern::CCFileUtils* files = lantern::CCFileUtils::sharedFileUtils();
+    const std::string& imagePath = request->textureAtlasData->imagePath;
+    const std::string fullPath = files->fullPathForFilename(imagePath.c_str());
+    if (imagePath.empty() || !files->isFileExist(fullPath) || files->isDirectoryExist(fullPath))
+    {
+        // No image would ever arrive for it.
+        lantern::CCLog("BoneKit: atlas %s not loaded: no image %s", textureAtlasFile.c_str(), imagePath.c_str());
+        complete(request);
+        return;
+    }
     std::vector<AsyncStruct*>& waiting = asyncRequestMap[fullPath];
     const bool firstForImage = waiting.empty();
     waiting.push_back(request);

@@ -17,7 +17,10 @@ class TextureAtlasData;
  *  its factory, at once or with the atlas image decoded on the texture cache's loader, and
  *  builds armatures.
  *
- *  Every pending load of one image completes once, in the order the loads started. A manager
+ *  An asynchronous load completes once: before it returns when its atlas name is registered
+ *  already, or when the atlas cannot be read or names no image file (then without an atlas);
+ *  otherwise once the image has loaded, the loads of one image in the order they started. An
+ *  image file that exists but does not decode leaves its loads pending. A manager
  *  ended by destroyInstance while images are loading drops its pending loads (their callbacks
  *  never run) and lives on, inert, until the texture cache lets go of it. */
 class CCDBManager : public lantern::CCObject

@@ -1,6 +1,9 @@
 #include "extensions/Studio/Armature/CCArmature.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "cocoa/CCInteger.h"
@@ -33,6 +36,50 @@ std::vector<std::string> s_armaturesInBuild;
 bool isDefaultBlend(const ccBlendFunc& blend)
 {
     return blend.src == GL_ONE && blend.dst == GL_ONE_MINUS_SRC_ALPHA;
+}
+
+// The bones on the longest parent chain of the armature's bone records: a parent name that
+// names no record ends a chain, and so does a loop of parent names, each of its bones counted
+// once. The count stops past the bone chain limit.
+int longestBoneChain(CCArmatureData* data)
+{
+    std::unordered_map<std::string, int> chainOf;
+    int longest = 0;
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(&data->boneDataDic, element)
+    {
+        // The walk up from the bone; a loop, if it comes back, starts at loopStart.
+        std::vector<CCBoneData*> walk;
+        std::unordered_map<std::string, size_t> onWalk;
+        size_t loopStart = SIZE_MAX;
+        int above = 0;
+        CCBoneData* bone = static_cast<CCBoneData*>(element->getObject());
+        while (bone && walk.size() <= static_cast<size_t>(CCBone::kMaxChainDepth))
+        {
+            auto known = chainOf.find(bone->name);
+            if (known != chainOf.end())
+            {
+                above = known->second;
+                break;
+            }
+            auto seen = onWalk.emplace(bone->name, walk.size());
+            if (!seen.second)
+            {
+                loopStart = seen.first->second;
+                break;
+            }
+            walk.push_back(bone);
+            bone = bone->parentName.empty() ? nullptr : data->getBoneData(bone->parentName);
+        }
+        // Every bone of a loop has the whole loop above it.
+        for (size_t i = 0; i < walk.size(); i++)
+            chainOf[walk[i]->name] = above + static_cast<int>(walk.size() - std::min(i, loopStart));
+        if (!walk.empty())
+            longest = std::max(longest, chainOf[walk.front()->name]);
+        if (longest > CCBone::kMaxChainDepth)
+            break;
+    }
+    return longest;
 }
 }  // namespace
 
@@ -152,6 +199,12 @@ bool CCArmature::init(const char* name)
 
         CCArmatureData* armatureData = manager->getArmatureData(m_sName.c_str());
         CCAssertOrReturn(armatureData, "", false);
+        if (longestBoneChain(armatureData) > CCBone::kMaxChainDepth)
+        {
+            CCLOG("CCArmature: the bones of %s form a chain longer than %d bones; the armature is not built",
+                  m_sName.c_str(), CCBone::kMaxChainDepth);
+            return false;
+        }
         setArmatureData(armatureData);
 
         s_armaturesInBuild.push_back(m_sName);
@@ -245,9 +298,9 @@ void CCArmature::addBone(CCBone* bone, const char* parentName)
     CCAssertOrReturn(m_pBoneDic->objectForKey(bone->getName()) == nullptr,
                      "bone already added. It can't be added again");
     CCBone* parent = parentName && *parentName ? getBone(parentName) : nullptr;
-    if (parent)
-        parent->addChildBone(bone);
-    else
+    if (parent && !parent->addChildBone(bone))
+        return;
+    if (!parent)
         m_pTopBoneList->addObject(bone);
     bone->setArmature(this);
     m_pBoneDic->setObject(bone, bone->getName());
@@ -296,11 +349,16 @@ void CCArmature::changeBoneParent(CCBone* bone, const char* parentName)
     if (!parentName)
         return;
     CCBone* parent = getBone(parentName);
-    if (parent)
+    if (parent && parent->addChildBone(bone))
     {
-        parent->addChildBone(bone);
         if (m_pTopBoneList->containsObject(bone))
             m_pTopBoneList->removeObject(bone);
+    }
+    else if (parent)
+    {
+        // Refused (too long a chain): the bone stays in the tree as a top bone.
+        if (!m_pTopBoneList->containsObject(bone))
+            m_pTopBoneList->addObject(bone);
     }
     else
     {

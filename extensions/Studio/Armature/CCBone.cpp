@@ -1,6 +1,7 @@
 #include "extensions/Studio/Armature/CCBone.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "extensions/Studio/Armature/CCArmature.h"
@@ -11,6 +12,37 @@
 #include "platform/CCCommon.h"
 
 NS_CC_EXT_BEGIN
+
+namespace {
+
+// Bones from this one up to its top bone, itself included; the count stops past the limit.
+int chainAbove(CCBone* bone)
+{
+    int bones = 0;
+    for (; bone && bones <= CCBone::kMaxChainDepth; bone = bone->getParentBone())
+        bones++;
+    return bones;
+}
+
+// Bones on the longest chain from this one down, itself included; the count stops past the limit.
+int chainBelow(CCBone* bone)
+{
+    int longest = 0;
+    std::vector<std::pair<CCBone*, int>> pending = {{bone, 1}};
+    while (!pending.empty() && longest <= CCBone::kMaxChainDepth)
+    {
+        CCBone* next = pending.back().first;
+        int bones = pending.back().second;
+        pending.pop_back();
+        longest = std::max(longest, bones);
+        CCArray* children = next->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); i++)
+            pending.push_back({static_cast<CCBone*>(children->objectAtIndex(i)), bones + 1});
+    }
+    return longest;
+}
+
+}  // namespace
 
 CCBone* CCBone::create()
 {
@@ -261,10 +293,16 @@ void CCBone::setChildArmature(CCArmature* armature)
     m_pChildArmature = armature;
 }
 
-void CCBone::addChildBone(CCBone* child)
+bool CCBone::addChildBone(CCBone* child)
 {
-    CCAssertOrReturn(child != nullptr, "Argument must be non-nil");
-    CCAssertOrReturn(child->m_pParentBone == nullptr, "child already added. It can't be added again");
+    CCAssertOrReturn(child != nullptr, "Argument must be non-nil", false);
+    CCAssertOrReturn(child->m_pParentBone == nullptr, "child already added. It can't be added again", false);
+    if (chainAbove(this) + chainBelow(child) > kMaxChainDepth)
+    {
+        CCLOG("CCBone: bone %s under %s would make a bone chain longer than %d; it is not added", child->m_sName.c_str(),
+              m_sName.c_str(), kMaxChainDepth);
+        return false;
+    }
     if (!m_pChildren)
     {
         m_pChildren = CCArray::createWithCapacity(4);
@@ -275,6 +313,7 @@ void CCBone::addChildBone(CCBone* child)
         m_pChildren->addObject(child);
         child->setParentBone(this);
     }
+    return true;
 }
 
 void CCBone::removeChildBone(CCBone* bone, bool recursion)

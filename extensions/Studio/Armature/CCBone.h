@@ -27,7 +27,12 @@ public:
     virtual bool init() override;
     virtual bool init(const char* name);
 
-    void addChildBone(CCBone* child);
+    /** Bone chains longer than this, counted in bones from a top bone, are refused. */
+    static constexpr int kMaxChainDepth = 1000;
+
+    /** Adds the child bone; false (logged) when the chain through it would be longer than
+     *  kMaxChainDepth, or when it cannot be added. */
+    bool addChildBone(CCBone* child);
     void removeChildBone(CCBone* bone, bool recursion);
     using CCNode::removeFromParent;
     void removeFromParent(bool recursion);

@@ -339,6 +339,17 @@ TEST_F(CcbReaderTest, EveryPrefixOfEachFixtureFails)
     }
 }
 
+/** "CCNode" records nested the given number of levels, each the only child of the one above;
+ *  the string table is the given one, "CCNode" first. */
+CcbDocumentWriter nestedNodes(int levels, const std::vector<std::string>& table = {"CCNode"})
+{
+    CcbDocumentWriter w;
+    w.header().strings(table).noSequences();
+    for (int i = 1; i < levels; i++)
+        w.node("CCNode").assign(0).animated(0).properties(0, 0).children(1);
+    return w;
+}
+
 struct Mutation
 {
     const char* what;
@@ -375,6 +386,7 @@ TEST_F(CcbReaderTest, DamagedDocumentsFailWhole)
         {"child count beyond the data", hugeCount.bytes(), "the document ends inside its data"},
         {"string count beyond the data", hugeStrings.bytes(), "the document ends inside its data"},
         {"sprite-frame keyframe index", keyframeIndex.bytes(), "a string index is outside the string table"},
+        {"40,000 nested nodes", nestedNodes(40000).plainNode().bytes(), "nodes are nested deeper than 1000 levels"},
     };
     for (const Mutation& m : mutations)
     {
@@ -522,6 +534,39 @@ TEST_F(CcbReaderTest, NestingDeeperThanSixteenIsRefused)
     EXPECT_EQ(CCBReader::kMaxNestingDepth, nestedRoots);
     EXPECT_NE(nullptr, dynamic_cast<CCBFile*>(pNode));
     EXPECT_TRUE(logged(out, "nested deeper than 16 documents"));
+}
+
+/** The levels from the node down through only children; the node is left at the lowest. */
+int levelsDown(CCNode*& pNode)
+{
+    int levels = 1;
+    for (; pNode->getChildrenCount() == 1; levels++)
+        pNode = static_cast<CCNode*>(pNode->getChildren()->objectAtIndex(0));
+    return levels;
+}
+
+TEST_F(CcbReaderTest, NodesNestUpToTheLimitThroughNestedDocuments)
+{
+    CCNode* pNode = read(nestedNodes(CCBReader::kMaxNodeDepth).plainNode().bytes());
+    ASSERT_NE(nullptr, pNode);
+    EXPECT_EQ(CCBReader::kMaxNodeDepth, levelsDown(pNode));
+
+    // The levels of an outer document count in the one it embeds, the placeholder's among them:
+    // 600 + 401 is one too many. Read, the nested root takes the placeholder's level.
+    CcbDocumentWriter outer = nestedNodes(600, kNestingTable);
+    embed(outer, "inner.ccb").children(0);
+    write("inner.ccbi", nestedNodes(401, kNestingTable).plainNode().bytes());
+    StdoutCapture out;
+    pNode = read(outer.bytes());
+    ASSERT_NE(nullptr, pNode);
+    EXPECT_EQ(600, levelsDown(pNode));
+    EXPECT_NE(nullptr, dynamic_cast<CCBFile*>(pNode)) << "the placeholder stays";
+    EXPECT_TRUE(logged(out, "nodes are nested deeper than 1000 levels"));
+
+    write("inner.ccbi", nestedNodes(400, kNestingTable).plainNode().bytes());
+    pNode = read(outer.bytes());
+    ASSERT_NE(nullptr, pNode);
+    EXPECT_EQ(999, levelsDown(pNode));
 }
 
 TEST_F(CcbReaderTest, NestedRootWithoutParentUsesTheOuterContainer)

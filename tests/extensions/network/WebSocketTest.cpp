@@ -31,7 +31,11 @@ struct Recorder : WebSocket::Delegate
         binary.push_back(data.isBinary);
         zeroAfter.push_back(!data.isBinary && data.bytes[data.len] == '\0');
     }
-    void onClose(WebSocket*) override { events.push_back("close"); }
+    void onClose(WebSocket* ws) override
+    {
+        events.push_back("close");
+        statesAtClose.push_back(ws->getReadyState());
+    }
     void onError(WebSocket*, const WebSocket::ErrorCode& code) override
     {
         events.push_back("error" + std::to_string(code));
@@ -49,6 +53,7 @@ struct Recorder : WebSocket::Delegate
     std::vector<std::string> messages;
     std::vector<bool> binary;
     std::vector<bool> zeroAfter;
+    std::vector<int> statesAtClose;
 };
 
 class WebSocketTest : public testing::Test
@@ -231,9 +236,11 @@ TEST_F(WebSocketTest, TextMessageThatIsNotUtf8FailsTheConnectionWith1007)
             EXPECT_EQ(recorder.messages[0], c.bytes);
             continue;
         }
-        ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }));
+        // Delivered on the next steps, not once the library's close handshake ends.
+        ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }, 2.5));
         settle();
         EXPECT_EQ(recorder.events, (std::vector<std::string>{"open", "error1", "close"}));
+        EXPECT_EQ(recorder.statesAtClose, std::vector<int>{WebSocket::kStateClosed});
         EXPECT_EQ(ws->getReadyState(), WebSocket::kStateClosed);
         EXPECT_TRUE(runUntil([&] { return !server.closeCodes().empty(); }, 2));
         EXPECT_EQ(server.closeCodes(), std::vector<int>{1007});
@@ -254,6 +261,8 @@ TEST_F(WebSocketTest, UpgradeNeverAnsweredTimesOutWithErrorThenClose)
     EXPECT_LT(took, 8.0);
     settle();
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"error1", "close"}));
+    EXPECT_EQ(recorder.statesAtClose, std::vector<int>{WebSocket::kStateClosed});
+    EXPECT_EQ(ws.getReadyState(), WebSocket::kStateClosed);
     EXPECT_EQ(silent.lastRequest("/stall").header("Upgrade"), "websocket");
 }
 
@@ -263,9 +272,13 @@ TEST_F(WebSocketTest, RefusedPortGivesOneErrorThenOneClose)
     const std::vector<std::string> protocols = {"one", "two"};
     ASSERT_TRUE(ws.init(recorder, "ws://127.0.0.1:" + std::to_string(test::LoopbackHttpServer::unusedPort()) + "/",
                         &protocols));
+    ASSERT_TRUE(runUntil([&] { return recorder.count("error1") == 1; }));
+    EXPECT_EQ(ws.getReadyState(), WebSocket::kStateClosing);
     ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }));
     settle();
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"error1", "close"}));
+    EXPECT_EQ(recorder.statesAtClose, std::vector<int>{WebSocket::kStateClosed});
+    EXPECT_EQ(ws.getReadyState(), WebSocket::kStateClosed);
 }
 
 TEST_F(WebSocketTest, PortOutOfRangeFailsLikeARefusedConnection)
@@ -274,6 +287,7 @@ TEST_F(WebSocketTest, PortOutOfRangeFailsLikeARefusedConnection)
     ASSERT_TRUE(ws.init(recorder, "ws://127.0.0.1:0/"));
     ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }));
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"error1", "close"}));
+    EXPECT_EQ(ws.getReadyState(), WebSocket::kStateClosed);
 }
 
 TEST_F(WebSocketTest, SecureConnectionToSelfSignedPeerIsRefused)
@@ -285,6 +299,7 @@ TEST_F(WebSocketTest, SecureConnectionToSelfSignedPeerIsRefused)
     ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }));
     settle();
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"error1", "close"}));
+    EXPECT_EQ(ws.getReadyState(), WebSocket::kStateClosed);
 }
 
 TEST_F(WebSocketTest, SendsQueueWhilePeerStopsReadingAndArriveInOrder)

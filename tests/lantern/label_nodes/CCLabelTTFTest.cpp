@@ -1,5 +1,7 @@
 #include "label_nodes/CCLabelTTF.h"
 
+#include <limits>
+
 #include "../sprite_nodes/SpriteFixture.h"
 #include "support/TestHelpers.h"
 
@@ -157,6 +159,42 @@ TEST_F(LabelTTFTest, DefinitionIsScaledForRenderingButReportedInPoints)
     delete back;
     delete d;
     label->release();
+}
+
+TEST_F(LabelTTFTest, OutlandishFontSizesAreClampedOrDefault)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        float given, kept;
+        int rendered;  // at a content scale of 2
+    } cases[] = {
+        {inf, 65535, 65535},
+        {std::numeric_limits<float>::max(), 65535, 65535},
+        {static_cast<float>(1e308), 65535, 65535},
+        {40000, 40000, 65535},
+        {std::numeric_limits<float>::quiet_NaN(), 12, 24},
+        {-5, 12, 24},
+        {-inf, 12, 24},
+        {0, 0, 0},
+        {20.5f, 20.5f, 41},
+    };
+    CCDirector::sharedDirector()->setContentScaleFactor(2);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.given);
+        ProbeLabel* created = new ProbeLabel();
+        ASSERT_TRUE(created->initWithString("x", "DejaVu Sans", c.given));
+        ProbeLabel* set = new ProbeLabel();
+        ASSERT_TRUE(set->initWithString("x", "DejaVu Sans", 10));
+        set->setFontSize(c.given);
+        for (ProbeLabel* label : {created, set})
+        {
+            EXPECT_EQ(label->getFontSize(), c.kept);
+            EXPECT_EQ(label->rendered().m_fontSize, c.rendered);
+            label->release();
+        }
+    }
 }
 
 }  // namespace

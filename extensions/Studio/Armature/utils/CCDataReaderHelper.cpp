@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 #include <rapidjson/error/en.h>
 #include <tinyxml2.h>
@@ -580,15 +581,22 @@ namespace {
 
 using tinyxml2::XMLElement;
 
-XMLElement* childNamed(XMLElement* parent, const char* element, const char* name)
+// The children of that element name by their names, the first of each name.
+std::unordered_map<std::string, XMLElement*> childrenByName(XMLElement* parent, const char* element)
 {
+    std::unordered_map<std::string, XMLElement*> byName;
     for (XMLElement* e = parent->FirstChildElement(element); e != nullptr; e = e->NextSiblingElement(element))
     {
-        const char* n = e->Attribute(A_NAME);
-        if (n != nullptr && std::strcmp(n, name) == 0)
-            return e;
+        if (const char* n = e->Attribute(A_NAME))
+            byName.emplace(n, e);
     }
-    return nullptr;
+    return byName;
+}
+
+XMLElement* childNamed(const std::unordered_map<std::string, XMLElement*>& byName, const char* name)
+{
+    auto found = byName.find(name);
+    return found != byName.end() ? found->second : nullptr;
 }
 
 // "twE": "NaN" is linear, 2 is the sine in-out easing, other integers as they stand.
@@ -677,10 +685,11 @@ CCArmatureData* CCDataReaderHelper::decodeArmature(XMLElement* armatureXML, _Dat
     CCArmatureData* armatureData = new CCArmatureData();
     armatureData->init();
     armatureData->name = name;
+    const std::unordered_map<std::string, XMLElement*> bones = childrenByName(armatureXML, BONE);
     for (XMLElement* b = armatureXML->FirstChildElement(BONE); b; b = b->NextSiblingElement(BONE))
     {
         const char* parentName = b->Attribute(A_PARENT);
-        XMLElement* parentXML = parentName != nullptr ? childNamed(armatureXML, BONE, parentName) : nullptr;
+        XMLElement* parentXML = parentName != nullptr ? childNamed(bones, parentName) : nullptr;
         if (CCBoneData* boneData = decodeBone(b, parentXML, dataInfo))
         {
             armatureData->addBoneData(boneData);
@@ -768,6 +777,7 @@ CCMovementData* CCDataReaderHelper::decodeMovement(XMLElement* movementXML, CCAr
         movementData->loop = loop != 0;
     readXmlEasing(movementXML, movementData->tweenEasing);
 
+    const std::unordered_map<std::string, XMLElement*> bones = childrenByName(movementXML, BONE);
     for (XMLElement* b = movementXML->FirstChildElement(BONE); b; b = b->NextSiblingElement(BONE))
     {
         const char* boneName = b->Attribute(A_NAME);
@@ -782,7 +792,7 @@ CCMovementData* CCDataReaderHelper::decodeMovement(XMLElement* movementXML, CCAr
         }
         XMLElement* parentXml = boneData->parentName.empty()
                                     ? nullptr
-                                    : childNamed(movementXML, BONE, boneData->parentName.c_str());
+                                    : childNamed(bones, boneData->parentName.c_str());
         CCMovementBoneData* movBoneData = decodeMovementBone(b, parentXml, boneData, dataInfo);
         movementData->addMovementBoneData(movBoneData);
         movBoneData->release();

@@ -158,6 +158,32 @@ TEST_F(BaseFactoryTest, BuildsBonesSlotsAndDisplaysFromTheSkin)
     EXPECT_TRUE(noSkin->memberSlots.empty());
 }
 
+TEST_F(BaseFactoryTest, BuiltBonesAreDeepestFirstAndInReverseDocumentOrderWithinADepth)
+{
+    // Roots r and q; r has children x, y, z; x has x1, z has z1 and z2. Slots find their
+    // bone by name, the shallowest of a name: the deeper "r" (under z2) has none.
+    factory.addSkeletonData(test::parseSkeleton(
+                                "<boneKit version=\"2.3\" frameRate=\"24\" name=\"tree\"><armature name=\"t\">"
+                                "<bone name=\"r\"/><bone name=\"x\" parent=\"r\"/><bone name=\"q\"/>"
+                                "<bone name=\"y\" parent=\"r\"/><bone name=\"z1\" parent=\"z\"/>"
+                                "<bone name=\"z\" parent=\"r\"/><bone name=\"x1\" parent=\"x\"/>"
+                                "<bone name=\"z2\" parent=\"z\"/><bone name=\"r\" parent=\"z2\"/>"
+                                "<skin><slot name=\"s\" parent=\"r\"><display name=\"img\" type=\"image\"/></slot>"
+                                "</skin></armature></boneKit>")
+                                .release(),
+                            "");
+    std::unique_ptr<Armature> armature = build("t", "", "tree");
+    ASSERT_TRUE(armature);
+    std::vector<std::string> names;
+    for (Bone* bone : armature->memberBones)
+    {
+        names.push_back(bone->name);
+    }
+    EXPECT_EQ((std::vector<std::string>{"r", "z2", "x1", "z1", "z", "y", "x", "q", "r"}), names);
+    EXPECT_EQ(armature->memberBones.back(), armature->getSlot("s")->parent);
+    EXPECT_EQ(armature->memberBones.back(), armature->getBone("r"));
+}
+
 TEST_F(BaseFactoryTest, AnimationNameOfAnotherArmatureGivesItsClipsAndTheChildsAnimation)
 {
     for (const char* own : {"", "a"})

@@ -117,6 +117,7 @@ TEST(XMLDataParserTest, DocumentsAreRefusedOrAccepted)
         {"<boneKit frameRate=\"24\" name=\"s\"", "Nonsupport version!"},
         {"<boneKit version=\"2.4\" name=\"s\"", "Nonsupport version!"},
         {"<boneKit version=\"2.3\" frameRate=\"0\" name=\"s\"", "Invalid frameRate"},
+        {"<boneKit version=\"2.3\" frameRate=\"-1\" name=\"s\"", "Invalid frameRate"},
         {"<boneKit version=\"2.3\" name=\"s\"", "Invalid frameRate"},
         {"<boneKit version=\"2.3\" frameRate=\"fast\" name=\"s\"", "Invalid frameRate"},
         {"<boneKit version=\"2.3\" frameRate=\"24\"", "Missing skeleton name"},
@@ -344,7 +345,6 @@ TEST(XMLDataParserTest, DamagedDocumentsLoadOrAreRefused)
         armatureDocument("<bone name=\"p\"><transform scX=\"0\" scY=\"0\"/></bone><bone name=\"c\" parent=\"p\"/>"
                          "<animation duration=\"24\"><timeline name=\"p\"><frame><transform/></frame></timeline>"
                          "<timeline name=\"c\"><frame/></timeline></animation>"),
-        "<boneKit version=\"2.3\" frameRate=\"-1\" name=\"s\"><armature><animation duration=\"24\"/></armature></boneKit>",
         "<boneKit version=\"2.3\" frameRate=\"24\" name=\"s\"><armature><bone><bone/></bone><frame/><timeline/></armature></boneKit>",
     };
     for (const std::string& document : documents)

@@ -60,6 +60,8 @@ TEST_F(CCDBFactoryTest, DamagedFilesAreLoggedAndRegisterNothing)
         {false, "missing", "", "cannot read"},
         {false, "not XML", "TextureAtlas name=s", "not a readable XML"},
         {false, "no name", "<TextureAtlas imagePath=\"image.png\"/>", "not loaded"},
+        {false, "no image path", "<TextureAtlas name=\"s\"/>", "Missing texture atlas imagePath"},
+        {false, "empty image path", "<TextureAtlas name=\"s\" imagePath=\"\"/>", "no image"},
         {false, "no image", atlasXml("s", "nothing.png"), "no image"},
     };
     for (const Case& c : cases)

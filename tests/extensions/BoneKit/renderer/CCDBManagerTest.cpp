@@ -129,6 +129,54 @@ TEST_F(CCDBManagerTest, TwoLoadsOfOneImageBothCompleteInStartOrder)
     receiver->release();
 }
 
+TEST_F(CCDBManagerTest, EveryAsynchronousLoadEndsWithOneCallback)
+{
+    const std::string path = writeSkeletonDir("hero", skeletonXml(0, 0, 0, 0), atlasXml("good"));
+    struct Case
+    {
+        const char* name;
+        std::string atlas;
+        bool loads;
+    } cases[] = {
+        {"good", atlasXml("good"), true},
+        {"no image path", "<TextureAtlas name=\"a\"/>", false},
+        {"empty image path", "<TextureAtlas name=\"a\" imagePath=\"\"/>", false},
+        {"no image file", atlasXml("a", "nothing.png"), false},
+        {"not XML", "<TextureAtlas name=", false},
+        {"no atlas file", "", false},
+    };
+    Receiver* receiver = new Receiver();
+    int handler = 10;
+    for (const Case& c : cases)
+    {
+        const std::string file = path + "/" + c.name + ".xml";
+        if (!c.atlas.empty())
+        {
+            dir.write(std::string("hero/") + c.name + ".xml", c.atlas);
+        }
+        manager()->loadDataAsyncImpl("", file, "", c.name, receiver, callfuncO_selector(Receiver::done), ++handler);
+    }
+    runFramesUntil([&] { return loadEvents().size() >= 6; });
+    runFrames(5);
+    EXPECT_EQ((std::vector<int>{11, 12, 13, 14, 15, 16}), [&] {
+        std::vector<int> sorted = loadEvents();
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }());
+    EXPECT_EQ(6u, receiver->calls.size());
+    EXPECT_EQ(1u, receiver->retainCount());
+    EXPECT_EQ(0u, manager()->pendingRequestCount());
+    for (int h = 11; h <= 16; ++h)
+    {
+        EXPECT_TRUE(released(h)) << h;
+    }
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.loads, manager()->getFactory().existTextureDataInDic(c.loads ? c.name : "a")) << c.name;
+    }
+    receiver->release();
+}
+
 TEST_F(CCDBManagerTest, DestroyInstanceDropsPendingLoads)
 {
     const std::string path = writeSkeletonDir("hero", skeletonXml(0, 0, 0, 0), atlasXml());

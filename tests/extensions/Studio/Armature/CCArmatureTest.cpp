@@ -1,6 +1,7 @@
 #include "extensions/Studio/Armature/CCArmature.h"
 
 #include "ArmatureNodeFixture.h"
+#include "support/TestHelpers.h"
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCString.h"
 #include "extensions/Studio/Armature/display/CCSkin.h"
@@ -235,6 +236,89 @@ TEST_F(ArmatureTest, ChildArmaturesShareTheOutermostAtlas)
     EXPECT_EQ(atlas, hero->getTexureAtlasWithTexture(red));
     CCSkin* blade = static_cast<CCSkin*>(sword->getBone("blade")->getDisplayRenderNode());
     EXPECT_EQ(blade->getTextureAtlas(), atlas);
+}
+
+/** An armature file whose bones b0, b1, ... form one parent chain, b0 at the top, with an
+ *  animation of no movements; the ".ExportJson" form or the XML one. */
+std::string chainFile(bool json, const std::string& name, int bones)
+{
+    std::string text = json ? "{\"armature_data\":[{\"name\":\"" + name + "\",\"bone_data\":["
+                            : "<skeleton version=\"2.0\"><armatures><armature name=\"" + name + "\">";
+    for (int i = 0; i < bones; i++)
+    {
+        const std::string bone = "b" + std::to_string(i);
+        const std::string parent = i ? "b" + std::to_string(i - 1) : "";
+        if (json)
+            text += std::string(i ? "," : "") + "{\"name\":\"" + bone + "\",\"parent\":\"" + parent + "\"}";
+        else
+            text += "<b name=\"" + bone + "\"" + (i ? " parent=\"" + parent + "\"" : "") + "/>";
+    }
+    return text + (json ? "]}],\"animation_data\":[{\"name\":\"" + name + "\",\"mov_data\":[]}]}"
+                        : "</armature></armatures><animations><animation name=\"" + name +
+                              "\"/></animations></skeleton>");
+}
+
+TEST_F(ArmatureTest, BoneChainsFromFilesBuildUpToTheLimit)
+{
+    const int limit = CCBone::kMaxChainDepth;
+    test::TempDir dir;
+    for (bool json : {true, false})
+    {
+        for (int bones : {limit, limit + 1})
+        {
+            const std::string name = std::string(json ? "json" : "xml") + std::to_string(bones);
+            SCOPED_TRACE(name);
+            const std::string path = dir.write(name + (json ? ".ExportJson" : ".xml"), chainFile(json, name, bones));
+            manager()->addArmatureFileInfo(path.c_str());
+            ASSERT_NE(manager()->getArmatureData(name.c_str()), nullptr);
+            test::StdoutCapture out;
+            CCArmature* armature = CCArmature::create(name.c_str());
+            if (bones > limit)
+            {
+                EXPECT_EQ(armature, nullptr);
+                EXPECT_NE(out.finish().find("form a chain longer than 1000 bones; the armature is not built"),
+                          std::string::npos);
+                continue;
+            }
+            ASSERT_NE(armature, nullptr);
+            int chain = 0;
+            for (CCBone* bone = armature->getBone(("b" + std::to_string(bones - 1)).c_str()); bone;
+                 bone = bone->getParentBone())
+                chain++;
+            EXPECT_EQ(chain, bones);
+            armature->update(0.1f);
+        }
+    }
+}
+
+TEST_F(ArmatureTest, BonesAddedPastTheChainLimitAreRefused)
+{
+    const int limit = CCBone::kMaxChainDepth;
+    test::TempDir dir;
+    manager()->addArmatureFileInfo(dir.write("chain.ExportJson", chainFile(true, "chain", limit)).c_str());
+    CCArmature* armature = CCArmature::create("chain");
+    ASSERT_NE(armature, nullptr);
+    const std::string leaf = "b" + std::to_string(limit - 1);
+
+    test::StdoutCapture out;
+    CCBone* extra = CCBone::create("extra");
+    armature->addBone(extra, leaf.c_str());
+    EXPECT_EQ(armature->getBone("extra"), nullptr);
+    EXPECT_EQ(extra->getParentBone(), nullptr);
+
+    // A top bone moved under the leaf stays a top bone; a subtree is counted whole.
+    armature->addBone(extra, "");
+    CCBone* below = CCBone::create("below");
+    armature->addBone(below, "extra");
+    armature->changeBoneParent(extra, "b998");
+    EXPECT_EQ(extra->getParentBone(), nullptr);
+    armature->changeBoneParent(extra, "b997");
+    EXPECT_EQ(extra->getParentBone(), armature->getBone("b997"));
+    EXPECT_EQ(below->getParentBone(), extra);
+    extra->setTransformDirty(true);
+    armature->update(0.1f);
+    EXPECT_NE(out.finish().find("CCBone: bone extra under b999 would make a bone chain longer than 1000; it is not added"),
+              std::string::npos);
 }
 
 }  // namespace

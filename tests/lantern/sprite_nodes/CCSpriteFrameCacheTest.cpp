@@ -118,14 +118,14 @@ TEST_F(SpriteFrameCacheTest, TexturePathRules)
     cache()->addSpriteFramesWithFile(nameless.c_str());
     std::string log = out.finish(); 
     EXPECT_NE(std::string::npos,
-              log.find("lantern: CCSpriteFrameCache: Trying to use file " + dir.file("ui/sheet.png") + " as texture"));
+              log.find("Lantern: CCSpriteFrameCache: Trying to use file " + dir.file("ui/sheet.png") + " as texture"));
     ASSERT_NE(nullptr, frame("s"));
     ASSERT_NE(nullptr, frame("n"));
     EXPECT_EQ(CCTextureCache::sharedTextureCache()->addImage(dir.file("ui/art/other.png").c_str()),
               frame("n")->getTexture());
     // No image: nothing added, not recorded as loaded.
     EXPECT_EQ(nullptr, frame("z"));
-    EXPECT_NE(std::string::npos, log.find("lantern: CCSpriteFrameCache: Couldn't load texture"));
+    EXPECT_NE(std::string::npos, log.find("Lantern: CCSpriteFrameCache: Couldn't load texture"));
     writePng("nopng.png");
     cache()->addSpriteFramesWithFile(nameless.c_str());
     EXPECT_NE(nullptr, frame("z"));
@@ -183,8 +183,8 @@ TEST_F(SpriteFrameCacheTest, LookupsAndRemovals)
     cache()->removeUnusedSpriteFrames();
     EXPECT_EQ(nullptr, frame("b"));
     std::string text = log.finish();
-    EXPECT_NE(std::string::npos, text.find("lantern: CCSpriteFrameCache: Frame 'alias_a' not found"));
-    EXPECT_NE(std::string::npos, text.find("lantern: CCSpriteFrameCache: removing unused frame: b"));
+    EXPECT_NE(std::string::npos, text.find("Lantern: CCSpriteFrameCache: Frame 'alias_a' not found"));
+    EXPECT_NE(std::string::npos, text.find("Lantern: CCSpriteFrameCache: removing unused frame: b"));
 
     cache()->addSpriteFramesWithFile(plist.c_str());
     CCTexture2D* texture = frame("a")->getTexture();

@@ -6,6 +6,7 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "label_nodes/CCBMFontConfiguration.h"
 #include "support/TestHelpers.h"
+#include "support/ScopedLogLevel.h"
 
 using namespace lantern;
 
@@ -32,6 +33,7 @@ protected:
 
 TEST_F(CCBMFontConfigurationTest, ParsesGlyphsKerningCommonPageAndPadding)
 {
+    lantern::test::ScopedLogLevel debugLog;
     std::string path = test::fixturePath("fonts/tiny.fnt");
     test::StdoutCapture capture;
     CCBMFontConfiguration* config = CCBMFontConfiguration::create(path.c_str());

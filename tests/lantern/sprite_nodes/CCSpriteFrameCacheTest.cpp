@@ -3,6 +3,7 @@
 #include "cocoa/CCDictionary.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "SpriteSheetSupport.h"
+#include "support/ScopedLogLevel.h"
 
 using namespace lantern;
 using lantern::test::StdoutCapture;
@@ -105,6 +106,7 @@ TEST_F(SpriteFrameCacheTest, SheetsLoadOnceAndKeepFramesAlreadyCached)
 
 TEST_F(SpriteFrameCacheTest, TexturePathRules)
 {
+    lantern::test::ScopedLogLevel debugLog;
     writePng("ui/sheet.png");
     std::string plist = writePlist("ui/sheet.plist", dict("frames", dict("s", str("x", "1"))));
     writePng("ui/art/other.png");
@@ -156,6 +158,7 @@ TEST_F(SpriteFrameCacheTest, UnreadableOrUnsupportedPlistsChangeNothing)
 
 TEST_F(SpriteFrameCacheTest, LookupsAndRemovals)
 {
+    lantern::test::ScopedLogLevel debugLog;
     std::string plist = sheet("look", 3,
                               dict("a", str("spriteSize", "{1,1}") + array("aliases", "<string>alias_a</string>")) +
                                   dict("b", str("spriteSize", "{1,1}")));

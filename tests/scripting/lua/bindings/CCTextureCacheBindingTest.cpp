@@ -7,6 +7,7 @@
 
 #include "TextureBindingFixture.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "support/ScopedLogLevel.h"
 
 using namespace lantern;
 
@@ -28,6 +29,7 @@ protected:
 
 TEST_F(CCTextureCacheBindingTest, TexturesAreAddedLookedUpAndRemoved)
 {
+    lantern::test::ScopedLogLevel debugLog;
     expectEval({
         {"luab.type(cache), cache == CCTextureCache:sharedTextureCache()", "CCTextureCache,true"},
         {"cache:addImage('a.png'):getPixelsWide(), cache:addImage('a.png') == cache:textureForKey('a.png')", "2,true"},

@@ -31,8 +31,10 @@ namespace {
 
 const float kMaxTextOffset = 65536.0f;
 
-// The families the engine's labels, widgets and controls use when the game names none.
-const char* const kEngineDefaultFamilies[] = {"Helvetica", "Thonburi", "Marker Felt", "Arial", "CourierNewPSMT"};
+// The families the engine's labels, widgets, controls and layout reader use when the game
+// names none (the last is the layout reader's).
+const char* const kEngineDefaultFamilies[] = {"Helvetica", "Thonburi", "Marker Felt", "Arial", "CourierNewPSMT",
+                                              "\xe5\xbe\xae\xe8\xbd\xaf\xe9\x9b\x85\xe9\xbb\x91"};
 
 bool isEngineDefaultFamily(const std::string& name)
 {

@@ -110,7 +110,8 @@ def declared(row, where):
         raise bindgen.BindError("%s: hand %s %s needs its declaration: hand NAME CFUNC "
                                 "method|static|new|global (ARGS) [-> RESULT]" % (where, row.name, row.func))
     d = row.declared
-    d.notes, d.cls = row.notes, None
+    # A hand-written constructor registers 'new' only.
+    d.notes, d.cls, d.declaration = row.notes, None, True
     return d
 
 

@@ -573,14 +573,14 @@ TEST_F(CcbReaderTest, AMissingFileIsNamedOnceAndNotReadAsData)
     CcbDocumentWriter outer;
     outer.header().strings(kNestingTable).noSequences().node("CCNode").assign(0).animated(0).properties(0, 0)
         .children(1);
-    embed(outer, "absent").children(0);
+    embed(outer, "Missing").children(0);
     const struct
     {
         const char* what;
         std::function<CCNode*()> read;
         bool gives;
     } cases[] = {
-        {"the document", [&] { return readFile("absent"); }, false},
+        {"the document", [&] { return readFile("Missing"); }, false},
         {"a nested document", [&] { return read(outer.bytes()); }, true},
     };
     for (const auto& c : cases)
@@ -590,7 +590,7 @@ TEST_F(CcbReaderTest, AMissingFileIsNamedOnceAndNotReadAsData)
         EXPECT_EQ(c.gives, c.read() != nullptr);
         const std::vector<std::string> lines = out.lines();
         EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
-                      return line.find("absent.ccbi") != std::string::npos;
+                      return line.find("Missing.ccbi") != std::string::npos;
                   }));
         EXPECT_FALSE(logged(out, "ends inside its data"));
     }

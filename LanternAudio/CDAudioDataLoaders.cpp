@@ -216,23 +216,32 @@ void* logged(void* data, const char* path, const std::string& cause)
 
 }  // namespace
 
-void* CDGetOpenALAudioData(const char* path, ALsizei* outDataSize, ALenum* outDataFormat,
-                           ALsizei* outSampleRate)
+void* CDReadOpenALAudioData(const char* path, ALsizei* outDataSize, ALenum* outDataFormat, ALsizei* outSampleRate,
+                            std::string* cause)
 {
-    std::string cause;
     if (!path)
-        return logged(nullptr, path, "no file name");
+    {
+        *cause = "no file name";
+        return nullptr;
+    }
     const char* name = std::strrchr(path, '/');
     name = name ? name + 1 : path;
     const char* dot = std::strrchr(name, '.');
     if (dot && strcasecmp(dot + 1, "wav") != 0)
-        return logged(readConverted(path, outDataSize, outDataFormat, outSampleRate, &cause), path, cause);
+        return readConverted(path, outDataSize, outDataFormat, outSampleRate, cause);
     bool wide = false;
-    void* data = readRawPcm(path, outDataSize, outDataFormat, outSampleRate, &cause, &wide);
+    void* data = readRawPcm(path, outDataSize, outDataFormat, outSampleRate, cause, &wide);
     // Wider, float and big-endian samples are converted to 16 bits rather than refused.
     if (!data && wide)
-        data = readConverted(path, outDataSize, outDataFormat, outSampleRate, &cause);
-    return logged(data, path, cause);
+        data = readConverted(path, outDataSize, outDataFormat, outSampleRate, cause);
+    return data;
+}
+
+void* CDGetOpenALAudioData(const char* path, ALsizei* outDataSize, ALenum* outDataFormat,
+                           ALsizei* outSampleRate)
+{
+    std::string cause;
+    return logged(CDReadOpenALAudioData(path, outDataSize, outDataFormat, outSampleRate, &cause), path, cause);
 }
 
 void* CDloadWaveAudioData(const char* path, ALsizei* outDataSize, ALenum* outDataFormat,

@@ -3,6 +3,8 @@
 
 #include <AL/al.h>
 
+#include <string>
+
 namespace LanternAudio {
 
 // Readers that turn a sound file into one block of interleaved PCM samples for an OpenAL
@@ -16,6 +18,10 @@ namespace LanternAudio {
  *  (24 or 32 bits, float, big-endian) are converted to 16 bits instead. */
 void* CDGetOpenALAudioData(const char* path, ALsizei* outDataSize, ALenum* outDataFormat,
                            ALsizei* outSampleRate);
+
+/** CDGetOpenALAudioData without the log line: on failure *cause says why. */
+void* CDReadOpenALAudioData(const char* path, ALsizei* outDataSize, ALenum* outDataFormat, ALsizei* outSampleRate,
+                            std::string* cause);
 
 /** Uncompressed little-endian linear PCM of 8 or 16 bits and at most 2 channels, in any
  *  container that stores samples raw (WAV, AIFF-C, CAF, ...); 8-bit samples are passed on as

@@ -366,14 +366,20 @@ bool CDSoundEngine::loadBuffer(int soundId, const char* filePath)
     ALsizei size = 0;
     ALenum format = 0;
     ALsizei freq = 0;
-    void* data = CDGetOpenALAudioData(path.c_str(), &size, &format, &freq);
+    std::string cause;
+    void* data = CDReadOpenALAudioData(path.c_str(), &size, &format, &freq, &cause);
     const bool decoded = data != nullptr;
     const bool result = loadBufferFromData(soundId, data, format, size, freq);
     std::free(data);
-    // The reader has named a file it could not decode; name one the engine could not take.
-    if (decoded && !result)
-        lantern::CCLog("cannot load sound %s: %s", path.c_str(),
-                       functioning_ ? "OpenAL refused its samples" : "the sound engine has no device");
+    if (!result)
+    {
+        if (decoded)
+            cause = functioning_ ? "OpenAL refused its samples" : "the sound engine has no device";
+        // Named once: a game that plays a missing effect on every touch is not logged each time.
+        Lock lock(_mutexBufferLoad);
+        if (_reportedFiles.insert(path).second)
+            lantern::CCLog("cannot load sound %s: %s", path.c_str(), cause.c_str());
+    }
     return result;
 }
 

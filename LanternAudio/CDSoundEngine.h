@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "LanternAudio/CDAudioInterruptProtocol.h"
@@ -180,6 +182,8 @@ private:
     float _preMuteGain = 0;
     /** Guards the buffer table and the sources' attached buffers. */
     mutable std::recursive_mutex _mutexBufferLoad;
+    /** The files whose failed load has been logged; guarded by the buffer-load lock. */
+    std::unordered_set<std::string> _reportedFiles;
     /** The engine object's own lock, held while a batch is set up. */
     std::mutex _engineLock;
     bool mute_ = false;

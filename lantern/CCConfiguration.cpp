@@ -69,7 +69,7 @@ void CCConfiguration::dumpInfo() const
 {
     CCPrettyPrinter visitor(0);
     m_pValueDict->acceptVisitor(visitor);
-    CCLog("%s", visitor.getResult().c_str());
+    CCLogDebug("%s", visitor.getResult().c_str());
 }
 
 void CCConfiguration::gatherGPUInfo()

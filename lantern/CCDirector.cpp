@@ -124,7 +124,7 @@ CCDirector::CCDirector()
     , m_pFrameClock(FrameClock::monotonic())
     , m_pStatsLabelFactory(CCLabelAtlasStatsFactory::sharedFactory())
 {
-    CCLOG("alloc CCDirector %p", (void*)this);
+    CCLOGINFO("alloc CCDirector %p", (void*)this);
 }
 
 bool CCDirector::init()
@@ -169,7 +169,7 @@ bool CCDirector::init()
 
 CCDirector::~CCDirector()
 {
-    CCLOG("deallocing CCDirector %p", (void*)this);
+    CCLOGINFO("deallocing CCDirector %p", (void*)this);
     CC_SAFE_RELEASE(m_pFPSLabel);
     CC_SAFE_RELEASE(m_pSPFLabel);
     CC_SAFE_RELEASE(m_pDrawsLabel);

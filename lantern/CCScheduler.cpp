@@ -108,7 +108,7 @@ void CCScheduler::scheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget, 
             CCTimer* timer = (CCTimer*)pElement->timers->arr[i];
             if (pfnSelector == timer->getSelector())
             {
-                CCLOG("CCScheduler#scheduleSelector. Selector already scheduled. Updating interval from: %.4f to %.4f",
+                CCLOGINFO("CCScheduler#scheduleSelector. Selector already scheduled. Updating interval from: %.4f to %.4f",
                       timer->getInterval(), fInterval);
                 timer->setInterval(fInterval);
                 return;

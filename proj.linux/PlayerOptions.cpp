@@ -19,9 +19,12 @@ const char* PlayerOptions::usage()
            "  --screenshot FILE.png write the last frame\n"
            "  --data-dir DIR        writable folder (default: per game, below $XDG_DATA_HOME/lantern)\n"
            "  --cache-dir DIR       cache folder (default: per game, below $XDG_CACHE_HOME/lantern)\n"
+           "  --verbose             log the engine's lines about its normal operation too\n"
            "  --help                this text\n"
            "  --version             the engine version\n"
            "\n"
+           "The log shows the game's own output, warnings and errors; LANTERN_LOG_LEVEL=debug\n"
+           "(or --verbose) adds the engine's lines about its normal operation.\n"
            "A headless run in which a Lua error was reported exits with status 1.\n";
 }
 
@@ -42,6 +45,8 @@ bool PlayerOptions::parse(int argc, char** argv)
             help = true;
         } else if (std::strcmp(arg, "--version") == 0) {
             version = true;
+        } else if (std::strcmp(arg, "--verbose") == 0) {
+            verbose = true;
         } else if (std::strcmp(arg, "--headless") == 0) {
             headless = true;
         } else if (std::strcmp(arg, "--size") == 0) {

@@ -13,6 +13,8 @@ struct PlayerOptions
     /** Seconds of game time per frame; 0 for the wall clock; below 0 when not given (a
      *  headless run then steps by the director's animation interval). */
     double fixedDeltaTime = -1;
+    /** The engine's lines about its normal operation are logged too. */
+    bool verbose = false;
     bool help = false;
     bool version = false;
     std::string screenshot;

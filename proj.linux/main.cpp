@@ -12,6 +12,7 @@
 
 #include <limits.h>
 #include <semaphore.h>
+#include <strings.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -165,6 +166,19 @@ bool writeScreenshot(const std::string& file)
     return static_cast<bool>(out);
 }
 
+/** Debug with --verbose or the setting log.level (LANTERN_LOG_LEVEL) "debug"; warnings and
+ *  errors only otherwise. */
+void setUpLogLevel(const PlayerOptions& options)
+{
+    const std::string level = host::HostSettings::shared().getString("log.level");
+    const bool debug = strcasecmp(level.c_str(), "debug") == 0;
+    if (!level.empty() && !debug && strcasecmp(level.c_str(), "warning") != 0) {
+        std::fprintf(stderr, "lantern: LANTERN_LOG_LEVEL=%s is not a level (debug or warning); using warning\n",
+                     level.c_str());
+    }
+    CCLogSetLevel(options.verbose || debug ? kCCLogLevelDebug : kCCLogLevelWarning);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -182,6 +196,7 @@ int main(int argc, char** argv)
         std::printf("%s\n", lanternVersion());
         return 0;
     }
+    setUpLogLevel(options);
     const std::string gameDir = absolutePath(options.gameDir);
     struct stat st;
     if (stat(gameDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {

@@ -52,13 +52,13 @@ void AppControllerAccount::kestroLoginSuccessCallBack(const std::string& token,
 
 void AppControllerAccount::kestroLogOffCallBack()
 {
-    CCLog("注销回调");
+    CCLogDebug("注销回调");
     callListener("logOff");
 }
 
 void AppControllerAccount::kestroCenterDidCloseCallBack()
 {
-    CCLog("------------回到游戏");
+    CCLogDebug("------------回到游戏");
     callListener("close");
 }
 

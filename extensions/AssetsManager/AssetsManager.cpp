@@ -342,7 +342,7 @@ bool AssetsManager::checkUpdate()
             m_schedule->sendMessage(msg);
         }
         sendErrorMessage(kNoNewVersion);
-        CCLog("there is not new version");
+        CCLogDebug("there is not new version");
         releaseCurl();
         if (!onWorker)
         {
@@ -350,7 +350,7 @@ bool AssetsManager::checkUpdate()
         }
         return false;
     }
-    CCLog("there is a new version: %s", m_version.c_str());
+    CCLogDebug("there is a new version: %s", m_version.c_str());
     return true;
 }
 
@@ -464,7 +464,7 @@ int AssetsManager::assetsManagerProgressFunc(void* ptr, double totalToDownload, 
     msg->what = kProgress;
     msg->obj = new ProgressMessage{percent, manager};
     manager->m_schedule->sendMessage(msg);
-    CCLog("downloading... %d%%", percent);
+    CCLogDebug("downloading... %d%%", percent);
     return 0;
 }
 
@@ -527,7 +527,7 @@ bool AssetsManager::downLoad()
         }
         return false;
     }
-    CCLog("succeed downloading package %s", m_packageUrl.c_str());
+    CCLogDebug("succeed downloading package %s", m_packageUrl.c_str());
     return true;
 }
 
@@ -749,8 +749,8 @@ bool AssetsManager::uncompress()
     unzFile zipFile = unzOpen(outFileName.c_str());
     if (!zipFile && isEmptyArchive(outFileName))
     {
-        CCLog("start uncompressing");
-        CCLog("end uncompressing");
+        CCLogDebug("start uncompressing");
+        CCLogDebug("end uncompressing");
         return true;
     }
     if (!zipFile)
@@ -781,7 +781,7 @@ bool AssetsManager::uncompress()
     }
     m_unpackedBytes = 0;
 
-    CCLog("start uncompressing");
+    CCLogDebug("start uncompressing");
     char fileName[kMaxFileName];
     for (uLong i = 0; i < globalInfo.number_entry; ++i)
     {
@@ -835,7 +835,7 @@ bool AssetsManager::uncompress()
             return false;
         }
     }
-    CCLog("end uncompressing");
+    CCLogDebug("end uncompressing");
     unzClose(zipFile);
     return true;
 }

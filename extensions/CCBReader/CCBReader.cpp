@@ -210,13 +210,14 @@ CCNode* CCBReader::readNodeGraphFromFile(const char* pCCBFileName, CCObject* pOw
     std::string fullPath = pFileUtils->fullPathForFilename(fileName.c_str());
     unsigned long size = 0;
     unsigned char* pBytes = pFileUtils->getFileData(fullPath.c_str(), "rb", &size);
-    CCData* pData = new CCData(pBytes, pBytes ? size : 0);
+    // A file that could not be read has been named by getFileData; no bytes are installed.
+    CCData* pData = pBytes ? new CCData(pBytes, size) : nullptr;
     delete[] pBytes;
 
     m_documentPaths.push_back(fullPath);
     CCNode* pRet = readNodeGraphFromData(pData, pOwner, parentSize);
     m_documentPaths.pop_back();
-    pData->release();
+    CC_SAFE_RELEASE(pData);
     return pRet;
 }
 

@@ -753,10 +753,11 @@ CCNode* CCNodeLoader::parsePropTypeCCBFile(CCNode* pNode, CCNode* pParent, CCBRe
                                    : pCCBReader->getAnimationManager()->getRootContainerSize();
     pReader->getAnimationManager()->setRootContainerSize(containerSize);
 
-    CCData* pData = new CCData(pBytes, pBytes ? size : 0);
+    // A file that could not be read has been named by getFileData; no bytes are installed.
+    CCData* pData = pBytes ? new CCData(pBytes, size) : nullptr;
     delete[] pBytes;
     pReader->startNestedDocument(path, pData, pCCBReader->getOwner());
-    pData->release();
+    CC_SAFE_RELEASE(pData);
 
     CCNode* pCCBFileNode = pReader->readFileWithCleanUp(false, pCCBReader->getAnimationManagers());
     if (pCCBFileNode && pReader->getAnimationManager()->getAutoPlaySequenceId() != -1)

@@ -151,7 +151,7 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
     parseUrl(url, m_host, m_port, m_path, m_secure);
     // The query may carry credentials: it is not logged.
     std::string loggedPath = m_path.substr(0, m_path.find('?'));
-    CCLog("[WebSocket::init] _host: %s, _port: %d, _path: %s", m_host.c_str(), m_port, loggedPath.c_str());
+    CCLogDebug("[WebSocket::init] _host: %s, _port: %d, _path: %s", m_host.c_str(), m_port, loggedPath.c_str());
 
     std::vector<std::string> names;
     if (protocols && !protocols->empty())
@@ -254,7 +254,7 @@ void WebSocket::close()
     {
         if (m_readyState.compare_exchange_weak(state, kStateClosed))
         {
-            CCLog("websocket (%p) connection closed by client", static_cast<void*>(this));
+            CCLogDebug("websocket (%p) connection closed by client", static_cast<void*>(this));
             stopWorker();
             m_delegate->onClose(this);
             return;
@@ -316,6 +316,8 @@ void WebSocket::onSubThreadStarted()
     info.uid = -1;
     info.user = this;
     info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+    // The library's start-up notices are lines about normal operation.
+    lws_set_log_level(LLL_ERR | LLL_WARN | (CCLogGetLevel() >= kCCLogLevelDebug ? LLL_NOTICE : 0), nullptr);
     lws_context* context = lws_create_context(&info);
     if (!context)
     {
@@ -497,7 +499,7 @@ int WebSocket::onSocketCallback(lws* wsi, int reason, void*, void* in, ssize_t l
     }
     case LWS_CALLBACK_CLOSED:
     case LWS_CALLBACK_CLIENT_CLOSED:
-        CCLog("connection closing..");
+        CCLogDebug("connection closing..");
         m_wsHelper->quitSubThread();
         if (m_readyState.exchange(kStateClosed) != kStateClosed && !m_closeQueued)
         {

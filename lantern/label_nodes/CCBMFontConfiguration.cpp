@@ -254,7 +254,7 @@ void CCBMFontConfiguration::parseInfoArguments(std::string line)
         std::sscanf(value.c_str(), "%d,%d,%d,%d", &m_tPadding.top, &m_tPadding.right, &m_tPadding.bottom,
                     &m_tPadding.left);
     }
-    CCLog("lantern: padding: %d,%d,%d,%d", m_tPadding.left, m_tPadding.top, m_tPadding.right, m_tPadding.bottom);
+    CCLogDebug("lantern: padding: %d,%d,%d,%d", m_tPadding.left, m_tPadding.top, m_tPadding.right, m_tPadding.bottom);
 }
 
 void CCBMFontConfiguration::parseCommonArguments(std::string line)

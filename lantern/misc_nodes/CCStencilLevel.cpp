@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "draw_nodes/CCDrawingPrimitives.h"
-#include "math/gl_matrix.h"
+#include "platform/CCCommon.h"
 
 NS_CC_BEGIN
 
@@ -89,21 +88,15 @@ bool CCStencilLevel::enter(bool inverted)
     glGetBooleanv(GL_DEPTH_WRITEMASK, &m_bDepthWriteMask);
     glDepthMask(GL_FALSE);
 
-    // Every fragment fails the test, so only this level's bit is written. The clear runs under
-    // identity matrices: it covers the whole viewport whatever the enclosing transforms are,
-    // and nothing left from an earlier frame survives.
-    glStencilFunc(GL_NEVER, m_nLevelBit, m_nLevelBit);
-    glStencilOp(inverted ? GL_REPLACE : GL_ZERO, GL_KEEP, GL_KEEP);
-    kmGLMatrixMode(MATRIX_MODE_MODELVIEW);
-    kmGLPushMatrix();
-    kmGLLoadIdentity();
-    kmGLMatrixMode(MATRIX_MODE_PROJECTION);
-    kmGLPushMatrix();
-    kmGLLoadIdentity();
-    ccDrawSolidRect(CCPoint(-1, -1), CCPoint(1, 1), ccc4f(1, 1, 1, 1));
-    kmGLPopMatrix();
-    kmGLMatrixMode(MATRIX_MODE_MODELVIEW);
-    kmGLPopMatrix();
+    // This level's bit is set to its start value everywhere (inside the scissor box when the
+    // scissor test is on), whatever the enclosing transforms are, so nothing left from an
+    // earlier use survives. A stencil clear under the level's write mask does it without a
+    // program switch or a draw over the whole screen.
+    GLint clearValue = 0;
+    glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &clearValue);
+    glClearStencil(inverted ? m_nLevelBit : 0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glClearStencil(clearValue);
 
     glStencilFunc(GL_NEVER, m_nLevelBit, m_nLevelBit);
     glStencilOp(inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);

@@ -27,7 +27,8 @@ public:
     static int currentLayer() { return s_nLayer; }
 
     /** Takes the next bit, saves the stencil and depth-write state, clears the bit over the
-     *  whole viewport (to 1 when inverted, else 0) and sets up writing the stencil shape
+     *  whole framebuffer, within the scissor box when the scissor test is on (to 1 when
+     *  inverted, else 0), and sets up writing the stencil shape
      *  (its pixels set the bit, or clear it when inverted). False, with nothing changed,
      *  when there is no stencil buffer or every bit is taken; the latter is logged once per
      *  process. */

@@ -212,7 +212,7 @@ bool CCParticleBatchNode::insertChild(CCParticleSystem* system, unsigned int ind
 
 bool CCParticleBatchNode::increaseAtlasCapacityTo(unsigned int quantity)
 {
-    CCLog("lantern: CCParticleBatchNode: resizing TextureAtlas capacity from [%lu] to [%lu].",
+    CCLogDebug("lantern: CCParticleBatchNode: resizing TextureAtlas capacity from [%lu] to [%lu].",
           static_cast<unsigned long>(m_pTextureAtlas->getCapacity()), static_cast<unsigned long>(quantity));
     if (!m_pTextureAtlas->resizeCapacity(quantity))
     {

@@ -1,5 +1,6 @@
 #include "platform/CCCommon.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -13,20 +14,56 @@ NS_CC_BEGIN
 namespace {
 const size_t kLogBufferSize = kMaxLogLen + 1;
 const size_t kLuaLogWhole = 64 * 1024;
+// The engine's own messages that carry the log's prefix in their text.
+const char kOwnPrefix[] = "lantern: ";
+
+std::atomic<int> s_logLevel{kCCLogLevelWarning};
+
+void writeLine(const char* pszFormat, va_list ap)
+{
+    // A buffer per call: worker threads log too.
+    std::vector<char> buffer(kLogBufferSize, '\0');
+    vsnprintf(buffer.data(), kMaxLogLen, pszFormat, ap);
+    const char* text = buffer.data();
+    if (strncmp(text, kOwnPrefix, sizeof kOwnPrefix - 1) == 0)
+    {
+        text += sizeof kOwnPrefix - 1;
+    }
+    fputs("Lantern: ", stdout);
+    fputs(text, stdout);
+    fputc('\n', stdout);
+    fflush(stdout);
+}
+}
+
+void CCLogSetLevel(ccLogLevel level)
+{
+    s_logLevel.store(level, std::memory_order_relaxed);
+}
+
+ccLogLevel CCLogGetLevel()
+{
+    return static_cast<ccLogLevel>(s_logLevel.load(std::memory_order_relaxed));
 }
 
 void CCLog(const char* pszFormat, ...)
 {
-    // A buffer per call: worker threads log too.
-    std::vector<char> buffer(kLogBufferSize, '\0');
     va_list ap;
     va_start(ap, pszFormat);
-    vsnprintf(buffer.data(), kMaxLogLen, pszFormat, ap);
+    writeLine(pszFormat, ap);
     va_end(ap);
-    fputs("Lantern: ", stdout);
-    fputs(buffer.data(), stdout);
-    fputc('\n', stdout);
-    fflush(stdout);
+}
+
+void CCLogDebug(const char* pszFormat, ...)
+{
+    if (CCLogGetLevel() < kCCLogLevelDebug)
+    {
+        return;
+    }
+    va_list ap;
+    va_start(ap, pszFormat);
+    writeLine(pszFormat, ap);
+    va_end(ap);
 }
 
 void CCLuaLog(const char* pszText)

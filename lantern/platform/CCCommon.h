@@ -8,8 +8,23 @@ NS_CC_BEGIN
 // Longest message CCLog writes, in characters; longer ones are cut.
 static const unsigned int kMaxLogLen = 16 * 1024;
 
-/** Writes "Lantern: ", the formatted message (at most 16,383 characters) and a line end. */
+/** Which lines the log writes: warnings and errors always; the engine's lines about its normal
+ *  operation only at kCCLogLevelDebug. The default is kCCLogLevelWarning. */
+enum ccLogLevel
+{
+    kCCLogLevelWarning,
+    kCCLogLevelDebug,
+};
+
+void CCLogSetLevel(ccLogLevel level);
+ccLogLevel CCLogGetLevel();
+
+/** Writes "Lantern: ", the formatted message (at most 16,383 characters) and a line end; a
+ *  message that begins with "lantern: " has that part folded into the prefix. */
 void CCLog(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
+
+/** CCLog for a line about normal operation: written only at kCCLogLevelDebug. */
+void CCLogDebug(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
 
 /** Writes "Lantern: " and the text; texts over 64 KiB are cut to their first 16 KiB. */
 void CCLuaLog(const char* pszText);
@@ -32,7 +47,7 @@ NS_CC_END
     do { if (!(cond)) { ::lantern::ccAssertFailed(msg); return __VA_ARGS__; } } while (0)
 
 #define CCLOG(...) ::lantern::CCLog(__VA_ARGS__)
-#define CCLOGINFO(...) do {} while (0)
+#define CCLOGINFO(...) ::lantern::CCLogDebug(__VA_ARGS__)
 #define CCLOGWARN(...) ::lantern::CCLog(__VA_ARGS__)
 #define CCLOGERROR(...) ::lantern::CCLog(__VA_ARGS__)
 

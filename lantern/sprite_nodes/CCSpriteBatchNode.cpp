@@ -288,7 +288,7 @@ void CCSpriteBatchNode::swap(int oldIndex, int newIndex)
 bool CCSpriteBatchNode::increaseAtlasCapacity()
 {
     const unsigned int quantity = (m_pobTextureAtlas->getCapacity() + 1) * 4 / 3;
-    CCLog("lantern: CCSpriteBatchNode: resizing TextureAtlas capacity from [%lu] to [%lu].",
+    CCLogDebug("lantern: CCSpriteBatchNode: resizing TextureAtlas capacity from [%lu] to [%lu].",
           (unsigned long)m_pobTextureAtlas->getCapacity(), (unsigned long)quantity);
     if (!m_pobTextureAtlas->resizeCapacity(quantity)) {
         CCLog("%s : %s", "increaseAtlasCapacity", "lantern: WARNING: Not enough memory to resize the atlas");

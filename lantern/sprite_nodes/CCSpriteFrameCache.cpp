@@ -189,7 +189,7 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* pszPlist)
         size_t dot = texturePath.find_last_of('.');
         if (dot != std::string::npos) texturePath.erase(dot);
         texturePath += ".png";
-        CCLog("lantern: CCSpriteFrameCache: Trying to use file %s as texture", texturePath.c_str());
+        CCLogDebug("lantern: CCSpriteFrameCache: Trying to use file %s as texture", texturePath.c_str());
     }
 
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str());
@@ -238,7 +238,7 @@ void CCSpriteFrameCache::removeUnusedSpriteFrames()
     {
         if (element->getObject()->retainCount() == 1)
         {
-            CCLog("lantern: CCSpriteFrameCache: removing unused frame: %s", element->getStrKey());
+            CCLogDebug("lantern: CCSpriteFrameCache: removing unused frame: %s", element->getStrKey());
             m_pSpriteFrames->removeObjectForElememt(element);
             removed = true;
         }

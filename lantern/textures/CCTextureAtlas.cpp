@@ -359,19 +359,11 @@ void CCTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start)
 
     if (m_bDirty)
     {
-        size_t bytes = static_cast<size_t>(m_uTotalQuads) * kQuadBytes;
+        // The vertex buffer is allocated for the whole capacity at init and on every resize:
+        // the quads in use are written into it in place. Re-specifying it each time (orphaning)
+        // lets some drivers keep every old storage alive, and the process grows frame by frame.
         glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
-        void* buf = glMapBufferOES(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
-        if (buf)
-        {
-            memcpy(buf, m_pQuads, bytes);
-            glUnmapBufferOES(GL_ARRAY_BUFFER);
-        }
-        else
-        {
-            glBufferData(GL_ARRAY_BUFFER, bytes, m_pQuads, GL_DYNAMIC_DRAW);
-        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_uTotalQuads) * kQuadBytes, m_pQuads);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         m_bDirty = false;
     }

@@ -452,7 +452,7 @@ void CCTextureCache::removeUnusedTextures()
     CCDictElement* element = nullptr;
     CCDICT_FOREACH(m_pTextures, element)
     {
-        CCLog("lantern: CCTextureCache: texture: %s", element->getStrKey());
+        CCLogDebug("lantern: CCTextureCache: texture: %s", element->getStrKey());
         if (element->getObject()->retainCount() == 1)
         {
             unused.push_back(element);
@@ -460,7 +460,7 @@ void CCTextureCache::removeUnusedTextures()
     }
     for (CCDictElement* e : unused)
     {
-        CCLog("lantern: CCTextureCache: removing unused texture: %s", e->getStrKey());
+        CCLogDebug("lantern: CCTextureCache: removing unused texture: %s", e->getStrKey());
         m_pTextures->removeObjectForElememt(e);
     }
 }
@@ -502,12 +502,12 @@ void CCTextureCache::dumpCachedTextureInfo()
         unsigned int bytes = tex->getPixelsWide() * tex->getPixelsHigh() * bpp / 8;
         totalBytes += bytes;
         count++;
-        CCLog("lantern: \"%s\" rc=%lu id=%lu %lu x %lu @ %ld bpp => %lu KB", element->getStrKey(),
+        CCLogDebug("lantern: \"%s\" rc=%lu id=%lu %lu x %lu @ %ld bpp => %lu KB", element->getStrKey(),
               static_cast<unsigned long>(tex->retainCount()), static_cast<unsigned long>(tex->getName()),
               static_cast<unsigned long>(tex->getPixelsWide()), static_cast<unsigned long>(tex->getPixelsHigh()),
               static_cast<long>(bpp), static_cast<unsigned long>(bytes / 1024));
     }
-    CCLog("lantern: CCTextureCache dumpDebugInfo: %ld textures, for %lu KB (%.2f MB)", static_cast<long>(count),
+    CCLogDebug("lantern: CCTextureCache dumpDebugInfo: %ld textures, for %lu KB (%.2f MB)", static_cast<long>(count),
           static_cast<unsigned long>(totalBytes / 1024), static_cast<double>(totalBytes / (1024.0f * 1024.0f)));
 }
 

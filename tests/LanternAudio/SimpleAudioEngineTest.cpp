@@ -137,11 +137,6 @@ TEST_F(SimpleAudioEngineTest, MusicLoopsOnlyWhereAskedAndMuteReachesTheManagerOn
 TEST_F(SimpleAudioEngineTest, PipesFoldersAndMissingFilesAreRefusedAtOnceWithOneLogLine)
 {
     lantern::test::TempDir dir;
-    const std::string fifo = dir.file("pipe.wav");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string folder = dir.file("folder.ogg");
-    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-    const std::string missing = dir.file("missing.ogg");
     SimpleAudioEngine* engine = SimpleAudioEngine::sharedEngine();
     ASSERT_NE(engine->playEffect(effect.c_str()), kCDPlayRefused);  // the platform side is up
 
@@ -163,6 +158,12 @@ TEST_F(SimpleAudioEngineTest, PipesFoldersAndMissingFilesAreRefusedAtOnceWithOne
     };
     for (const auto& op : operations)
     {
+        // Files of each operation's own: a sound is named once however it is asked for.
+        const std::string fifo = dir.file(std::string(op.name) + "-pipe.wav");
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        const std::string folder = dir.file(std::string(op.name) + "-folder.ogg");
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        const std::string missing = dir.file(std::string(op.name) + "-missing.ogg");
         for (const std::string* path : {&fifo, &folder, &missing})
         {
             lantern::test::StdoutCapture capture;
@@ -173,6 +174,31 @@ TEST_F(SimpleAudioEngineTest, PipesFoldersAndMissingFilesAreRefusedAtOnceWithOne
             EXPECT_EQ(lines[0].find(std::string("Lantern: ") + op.logged + *path + ": "), 0u) << lines[0];
         }
     }
+}
+
+TEST_F(SimpleAudioEngineTest, AnEffectThatCannotBeLoadedIsNamedOncePerFile)
+{
+    lantern::test::TempDir dir;
+    const std::string missing = dir.file("missing.wav");
+    const std::string garbage = dir.write("garbage.wav", std::string(300, '\x7f'));
+    SimpleAudioEngine* engine = SimpleAudioEngine::sharedEngine();
+    lantern::test::StdoutCapture capture;
+    for (int i = 0; i < 3; i++)
+    {
+        for (const std::string* path : {&missing, &garbage})
+        {
+            EXPECT_EQ(engine->playEffect(path->c_str()), kCDPlayRefused) << *path;
+            engine->preloadEffect(path->c_str());
+        }
+    }
+    const std::vector<std::string> lines = capture.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].find("Lantern: cannot load sound " + missing + ": "), 0u) << lines[0];
+    EXPECT_EQ(lines[1].find("Lantern: cannot load sound " + garbage + ": "), 0u) << lines[1];
+
+    // Still asked for: a file put in place later plays.
+    std::filesystem::copy_file(effect, missing);
+    EXPECT_NE(engine->playEffect(missing.c_str()), kCDPlayRefused);
 }
 
 TEST_F(SimpleAudioEngineTest, ThirtyTwoBitAndFloatEffectsPlay)

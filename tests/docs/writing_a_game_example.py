@@ -1,49 +1,97 @@
 #!/usr/bin/env python3
-"""Runs the example main.lua of docs/writing-a-game.md as a game.
+"""Runs the examples of docs/writing-a-game.md as games.
 
     writing_a_game_example.py GUIDE.md PLAYER WORK_DIR
 
-Writes the game folder WORK_DIR/writing_a_game: the guide's first Lua block as
-scripts/main.lua, followed by a check that runs once the example's scene is up (the scene
-runs, and its menu item can be clicked), and the sound the example plays (res/click.wav).
-The check prints "writing_a_game ok" and ends the game; the player's output passes through and
-its exit status is this script's.
+The guide's first Lua block is the example main.lua; every later Lua block that follows a line
+"<!-- example: NAME -->" is an example of its own. Each runs as the game folder
+WORK_DIR/writing_a_game[_NAME]: the block as scripts/main.lua, followed by the example's check,
+which runs once the example's scene is up, prints "writing_a_game: NAME checked" and ends the
+game. The folder holds the files the examples read: the sound res/click.wav, the image
+res/ball.png, and the layout res/ui/menu.json (tests/fixtures/ui/guide-menu.json) with the
+image of its button, res/ui/play.png. The players'
+output passes through; "writing_a_game ok" is printed when every example ran and passed its
+check, and the exit status is 1 otherwise.
 """
 
 import math
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
 import wave
+import zlib
 
 GAME = "writing_a_game"
+HERE = os.path.dirname(os.path.abspath(__file__))
+LAYOUT = os.path.join(HERE, "..", "fixtures", "ui", "guide-menu.json")
+
+# What each example's check asserts, in Lua, and the frame it runs on.
+CHECKS = {
+    "first": (3, """
+        verify(rawequal(director:getRunningScene(), scene), "the example's scene runs")
+        item:activate()
+"""),
+    "ui": (3, """
+        verify(rawequal(director:getRunningScene(), scene), "the example's scene runs")
+        verify(luab.type(root) == "Layout", "the layout's root is read: " .. luab.type(root))
+        verify(luab.type(play) == "Button", "seekWidgetByName finds the button: " .. luab.type(play))
+        verify(play:isTouchEnabled(), "the button takes touches")
+        verify(rawequal(group:getWidgetByName("play"), play), "the touch group holds the layout")
+"""),
+    "physics": (150, """
+        local _, y = ball:getPosition()
+        verify(hits == 1, "the ball hit the ground once: " .. hits)
+        verify(y > 25 and y < 35, "the ball rests on the ground: y = " .. y)
+"""),
+    "landscape": (2, """
+        local now = director:getWinSize()
+        verify(now.width == 480 and now.height == 320, "the design size: " .. now.width .. "x" .. now.height)
+"""),
+    "filters": (2, """
+        local empty = CCFilteredSpriteWithMulti:create("res/ball.png")
+        verify(empty:getContentSize().width == 0, "a multi-filter sprite is empty before setFilters")
+        verify(sprite:getContentSize().width == 32, "the filtered sprite shows the image: "
+               .. sprite:getContentSize().width)
+        verify(sprite:getFilters():count() == 1, "the sprite keeps its filters")
+"""),
+    "list_view": (3, """
+        verify(list:getItems():count() == 20, "the list holds its items")
+        verify(rawequal(list:getParent(), group:getRootWidget()), "the touch group holds the list")
+"""),
+}
 
 CHECK = """
 -- Appended by tests/docs/writing_a_game_example.py: runs once the scene is up.
+local function verify(ok, what)
+    if not ok then
+        error("%(game)s %(name)s: " .. what)
+    end
+end
 local checkedFrames = 0
-director:getScheduler():scheduleScriptFunc(function()
+CCDirector:sharedDirector():getScheduler():scheduleScriptFunc(function()
     checkedFrames = checkedFrames + 1
-    if checkedFrames == 3 then
-        if not rawequal(director:getRunningScene(), scene) then
-            error("%(game)s: the example's scene does not run")
-        end
-        item:activate()
-        print("%(game)s ok")
+    if checkedFrames == %(frame)d then
+        local director = CCDirector:sharedDirector()
+%(body)s
+        print("%(game)s: %(name)s checked")
         director:endToLua()
     end
 end, 0, false)
-""" % {"game": GAME}
+"""
 
 
-def example(guide):
+def examples(guide):
+    """(name, Lua text) of each example: the first Lua block, then the named ones."""
     with open(guide) as f:
         text = f.read()
     found = re.search(r"```lua\n(.*?)```", text, re.S)
     if not found:
         sys.exit("%s: no ```lua block" % guide)
-    return found.group(1)
+    named = re.findall(r"<!-- example: (\w+) -->\n```lua\n(.*?)```", text, re.S)
+    return [("first", found.group(1))] + named
 
 
 def write_click(path):
@@ -57,21 +105,67 @@ def write_click(path):
         out.writeframes(frames)
 
 
+def write_ball(path, side=32):
+    """A PNG of a white disc on a clear ground."""
+    rows = b""
+    for y in range(side):
+        rows += b"\x00"
+        for x in range(side):
+            inside = (x - side / 2 + 0.5) ** 2 + (y - side / 2 + 0.5) ** 2 <= (side / 2) ** 2
+            rows += b"\xff\xff\xff\xff" if inside else b"\x00\x00\x00\x00"
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 6, 0, 0, 0)) +
+                  chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def run(player, work, name, lua):
+    """Runs one example; True when it passed its check."""
+    if name not in CHECKS:
+        print("%s: the example %s has no check in %s" % (GAME, name, os.path.basename(__file__)))
+        return False
+    frame, body = CHECKS[name]
+    game = os.path.join(work, GAME if name == "first" else GAME + "_" + name)
+    os.makedirs(os.path.join(game, "scripts"), exist_ok=True)
+    os.makedirs(os.path.join(game, "res", "ui"), exist_ok=True)
+    with open(os.path.join(game, "scripts", "main.lua"), "w") as f:
+        f.write(lua + CHECK % {"game": GAME, "name": name, "frame": frame, "body": body})
+    write_click(os.path.join(game, "res", "click.wav"))
+    write_ball(os.path.join(game, "res", "ball.png"))
+    write_ball(os.path.join(game, "res", "ui", "play.png"))
+    shutil.copyfile(LAYOUT, os.path.join(game, "res", "ui", "menu.json"))
+    # A frame limit only as a backstop: the check ends the game long before it.
+    done = subprocess.run([player, "--headless", "--frames", "600", "--fixed-dt", "0.016666668",
+                           "--data-dir", os.path.join(work, "data"),
+                           "--cache-dir", os.path.join(work, "cache"), game],
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True)
+    sys.stdout.write(done.stdout)
+    sys.stdout.flush()
+    checked = re.search(r"(^|[ \n])%s: %s checked\r?\n" % (GAME, name), done.stdout) is not None
+    if done.returncode != 0 or not checked:
+        print("%s: the example %s failed (player status %d)" % (GAME, name, done.returncode))
+        return False
+    return True
+
+
 def main(argv):
     if len(argv) != 4:
         sys.stderr.write(__doc__)
         return 2
     guide, player, work = argv[1:]
-    game = os.path.join(work, GAME)
-    os.makedirs(os.path.join(game, "scripts"), exist_ok=True)
-    os.makedirs(os.path.join(game, "res"), exist_ok=True)
-    with open(os.path.join(game, "scripts", "main.lua"), "w") as f:
-        f.write(example(guide) + CHECK)
-    write_click(os.path.join(game, "res", "click.wav"))
-    # A frame limit only as a backstop: the check ends the game long before it.
-    return subprocess.call([player, "--headless", "--frames", "600", "--fixed-dt", "0.016666668",
-                            "--data-dir", os.path.join(work, "data"),
-                            "--cache-dir", os.path.join(work, "cache"), game])
+    found = examples(guide)
+    missing = sorted(set(CHECKS) - set(name for name, _ in found))
+    if missing:
+        print("%s: the guide has no example %s" % (GAME, ", ".join(missing)))
+        return 1
+    passed = [run(player, work, name, lua) for name, lua in found]
+    if not all(passed):
+        return 1
+    print("%s ok" % GAME)
+    return 0
 
 
 if __name__ == "__main__":

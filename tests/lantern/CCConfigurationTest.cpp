@@ -13,6 +13,7 @@
 #include "support/HeadlessGL.h"
 #include "support/RecordingScriptEngine.h"
 #include "support/TestHelpers.h"
+#include "support/ScopedLogLevel.h"
 
 using namespace lantern;
 using lantern::test::HeadlessGL;
@@ -86,6 +87,7 @@ TEST_F(ConfigurationTest, CapabilitiesBeforeAnyProbe)
 
 TEST_F(ConfigurationTest, ProbeOnThisGL)
 {
+    lantern::test::ScopedLogLevel debugLog;
     HeadlessGL gl(4, 4);
     ASSERT_TRUE(gl.ok());
     StdoutCapture out;

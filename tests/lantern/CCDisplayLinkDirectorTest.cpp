@@ -14,6 +14,7 @@
 #include "support/HeadlessGL.h"
 #include "support/RecordingScriptEngine.h"
 #include "support/TestHelpers.h"
+#include "support/ScopedLogLevel.h"
 
 using namespace lantern;
 using lantern::test::RecordingScriptEngine;
@@ -146,6 +147,7 @@ TEST_F(FrameLoopTest, PauseDrawsWithoutUpdatesAndResumeRestoresTheFirstInterval)
 
 TEST_F(FrameLoopTest, SceneChangesTakeEffectAtTheNextFrameWithEventsInOrder)
 {
+    lantern::test::ScopedLogLevel debugLog;
     CCScene* a = scene("A");
     director->runWithScene(a);
     EXPECT_EQ(director->getRunningScene(), nullptr);

@@ -8,6 +8,7 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "support/RecordingScriptEngine.h"
 #include "support/TestHelpers.h"
+#include "support/ScopedLogLevel.h"
 
 using namespace lantern;
 using lantern::test::RecordingScriptEngine;
@@ -142,6 +143,7 @@ TEST_F(SchedulerTest, TimerFiringTable)
 
 TEST_F(SchedulerTest, RescheduleLogsAndOnlyChangesInterval)
 {
+    lantern::test::ScopedLogLevel debugLog;
     Probe* p = probe("p");
     sched->scheduleSelector(schedule_selector(Probe::tick), p, 1.0f, false);
     sched->update(0);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/linux/HostAudioDevice.h"
 #include "platform/linux/HostImageBuffer.h"
@@ -371,6 +372,8 @@ TEST(PlayerTest, HelpVersionAndFolderErrorsAnswerBeforeAnyWindow)
     EXPECT_EQ(0, runPlayerWithOutput("", "--help", &out));
     EXPECT_EQ(0u, out.find("usage: lantern [options] GAME_DIR")) << out;
     EXPECT_NE(std::string::npos, out.find("--fixed-dt")) << out;
+    EXPECT_NE(std::string::npos, out.find("--verbose")) << out;
+    EXPECT_NE(std::string::npos, out.find("LANTERN_LOG_LEVEL=debug")) << out;
     EXPECT_EQ(0, runPlayerWithOutput("", "--version", &out));
     EXPECT_EQ("Lantern 2.2.6\n", out);
     EXPECT_EQ(2, runPlayerWithOutput("", "--bogus x", &out));
@@ -379,6 +382,81 @@ TEST(PlayerTest, HelpVersionAndFolderErrorsAnswerBeforeAnyWindow)
     EXPECT_EQ("lantern: no game folder at " + tmp.file("nowhere") + "\n", out);
     EXPECT_EQ(2, runPlayerWithOutput("", quoted(tmp.file("noscripts")), &out));
     EXPECT_EQ("lantern: " + tmp.file("noscripts") + " has no scripts/main.lua\n", out);
+}
+
+// The engine's log lines: those with its prefix (libraries that print themselves are not counted).
+std::vector<std::string> engineLines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = output.substr(start, end - start);
+        if (line.compare(0, 9, "Lantern: ") == 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+TEST(PlayerTest, TheEngineLogsItsNormalOperationOnlyAtTheDebugLevel)
+{
+    test::TempDir tmp;
+    tmp.write("game/scripts/main.lua",
+              "print('mine')\n"
+              "CCNode:create():removeChildByTag(5)\n");
+    const struct
+    {
+        const char* env;
+        const char* option;
+        bool debug;
+        const char* complaint;
+    } cases[] = {
+        {"", "", false, nullptr},
+        {"LANTERN_LOG_LEVEL=warning", "", false, nullptr},
+        {"LANTERN_LOG_LEVEL=debug", "", true, nullptr},
+        {"LANTERN_LOG_LEVEL=DEBUG", "", true, nullptr},
+        {"", "--verbose", true, nullptr},
+        {"LANTERN_LOG_LEVEL=loud", "", false, "lantern: LANTERN_LOG_LEVEL=loud is not a level (debug or warning)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.env) + " " + c.option);
+        std::string out;
+        ASSERT_EQ(0, runPlayerWithOutput(std::string("env -u LANTERN_LOG_LEVEL ") + c.env,
+                                         std::string(c.option) + " --headless --frames 2 --data-dir "
+                                             + quoted(tmp.file("data")) + " " + quoted(tmp.file("game")),
+                                         &out))
+            << out;
+        EXPECT_NE(std::string::npos, out.find("] mine\n")) << out;
+        EXPECT_NE(std::string::npos, out.find("Lantern: removeChildByTag(tag = 5): child not found!\n")) << out;
+        EXPECT_EQ(c.debug, out.find("Lantern: LOAD LUA FILE: " + tmp.file("game/scripts/main.lua")) != std::string::npos)
+            << out;
+        EXPECT_EQ(c.complaint != nullptr, c.complaint && out.find(c.complaint) != std::string::npos) << out;
+        EXPECT_EQ(std::string::npos, out.find("Lantern: lantern:")) << out;
+    }
+}
+
+// A game of layout file, physics, armature and skeleton: at the default level the log holds its
+// own two lines only, at the debug level the engine's too.
+TEST(PlayerTest, AGameOfTheUsualPartsLogsOnlyItsOwnLinesByDefault)
+{
+    test::TempDir tmp;
+    const std::string run = "--headless --frames 5 --fixed-dt 0.016666668 --data-dir " + quoted(tmp.file("data"))
+                            + " --cache-dir " + quoted(tmp.file("cache")) + " "
+                            + quoted(std::string(LANTERN_SOURCE_DIR) + "/tests/lua/quiet_log");
+    std::string out;
+    ASSERT_EQ(0, runPlayerWithOutput("env -u LANTERN_LOG_LEVEL", run, &out)) << out;
+    const std::vector<std::string> quiet = engineLines(out);
+    ASSERT_EQ(2u, quiet.size()) << out;
+    EXPECT_NE(std::string::npos, quiet[0].find("] quiet_log starts")) << out;
+    EXPECT_NE(std::string::npos, quiet[1].find("] quiet_log ok")) << out;
+
+    ASSERT_EQ(0, runPlayerWithOutput("LANTERN_LOG_LEVEL=debug", run, &out)) << out;
+    const std::vector<std::string> verbose = engineLines(out);
+    EXPECT_GT(verbose.size(), 10u) << out;
+    for (const char* line : {"Lantern: alloc CCDirector", "Lantern: LOAD LUA FILE: ", "Lantern: iversion 1200",
+                             "Lantern: BaseFactory", "Lantern: Store kit: started"}) {
+        EXPECT_NE(std::string::npos, out.find(line)) << line << "\n" << out;
+    }
 }
 
 TEST(PlayerTest, EachGameKeepsItsOwnSavedData)

@@ -11,6 +11,7 @@
 #include "scripting/lua/lantern_support/CCLuaEngine.h"
 #include "sources/AppControllerAccount.h"
 #include "support/TestHelpers.h"
+#include "support/ScopedLogLevel.h"
 
 namespace lantern {
 namespace test {
@@ -56,6 +57,7 @@ protected:
 
 TEST_F(AppControllerAccountTest, ListenerHearsLoginLogOffAndCloseInOrder)
 {
+    lantern::test::ScopedLogLevel debugLog;
     HostStoreKit::shared().logOff();  // no listener yet: dropped
     run(R"(
         events = ""

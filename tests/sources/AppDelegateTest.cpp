@@ -18,6 +18,7 @@
 #include "support/HostDirectories.h"
 #include "support/RecordingScriptEngine.h"
 #include "support/TestHelpers.h"
+#include "support/ScopedLogLevel.h"
 
 using namespace lantern;
 
@@ -48,6 +49,7 @@ protected:
 
 TEST_F(AppDelegateTest, StartScriptGetsItsPathSearchPathsAndLogLines)
 {
+    lantern::test::ScopedLogLevel debugLog;
     test::HostDirectories dirs;
     dirs.bundle().write("scripts/main.lua",
                         "seen_file = __LUA_STARTUP_FILE__\nseen_path = package.path\nprint('script ran')\n");

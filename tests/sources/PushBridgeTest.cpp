@@ -4,6 +4,7 @@
 #include "platform/linux/NativeClassRegistry.h"
 #include "scripting/lua/LuaStackFixture.h"
 #include "sources/PushBridge.h"
+#include "support/ScopedLogLevel.h"
 
 namespace lantern {
 namespace test {
@@ -27,6 +28,7 @@ protected:
 
 TEST_F(PushBridgeTest, TagsAndAliasReachThePushKit)
 {
+    lantern::test::ScopedLogLevel debugLog;
     expectLua("assert(CCLuaObjcBridge.callStaticMethod('PushBridge', 'setTagsAndAlias', {tag = 'vip', alias = 'u1'})) return 1");
     EXPECT_EQ(std::set<std::string>{"vip"}, HostPushKit::shared().tags());
     EXPECT_EQ("u1", HostPushKit::shared().alias());

@@ -5,6 +5,9 @@
 // that does the same amount of work with a table (a constructor, a field read, a method of a
 // class table). The autorelease pool is drained between iterations, outside the timing.
 //
+// The floor of a field read of a userdata: "point_x/floor_index" reads a field whose `__index`
+// is a C function that only pushes a number (what Lua itself charges for the metamethod call).
+//
 // Two floors of `CCMoveBy:create` beside them: "floor_call" makes the action in a plain C
 // function and returns its address (the call, the arguments and the native object);
 // "floor_box" returns it in a new userdata with the type's metatable and nothing recorded (what
@@ -12,7 +15,6 @@
 // keep one userdata per object on top of the second.
 
 #include <string>
-#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -46,7 +48,7 @@ const char* const kSetup =
 /** The locals every loop starts with. */
 const char* const kPrelude =
     "local node, child, sprite, pt, obj, record, Class = node, child, sprite, pt, obj, record, Class "
-    "local list = {} local v";
+    "local list = {} local v local fp = floorpt";
 
 struct Case
 {
@@ -86,6 +88,13 @@ int floorBox(lua_State* L)
     return 1;
 }
 
+/** `__index` of the floor userdata: every key reads as 1. */
+int floorIndex(lua_State* L)
+{
+    lua_pushnumber(L, 1);
+    return 1;
+}
+
 /** The director on a headless surface with the Lua engine installed and the setup run. */
 class Host
 {
@@ -103,6 +112,12 @@ public:
         L = m_script.L;
         lua_register(L, "floor_call", floorCall);
         lua_register(L, "floor_box", floorBox);
+        lua_newuserdata(L, sizeof(void*));
+        lua_newtable(L);
+        lua_pushcfunction(L, floorIndex);
+        lua_setfield(L, -2, "__index");
+        lua_setmetatable(L, -2);
+        lua_setglobal(L, "floorpt");
     }
 
     ~Host()
@@ -147,14 +162,15 @@ int registerCases()
                                      [c](benchmark::State& s) { runCase(s, c.lua); })
             ->Unit(benchmark::kMicrosecond);
     }
-    const std::pair<const char*, const char*> floors[] = {
-        {"floor_call", "list[#list + 1] = floor_call(1, pt)"},
-        {"floor_box", "list[#list + 1] = floor_box(1, pt)"},
+    const char* const floors[][3] = {
+        {"point_x", "floor_index", "v = fp.x"},
+        {"CCMoveBy_create", "floor_call", "list[#list + 1] = floor_call(1, pt)"},
+        {"CCMoveBy_create", "floor_box", "list[#list + 1] = floor_box(1, pt)"},
     };
     for (const auto& f : floors)
     {
-        const char* statement = f.second;
-        benchmark::RegisterBenchmark((std::string("BM_ScriptCost/CCMoveBy_create/") + f.first).c_str(),
+        const char* statement = f[2];
+        benchmark::RegisterBenchmark((std::string("BM_ScriptCost/") + f[0] + "/" + f[1]).c_str(),
                                      [statement](benchmark::State& s) { runCase(s, statement); })
             ->Unit(benchmark::kMicrosecond);
     }

@@ -79,12 +79,12 @@ void giveUp(std::map<std::string, std::shared_ptr<T>>& map, bool disposeData)
 
 BaseFactory::BaseFactory()
 {
-    lantern::CCLog("BaseFactory");
+    lantern::CCLogDebug("BaseFactory");
 }
 
 BaseFactory::~BaseFactory()
 {
-    lantern::CCLog("~BaseFactory");
+    lantern::CCLogDebug("~BaseFactory");
     BaseFactory::dispose(true);
 }
 

@@ -7,6 +7,7 @@
 #include "extensions/BoneKit/animation/Animation.h"
 #include "extensions/BoneKit/core/Armature.h"
 #include "extensions/BoneKit/events/Event.h"
+#include "extensions/BoneKit/objects/SkeletonData.h"
 #include "extensions/BoneKit/renderer/CCDBManager.h"
 #include "extensions/BoneKit/renderer/CCDBNode.h"
 #include "platform/CCCommon.h"
@@ -14,6 +15,36 @@
 #include "scripting/lua/lantern_support/CCLuaEngine.h"
 
 namespace boneKit {
+
+namespace {
+
+/** The node over the armature the factory built; when it built none, one log line names the
+ *  skeleton or armature it had no data for. */
+CCBoneKit* createOrName(Armature* built, const std::string& armatureName, const std::string& skeletonName)
+{
+    if (built)
+    {
+        return CCBoneKit::create(built);
+    }
+    const SkeletonData* skeleton = CCDBManager::getInstance()->getFactory().getSkeletonData(skeletonName);
+    if (!skeleton)
+    {
+        lantern::CCLog("CCBoneKit: no skeleton data named \"%s\" is loaded", skeletonName.c_str());
+    }
+    else if (!skeleton->getArmatureData(armatureName))
+    {
+        lantern::CCLog("CCBoneKit: skeleton \"%s\" has no armature \"%s\"", skeletonName.c_str(),
+                       armatureName.c_str());
+    }
+    else
+    {
+        lantern::CCLog("CCBoneKit: armature \"%s\" of skeleton \"%s\" could not be built", armatureName.c_str(),
+                       skeletonName.c_str());
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 CCBoneKit* CCBoneKit::create(Armature* value)
 {
@@ -34,7 +65,7 @@ CCBoneKit* CCBoneKit::createByName(const std::string& armatureName, const std::s
 {
     Armature* built = CCDBManager::getInstance()->getFactory().buildArmature(armatureName, animationName,
                                                                            skeletonName, textureAtlasName, skinName);
-    return built ? create(built) : nullptr;
+    return createOrName(built, armatureName, skeletonName);
 }
 
 CCBoneKit* CCBoneKit::createByDir(const std::string& path, const std::string& armatureName,
@@ -43,7 +74,7 @@ CCBoneKit* CCBoneKit::createByDir(const std::string& path, const std::string& ar
 {
     Armature* built = CCDBManager::getInstance()->createArmatureByDir(path, armatureName, animationName,
                                                                       skeletonName, textureAtlasName, skinName);
-    return built ? create(built) : nullptr;
+    return createOrName(built, armatureName, skeletonName);
 }
 
 CCBoneKit* CCBoneKit::createByFiles(const std::string& skeletonFile, const std::string& textureAtlasFile,
@@ -53,7 +84,7 @@ CCBoneKit* CCBoneKit::createByFiles(const std::string& skeletonFile, const std::
 {
     Armature* built = CCDBManager::getInstance()->createArmatureByFiles(
         skeletonFile, textureAtlasFile, armatureName, animationName, skeletonName, textureAtlasName, skinName);
-    return built ? create(built) : nullptr;
+    return createOrName(built, armatureName, skeletonName);
 }
 
 CCBoneKit::CCBoneKit() : armature(nullptr) {}
@@ -234,7 +265,7 @@ void CCBoneKit::releaseHandler(int handler)
 
 void CCBoneKit::registerScriptHandler(int handler, const std::string& type)
 {
-    lantern::CCLog("%s %d %s", "registerScriptHandler", handler, type.c_str());
+    lantern::CCLogDebug("%s %d %s", "registerScriptHandler", handler, type.c_str());
     const auto previous = scriptHandlers.find(type);
     if (previous != scriptHandlers.end() && previous->second == handler)
     {
@@ -248,7 +279,7 @@ void CCBoneKit::registerScriptHandler(int handler, const std::string& type)
         return;
     }
     const std::string key = funToString(handler);
-    lantern::CCLog("%s funId value: %s", "registerScriptHandler", key.c_str());
+    lantern::CCLogDebug("%s funId value: %s", "registerScriptHandler", key.c_str());
     armature->addEventListener(type, [this](Event* event) { lanternEventBridge(event); }, key);
     scriptHandlers[type] = handler;
 }

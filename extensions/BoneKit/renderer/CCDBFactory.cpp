@@ -49,7 +49,7 @@ void CCDBFactory::loadSkeletonFile(const std::string& skeletonFile, const std::s
 {
     if (existSkeletonDataInDic(name))
     {
-        lantern::CCLog("%s, name %s has already been in cache.", "loadSkeletonFile", name.c_str());
+        lantern::CCLogDebug("%s, name %s has already been in cache.", "loadSkeletonFile", name.c_str());
         return;
     }
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
@@ -75,7 +75,7 @@ void CCDBFactory::loadTextureAtlasFile(const std::string& textureAtlasFile, cons
 {
     if (existTextureDataInDic(name))
     {
-        lantern::CCLog("%s, name %s has already been in cache.", "loadTextureAtlasFile", name.c_str());
+        lantern::CCLogDebug("%s, name %s has already been in cache.", "loadTextureAtlasFile", name.c_str());
         return;
     }
     TextureAtlasData* data = parseTextureAtlasFile(textureAtlasFile);

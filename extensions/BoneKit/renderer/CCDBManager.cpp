@@ -43,7 +43,7 @@ CCDBManager* CCDBManager::getInstance()
 
 void CCDBManager::destroyInstance()
 {
-    lantern::CCLog("CCDBMAnager::destroyInstance");
+    lantern::CCLogDebug("CCDBMAnager::destroyInstance");
     if (!msCCDBManager)
     {
         return;
@@ -68,7 +68,7 @@ CCDBManager::CCDBManager() : _detached(false)
 
 CCDBManager::~CCDBManager()
 {
-    lantern::CCLog("~CCDBMAnager");
+    lantern::CCLogDebug("~CCDBMAnager");
     for (auto& entry : asyncRequestMap)
     {
         cancel(entry.second);
@@ -80,7 +80,7 @@ CCDBManager::~CCDBManager()
 void CCDBManager::printTickCount()
 {
     ++_tickCount;
-    lantern::CCLog("%s tickcount:%d thisptr:%d msCCDBManager:%d, sizeof(%d) %d, %d", "printTickCount", _tickCount,
+    lantern::CCLogDebug("%s tickcount:%d thisptr:%d msCCDBManager:%d, sizeof(%d) %d, %d", "printTickCount", _tickCount,
           static_cast<int>(reinterpret_cast<intptr_t>(this)), static_cast<int>(reinterpret_cast<intptr_t>(msCCDBManager)),
           static_cast<int>(sizeof(CCDBManager)), static_cast<int>(sizeof(AsyncStruct)),
           static_cast<int>(sizeof(CCDBFactory)));
@@ -178,7 +178,7 @@ void CCDBManager::loadDataAsyncImpl(const std::string& skeletonFile, const std::
     std::vector<AsyncStruct*>& waiting = asyncRequestMap[fullPath];
     const bool firstForImage = waiting.empty();
     waiting.push_back(request);
-    lantern::CCLog("loadDataAsyncImpl,size:%d", static_cast<int>(pendingRequestCount()));
+    lantern::CCLogDebug("loadDataAsyncImpl,size:%d", static_cast<int>(pendingRequestCount()));
     if (target)
     {
         target->retain();
@@ -198,12 +198,12 @@ void CCDBManager::loadTextureCallback(lantern::CCObject* texture)
     const char* key =
         lantern::CCTextureCache::sharedTextureCache()->keyForTexture(static_cast<lantern::CCTexture2D*>(texture));
     const size_t pending = pendingRequestCount();
-    lantern::CCLog("CCDBManager::loadTextureCallback size %d", static_cast<int>(pending));
-    lantern::CCLog("CCDBManager::loadTextureCallback empty %d", pending == 0 ? 1 : 0);
+    lantern::CCLogDebug("CCDBManager::loadTextureCallback size %d", static_cast<int>(pending));
+    lantern::CCLogDebug("CCDBManager::loadTextureCallback empty %d", pending == 0 ? 1 : 0);
     printTickCount();
     if (pending == 0)
     {
-        lantern::CCLog("asyncList is empty");
+        lantern::CCLogDebug("asyncList is empty");
     }
     if (!key || _detached)
     {

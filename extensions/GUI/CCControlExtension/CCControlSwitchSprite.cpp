@@ -84,7 +84,7 @@ bool CCControlSwitchSprite::initWithMaskSprite(CCSprite* maskSprite, CCSprite* o
 
 void CCControlSwitchSprite::updateTweenAction(float value, const char* key)
 {
-    CCLog("key = %s, value = %f", key, value);
+    CCLogDebug("key = %s, value = %f", key, value);
     setSliderXPosition(value);
 }
 

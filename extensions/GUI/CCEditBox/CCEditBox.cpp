@@ -284,7 +284,7 @@ void CCEditBox::keyboardWillShow(CCIMEKeyboardNotificationInfo& info)
     rectTracked.origin.y -= 4;
     if (!rectTracked.intersectsRect(info.end))
     {
-        CCLog("needn't to adjust view layout.");
+        CCLogDebug("needn't to adjust view layout.");
         return;
     }
     m_fAdjustHeight = info.end.getMaxY() - rectTracked.getMinY();

@@ -23,7 +23,7 @@ std::string baseNameOf(const char* fileName)
     const std::string::size_type slash = name.rfind('/');
     if (slash != std::string::npos)
         name.erase(0, slash + 1);
-    CCLog("filename == %s", name.c_str());
+    CCLogDebug("filename == %s", name.c_str());
     return name;
 }
 

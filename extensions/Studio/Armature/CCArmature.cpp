@@ -194,10 +194,14 @@ bool CCArmature::init(const char* name)
     if (!m_sName.empty())
     {
         CCAnimationData* animationData = manager->getAnimationData(m_sName.c_str());
+        if (!animationData)
+            CCLog("CCArmature: no animation data named \"%s\" is loaded", m_sName.c_str());
         CCAssertOrReturn(animationData, "CCAnimationData not exist! ", false);
         m_pAnimation->setAnimationData(animationData);
 
         CCArmatureData* armatureData = manager->getArmatureData(m_sName.c_str());
+        if (!armatureData)
+            CCLog("CCArmature: no armature data named \"%s\" is loaded", m_sName.c_str());
         CCAssertOrReturn(armatureData, "", false);
         if (longestBoneChain(armatureData) > CCBone::kMaxChainDepth)
         {

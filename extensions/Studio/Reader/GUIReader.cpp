@@ -164,7 +164,7 @@ int GUIReader::getVersionInteger(const char* str)
     else if (sum < INT_MIN)
         sum = INT_MIN;
     const int version = static_cast<int>(sum);
-    CCLog("iversion %d", version);
+    CCLogDebug("iversion %d", version);
     return version;
 }
 

@@ -298,7 +298,7 @@ void SceneReader::createBinaryComponents(CocoLoader* pCocoLoader, stExpCocoNode*
             continue;
         stExpCocoNode* classNode = memberAt(members, count, kComponentClassName);
         if (classNode != nullptr)
-            CCLog("classname = %s", classNode->GetValue(pCocoLoader));
+            CCLogDebug("classname = %s", classNode->GetValue(pCocoLoader));
         if (!isNamed(pCocoLoader, classNode, "classname"))
             continue;
         SerData data;

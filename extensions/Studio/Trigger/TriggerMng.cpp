@@ -150,7 +150,7 @@ void TriggerMng::keep(TriggerObj* obj)
 
 void TriggerMng::parse(const rapidjson::Value& root)
 {
-    CCLog("%s", triggerMngVersion());
+    CCLogDebug("%s", triggerMngVersion());
     DictionaryHelper* h = DictionaryHelper::shareHelper();
     const int count = h->getArrayCount_json(root, "Triggers", 0);
     if (CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine())
@@ -187,7 +187,7 @@ stExpCocoNode* TriggerMng::triggerArray(CocoLoader* pCocoLoader, stExpCocoNode* 
 
 void TriggerMng::parse(CocoLoader* pCocoLoader, stExpCocoNode* pCocoNode)
 {
-    CCLog("%s", triggerMngVersion());
+    CCLogDebug("%s", triggerMngVersion());
     stExpCocoNode* triggers = triggerArray(pCocoLoader, pCocoNode);
     const int count = triggers != nullptr ? triggers->GetChildNum() : 0;
     if (CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine())

@@ -124,7 +124,7 @@ CCPhysicsWorld::~CCPhysicsWorld()
     CC_SAFE_RELEASE(m_listeners);
     if (m_space)
         cpSpaceFree(m_space);
-    CCLog("CCPhysicsWorld::~CCPhysicsWorld(void)");
+    CCLogDebug("CCPhysicsWorld::~CCPhysicsWorld(void)");
 }
 
 void CCPhysicsWorld::emptySpace()

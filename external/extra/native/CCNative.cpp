@@ -70,7 +70,7 @@ std::string CCNative::getDeviceName()
 
 void CCNative::vibrate()
 {
-    CCLog("CCNative::vibrate()");
+    CCLogDebug("CCNative::vibrate()");
 }
 
 }  // namespace extra

@@ -91,7 +91,7 @@ bool CCHTTPRequest::initWithUrl(const char* url, int method)
         curl_easy_setopt(m_curl, CURLOPT_COPYPOSTFIELDS, "");
     }
     ++s_id;
-    CCLog("CCHTTPRequest[0x%04x] - create request with url: %s", s_id, loggableUrl(url).c_str());
+    CCLogDebug("CCHTTPRequest[0x%04x] - create request with url: %s", s_id, loggableUrl(url).c_str());
     return true;
 }
 
@@ -105,7 +105,7 @@ CCHTTPRequest::~CCHTTPRequest()
             engine->removeScriptHandler(m_listener);
         }
     }
-    CCLog("CCHTTPRequest[0x%04x] - request removed", s_id);
+    CCLogDebug("CCHTTPRequest[0x%04x] - request removed", s_id);
 }
 
 void CCHTTPRequest::cleanup()

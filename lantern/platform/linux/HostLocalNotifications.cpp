@@ -13,7 +13,7 @@ HostLocalNotifications& HostLocalNotifications::shared()
 void HostLocalNotifications::schedule(const HostLocalNotification& notification)
 {
     m_scheduled.push_back(notification);
-    CCLog("Local notification scheduled at %lld%s", static_cast<long long>(notification.fireDate),
+    CCLogDebug("Local notification scheduled at %lld%s", static_cast<long long>(notification.fireDate),
           notification.repeatsDaily ? ", every day" : "");
 }
 
@@ -21,7 +21,7 @@ void HostLocalNotifications::cancel(size_t index)
 {
     if (index >= m_scheduled.size())
         return;
-    CCLog("Local notification cancelled (fire date %lld)",
+    CCLogDebug("Local notification cancelled (fire date %lld)",
           static_cast<long long>(m_scheduled[index].fireDate));
     m_scheduled.erase(m_scheduled.begin() + static_cast<std::ptrdiff_t>(index));
 }

@@ -18,7 +18,7 @@ void HostPushKit::setTagsAndAlias(const std::set<std::string>& tags, const std::
     std::string joined;
     for (const std::string& tag : tags)
         joined += (joined.empty() ? "" : ",") + tag;
-    CCLog("Push kit: tags [%s], alias \"%s\"", joined.c_str(), alias.c_str());
+    CCLogDebug("Push kit: tags [%s], alias \"%s\"", joined.c_str(), alias.c_str());
     if (callback)
         callback(0, m_tags, m_alias);
 }
@@ -26,7 +26,7 @@ void HostPushKit::setTagsAndAlias(const std::set<std::string>& tags, const std::
 void HostPushKit::setAlias(const std::string& alias, const Callback& callback)
 {
     m_alias = alias;
-    CCLog("Push kit: alias \"%s\"", alias.c_str());
+    CCLogDebug("Push kit: alias \"%s\"", alias.c_str());
     if (callback)
         callback(0, m_tags, m_alias);
 }

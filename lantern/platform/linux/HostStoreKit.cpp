@@ -21,7 +21,7 @@ void HostStoreKit::setUp(HostStoreKitDelegate* delegate)
 
 void HostStoreKit::start()
 {
-    CCLog("Store kit: started (application id %d)", m_applicationId);
+    CCLogDebug("Store kit: started (application id %d)", m_applicationId);
     if (m_delegate)
         m_delegate->kestroDylibLoadSucceedCallBack();
 }
@@ -31,7 +31,7 @@ void HostStoreKit::login()
     if (!m_delegate)
         return;
     const std::string token = host::HostSettings::shared().getString("store.token", "local-session");
-    CCLog("Store kit: logged in");
+    CCLogDebug("Store kit: logged in");
     m_delegate->kestroLoginSuccessCallBack(token, [this](bool answer) { m_lastLoginAnswer = answer ? 1 : 0; });
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <strings.h>
 
@@ -29,6 +30,17 @@ const char* const HostTextRenderer::kCJKFamily = "Noto Sans CJK SC";
 namespace {
 
 const float kMaxTextOffset = 65536.0f;
+
+// The families the engine's labels, widgets, controls and layout reader use when the game
+// names none (the last is the layout reader's).
+const char* const kEngineDefaultFamilies[] = {"Helvetica", "Thonburi", "Marker Felt", "Arial", "CourierNewPSMT",
+                                              "\xe5\xbe\xae\xe8\xbd\xaf\xe9\x9b\x85\xe9\xbb\x91"};
+
+bool isEngineDefaultFamily(const std::string& name)
+{
+    return std::any_of(std::begin(kEngineDefaultFamilies), std::end(kEngineDefaultFamilies),
+                       [&](const char* family) { return name == family; });
+}
 
 
 // Decodes UTF-8; malformed bytes become U+FFFD, never read past the end.
@@ -315,7 +327,16 @@ bool HostTextRenderer::resolveFont(const char* fontName, std::string* path, int*
     }
     if (m_reportedMissing.insert(name).second)
     {
-        CCLog("Font \"%s\" not found, using \"%s\"", name.c_str(), kDefaultFamily);
+        // Standing in for a default of the engine's own is normal operation; for a font the
+        // game chose, a warning.
+        if (isEngineDefaultFamily(name))
+        {
+            CCLogDebug("Font \"%s\" not found, using \"%s\"", name.c_str(), kDefaultFamily);
+        }
+        else
+        {
+            CCLog("Font \"%s\" not found, using \"%s\"", name.c_str(), kDefaultFamily);
+        }
     }
     return fontconfigMatch(kDefaultFamily, false, path, faceIndex) && faceFor(*path, *faceIndex);
 }

@@ -39,7 +39,11 @@ Declaration table, one statement per line; '#' starts a comment:
 
   const NAME VALUE            a constant: global at top level, of the class inside a class
   global LUANAME (ARGS) [-> RESULT] [= OP] [FLAGS]
-  hand LUANAME CFUNC          registers a hand-written lua_CFunction (defined elsewhere) here
+  hand LUANAME CFUNC [KIND (ARGS) [-> RESULT]]
+                              registers a hand-written lua_CFunction (defined elsewhere) here;
+                              KIND (method, static, new, global) with the arguments and result is
+                              the function's declaration for the reference (luadoc.py), which
+                              refuses a hand row without one
   class LUANAME [: BASE] [usertype=NAME] [collector]
       rows...
   end
@@ -69,7 +73,7 @@ Rows inside a class:
                               that hands self on converted to its further C++ base TYPE, with the
                               plain push; getter luab_get_CLASS___TYPE__
   const NAME VALUE
-  hand LUANAME CFUNC
+  hand LUANAME CFUNC [KIND (ARGS) [-> RESULT]]
 
 Overloads of one Lua name are numbered 00, 01, ... in the order their rows appear, and are
 registered in that order, so the last row is the one Lua reaches and each falls back to the row
@@ -164,6 +168,7 @@ NUMBER_KINDS = {
     "uwrap": ("unsigned int", "luab_num_uint_wrap"),
 }
 UNSIGNED_KINDS = {"uint", "uchar", "ushort", "uwrap"}
+HAND_KINDS = ("method", "static", "new", "global")
 ROW_FLAGS = {"const", "self", "earlySelfCheck", "selfErrorUsesLuaName", "methodCallsStatic", "count",
              "fname", "detaches"}
 
@@ -211,9 +216,10 @@ class UserType:
 
 
 class Arg:
-    def __init__(self, kind, default=None):
+    def __init__(self, kind, default=None, role=None):
         self.kind = kind
         self.default = default
+        self.role = role
 
 
 class Row:
@@ -298,10 +304,11 @@ def parse_signature(rest, lineno):
         if "=" in a:
             a, default = a.split("=", 1)
             a, default = a.strip(), default.strip()
+        role = None
         rm = re.match(r"(\w+)\s*:(?!:)\s*(.+)$", a)
         if rm:
-            a = rm.group(2).strip()
-        args.append(Arg(alias_kind(a), default))
+            role, a = rm.group(1), rm.group(2).strip()
+        args.append(Arg(alias_kind(a), default, role))
     return name, args, result or "none", op, flags
 
 
@@ -368,8 +375,16 @@ def parse(text):
             name, value = rest.split(None, 1)
             target(mod, stack).append(Row(what="const", name=name, value=value))
         elif word == "hand":
-            name, func = rest.split()
-            target(mod, stack).append(Row(what="hand", name=name, func=func))
+            parts = rest.split(None, 3)
+            if len(parts) < 2 or len(parts) == 3 or (len(parts) == 4 and parts[2] not in HAND_KINDS):
+                raise BindError("line %d: hand LUANAME CFUNC [method|static|new|global (ARGS) [-> RESULT]]"
+                                % lineno)
+            row = Row(what="hand", name=parts[0], func=parts[1], lineno=lineno, declared=None)
+            if len(parts) == 4:
+                # The declaration is read by the reference writer only.
+                _, args, result, _, _ = parse_signature(parts[0] + " " + parts[3], lineno)
+                row.declared = Row(what=parts[2], name=parts[0], args=args, result=result, lineno=lineno)
+            target(mod, stack).append(row)
         elif word == "chunk":
             chunk = Row(what="chunk", name=rest, text="")
         elif word == "class":

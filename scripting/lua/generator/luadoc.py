@@ -1,17 +1,29 @@
 #!/usr/bin/env python3
 """Writes the Lua API reference for game writers from the binding declaration tables.
 
-    luadoc.py OUT.md TABLE.bind...            writes the reference
-    luadoc.py --check OUT.md TABLE.bind...    exits 1 when OUT.md is not what it would write
+    luadoc.py OUT.md TABLE...            writes the reference
+    luadoc.py --check OUT.md TABLE...    exits 1 when OUT.md is not what it would write
+    luadoc.py --names TABLE...           prints every name the reference lists, one a line:
+                                         'function|variable|constant OWNER NAME' (OWNER is '-'
+                                         for a global)
 
-Each class is listed with its base, each function with its Lua name, its arguments and its
-result (one line per overload, in the order a call tries them last to first), then the
-constants and the global functions of each module. Static functions and constructors are
-written with ':' and marked "(static)" or "(constructor)". Comment lines of a table that begin
-with '#:' are notes for the reader: they are printed under the row or class that follows them.
+Each class is listed with its base, each function with its Lua name, its arguments (with their
+names where the table gives them) and its result (one line per overload, in the order a call
+tries them last to first), then the constants and the global functions of each module. Static
+functions and constructors are written with ':' and marked "(static)" or "(constructor)".
+Comment lines of a table that begin with '#:' are notes for the reader: they are printed under
+the row or class that follows them.
+
+A TABLE is a binding table (.bind), or a declaration table (.luadoc) kept beside hand-written
+binding code: the same statements without 'type' lines or operations, naming the functions,
+variables and constants that code registers. Its 'module NAME' adds its classes, functions and
+constants to the binding module of that name (a row replaces the rows of the same name in a
+class, as the hand-written registration replaces them), or makes a module of its own. A 'hand'
+row of a binding table carries its declaration itself; one without is refused.
 """
 
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -28,7 +40,7 @@ def lua_kind(kind):
             return lua_kind(k[len(prefix):])
     if k.endswith("?") or k.endswith("&"):
         return lua_kind(k[:-1])
-    if "<" in k and k.endswith(">"):
+    if "<" in k and k.endswith(">") and "," not in k:
         outer, elem = k[:-1].split("<", 1)
         return "%s of %s" % (lua_kind(outer), lua_kind(elem))
     if k.startswith("int(") or k.startswith("uint("):
@@ -48,10 +60,16 @@ def lua_kind(kind):
     return k
 
 
+DECLARATIONS = ".luadoc"
+FUNCTION_ROWS = ("method", "static", "new", "hand", "delete")
+
+
 def signature(row):
     args = []
     for a in row.args:
         text = lua_kind(a.kind)
+        if a.role:
+            text = "%s: %s" % (a.role, text)
         if a.default is not None:
             text = "[%s]" % text
         args.append(text)
@@ -77,32 +95,58 @@ def reader_notes(text):
     return notes
 
 
-def document(mod, out, notes):
+def attach_notes(items, notes):
+    for item in items:
+        item.notes = notes.get(getattr(item, "lineno", None))
+        if getattr(item, "rows", None) is not None:
+            attach_notes(item.rows, notes)
+
+
+def declared(row, where):
+    """A hand row as the row its declaration describes."""
+    if row.what != "hand":
+        return row
+    if row.declared is None:
+        raise bindgen.BindError("%s: hand %s %s needs its declaration: hand NAME CFUNC "
+                                "method|static|new|global (ARGS) [-> RESULT]" % (where, row.name, row.func))
+    d = row.declared
+    # A hand-written constructor registers 'new' only.
+    d.notes, d.cls, d.declaration = row.notes, None, True
+    return d
+
+
+def cast_name(row):
+    return "__%s__" % row.type.replace("::", "__")
+
+
+def document(mod, out):
     out.append("## Module %s\n" % mod.name)
     classes, consts, globals_ = [], [], []
 
     def walk(items, prefix):
         for item in items:
+            item = declared(item, mod.name)
             if item.what == "class":
                 classes.append((prefix, item))
             elif item.what == "submodule":
                 walk(item.rows, prefix + item.name + ".")
             elif item.what == "const":
                 consts.append((prefix, item))
-            elif item.what in ("global", "hand"):
+            elif item.what == "global":
                 globals_.append((prefix, item))
 
     walk(mod.items, "")
     for prefix, cls in classes:
         title = prefix + cls.lname
         out.append("### %s%s\n" % (title, (" : " + cls.base) if cls.base else ""))
-        if cls.lineno in notes:
-            out.append(" ".join(notes[cls.lineno]) + "\n")
+        if cls.notes:
+            out.append(" ".join(cls.notes) + "\n")
         functions = {}
         order = []
         variables = []
         constants = []
         for row in cls.rows:
+            row = declared(row, "%s, class %s" % (mod.name, cls.lname))
             if row.what in ("method", "static", "new"):
                 name = "new" if row.what == "new" else row.name
                 key = (row.what == "method", name)
@@ -110,12 +154,7 @@ def document(mod, out, notes):
                     functions[key] = []
                     order.append(key)
                 functions[key].append(row)
-            elif row.what == "hand":
-                key = (None, row.name)
-                if key not in functions:
-                    functions[key] = []
-                    order.append(key)
-            elif row.what == "var":
+            elif row.what in ("var", "cast"):
                 variables.append(row)
             elif row.what == "const":
                 constants.append(row)
@@ -130,28 +169,29 @@ def document(mod, out, notes):
             # The class table is argument 1 of a static function or constructor, so every
             # call is written with ':'; a class of a sub-module is reached through its table.
             call = "%s:%s" % (cls.lname if is_method else title, name)
-            if is_method is None:
-                out.append("- `%s` (hand-written)" % call)
-            elif not rows:
+            if not rows:
                 out.append("- `%s()`" % call)
             else:
                 kind = "" if is_method else (" (constructor)" if name == "new" else " (static)")
                 for row in rows:
                     out.append("- `%s%s`%s" % (call, signature(row), kind))
-                    if row.lineno in notes:
-                        out.append("  " + " ".join(notes[row.lineno]))
+                    if row.notes:
+                        out.append("  " + " ".join(row.notes))
         for v in variables:
-            out.append("- variable `%s`: %s%s" % (v.name, lua_kind(v.kind), " (read-only)" if v.readonly else ""))
+            if v.what == "cast":
+                out.append("- variable `%s`: %s (read-only): the object as its %s part"
+                           % (cast_name(v), v.type, v.type))
+            else:
+                out.append("- variable `%s`: %s%s" % (v.name, lua_kind(v.kind), " (read-only)" if v.readonly else ""))
         for c in constants:
             out.append("- constant `%s.%s`" % (cls.lname, c.name))
         out.append("")
     if globals_:
         out.append("### Global functions\n")
         for prefix, g in globals_:
-            if g.what == "hand":
-                out.append("- `%s%s` (hand-written)" % (prefix, g.name))
-            else:
-                out.append("- `%s%s%s`" % (prefix, g.name, signature(g)))
+            out.append("- `%s%s%s`" % (prefix, g.name, signature(g)))
+            if g.notes:
+                out.append("  " + " ".join(g.notes))
         out.append("")
     if consts:
         out.append("### Constants\n")
@@ -160,10 +200,105 @@ def document(mod, out, notes):
         out.append("")
 
 
+def parse_table(path):
+    """The module of a binding or declaration table, its rows carrying their notes."""
+    origins = []
+    text = "\n".join(bindgen.expand_imports(path, origins)) + "\n"
+    if path.endswith(DECLARATIONS):
+        # A declaration table names no types: each class is its own usertype here.
+        types = []
+        for raw in text.splitlines():
+            words = bindgen.strip_comment(raw).split()
+            if len(words) > 1 and words[0] == "class":
+                utype = words[1]
+                for w in words[2:]:
+                    if w.startswith("usertype="):
+                        utype = w.split("=", 1)[1]
+                types.append("type %s none" % utype)
+        text = "\n".join(types) + "\n" + text
+        for raw in text.splitlines():
+            words = bindgen.strip_comment(raw).split()
+            if words and words[0] in ("hand", "chunk", "include", "import", "open", "entry") or \
+                    re.search(r"\)\s*(->[^=]*)?=", bindgen.strip_comment(raw)):
+                raise bindgen.BindError("%s: a declaration table declares only: %s" % (path, raw.strip()))
+    mod = bindgen.parse(text)
+    attach_notes(mod.items, reader_notes(text))
+    mark_declared(mod.items, path.endswith(DECLARATIONS))
+    return mod
+
+
+def mark_declared(items, declaration):
+    """Marks the rows of a declaration table: their constructors have no 'new_local'."""
+    for item in items:
+        item.declaration = declaration
+        if getattr(item, "rows", None) is not None:
+            mark_declared(item.rows, declaration)
+
+
+def function_name(row):
+    """The Lua name of a function row, None for other rows."""
+    if row.what not in FUNCTION_ROWS:
+        return None
+    return "delete" if row.what == "delete" else row.name
+
+
+def extend_class(cls, extra):
+    """Adds the rows of a declared class; a declared function replaces the rows of its name."""
+    names = set(function_name(r) for r in extra.rows) - {None}
+    rows, placed = [], set()
+    for row in cls.rows:
+        name = function_name(row)
+        if name in names:
+            if name not in placed:
+                placed.add(name)
+                rows.extend(r for r in extra.rows if function_name(r) == name)
+            continue
+        rows.append(row)
+    rows.extend(r for r in extra.rows if function_name(r) not in placed)
+    cls.rows = rows
+    if extra.notes:
+        cls.notes = (cls.notes or []) + extra.notes
+
+
+def merge_items(items, extra):
+    for item in extra:
+        same = None
+        if item.what in ("class", "submodule"):
+            key = item.lname if item.what == "class" else item.name
+            for i in items:
+                if i.what == item.what and (i.lname if i.what == "class" else i.name) == key:
+                    same = i
+                    break
+        if same is None:
+            items.append(item)
+        elif item.what == "submodule":
+            merge_items(same.rows, item.rows)
+        else:
+            extend_class(same, item)
+
+
+def load(tables):
+    """The modules of the tables: binding modules in order, declarations merged into them."""
+    mods, by_name = [], {}
+    for path in sorted(t for t in tables if not t.endswith(DECLARATIONS)):
+        mod = parse_table(path)
+        mods.append(mod)
+        by_name[mod.name] = mod
+    for path in sorted(t for t in tables if t.endswith(DECLARATIONS)):
+        mod = parse_table(path)
+        if mod.name in by_name:
+            merge_items(by_name[mod.name].items, mod.items)
+        else:
+            mods.append(mod)
+            by_name[mod.name] = mod
+    return mods
+
+
 def render(tables):
     out = ["# Lua API reference", "",
-           "Written by scripting/lua/generator/luadoc.py from the binding declaration tables",
-           "(scripting/lua/bindings/); do not edit by hand. A guide to writing a game is in",
+           "Written by scripting/lua/generator/luadoc.py from the binding tables",
+           "(scripting/lua/bindings/) and the declaration tables of the hand-written bindings",
+           "(scripting/lua/*/*.luadoc); do not edit by hand. A guide to writing a game is in",
            "[writing-a-game.md](writing-a-game.md).", "",
            "Every function of a class is called with `:`, exactly as its line is written here:",
            "methods on an object (`node:setPosition(10, 20)`), and static functions and",
@@ -174,15 +309,57 @@ def render(tables):
            "fails with \"argument #1 is '[no object]'; 'CCDirector' expected\". Global functions",
            "are called by their plain name.", "",
            "`[kind]` marks an argument that may be left out. Where a name has several lines, a",
-           "call takes the first form its arguments fit, trying the last line first.", ""]
-    for table in tables:
-        origins = []
-        text = "\n".join(bindgen.expand_imports(table, origins)) + "\n"
-        document(bindgen.parse(text), out, reader_notes(text))
+           "call takes the first form its arguments fit, trying the last line first. A",
+           "constructor `new` has `new_local` beside it, which takes the same arguments and",
+           "makes an object that is freed when Lua collects it (`CCTableViewCell:new` has none).", ""]
+    for mod in load(tables):
+        document(mod, out)
     return "\n".join(out).rstrip("\n") + "\n"
 
 
+def names(tables):
+    """Every name the reference lists, as (kind, owner, name); the owner of a global is '-'."""
+    found = set()
+
+    def walk(items, prefix, where):
+        for item in items:
+            item = declared(item, where)
+            if item.what == "class":
+                owner = prefix + item.lname
+                for row in item.rows:
+                    row = declared(row, "%s, class %s" % (where, item.lname))
+                    if row.what in ("method", "static", "delete"):
+                        found.add(("function", owner, function_name(row)))
+                    elif row.what == "new":
+                        # A generated 'new' has 'new_local' beside it.
+                        found.add(("function", owner, "new"))
+                        if not row.declaration:
+                            found.add(("function", owner, "new_local"))
+                    elif row.what == "var":
+                        found.add(("variable", owner, row.name))
+                    elif row.what == "cast":
+                        found.add(("variable", owner, cast_name(row)))
+                    elif row.what == "const":
+                        found.add(("constant", owner, row.name))
+            elif item.what == "submodule":
+                walk(item.rows, prefix + item.name + ".", where)
+            elif item.what == "global":
+                owner, _, name = (prefix + item.name).rpartition(".")
+                found.add(("function", owner or "-", name))
+            elif item.what == "const":
+                owner, _, name = (prefix + item.name).rpartition(".")
+                found.add(("constant", owner or "-", name))
+
+    for mod in load(tables):
+        walk(mod.items, "", mod.name)
+    return found
+
+
 def main(argv):
+    if len(argv) > 2 and argv[1] == "--names":
+        for kind, owner, name in sorted(names(argv[2:])):
+            sys.stdout.write("%s %s %s\n" % (kind, owner, name))
+        return 0
     check = len(argv) > 1 and argv[1] == "--check"
     args = argv[2:] if check else argv[1:]
     if len(args) < 2:
@@ -203,4 +380,8 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    try:
+        sys.exit(main(sys.argv))
+    except bindgen.BindError as e:
+        sys.stderr.write("luadoc.py: %s\n" % e)
+        sys.exit(1)

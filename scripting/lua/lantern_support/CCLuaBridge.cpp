@@ -138,7 +138,7 @@ int CCLuaBridge::releaseLuaFunctionById(int functionId)
         lua_pushinteger(L, retainCount);
         lua_rawset(L, -3);
         lua_pop(L, 2);
-        CCLog("CCLuaBridge::releaseLuaFunctionById() - function id %d retain count = %d", functionId,
+        CCLogDebug("CCLuaBridge::releaseLuaFunctionById() - function id %d retain count = %d", functionId,
               retainCount);
         return retainCount;
     }
@@ -161,7 +161,7 @@ int CCLuaBridge::releaseLuaFunctionById(int functionId)
         }
     }
     lua_pop(L, 1);
-    CCLog("CCLuaBridge::releaseLuaFunctionById() - function id %d released", functionId);
+    CCLogDebug("CCLuaBridge::releaseLuaFunctionById() - function id %d released", functionId);
     return 0;
 }
 

@@ -862,7 +862,7 @@ int CCLuaStack::lua_loadChunksFromZIP(lua_State* L)
         return 1;
     }
 
-    CCLog("lua_loadChunksFromZIP() - load zip file: %s%s", zipFilePath.c_str(), isSigned ? "*" : "");
+    CCLogDebug("lua_loadChunksFromZIP() - load zip file: %s%s", zipFilePath.c_str(), isSigned ? "*" : "");
     lua_getglobal(L, "package");
     lua_getfield(L, -1, "preload");
     int count = 0;
@@ -886,7 +886,7 @@ int CCLuaStack::lua_loadChunksFromZIP(lua_State* L)
             }
         }
     }
-    CCLog("lua_loadChunksFromZIP() - loaded chunks count: %d", count);
+    CCLogDebug("lua_loadChunksFromZIP() - loaded chunks count: %d", count);
     lua_pop(L, 2);
     lua_pushboolean(L, 1);
     return 1;

@@ -18,6 +18,7 @@
 #include "scripting/lua/lantern_support/lua_lantern_extensions_manual.h"
 #include "scripting/lua/lantern_support/lua_lantern_manual.h"
 #include "scripting/lua/lantern_support/lua_lantern_studio_manual.h"
+#include "scripting/lua/lantern_support/luab_Lantern_fields.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
 #include "scripting/lua/lantern_support/snapshot.h"
 #include "scripting/lua/lua_extensions/lua_extensions.h"
@@ -39,6 +40,7 @@ void openLoadChunksFromZIP(lua_State* L)
 void openLantern(lua_State* L)
 {
     luab_Lantern_open(L);
+    luab_Lantern_openRecordFields(L);
 }
 
 void openSnapshot(lua_State* L)

@@ -34,9 +34,9 @@ void CCLuaRunStartScript(const char* startScript)
     lua_setglobal(L, "__LUA_STARTUP_FILE__");
 
     const std::string rule(48, '-');
-    CCLog("%s", rule.c_str());
-    CCLog("LOAD LUA FILE: %s", path.c_str());
-    CCLog("%s", rule.c_str());
+    CCLogDebug("%s", rule.c_str());
+    CCLogDebug("LOAD LUA FILE: %s", path.c_str());
+    CCLogDebug("%s", rule.c_str());
     engine->executeScriptFile(path.c_str());
 }
 

@@ -3,7 +3,8 @@
 // Member lookups: the `__index` event of each type metatable M is a closure of its own over M
 // whose environment is M's lookup cache C: C[1] is M; C[2] holds the getters of cached keys;
 // C[key] (string keys) is what reading the key of an object of M resolved to: the value itself,
-// the absent mark, or the getter mark. Every write that can change a lookup empties every cache
+// the absent mark, the getter mark, or the mark of a described field (luab_recordfield), which
+// reads the field's value from the object without calling the getter. Every write that can change a lookup empties every cache
 // that holds entries; they refill on the next reads, so a steady state reads without allocating.
 //
 // Type tests: a small table per thread remembers (state, metatable, type name) triples that
@@ -20,17 +21,20 @@
 
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 #include "scripting/lua/luab/luab_internal.h"
 
 namespace {
 
 char kUsed;     // registry key: the caches that hold entries (cache to true)
+char kFields;   // registry key: level (a metatable) to { field name = its FieldRead mark }
 char kAbsent;   // lookup mark: the key resolves to nothing
 char kGetter;   // lookup mark: the key is served by the getter in C[2]
 
 const int kOwner = 1;
 const int kGetters = 2;
+const int kFieldTableSlot = 3;  // the field table whose entries this cache has armed
 
 /** A remembered (state, key, type name): the key is a metatable or an object pointer. */
 struct TypedEntry
@@ -124,19 +128,30 @@ bool fill(TypedEntry& e, lua_State* L, const void* key, const char* type)
     return true;
 }
 
-/** Marks the cache at the absolute index c as holding entries. */
-void markused(lua_State* L, int c)
+/**
+ * Replaces the key on top by the table stored under it in the table at t (an absolute or
+ * pseudo index, raw access), made and stored there when there is none.
+ */
+void replacebytable(lua_State* L, int t)
 {
-    lua_pushlightuserdata(L, &kUsed);
-    lua_rawget(L, LUA_REGISTRYINDEX);
+    lua_pushvalue(L, -1);
+    lua_rawget(L, t);
     if (!lua_istable(L, -1))
     {
         lua_pop(L, 1);
         lua_newtable(L);
-        lua_pushlightuserdata(L, &kUsed);
         lua_pushvalue(L, -2);
-        lua_rawset(L, LUA_REGISTRYINDEX);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, t);
     }
+    lua_remove(L, -2);
+}
+
+/** Marks the cache at the absolute index c as holding entries. */
+void markused(lua_State* L, int c)
+{
+    lua_pushlightuserdata(L, &kUsed);
+    replacebytable(L, LUA_REGISTRYINDEX);
     lua_pushvalue(L, c);
     lua_pushboolean(L, 1);
     lua_rawset(L, -3);
@@ -147,6 +162,13 @@ void markused(lua_State* L, int c)
 void clearcache(lua_State* L)
 {
     int c = lua_gettop(L);
+    lua_rawgeti(L, c, kFieldTableSlot);
+    if (auto* fields = static_cast<luab_detail::FieldTable*>(lua_touserdata(L, -1)))
+    {
+        for (unsigned i = 0; i < fields->count; ++i)
+            fields->entries[i].armed = false;
+    }
+    lua_pop(L, 1);
     lua_pushnil(L);
     while (lua_next(L, c) != 0)
     {
@@ -216,7 +238,7 @@ Cached resolvelookup(lua_State* L, int c, int key)
             lua_pushnil(L);
             return Cached::value;
         }
-        if (mark == &kGetter)
+        if (mark == &kGetter || luab_detail::fieldread(mark))
         {
             lua_pop(L, 1);
             lua_rawgeti(L, c, kGetters);
@@ -248,24 +270,75 @@ void cachelookup(lua_State* L, int c, int key, int value)
     lua_rawset(L, c);
 }
 
-void cachegetter(lua_State* L, int c, int key, int getter)
+FieldRead g_fieldreads[kFieldReads];
+
+namespace {
+
+std::mutex s_fieldsLock;
+unsigned s_fieldCount = 0;
+
+/** The store's entry equal to the field, added when there is none; null when the store is full. */
+FieldRead* internfield(const FieldRead& field)
+{
+    std::lock_guard<std::mutex> lock(s_fieldsLock);
+    for (unsigned i = 0; i < s_fieldCount; ++i)
+    {
+        const FieldRead& f = g_fieldreads[i];
+        if (f.getter == field.getter && f.offset == field.offset && f.kind == field.kind && f.view == field.view)
+            return &g_fieldreads[i];
+    }
+    if (s_fieldCount == kFieldReads)
+        return nullptr;
+    g_fieldreads[s_fieldCount] = field;
+    return &g_fieldreads[s_fieldCount++];
+}
+
+/** The mark of the key's described field in the level, when the getter is still the one described. */
+void* describedfield(lua_State* L, int level, int key, int getter)
+{
+    lua_pushlightuserdata(L, &kFields);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    void* mark = nullptr;
+    if (lua_istable(L, -1))
+    {
+        lua_pushvalue(L, level);
+        lua_rawget(L, -2);
+        if (lua_istable(L, -1))
+        {
+            lua_pushvalue(L, key);
+            lua_rawget(L, -2);
+            const FieldRead* f = fieldread(lua_touserdata(L, -1));
+            if (f && f->getter == lua_tocfunction(L, getter))
+                mark = const_cast<FieldRead*>(f);
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return mark;
+}
+
+}  // namespace
+
+void cachegetter(lua_State* L, int c, int key, int getter, int level)
 {
     markused(L, c);
-    lua_rawgeti(L, c, kGetters);
-    if (!lua_istable(L, -1))
-    {
-        lua_pop(L, 1);
-        lua_newtable(L);
-        lua_pushvalue(L, -1);
-        lua_rawseti(L, c, kGetters);
-    }
+    lua_pushinteger(L, kGetters);
+    replacebytable(L, c);
     lua_pushvalue(L, key);
     lua_pushvalue(L, getter);
     lua_rawset(L, -3);
     lua_pop(L, 1);
+    void* field = describedfield(L, level, key, getter);
     lua_pushvalue(L, key);
-    lua_pushlightuserdata(L, &kGetter);
+    lua_pushlightuserdata(L, field ? field : &kGetter);
     lua_rawset(L, c);
+    if (field && armfieldentry(L, key))
+    {
+        // Emptying this cache disarms the table's entries.
+        lua_pushvalue(L, lua_upvalueindex(2));
+        lua_rawseti(L, c, kFieldTableSlot);
+    }
 }
 
 bool cachedisa(lua_State* L, const void* mt, const char* type)
@@ -434,3 +507,43 @@ void cachetypetables(lua_State* L, const char* type, int mt, int box)
 }
 
 }  // namespace luab_detail
+
+int luab_recordfield(lua_State* L, const char* type, const char* name, size_t offset, int kind, const char* view)
+{
+    using namespace luab_detail;
+    if (kind < LUAB_FIELD_FLOAT || kind > LUAB_FIELD_RECORD || (kind == LUAB_FIELD_RECORD && !view))
+        return 0;
+    const int top = lua_gettop(L);
+    int answer = 0;
+    if (pushtypemetatable(L, type))
+    {
+        const int mt = top + 1;
+        lua_pushstring(L, ".get");
+        lua_rawget(L, mt);
+        lua_CFunction getter = nullptr;
+        if (lua_istable(L, -1))
+        {
+            lua_pushstring(L, name);
+            lua_rawget(L, -2);
+            getter = lua_tocfunction(L, -1);
+        }
+        FieldRead* field = getter ? internfield(FieldRead{getter, offset, kind, view}) : nullptr;
+        if (field)
+        {
+            lua_settop(L, mt);
+            lua_pushlightuserdata(L, &kFields);
+            replacebytable(L, LUA_REGISTRYINDEX);
+            lua_pushvalue(L, mt);
+            replacebytable(L, mt + 1);
+            lua_pushstring(L, name);
+            lua_pushlightuserdata(L, field);
+            lua_rawset(L, -3);
+            addfieldentry(L, mt, name, field);
+            // Reads already cached with the getter mark take the field from now on.
+            dropcaches(L);
+            answer = 1;
+        }
+    }
+    lua_settop(L, top);
+    return answer;
+}

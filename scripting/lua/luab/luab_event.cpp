@@ -1,5 +1,8 @@
 // Metamethod events of type metatables and module metatables.
 
+#include <cstring>
+
+#include "scripting/lua/luab/luab_gen.h"
 #include "scripting/lua/luab/luab_internal.h"
 
 using namespace luab_detail;
@@ -88,6 +91,40 @@ int class_table_get_index(lua_State* L)
     return 1;
 }
 
+/**
+ * Pushes the described field of the object box at index 1 as its getter would, reading the
+ * stored value itself; false, pushing nothing, when the box holds no object.
+ */
+bool readfield(lua_State* L, const FieldRead& f)
+{
+    void* block = lua_touserdata(L, 1);
+    const size_t size = lua_objlen(L, 1);
+    void* object = nullptr;
+    if (size == sizeof(void*))
+        object = *static_cast<void**>(block);
+    else if (InlineRecord* r = inlinehead(block, size))
+        object = r->value;
+    if (!object)
+        return false;
+    char* at = static_cast<char*>(object) + f.offset;
+    switch (f.kind)
+    {
+    case LUAB_FIELD_FLOAT:
+    {
+        float v;
+        memcpy(&v, at, sizeof v);
+        lua_pushnumber(L, static_cast<double>(v));
+        return true;
+    }
+    case LUAB_FIELD_UCHAR: lua_pushnumber(L, static_cast<double>(*reinterpret_cast<unsigned char*>(at))); return true;
+    case LUAB_FIELD_RECORD:
+        luab_pushusertype(L, at, f.view);
+        luab_keepowner(L, -1, 1);
+        return true;
+    default: return false;
+    }
+}
+
 /** Calls the getter on top with (object, key) and leaves its one result. */
 int callgetter(lua_State* L)
 {
@@ -95,6 +132,38 @@ int callgetter(lua_State* L)
     lua_pushvalue(L, 2);
     lua_call(L, 2, 1);
     return 1;
+}
+
+/** Pushes the armed field of the field table that the string key at index 2 names, read from
+ *  the object at index 1 when it is a box of the table's metatable without a peer. */
+bool readarmedfield(lua_State* L, const FieldTable& fields)
+{
+    if (lua_type(L, 2) != LUA_TSTRING)
+        return false;
+    const char* key = lua_tolstring(L, 2, nullptr);
+    const FieldRead* field = nullptr;
+    for (unsigned i = 0; i < fields.count; ++i)
+    {
+        if (fields.entries[i].key == key)
+        {
+            if (fields.entries[i].armed)
+                field = fields.entries[i].field;
+            break;
+        }
+    }
+    if (!field)
+        return false;
+    const int top = lua_gettop(L);
+    bool plain = lua_getmetatable(L, 1) && lua_topointer(L, -1) == fields.owner;
+    if (plain)
+    {
+        lua_getfenv(L, 1);
+        plain = lua_topointer(L, -1) == fields.registry;
+    }
+    if (plain && readfield(L, *field))
+        return true;
+    lua_settop(L, top);
+    return false;
 }
 
 int class_index_event(lua_State* L)
@@ -106,6 +175,11 @@ int class_index_event(lua_State* L)
     {
         lua_pushnil(L);
         return 1;
+    }
+    if (const auto* fields = static_cast<const FieldTable*>(lua_touserdata(L, lua_upvalueindex(2))))
+    {
+        if (readarmedfield(L, *fields))
+            return 1;
     }
     if (lua_gettop(L) != 2)
         lua_settop(L, 2);
@@ -135,6 +209,12 @@ int class_index_event(lua_State* L)
         int t = lua_type(L, -1);
         if (t != LUA_TNIL && t != LUA_TLIGHTUSERDATA)
             return 1;
+        if (t == LUA_TLIGHTUSERDATA)
+        {
+            const FieldRead* f = fieldread(lua_touserdata(L, -1));
+            if (f && readfield(L, *f))
+                return 1;
+        }
         Cached c = resolvelookup(L, LUA_ENVIRONINDEX, 2);
         if (c == Cached::value)
             return 1;
@@ -164,7 +244,7 @@ int class_index_event(lua_State* L)
         if (getaccessor(L, ".get", 2))
         {
             if (cacheable)
-                cachegetter(L, LUA_ENVIRONINDEX, 2, lua_gettop(L));
+                cachegetter(L, LUA_ENVIRONINDEX, 2, lua_gettop(L), lua_gettop(L) - 1);
             return callgetter(L);
         }
     } while (climb(L));
@@ -468,7 +548,8 @@ void luab_classevents(lua_State* L)
     int mt = lua_gettop(L);
     lua_pushstring(L, "__index");
     lua_pushvalue(L, mt);  // the owner: a cache serves objects of this metatable only
-    lua_pushcclosure(L, class_index_event, 1);
+    lua_pushnil(L);        // the field table, made by the first described field
+    lua_pushcclosure(L, class_index_event, 2);
     newlookupcache(L, mt);
     lua_setfenv(L, -2);
     lua_rawset(L, mt);
@@ -511,4 +592,51 @@ int luab_ismodulemetatable(lua_State* L)
         lua_pop(L, 2);
     }
     return r;
+}
+
+void luab_detail::addfieldentry(lua_State* L, int mt, const char* name, const FieldRead* field)
+{
+    const int top = lua_gettop(L);
+    lua_pushstring(L, "__index");
+    lua_rawget(L, mt);
+    const int index = top + 1;
+    if (lua_tocfunction(L, index) == class_index_event && lua_getupvalue(L, index, 2))
+    {
+        auto* fields = static_cast<FieldTable*>(lua_touserdata(L, -1));
+        if (!fields)
+        {
+            fields = static_cast<FieldTable*>(lua_newuserdata(L, sizeof(FieldTable)));
+            *fields = FieldTable{lua_topointer(L, mt), lua_topointer(L, LUA_REGISTRYINDEX), 0, {}};
+            lua_setupvalue(L, index, 2);
+        }
+        lua_pushstring(L, name);
+        const char* key = lua_tostring(L, -1);
+        unsigned i = 0;
+        while (i < fields->count && fields->entries[i].key != key)
+            ++i;
+        if (i < sizeof fields->entries / sizeof fields->entries[0])
+        {
+            fields->entries[i] = FieldTable::Entry{key, field, false};
+            if (i == fields->count)
+                ++fields->count;
+        }
+    }
+    lua_settop(L, top);
+}
+
+bool luab_detail::armfieldentry(lua_State* L, int key)
+{
+    auto* fields = static_cast<FieldTable*>(lua_touserdata(L, lua_upvalueindex(2)));
+    if (!fields)
+        return false;
+    const char* name = lua_tostring(L, key);
+    for (unsigned i = 0; i < fields->count; ++i)
+    {
+        if (fields->entries[i].key == name)
+        {
+            fields->entries[i].armed = true;
+            return true;
+        }
+    }
+    return false;
 }

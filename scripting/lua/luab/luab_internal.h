@@ -3,7 +3,10 @@
 
 // Helpers shared by the runtime's sources; not for bindings.
 
+#include <cstdint>
+
 #include "scripting/lua/luab/luab.h"
+#include "scripting/lua/luab/luab_fields.h"
 
 namespace luab_detail {
 
@@ -161,6 +164,55 @@ void opencaches(lua_State* L);
 /** Forgets every cached lookup and type test: called on each write that may change one. */
 void dropcaches(lua_State* L);
 
+/** A field read without its getter (luab_recordfield). */
+struct FieldRead
+{
+    lua_CFunction getter;  // the getter it stands for
+    size_t offset;
+    int kind;              // luab_FieldKind
+    const char* view;      // LUAB_FIELD_RECORD: the record type of the view
+};
+
+const unsigned kFieldReads = 64;
+extern FieldRead g_fieldreads[kFieldReads];
+
+/** The described field that a lookup cache's light-userdata entry stands for, or null. */
+inline const FieldRead* fieldread(const void* mark)
+{
+    const auto a = reinterpret_cast<uintptr_t>(mark);
+    const auto first = reinterpret_cast<uintptr_t>(&g_fieldreads[0]);
+    if (a < first || a >= first + sizeof g_fieldreads)
+        return nullptr;
+    return static_cast<const FieldRead*>(mark);
+}
+
+/**
+ * The described fields of a metatable, kept by its `__index` as the second upvalue, for reads
+ * that skip the lookup cache: an entry is armed while the cache holds the field's mark for its
+ * name, so a read through it answers what the cache would.
+ */
+struct FieldTable
+{
+    const void* owner;     // the metatable (lua_topointer)
+    const void* registry;  // the environment of a box without a peer
+    unsigned count;
+    struct Entry
+    {
+        const char* key;  // the interned name, kept alive by the records of luab_recordfield
+        const FieldRead* field;
+        bool armed;
+    } entries[8];
+};
+
+/** Adds the field to the field table of the metatable at the absolute index mt. */
+void addfieldentry(lua_State* L, int mt, const char* name, const FieldRead* field);
+
+/**
+ * Arms the entry of the string key at index key in the field table of the running `__index`
+ * (whose lookup cache now holds the field's mark); false when it has no such entry.
+ */
+bool armfieldentry(lua_State* L, int key);
+
 enum class Cached
 {
     miss,    // nothing pushed
@@ -170,15 +222,19 @@ enum class Cached
 
 /**
  * What reading the string key at index key resolves to, if the cache at c knows; the cache's
- * raw entry for the key is on top (and is replaced by the result, or popped on a miss).
+ * raw entry for the key is on top (and is replaced by the result, or popped on a miss). A
+ * described field resolves to its getter.
  */
 Cached resolvelookup(lua_State* L, int c, int key);
 
 /** Records in the cache at c that the string key resolves to the value at value (0: nothing). */
 void cachelookup(lua_State* L, int c, int key, int value);
 
-/** Records in the cache at c that the string key is served by the getter at index getter. */
-void cachegetter(lua_State* L, int c, int key, int getter);
+/**
+ * Records in the cache at c that the string key is served by the getter at index getter, found
+ * in the level (a metatable) at index level: as the field it reads, when it is a described one.
+ */
+void cachegetter(lua_State* L, int c, int key, int getter, int level);
 
 /** Has an object of the metatable (lua_topointer) passed the test for the type name? */
 bool cachedisa(lua_State* L, const void* mt, const char* type);

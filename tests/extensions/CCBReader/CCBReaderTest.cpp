@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -610,6 +611,34 @@ TEST_F(CcbReaderTest, FailedNestedDocumentLeavesNoManagerBehind)
     ASSERT_EQ(1u, pRoot->getChildrenCount());
     EXPECT_NE(nullptr, dynamic_cast<CCBFile*>(pRoot->getChildren()->objectAtIndex(0)));
     EXPECT_TRUE(logged(out, "no corresponding node loader for Missing"));
+}
+
+TEST_F(CcbReaderTest, AMissingFileIsNamedOnceAndNotReadAsData)
+{
+    CcbDocumentWriter outer;
+    outer.header().strings(kNestingTable).noSequences().node("CCNode").assign(0).animated(0).properties(0, 0)
+        .children(1);
+    embed(outer, "Missing").children(0);
+    const struct
+    {
+        const char* what;
+        std::function<CCNode*()> read;
+        bool gives;
+    } cases[] = {
+        {"the document", [&] { return readFile("Missing"); }, false},
+        {"a nested document", [&] { return read(outer.bytes()); }, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        StdoutCapture out;
+        EXPECT_EQ(c.gives, c.read() != nullptr);
+        const std::vector<std::string> lines = out.lines();
+        EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+                      return line.find("Missing.ccbi") != std::string::npos;
+                  }));
+        EXPECT_FALSE(logged(out, "ends inside its data"));
+    }
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ TEST_F(ActionManagerTest, TagsAndMessages)
     EXPECT_NE(text.find("lantern : getActionByTag(tag = 8): Action not found"), std::string::npos);
     EXPECT_NE(text.find("Assert failed: ! ccArrayContainsObject(pElement->actions, pAction)"), std::string::npos);
     EXPECT_NE(text.find("Assert failed: pAction != __null"), std::string::npos);
-    EXPECT_NE(text.find("lantern: removeAction: Target not found"), std::string::npos);
+    EXPECT_NE(text.find("Lantern: removeAction: Target not found"), std::string::npos);
     EXPECT_EQ(mgr->numberOfRunningActionsInTarget(a), 1u);
     mgr->removeAllActions();
 }

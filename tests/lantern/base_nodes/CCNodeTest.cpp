@@ -231,7 +231,7 @@ TEST_F(NodeTest, ChildrenAddRemoveAndTags)
     std::string text = out.finish();
     EXPECT_NE(text.find("Assert failed: Argument must be non-nil"), std::string::npos);
     EXPECT_NE(text.find("Assert failed: child already added. It can't be added again"), std::string::npos);
-    EXPECT_NE(text.find("lantern: removeChildByTag(tag = 9): child not found!"), std::string::npos);
+    EXPECT_NE(text.find("Lantern: removeChildByTag(tag = 9): child not found!"), std::string::npos);
     EXPECT_EQ(root->getChildrenCount(), 1u);
     EXPECT_EQ(root->getChildByTag(5), a);
     EXPECT_EQ(a->getZOrder(), 2);

@@ -6,6 +6,7 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "label_nodes/CCBMFontConfiguration.h"
 #include "support/TestHelpers.h"
+#include "support/ScopedLogLevel.h"
 
 using namespace lantern;
 
@@ -32,12 +33,13 @@ protected:
 
 TEST_F(CCBMFontConfigurationTest, ParsesGlyphsKerningCommonPageAndPadding)
 {
+    lantern::test::ScopedLogLevel debugLog;
     std::string path = test::fixturePath("fonts/tiny.fnt");
     test::StdoutCapture capture;
     CCBMFontConfiguration* config = CCBMFontConfiguration::create(path.c_str());
     std::string log = capture.finish();
     ASSERT_NE(config, nullptr);
-    EXPECT_NE(log.find("lantern: padding: 4,1,2,3"), std::string::npos);
+    EXPECT_NE(log.find("Lantern: padding: 4,1,2,3"), std::string::npos);
     EXPECT_EQ(config->m_tPadding.top, 1);
     EXPECT_EQ(config->m_tPadding.left, 4);
     EXPECT_EQ(config->m_nCommonHeight, 18);
@@ -114,7 +116,7 @@ TEST_F(CCBMFontConfigurationTest, CacheParsesEachNameOnceAndRetriesFailures)
     EXPECT_EQ(FNTConfigLoadFile(missing.c_str()), nullptr);
     std::string log = capture.finish();
     EXPECT_NE(log.find("CCBMFontConfiguration::parseConfigFile | Open file error."), std::string::npos);
-    EXPECT_NE(log.find("lantern: Error parsing FNTfile " + missing), std::string::npos);
+    EXPECT_NE(log.find("Lantern: Error parsing FNTfile " + missing), std::string::npos);
 
     std::string path = write("a.fnt", "char id=65 xadvance=3\n");
     CCBMFontConfiguration* first = FNTConfigLoadFile(path.c_str());

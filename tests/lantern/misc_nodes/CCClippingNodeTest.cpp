@@ -156,13 +156,13 @@ TEST_F(ClippingNodeTest, StencilAndDepthStateReadBackAsBefore)
     struct State
     {
         GLboolean test;
-        GLint writeMask, func, ref, valueMask, fail, depthFail, depthPass;
+        GLint writeMask, func, ref, valueMask, fail, depthFail, depthPass, clearValue;
         GLboolean depthMask;
         bool operator==(const State& o) const
         {
             return test == o.test && writeMask == o.writeMask && func == o.func && ref == o.ref
                 && valueMask == o.valueMask && fail == o.fail && depthFail == o.depthFail
-                && depthPass == o.depthPass && depthMask == o.depthMask;
+                && depthPass == o.depthPass && clearValue == o.clearValue && depthMask == o.depthMask;
         }
     };
     auto read = [] {
@@ -175,6 +175,7 @@ TEST_F(ClippingNodeTest, StencilAndDepthStateReadBackAsBefore)
         glGetIntegerv(GL_STENCIL_FAIL, &s.fail);
         glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &s.depthFail);
         glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &s.depthPass);
+        glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &s.clearValue);
         glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depthMask);
         return s;
     };
@@ -185,6 +186,7 @@ TEST_F(ClippingNodeTest, StencilAndDepthStateReadBackAsBefore)
         glStencilFunc(GL_LEQUAL, 3, 0x0F);
         glStencilOp(GL_INCR, GL_DECR, GL_INVERT);
         glDepthMask(enabled ? GL_FALSE : GL_TRUE);
+        glClearStencil(enabled ? 0x5A : 0);
         const State before = read();
 
         CCClippingNode* outer = CCClippingNode::create(filledRect(0, 0, 40, 64));
@@ -199,6 +201,7 @@ TEST_F(ClippingNodeTest, StencilAndDepthStateReadBackAsBefore)
     glStencilFunc(GL_ALWAYS, 0, ~0u);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glDepthMask(GL_TRUE);
+    glClearStencil(0);
 }
 
 TEST_F(ClippingNodeTest, NinthLevelWarnsOnceAndDrawsUnclipped)

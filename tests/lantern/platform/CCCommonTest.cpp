@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/CCCommon.h"
 #include "platform/CCDevice.h"
@@ -10,6 +11,7 @@
 #include "platform/linux/HostAlerts.h"
 #include "platform/linux/HostSettings.h"
 #include "support/RecordingScriptEngine.h"
+#include "support/ScopedLogLevel.h"
 #include "support/TestHelpers.h"
 
 using namespace lantern;
@@ -25,6 +27,33 @@ TEST(LogTest, CCLogPrefixAndCut)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Lantern: value 42 and text");
     EXPECT_EQ(lines[1], "Lantern: " + std::string(16383, 'x'));
+}
+
+TEST(LogTest, DebugLinesShowOnlyAtTheDebugLevelAndTheOwnPrefixIsNotDoubled)
+{
+    EXPECT_EQ(CCLogGetLevel(), kCCLogLevelWarning);
+    const struct
+    {
+        ccLogLevel level;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {kCCLogLevelWarning, {"Lantern: a warning", "Lantern: ours", "Lantern: printed"}},
+        {kCCLogLevelDebug,
+         {"Lantern: a warning", "Lantern: ours", "Lantern: normal 7", "Lantern: debug ours", "Lantern: printed"}},
+    };
+    for (const auto& c : cases)
+    {
+        test::ScopedLogLevel level(c.level);
+        StdoutCapture cap;
+        CCLog("a warning");
+        CCLog("lantern: %s", "ours");
+        CCLogDebug("normal %d", 7);
+        CCLOGINFO("lantern: debug ours");
+        // What the game prints always shows.
+        CCLuaLog("printed");
+        EXPECT_EQ(cap.lines(), c.lines) << c.level;
+    }
+    EXPECT_EQ(CCLogGetLevel(), kCCLogLevelWarning);
 }
 
 TEST(LogTest, CCLuaLogWholeUpTo64KiBThenWarningAndFirst16KiB)

@@ -180,10 +180,10 @@ TEST_F(FileUtilsTest, LookupDictionaryRenamesAndIsKeyedByRequestedName)
     m_bundle.write("noversion.plist", "<plist><dict><key>metadata</key><dict/></dict></plist>");
     struct Case { const char* file; const char* line; };
     const Case cases[] = {
-        {"v2.plist", "Lantern: lantern: ERROR: Invalid filenameLookup dictionary version: 2. Filename: v2.plist"},
-        {"nometa.plist", "Lantern: lantern: ERROR: Invalid filenameLookup dictionary version: 0. Filename: nometa.plist"},
+        {"v2.plist", "Lantern: ERROR: Invalid filenameLookup dictionary version: 2. Filename: v2.plist"},
+        {"nometa.plist", "Lantern: ERROR: Invalid filenameLookup dictionary version: 0. Filename: nometa.plist"},
         {"noversion.plist",
-         "Lantern: lantern: ERROR: Invalid filenameLookup dictionary version: 0. Filename: noversion.plist"},
+         "Lantern: ERROR: Invalid filenameLookup dictionary version: 0. Filename: noversion.plist"},
     };
     for (const Case& c : cases)
     {

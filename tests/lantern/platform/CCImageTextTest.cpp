@@ -9,6 +9,7 @@
 #include "platform/CCImage.h"
 #include "platform/linux/HostTextRenderer.h"
 #include "support/TestHelpers.h"
+#include "support/ScopedLogLevel.h"
 
 using namespace lantern;
 
@@ -189,6 +190,7 @@ TEST_F(CCImageTextTest, StrokeAndShadowWidenTheInkAndTheBitmap)
 
 TEST_F(CCImageTextTest, UnknownFontsFallBackToTheDefaultWithOneLogLine)
 {
+    lantern::test::ScopedLogLevel debugLog;
     CCImage reference, fallback, again;
     ASSERT_TRUE(reference.initWithStringShadowStroke("Felt", 0, 0, CCImage::kAlignCenter, "DejaVu Sans", 18));
     test::StdoutCapture capture;

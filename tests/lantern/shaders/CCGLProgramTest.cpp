@@ -184,7 +184,7 @@ TEST_F(GLProgramTest, VertexOnlyProgramAndFailedLink)
     lantern::test::StdoutCapture out;
     EXPECT_FALSE(p->link());  // GL ES needs both stages
     const std::string log = out.finish();
-    EXPECT_NE(log.find("lantern: ERROR: Failed to link program: "), std::string::npos) << log;
+    EXPECT_NE(log.find("Lantern: ERROR: Failed to link program: "), std::string::npos) << log;
     EXPECT_EQ(p->getProgram(), 0u);
 
     p->link();

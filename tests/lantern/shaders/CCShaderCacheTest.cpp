@@ -110,7 +110,7 @@ TEST_F(ShaderCacheTest, AddProgramReplacesAndPurgeRebuilds)
     auto* unknown = new CCGLProgram();
     lantern::test::StdoutCapture out;
     fresh->loadDefaultShader(unknown, 10);
-    EXPECT_EQ(out.finish().rfind("Lantern: lantern: loadDefaultShader:", 0), 0u);
+    EXPECT_EQ(out.finish().rfind("Lantern: loadDefaultShader:", 0), 0u);
     EXPECT_EQ(unknown->getProgram(), 0u);
     unknown->release();
 }

@@ -57,16 +57,16 @@ TEST_F(AnimationCacheTest, VersionOneSkipsMissingFrames)
     EXPECT_EQ(nullptr, cache()->animationByName("none"));
     EXPECT_EQ(nullptr, cache()->animationByName("bare"));
     EXPECT_NE(std::string::npos,
-              log.find("lantern: CCAnimationCache: Animation 'run' refers to frame 'b' which is not currently in the "
+              log.find("Lantern: CCAnimationCache: Animation 'run' refers to frame 'b' which is not currently in the "
                        "CCSpriteFrameCache. This frame will not be added to the animation."));
     EXPECT_NE(std::string::npos,
-              log.find("lantern: CCAnimationCache: An animation in your dictionary refers to a frame which is not in "
+              log.find("Lantern: CCAnimationCache: An animation in your dictionary refers to a frame which is not in "
                        "the CCSpriteFrameCache. Some or all of the frames for the animation 'run' may be missing."));
     EXPECT_NE(std::string::npos,
-              log.find("lantern: CCAnimationCache: None of the frames for animation 'none' were found in the "
+              log.find("Lantern: CCAnimationCache: None of the frames for animation 'none' were found in the "
                        "CCSpriteFrameCache. Animation is not being added to the Animation Cache."));
     EXPECT_NE(std::string::npos,
-              log.find("lantern: CCAnimationCache: Animation 'bare' found in dictionary without any frames - cannot "
+              log.find("Lantern: CCAnimationCache: Animation 'bare' found in dictionary without any frames - cannot "
                        "add to animation cache."));
 }
 
@@ -123,7 +123,7 @@ TEST_F(AnimationCacheTest, RefusedPlistsAndTheTable)
     EXPECT_NE(nullptr, CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("a"));
     EXPECT_NE(std::string::npos, log.find("Invalid animation format"));
     EXPECT_NE(std::string::npos, log.find("CCAnimationCache: File could not be found"));
-    EXPECT_NE(std::string::npos, log.find("lantern: CCAnimationCache: No animations were found in provided dictionary."));
+    EXPECT_NE(std::string::npos, log.find("Lantern: CCAnimationCache: No animations were found in provided dictionary."));
 
     CCAnimation* one = CCAnimation::create();
     CCAnimation* two = CCAnimation::create();

@@ -4,6 +4,7 @@
 #include "cocoa/CCArray.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/TestHelpers.h"
+#include "support/ScopedLogLevel.h"
 #include "textures/CCTextureAtlas.h"
 
 using namespace lantern;
@@ -142,6 +143,7 @@ TEST_F(SpriteBatchNodeTest, AtlasFollowsDrawingOrderAfterReorders)
 
 TEST_F(SpriteBatchNodeTest, GrowsByAThirdAndRemovesWithReindexing)
 {
+    lantern::test::ScopedLogLevel debugLog;
     lantern::test::StdoutCapture out;
     CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(tex, 0);
     EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 29u);

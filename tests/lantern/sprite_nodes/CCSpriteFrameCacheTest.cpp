@@ -3,6 +3,7 @@
 #include "cocoa/CCDictionary.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "SpriteSheetSupport.h"
+#include "support/ScopedLogLevel.h"
 
 using namespace lantern;
 using lantern::test::StdoutCapture;
@@ -105,6 +106,7 @@ TEST_F(SpriteFrameCacheTest, SheetsLoadOnceAndKeepFramesAlreadyCached)
 
 TEST_F(SpriteFrameCacheTest, TexturePathRules)
 {
+    lantern::test::ScopedLogLevel debugLog;
     writePng("ui/sheet.png");
     std::string plist = writePlist("ui/sheet.plist", dict("frames", dict("s", str("x", "1"))));
     writePng("ui/art/other.png");
@@ -118,14 +120,14 @@ TEST_F(SpriteFrameCacheTest, TexturePathRules)
     cache()->addSpriteFramesWithFile(nameless.c_str());
     std::string log = out.finish(); 
     EXPECT_NE(std::string::npos,
-              log.find("lantern: CCSpriteFrameCache: Trying to use file " + dir.file("ui/sheet.png") + " as texture"));
+              log.find("Lantern: CCSpriteFrameCache: Trying to use file " + dir.file("ui/sheet.png") + " as texture"));
     ASSERT_NE(nullptr, frame("s"));
     ASSERT_NE(nullptr, frame("n"));
     EXPECT_EQ(CCTextureCache::sharedTextureCache()->addImage(dir.file("ui/art/other.png").c_str()),
               frame("n")->getTexture());
     // No image: nothing added, not recorded as loaded.
     EXPECT_EQ(nullptr, frame("z"));
-    EXPECT_NE(std::string::npos, log.find("lantern: CCSpriteFrameCache: Couldn't load texture"));
+    EXPECT_NE(std::string::npos, log.find("Lantern: CCSpriteFrameCache: Couldn't load texture"));
     writePng("nopng.png");
     cache()->addSpriteFramesWithFile(nameless.c_str());
     EXPECT_NE(nullptr, frame("z"));
@@ -156,6 +158,7 @@ TEST_F(SpriteFrameCacheTest, UnreadableOrUnsupportedPlistsChangeNothing)
 
 TEST_F(SpriteFrameCacheTest, LookupsAndRemovals)
 {
+    lantern::test::ScopedLogLevel debugLog;
     std::string plist = sheet("look", 3,
                               dict("a", str("spriteSize", "{1,1}") + array("aliases", "<string>alias_a</string>")) +
                                   dict("b", str("spriteSize", "{1,1}")));
@@ -183,8 +186,8 @@ TEST_F(SpriteFrameCacheTest, LookupsAndRemovals)
     cache()->removeUnusedSpriteFrames();
     EXPECT_EQ(nullptr, frame("b"));
     std::string text = log.finish();
-    EXPECT_NE(std::string::npos, text.find("lantern: CCSpriteFrameCache: Frame 'alias_a' not found"));
-    EXPECT_NE(std::string::npos, text.find("lantern: CCSpriteFrameCache: removing unused frame: b"));
+    EXPECT_NE(std::string::npos, text.find("Lantern: CCSpriteFrameCache: Frame 'alias_a' not found"));
+    EXPECT_NE(std::string::npos, text.find("Lantern: CCSpriteFrameCache: removing unused frame: b"));
 
     cache()->addSpriteFramesWithFile(plist.c_str());
     CCTexture2D* texture = frame("a")->getTexture();

@@ -241,7 +241,7 @@ TEST_F(TextureAtlasTest, MissingFileFails)
 {
     StdoutCapture out;
     EXPECT_EQ(nullptr, CCTextureAtlas::create("no/such/atlas.png", 4));
-    EXPECT_NE(std::string::npos, out.finish().find("lantern: Could not open file: no/such/atlas.png"));
+    EXPECT_NE(std::string::npos, out.finish().find("Lantern: Could not open file: no/such/atlas.png"));
 }
 
 }  // namespace

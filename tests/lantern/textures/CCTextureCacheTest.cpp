@@ -16,6 +16,7 @@
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 #include "TextureTestSupport.h"
+#include "support/ScopedLogLevel.h"
 
 using namespace lantern;
 using lantern::test::RecordingScriptEngine;
@@ -108,6 +109,7 @@ TEST_F(TextureCacheTest, FilesAreDecodedOnceAndKeyedByFullPath)
 
 TEST_F(TextureCacheTest, UnusedTexturesGoAndHeldOnesStay)
 {
+    lantern::test::ScopedLogLevel debugLog;
     std::string one = writeImage(dir, "one.png", solid(64, 64, 9, 9, 9, 255), 64, 64, true);
     std::string two = writeImage(dir, "two.png", solid(2, 2, 9, 9, 9, 255), 2, 2, true);
     CCTexture2D* held = cache()->addImage(two.c_str());

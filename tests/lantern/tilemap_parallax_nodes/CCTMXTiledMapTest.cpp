@@ -143,7 +143,7 @@ TEST_F(TMXTiledMapTest, LayersThatCannotDrawStayAsEmptyLayers)
     // The hidden larger layer does not count; the empty csv layer does.
     EXPECT_EQ(map->getContentSize().width, 48);
     EXPECT_EQ(map->getContentSize().height, 40);
-    EXPECT_NE(log.find("lantern: Warning: TMX Layer 'blank' has no tiles"), std::string::npos) << log;
+    EXPECT_NE(log.find("Lantern: Warning: TMX Layer 'blank' has no tiles"), std::string::npos) << log;
     EXPECT_NE(log.find("cannot load the tileset image"), std::string::npos) << log;
 
     for (const char* name : {"undecodable", "blank", "csv", "noimage"}) {

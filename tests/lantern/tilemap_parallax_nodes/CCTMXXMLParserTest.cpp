@@ -138,8 +138,8 @@ TEST_F(TMXReaderTest, MapAttributesAndLayerFlags)
         + tmx::layer("c", 1, 1, "", " visible=\"0\" opacity=\"0\"") + tmx::layer("d", 1, 1, "", " opacity=\"2\"")
         + tmx::layer("e", 1, 1, "", " opacity=\"-0.5\" x=\"2\" y=\"-1\"") + "</map>");
     ASSERT_NE(info, nullptr);
-    EXPECT_NE(log.find("lantern: TMXFormat: Unsupported TMX version: \n"), std::string::npos) << log;
-    EXPECT_NE(log.find("lantern: TMXFomat: Unsupported orientation: 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("Lantern: TMXFormat: Unsupported TMX version: \n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Lantern: TMXFomat: Unsupported orientation: 0"), std::string::npos) << log;
     EXPECT_EQ(info->getOrientation(), CCTMXOrientationOrtho);
     EXPECT_EQ(info->getMapSize().width, 5);
     EXPECT_EQ(info->getTileSize().height, 12);
@@ -326,11 +326,11 @@ TEST_F(TMXReaderTest, DamagedDataGivesACorrectLayerOrNone)
         {"long gzip", tmx::layer("l", 4, 3, tmx::dataOf(exact + exact, "gzip")), true, "more than the 48 bytes"},
         {"cut zlib stream", tmx::layer("l", 4, 3, "<data encoding=\"base64\" compression=\"zlib\">"
                                                       + host::PlistXmlWriter::base64Encode(zlibStream.substr(0, 10)) + "</data>"),
-         false, "lantern: TiledMap: inflate data error"},
+         false, "Lantern: TiledMap: inflate data error"},
         {"not base64", tmx::layer("l", 4, 3, "<data encoding=\"base64\">!!!!</data>"), false,
-         "lantern: TiledMap: decode data error"},
+         "Lantern: TiledMap: decode data error"},
         {"base64 garbage", tmx::layer("l", 4, 3, "<data encoding=\"base64\" compression=\"gzip\">AAAAAAAA</data>"),
-         false, "lantern: TiledMap: inflate data error"},
+         false, "Lantern: TiledMap: inflate data error"},
         {"huge width", sized("1e9", "3"), false, "size '1e9' x '3'"},
         {"negative", sized("-4", "3"), false, "size '-4' x '3'"},
         {"nan", sized("4", "nan"), false, "size '4' x 'nan'"},

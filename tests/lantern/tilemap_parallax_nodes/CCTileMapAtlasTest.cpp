@@ -155,7 +155,7 @@ TEST_F(TileMapAtlasTest, CellsReadAndReTileButEmptyCellsStayEmpty)
 
     StdoutCapture capture;
     m->setTile({3, 0, 0}, CCPoint(1, 0));
-    EXPECT_NE(capture.finish().find("lantern: Value.r must be non 0."), std::string::npos);
+    EXPECT_NE(capture.finish().find("Lantern: Value.r must be non 0."), std::string::npos);
     EXPECT_EQ(m->tileAt(CCPoint(1, 0)).r, 0);
     EXPECT_EQ(m->getTextureAtlas()->getTotalQuads(), 2u);
 

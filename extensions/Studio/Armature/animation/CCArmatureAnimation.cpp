@@ -99,6 +99,9 @@ void CCArmatureAnimation::play(const char* animationName, int durationTo, int du
     CCAssertOrReturn(m_pAnimationData, "m_pAnimationData can not be null");
     const std::string name = animationName ? animationName : "";
     CCMovementData* movementData = m_pAnimationData->getMovement(name);
+    if (!movementData)
+        CCLog("CCArmatureAnimation: armature \"%s\" has no movement \"%s\"",
+              m_pArmature ? m_pArmature->getName().c_str() : m_pAnimationData->name.c_str(), name.c_str());
     CCAssertOrReturn(movementData, "m_pMovementData can not be null");
     m_pMovementData = movementData;
 

@@ -16,6 +16,7 @@
 #include "misc_nodes/CCStencilLevel.h"
 #include "platform/CCGL.h"
 #include "platform/linux/view/CCEGLView.h"
+#include "shaders/CCShaderCache.h"
 
 namespace lantern {
 namespace ui {
@@ -267,6 +268,11 @@ void Layout::setClippingEnabled(bool enabled)
         // The stencil bits are read on the first stencil visit, when a GL context is sure to
         // be current.
         _stencilNode = CCDrawNode::create();
+        // Only the shape's coverage reaches the stencil (every fragment fails the test): it is
+        // drawn with the program of textured nodes, the usual content, so that clipping a
+        // layout of sprites and labels switches no program in a frame.
+        if (CCGLProgram* textured = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor))
+            _stencilNode->setShaderProgram(textured);
         if (isRunning())
             _stencilNode->onEnter();
         _stencilNode->retain();

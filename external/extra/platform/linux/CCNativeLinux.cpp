@@ -123,7 +123,7 @@ void CCNativeLinux::showActivityIndicator(int)
         CCLog("[CCNativeIOS] ERR, showActivityIndicator() activity indicator already visible");
         return;
     }
-    CCLog("[CCNativeIOS] showActivityIndicator()");
+    CCLogDebug("[CCNativeIOS] showActivityIndicator()");
     m_activityIndicatorVisible = true;
 }
 
@@ -134,7 +134,7 @@ void CCNativeLinux::hideActivityIndicator()
         CCLog("[CCNativeIOS] ERR, hideActivityIndicator() activity indicator not visible");
         return;
     }
-    CCLog("[CCNativeIOS] hideActivityIndicator()");
+    CCLogDebug("[CCNativeIOS] hideActivityIndicator()");
     m_activityIndicatorVisible = false;
 }
 
@@ -145,7 +145,7 @@ void CCNativeLinux::createAlertView(const char* title, const char* message, cons
         CCLog("[CCNativeIOS] ERR, createAlertView() alert view already exists");
         return;
     }
-    CCLog("[CCNativeIOS] createAlertView() title: %s, message: %s, cancelButtonTitle: %s", orEmpty(title),
+    CCLogDebug("[CCNativeIOS] createAlertView() title: %s, message: %s, cancelButtonTitle: %s", orEmpty(title),
           orEmpty(message), orEmpty(cancelButtonTitle));
     m_alertView.reset(new host::HostAlerts::Alert{orEmpty(title), orEmpty(message), {}});
     if (cancelButtonTitle)
@@ -161,7 +161,7 @@ int CCNativeLinux::addAlertButton(const char* buttonTitle)
         CCLog("[CCNativeIOS] ERR, addAlertButton() alert view not exists");
         return 0;
     }
-    CCLog("[CCNativeIOS] addAlertButton() buttonTitle: %s", orEmpty(buttonTitle));
+    CCLogDebug("[CCNativeIOS] addAlertButton() buttonTitle: %s", orEmpty(buttonTitle));
     m_alertView->buttons.push_back(orEmpty(buttonTitle));
     return static_cast<int>(m_alertView->buttons.size()) - 1;
 }
@@ -174,7 +174,7 @@ void CCNativeLinux::showAlertViewWithLuaListener(int listener)
         removeHandler(listener);  // nobody else holds it
         return;
     }
-    CCLog("[CCNativeIOS] showAlertViewWithLuaListener()");
+    CCLogDebug("[CCNativeIOS] showAlertViewWithLuaListener()");
     if (m_alertViewLuaListener != listener)
     {
         removeAlertViewLuaListener();
@@ -191,7 +191,7 @@ void CCNativeLinux::showAlertViewWithDelegate(CCAlertViewDelegate* delegate)
         CCLog("[CCNativeIOS] ERR, showAlertViewWithDelegate() alert view not exists");
         return;
     }
-    CCLog("[CCNativeIOS] showAlertViewWithDelegate()");
+    CCLogDebug("[CCNativeIOS] showAlertViewWithDelegate()");
     m_alertViewDelegate = delegate;
     removeAlertViewLuaListener();
     show();
@@ -209,7 +209,7 @@ void CCNativeLinux::cancelAlertView()
         CCLog("[CCNativeIOS] ERR, cancelAlertView() alert view not exists");
         return;
     }
-    CCLog("[CCNativeIOS] cancelAlertView()");
+    CCLogDebug("[CCNativeIOS] cancelAlertView()");
     removeAlertView();
 }
 
@@ -220,7 +220,7 @@ void CCNativeLinux::removeAlertView()
         CCLog("[CCNativeIOS] ERR, removeAlertView() alert view not exists");
         return;
     }
-    CCLog("[CCNativeIOS] removeAlertView()");
+    CCLogDebug("[CCNativeIOS] removeAlertView()");
     host::HostAlerts::shared().dismiss();
     m_alertView.reset();
     removeAlertViewLuaListener();
@@ -264,7 +264,7 @@ bool CCNativeLinux::openURL(const std::string& url)
         CCLog("CCNative::openURL() refused: only http, https and mailto addresses are opened");
         return false;
     }
-    CCLog("CCNative::openURL() %s", url.c_str());
+    CCLogDebug("CCNative::openURL() %s", url.c_str());
     return m_urlOpener ? m_urlOpener(url) : false;
 }
 

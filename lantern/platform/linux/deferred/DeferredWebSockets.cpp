@@ -25,6 +25,8 @@ LANTERN_DEFERRED(lwsLibrary, struct lws_context*, lws_get_context, (const struct
 LANTERN_DEFERRED(lwsLibrary, int, lws_is_final_fragment, (struct lws * wsi), (wsi))
 LANTERN_DEFERRED(lwsLibrary, size_t, lws_remaining_packet_payload, (struct lws * wsi), (wsi))
 LANTERN_DEFERRED(lwsLibrary, int, lws_service, (struct lws_context * context, int timeout), (context, timeout))
+LANTERN_DEFERRED(lwsLibrary, void, lws_set_log_level, (int level, void (*log_emit_function)(int, const char*)),
+                 (level, log_emit_function))
 LANTERN_DEFERRED(lwsLibrary, void, lws_sul_cancel, (lws_sorted_usec_list_t * sul), (sul))
 LANTERN_DEFERRED(lwsLibrary, void, lws_sul_schedule,
                  (struct lws_context * context, int tsi, lws_sorted_usec_list_t* sul, sul_cb_t callback, lws_usec_t us),

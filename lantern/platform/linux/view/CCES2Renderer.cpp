@@ -40,7 +40,7 @@ CCES2Renderer* CCES2Renderer::create(GLSurface* surface, unsigned int depthForma
 
 CCES2Renderer::~CCES2Renderer()
 {
-    CCLog("lantern: deallocing %s", description().c_str());
+    CCLogDebug("lantern: deallocing %s", description().c_str());
     if (m_context && GLSurface::current() == m_context.get()) {
         m_context->releaseCurrent();
     }
@@ -62,7 +62,7 @@ bool CCES2Renderer::resizeFromLayer(int width, int height)
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
     m_backingWidth = m_context->getWidth();
     m_backingHeight = m_context->getHeight();
-    CCLog("lantern: surface size: %dx%d", m_backingWidth, m_backingHeight);
+    CCLogDebug("lantern: surface size: %dx%d", m_backingWidth, m_backingHeight);
     checkViewGLError("resizeFromLayer", 2);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {

@@ -348,14 +348,14 @@ void EAGLView::deleteBackward()
 
 void EAGLView::setMarkedText(const std::string& text)
 {
-    CCLog("setMarkedText");
+    CCLogDebug("setMarkedText");
     m_markedText = text;
     m_hasMarkedText = true;
 }
 
 void EAGLView::unmarkText()
 {
-    CCLog("unmarkText");
+    CCLogDebug("unmarkText");
     if (!m_hasMarkedText) {
         return;
     }
@@ -446,7 +446,7 @@ void EAGLView::onUIKeyboardNotification(EAGLKeyboardEvent event, const CCRect& b
     if (m_sink.viewMetrics) {
         m_sink.viewMetrics(offset, scaleX, scaleY);
     }
-    CCLog("offestY = %f", offset);
+    CCLogDebug("offestY = %f", offset);
     if (offset < 0) {
         begin.origin.y += offset;
         begin.size.height -= offset;

@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -238,6 +239,36 @@ TEST_F(CCBoneKitTest, CreationAnimationListAndBoneTextures)
     second->setColor(lantern::ccc3(10, 20, 30));
     EXPECT_EQ(10, second->getColor().r);
     EXPECT_TRUE(second->getDisplayNode()->isCascadeColorEnabled());
+}
+
+TEST_F(CCBoneKitTest, CreatorsThatFindNoDataNameIt)
+{
+    ASSERT_NE(nullptr, load(skeletonXml(0, 0, 0, 0)));
+    const std::string unreadable = writeSkeletonDir("empty", "", "");
+    const struct
+    {
+        const char* what;
+        std::function<CCBoneKit*()> create;
+        const char* line;
+    } cases[] = {
+        {"no skeleton name", [] { return CCBoneKit::createByName("a"); },
+         "Lantern: CCBoneKit: no skeleton data named \"\" is loaded"},
+        {"an unknown skeleton", [] { return CCBoneKit::createByName("a", "", "t"); },
+         "Lantern: CCBoneKit: no skeleton data named \"t\" is loaded"},
+        {"an unknown armature", [] { return CCBoneKit::createByName("nobody", "", "s"); },
+         "Lantern: CCBoneKit: skeleton \"s\" has no armature \"nobody\""},
+        {"files that do not load",
+         [&] { return CCBoneKit::createByFiles(unreadable + "/skeleton.xml", unreadable + "/texture.xml", "a", "", "u"); },
+         "Lantern: CCBoneKit: no skeleton data named \"u\" is loaded"},
+    };
+    for (const auto& c : cases)
+    {
+        lantern::test::StdoutCapture out;
+        EXPECT_EQ(nullptr, c.create()) << c.what;
+        const std::vector<std::string> lines = out.lines();
+        ASSERT_FALSE(lines.empty()) << c.what;
+        EXPECT_EQ(c.line, lines.back()) << c.what;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "extensions/BoneKit/renderer/CCDBFactory.h"
 #include "extensions/BoneKit/renderer/CCDBNode.h"
 #include "extensions/BoneKit/renderer/CCDBTextureAtlas.h"
+#include "support/ScopedLogLevel.h"
 
 using namespace boneKit;
 using lantern::test::StdoutCapture;
@@ -23,6 +24,7 @@ protected:
 
 TEST_F(CCDBFactoryTest, LoadsBothFilesWithTheImageBesideTheAtlasFile)
 {
+    lantern::test::ScopedLogLevel debugLog;
     const std::string path = writeSkeletonDir("ui/hero", skeletonXml(0, 0, 0, 0), atlasXml());
     factory.loadSkeletonFile(path + "/skeleton.xml", "s");
     factory.loadTextureAtlasFile(path + "/texture.xml", "s");

@@ -4,6 +4,7 @@
 #include "extensions/GUI/CCControlExtension/CCControlSwitch.h"
 #include "extensions/GUI/CCControlExtension/CCControlSwitchSprite.h"
 #include "support/TestHelpers.h"
+#include "support/ScopedLogLevel.h"
 #include "tests/extensions/GUI/CCControlExtension/ControlFixture.h"
 
 using namespace lantern;
@@ -104,6 +105,7 @@ TEST_F(SwitchTest, DragClampsAndCancelSettlesLikeAnEnd)
 
 TEST_F(SwitchTest, SlideLogsEveryStep)
 {
+    lantern::test::ScopedLogLevel debugLog;
     StdoutCapture out;
     sw->setOn(false, true);
     settle();

@@ -6,6 +6,7 @@
 #include "extensions/GUI/CCControlExtension/CCScale9Sprite.h"
 #include "platform/linux/HostTextRenderer.h"
 #include "support/TestHelpers.h"
+#include "support/ScopedLogLevel.h"
 #include "tests/extensions/GUI/CCEditBox/EditBoxFixture.h"
 
 using namespace lantern;
@@ -229,6 +230,7 @@ TEST_F(EditBoxTest, PasswordDotsAndClippedInactiveText)
 
 TEST_F(EditBoxTest, AKeyboardOverTheBoxMovesTheViewByTheCoveredHeightAndBack)
 {
+    lantern::test::ScopedLogLevel debugLog;
     ProbeEditBox* low = addBox(240, 100);   // spans y 80..120 (76..116 with the margin)
     ProbeEditBox* high = addBox(240, 200);  // 180..220: the keyboard's top at 120 is below it
     (void)high;

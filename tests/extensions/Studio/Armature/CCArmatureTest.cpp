@@ -5,6 +5,7 @@
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCString.h"
 #include "extensions/Studio/Armature/display/CCSkin.h"
+#include "support/TestHelpers.h"
 
 using namespace lantern;
 using namespace lantern::extension;
@@ -60,6 +61,26 @@ TEST_F(ArmatureTest, MissingDataGivesNoArmature)
     CCAnimationData* animation = CCAnimationData::create();
     manager()->addAnimationData("half", animation);
     EXPECT_EQ(CCArmature::create("half"), nullptr);
+}
+
+TEST_F(ArmatureTest, MissingDataIsNamedInALineBeforeTheAssertion)
+{
+    manager()->addAnimationData("half", CCAnimationData::create());
+    const struct
+    {
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {"heroo", "Lantern: CCArmature: no animation data named \"heroo\" is loaded"},
+        {"half", "Lantern: CCArmature: no armature data named \"half\" is loaded"},
+    };
+    for (const auto& c : cases)
+    {
+        test::StdoutCapture capture;
+        EXPECT_EQ(CCArmature::create(c.name), nullptr) << c.name;
+        EXPECT_EQ(capture.lines(), std::vector<std::string>{c.line}) << c.name;
+    }
+    EXPECT_TRUE(asserted("CCAnimationData not exist! "));
 }
 
 TEST_F(ArmatureTest, UnnamedArmaturesKeepTheirDataWhenAnotherReplacesIt)

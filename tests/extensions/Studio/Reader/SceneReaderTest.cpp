@@ -22,6 +22,7 @@
 #include "support/CsbWriter.h"
 #include "tilemap_parallax_nodes/CCTMXTiledMap.h"
 #include "support/DirectorFixture.h"
+#include "support/ScopedLogLevel.h"
 
 using namespace lantern;
 using namespace lantern::extension;
@@ -177,6 +178,7 @@ protected:
 
 TEST_F(SceneReaderTest, JsonAndBinaryTwinsBuildTheSameTree)
 {
+    lantern::test::ScopedLogLevel debugLog;
     const std::string json = rootObject(twinScene());
     const std::string files[] = {write("twin.json", json), write("twin.csb", CsbWriter::fromJson(json)),
                                  write("twinz.csb", CsbWriter::fromJson(json, true))};

@@ -10,6 +10,7 @@
 #include "extensions/Studio/Trigger/TriggerObj.h"
 #include "scripting/lua/bindings/BindingScript.h"
 #include "support/CsbWriter.h"
+#include "support/ScopedLogLevel.h"
 
 using namespace lantern;
 using namespace lantern::extension;
@@ -61,6 +62,7 @@ protected:
 
 TEST_F(TriggerMngTest, WithAScriptEngineTheTriggersGoToItAsCompactJson)
 {
+    lantern::test::ScopedLogLevel debugLog;
     // Written compactly, as the engine receives it from a JSON scene.
     const std::string triggers =
         R"([{"id":1,"conditions":[{"classname":"TestCondition","dataitems":[{"key":"n","value":3},)"

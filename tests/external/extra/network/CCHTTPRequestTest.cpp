@@ -19,6 +19,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/ScopedSetting.h"
 #include "support/TestHelpers.h"
+#include "support/ScopedLogLevel.h"
 
 using namespace lantern;
 using namespace lantern::extra;
@@ -478,6 +479,7 @@ TEST_F(HTTPRequestTest, TimeoutOnAStalledServerFailsWhileFramesRun)
 
 TEST_F(HTTPRequestTest, IdleAndCompletedPreconditionsRefuseAndLeaveTheRequestAlone)
 {
+    lantern::test::ScopedLogLevel debugLog;
     test::StdoutCapture capture;
     CCHTTPRequest* idle = CCHTTPRequest::createWithUrl(nullptr, server.url("/status/200").c_str());
     EXPECT_EQ(idle->getRequestUrl(), "");
@@ -530,6 +532,7 @@ TEST_F(HTTPRequestTest, IdleAndCompletedPreconditionsRefuseAndLeaveTheRequestAlo
 
 TEST_F(HTTPRequestTest, LogsShowNoQueryOrCredentials)
 {
+    lantern::test::ScopedLogLevel debugLog;
     const struct { const char* url; const char* logged; } cases[] = {
         {"http://127.0.0.1:1/p?session=secret", "http://127.0.0.1:1/p?\u2026"},
         {"https://user:pw@127.0.0.1/a/b?x#frag", "https://127.0.0.1/a/b?\u2026"},

@@ -115,13 +115,13 @@ TEST(ZipUtilsInflateTest, BadTruncatedAndOversizedStreamsFailWithNullBuffer)
 
     struct Case { const char* name; Bytes input; size_t cap; const char* log; };
     const Case cases[] = {
-        {"truncated", truncated, 256u << 20, "Lantern: lantern: ZipUtils: Incorrect zlib compressed data!"},
-        {"gzip without trailer", gzipTruncated, 256u << 20, "Lantern: lantern: ZipUtils: Incorrect zlib compressed data!"},
-        {"garbage", garbage, 256u << 20, "Lantern: lantern: ZipUtils: Incorrect zlib compressed data!"},
-        {"plain bytes", notCompressed, 256u << 20, "Lantern: lantern: ZipUtils: Incorrect zlib compressed data!"},
-        {"empty", Bytes(), 256u << 20, "Lantern: lantern: ZipUtils: Incorrect zlib compressed data!"},
-        {"dictionary", dictionary, 256u << 20, "Lantern: lantern: ZipUtils: Incorrect zlib compressed data!"},
-        {"over the cap", big, 65536, "Lantern: lantern: ZipUtils: Out of memory while decompressing map data!"},
+        {"truncated", truncated, 256u << 20, "Lantern: ZipUtils: Incorrect zlib compressed data!"},
+        {"gzip without trailer", gzipTruncated, 256u << 20, "Lantern: ZipUtils: Incorrect zlib compressed data!"},
+        {"garbage", garbage, 256u << 20, "Lantern: ZipUtils: Incorrect zlib compressed data!"},
+        {"plain bytes", notCompressed, 256u << 20, "Lantern: ZipUtils: Incorrect zlib compressed data!"},
+        {"empty", Bytes(), 256u << 20, "Lantern: ZipUtils: Incorrect zlib compressed data!"},
+        {"dictionary", dictionary, 256u << 20, "Lantern: ZipUtils: Incorrect zlib compressed data!"},
+        {"over the cap", big, 65536, "Lantern: ZipUtils: Out of memory while decompressing map data!"},
     };
     for (const Case& c : cases)
     {
@@ -187,8 +187,8 @@ TEST(ZipUtilsGZipFileTest, MissingTruncatedCorruptAndOversizedFilesFail)
     struct Case { std::string path; size_t cap; const char* log; };
     const Case cases[] = {
         {dir.file("missing.gz"), 256u << 20, nullptr},
-        {truncated, 256u << 20, "Lantern: lantern: ZipUtils: error in gzread"},
-        {corrupt, 256u << 20, "Lantern: lantern: ZipUtils: error in gzread"},
+        {truncated, 256u << 20, "Lantern: ZipUtils: error in gzread"},
+        {corrupt, 256u << 20, "Lantern: ZipUtils: error in gzread"},
         {big, 100000, nullptr},
     };
     for (const Case& c : cases)
@@ -235,22 +235,22 @@ TEST(ZipUtilsCCZTest, BadHeadersAndBodiesAreRefusedWithTheirMessages)
     struct Case { const char* name; Bytes file; size_t cap; const char* log; };
     const Case cases[] = {
         {"version 3 with bad method", with(cczHeader("CCZ!", 1, 3, 1000)), 256u << 20,
-         "Lantern: lantern: Unsupported CCZ header format"},
+         "Lantern: Unsupported CCZ header format"},
         {"compression 1", with(cczHeader("CCZ!", 1, 0, 1000)), 256u << 20,
-         "Lantern: lantern: CCZ Unsupported compression method"},
+         "Lantern: CCZ Unsupported compression method"},
         {"enciphered version 1", with(cczHeader("CCZp", 0, 1, 1000)), 256u << 20,
-         "Lantern: lantern: Unsupported CCZ header format"},
+         "Lantern: Unsupported CCZ header format"},
         {"enciphered method 1", with(cczHeader("CCZp", 1, 0, 1000)), 256u << 20,
-         "Lantern: lantern: CCZ Unsupported compression method"},
-        {"bad signature", with(cczHeader("CCZ?", 0, 0, 1000)), 256u << 20, "Lantern: lantern: Invalid CCZ file"},
+         "Lantern: CCZ Unsupported compression method"},
+        {"bad signature", with(cczHeader("CCZ?", 0, 0, 1000)), 256u << 20, "Lantern: Invalid CCZ file"},
         {"shorter than the header", Bytes{'C', 'C', 'Z', '!', 0, 0, 0}, 256u << 20,
-         "Lantern: lantern: Invalid CCZ file"},
-        {"empty", Bytes(), 256u << 20, "Lantern: lantern: Error loading CCZ compressed file"},
+         "Lantern: Invalid CCZ file"},
+        {"empty", Bytes(), 256u << 20, "Lantern: Error loading CCZ compressed file"},
         {"header says more", with(cczHeader("CCZ!", 0, 0, 1001)), 256u << 20,
-         "Lantern: lantern: CCZ: Failed to uncompress data"},
+         "Lantern: CCZ: Failed to uncompress data"},
         {"header says less", with(cczHeader("CCZ!", 0, 0, 999)), 256u << 20,
-         "Lantern: lantern: CCZ: Failed to uncompress data"},
-        {"truncated body", cut, 256u << 20, "Lantern: lantern: CCZ: Failed to uncompress data"},
+         "Lantern: CCZ: Failed to uncompress data"},
+        {"truncated body", cut, 256u << 20, "Lantern: CCZ: Failed to uncompress data"},
         {"length over the cap", bigCap, 4096, nullptr},
         {"length 4 GiB - 1", with(cczHeader("CCZ!", 0, 0, 0xFFFFFFFF)), 256u << 20, nullptr},
     };
@@ -284,7 +284,7 @@ TEST(ZipUtilsCCZTest, EncipheredFileWithoutKeyReportsTheMissingPartAndFails)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Lantern: Assert failed: Lantern: CCZ file is encrypted but key part 0 is not set. "
                         "Did you call ZipUtils::ccSetPvrEncryptionKeyPart(...)?");
-    EXPECT_EQ(lines[1], "Lantern: lantern: Can't decrypt image file. Is the decryption key valid?");
+    EXPECT_EQ(lines[1], "Lantern: Can't decrypt image file. Is the decryption key valid?");
 }
 
 class ZipUtilsKeyTest : public ::testing::Test
@@ -353,7 +353,7 @@ TEST_F(ZipUtilsKeyTest, EncipheredFileWithTheKeyInflatesAndAWrongChecksumFails)
     file[11] ^= 1;
     StdoutCapture cap;
     EXPECT_EQ(ZipUtils::ccInflateCCZBuffer(file.data(), static_cast<long>(file.size()), &out), -1);
-    EXPECT_EQ(cap.lines().back(), "Lantern: lantern: Can't decrypt image file. Is the decryption key valid?");
+    EXPECT_EQ(cap.lines().back(), "Lantern: Can't decrypt image file. Is the decryption key valid?");
 }
 
 TEST(ZipMemoryStreamTest, SeeksWithinTheRegionAndRefusesBeyondIt)
@@ -397,7 +397,7 @@ TEST(ZipUtilsCCZTest, CCZFilesAreReadThroughTheFileUtilities)
         out = nullptr;
         EXPECT_EQ(ZipUtils::ccInflateCCZFile(bad.c_str(), &out), -1);
         EXPECT_EQ(out, nullptr);
-        EXPECT_EQ(cap.lines().back(), "Lantern: lantern: Error loading CCZ compressed file");
+        EXPECT_EQ(cap.lines().back(), "Lantern: Error loading CCZ compressed file");
     }
     CCFileUtils::purgeFileUtils();
 }

@@ -78,6 +78,7 @@ for line in string.gmatch(reference, "[^\n]+") do
         for arg in string.gmatch(argText, "[^,]+") do
             arg = string.gsub(arg, "^%s+", "")
             local optional = string.match(arg, "^%[(.*)%]$")
+            arg = string.gsub(arg, "^[%w_]+: ", "") -- the argument's name, where the line gives one
             if not optional then
                 if samples[arg] then
                     args[#args + 1] = arg

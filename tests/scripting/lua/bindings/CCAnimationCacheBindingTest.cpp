@@ -67,7 +67,7 @@ TEST_F(CCAnimationCacheBindingTest, AnimationsFromPlistsAndDictionaries)
     StdoutCapture empty;
     EXPECT_EQ("", run("cache:addAnimationsWithDictionary(CCDictionary:create())"));
     EXPECT_NE(std::string::npos,
-              empty.finish().find("lantern: CCAnimationCache: No animations were found in provided dictionary."));
+              empty.finish().find("Lantern: CCAnimationCache: No animations were found in provided dictionary."));
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_F(CCAtlasNodeBindingTest, TexturesThatCannotBeLoadedGiveNilOrFalse)
         std::string result;
         const std::string log = logOf(code, &result);
         EXPECT_EQ("", result) << code;
-        EXPECT_NE(std::string::npos, log.find("lantern: Could not initialize CCAtlasNode. Invalid Texture.")) << code;
+        EXPECT_NE(std::string::npos, log.find("Lantern: Could not initialize CCAtlasNode. Invalid Texture.")) << code;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "CCConfiguration.h"
 #include "support/HeadlessGL.h"
 #include "support/TestHelpers.h"
+#include "support/ScopedLogLevel.h"
 #include "tests/scripting/lua/bindings/LuaEngineFixture.h"
 
 using namespace lantern;
@@ -85,6 +86,7 @@ TEST_F(CCConfigurationBindingTest, ValuesWithDefaultsAndKinds)
 
 TEST_F(CCConfigurationBindingTest, ConfigFileAddsItsValues)
 {
+    lantern::test::ScopedLogLevel debugLog;
     const std::string path = test::fixturePath("scripting/lua/bindings/config.plist");
     run("c:setObject('lantern.test.bindings.lives', CCInteger:create(9))");  // kept: already present
     test::StdoutCapture log;

@@ -93,7 +93,7 @@ TEST_F(CCLabelBMFontBindingTest, CreationAndInitForms)
     // A font file that cannot be read gives nil with the engine's warning, not an error.
     lantern::test::StdoutCapture capture;
     EXPECT_EQ("nil", eval("CCLabelBMFont:create('AV', MISSING, 10)"));
-    EXPECT_NE(capture.finish().find("lantern: WARNING. CCLabelBMFont: Impossible to create font. Please check file: '" +
+    EXPECT_NE(capture.finish().find("Lantern: WARNING. CCLabelBMFont: Impossible to create font. Please check file: '" +
                                     dir.file("none.fnt") + "'"),
               std::string::npos);
 }

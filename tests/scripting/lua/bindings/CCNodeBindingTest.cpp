@@ -133,7 +133,7 @@ TEST_F(CCNodeBindingTest, ConversionsRecordsAndRenames)
     };
     expectCases(std::begin(cases), std::end(cases));
     EXPECT_EQ("", eval("n:removeChildByTag(99)"));
-    EXPECT_NE(std::string::npos, lastLog.find("lantern: removeChildByTag(tag = 99): child not found!")) << lastLog;
+    EXPECT_NE(std::string::npos, lastLog.find("Lantern: removeChildByTag(tag = 99): child not found!")) << lastLog;
 }
 
 // An object the engine destroys is detached: its userdata holds null, and so do the views into it.

@@ -46,7 +46,7 @@ TEST_F(CCSpriteFrameCacheBindingTest, TextureFormsOfAddSpriteFramesWithFile)
     EXPECT_EQ("nil", eval("cache:addSpriteFramesWithFile(DIR .. 'sheet.plist', 'missing.png'); "
                           "return cache:spriteFrameByName('red.png')"));
     EXPECT_NE(std::string::npos,
-              capture.finish().find("lantern: CCSpriteFrameCache: couldn't load texture file. File not found missing.png"));
+              capture.finish().find("Lantern: CCSpriteFrameCache: couldn't load texture file. File not found missing.png"));
     const Case cases[] = {
         {"cache:addSpriteFramesWithFile(DIR .. 'sheet.plist', DIR .. 'sheet.png'); "
          "return cache:spriteFrameByName('red.png'):getTexture() == tex",

@@ -7,6 +7,7 @@
 
 #include "TextureBindingFixture.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "support/ScopedLogLevel.h"
 
 using namespace lantern;
 
@@ -28,6 +29,7 @@ protected:
 
 TEST_F(CCTextureCacheBindingTest, TexturesAreAddedLookedUpAndRemoved)
 {
+    lantern::test::ScopedLogLevel debugLog;
     expectEval({
         {"luab.type(cache), cache == CCTextureCache:sharedTextureCache()", "CCTextureCache,true"},
         {"cache:addImage('a.png'):getPixelsWide(), cache:addImage('a.png') == cache:textureForKey('a.png')", "2,true"},
@@ -45,11 +47,11 @@ TEST_F(CCTextureCacheBindingTest, TexturesAreAddedLookedUpAndRemoved)
     ASSERT_EQ("", run("a = cache:addImage('a.png'); b = cache:addImage('b.png'); b:retain()"));
     CCPoolManager::purgePoolManager();
     std::string log = logOf("cache:removeUnusedTextures()");
-    EXPECT_NE(std::string::npos, log.find("lantern: CCTextureCache: texture: " + dir.file("a.png"))) << log;
+    EXPECT_NE(std::string::npos, log.find("Lantern: CCTextureCache: texture: " + dir.file("a.png"))) << log;
     EXPECT_EQ("error: invalid 'self' in function 'getPixelsWide'", run("a:getPixelsWide()"));
     EXPECT_EQ("true", eval("cache:textureForKey('b.png') == b"));
     log = logOf("cache:dumpCachedTextureInfo(); b:release(); cache:removeAllTextures()");
-    EXPECT_NE(std::string::npos, log.find("lantern: CCTextureCache dumpDebugInfo: 1 textures")) << log;
+    EXPECT_NE(std::string::npos, log.find("Lantern: CCTextureCache dumpDebugInfo: 1 textures")) << log;
     EXPECT_EQ("nil", eval("cache:textureForKey('b.png')"));
 }
 
@@ -65,15 +67,15 @@ TEST_F(CCTextureCacheBindingTest, ImagesBecomeTexturesAndTexturesWithoutAKeyAreN
     std::string result;
     std::string log = logOf("loose = cache:addUIImage(image, nil); assert(loose:getPixelsHigh() == 2)", &result);
     EXPECT_EQ("", result);
-    EXPECT_NE(std::string::npos, log.find("lantern: Couldn't add UIImage in CCTextureCache")) << log;
+    EXPECT_NE(std::string::npos, log.find("Lantern: Couldn't add UIImage in CCTextureCache")) << log;
     // Handed out autoreleased: it goes with the pool unless a script keeps it.
     CCPoolManager::purgePoolManager();
     EXPECT_EQ("error: invalid 'self' in function 'getPixelsHigh'", run("loose:getPixelsHigh()"));
 
     log = logOf("assert(cache:addPVRImage('none.pvr') == nil and cache:addETCImage('none.pkm') == nil)", &result);
     EXPECT_EQ("", result);
-    EXPECT_NE(std::string::npos, log.find("lantern: Couldn't add PVRImage:none.pvr in CCTextureCache")) << log;
-    EXPECT_NE(std::string::npos, log.find("lantern: Couldn't add ETCImage:none.pkm in CCTextureCache")) << log;
+    EXPECT_NE(std::string::npos, log.find("Lantern: Couldn't add PVRImage:none.pvr in CCTextureCache")) << log;
+    EXPECT_NE(std::string::npos, log.find("Lantern: Couldn't add ETCImage:none.pkm in CCTextureCache")) << log;
 }
 
 TEST_F(CCTextureCacheBindingTest, BadArgumentsAndEngineAssertionsRaise)

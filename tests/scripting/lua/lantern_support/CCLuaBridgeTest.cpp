@@ -2,6 +2,7 @@
 
 #include "scripting/lua/LuaStackFixture.h"
 #include "scripting/lua/lantern_support/CCLuaBridge.h"
+#include "support/ScopedLogLevel.h"
 
 namespace lantern {
 namespace test {
@@ -28,6 +29,7 @@ TEST_F(CCLuaBridgeTest, ReleaseBeforeAnyRetainLogsMissingTable)
 
 TEST_F(CCLuaBridgeTest, RetainCountsAndReleaseLines)
 {
+    lantern::test::ScopedLogLevel debugLog;
     m_stack->executeString("f = function() end g = function() end");
     int count = 0;
     const int id = retainGlobal("f", &count);

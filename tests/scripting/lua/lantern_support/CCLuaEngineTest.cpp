@@ -31,6 +31,7 @@
 #include "scripting/lua/luab/luab.h"
 #include "support/CCNotificationCenter.h"
 #include "support/TestHelpers.h"
+#include "support/ScopedLogLevel.h"
 #include "tests/lantern/layers_scenes_transitions_nodes/WindowSize.h"
 #include "touch_dispatcher/CCTouch.h"
 
@@ -385,6 +386,7 @@ TEST_F(CCLuaEngineTest, ANewEngineAfterTheOldOneIsDeleted)
 
 TEST(CCLuaStartupTest, InstallsTheEngineSetsTheStartFileAndRunsIt)
 {
+    lantern::test::ScopedLogLevel debugLog;
     lantern::test::TempDir dir;
     const std::string start = dir.write("g\"ame/scripts/main.lua",
                                         "print('main ' .. __LUA_STARTUP_FILE__)\nprint(package.path)\n");

@@ -12,6 +12,7 @@
 #include "platform/CCFileUtils.h"
 #include "support/TestHelpers.h"
 #include "support/xxtea/xxtea.h"
+#include "support/ScopedLogLevel.h"
 
 using namespace lantern;
 using lantern::test::LuaStackFixture;
@@ -156,6 +157,7 @@ TEST_F(LanternLuaLoaderTest, ScriptFilesRunAndTheirErrorsLeaveNothingBehind)
 
 TEST_F(LanternLuaLoaderTest, ChunkArchivesFillPreload)
 {
+    lantern::test::ScopedLogLevel debugLog;
     const std::string zip = writeZip("chunks.zip", {{"app.scenes.Zipped", "return {zipped = true}"},
                                                     {"app/main.lua", "return 'main'"},
                                                     {"broken", "return = 1"},
@@ -187,6 +189,7 @@ TEST_F(LanternLuaLoaderTest, ChunkArchivesFillPreload)
 
 TEST_F(LanternLuaLoaderTest, SignedArchivesAndSignedEntries)
 {
+    lantern::test::ScopedLogLevel debugLog;
     const std::string sign = "SGN!";
     const std::string key = "archive-key";
     m_stack->setXXTEAKeyAndSign(key.data(), static_cast<int>(key.size()), sign.data(), static_cast<int>(sign.size()));

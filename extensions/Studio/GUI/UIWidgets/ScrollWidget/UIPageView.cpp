@@ -99,7 +99,7 @@ void PageView::addPage(Layout* page)
         return;
     if (!page->getSize().equals(getSize()))
     {
-        CCLog("page size does not match pageview size, it will be force sized!");
+        CCLogDebug("page size does not match pageview size, it will be force sized!");
         page->setSize(getSize());
     }
     page->setPosition(CCPoint(getPositionXByIndex(static_cast<int>(_pages->count())), 0));
@@ -123,7 +123,7 @@ void PageView::insertPage(Layout* page, int idx)
     addChild(page);
     if (!page->getSize().equals(getSize()))
     {
-        CCLog("page size does not match pageview size, it will be force sized!");
+        CCLogDebug("page size does not match pageview size, it will be force sized!");
         page->setSize(getSize());
     }
     const float width = getSize().width;

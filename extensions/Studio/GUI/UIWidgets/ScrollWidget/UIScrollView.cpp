@@ -137,12 +137,12 @@ void ScrollView::setInnerContainerSize(const CCSize& size)
     float height = size.height;
     if (width < W)
     {
-        CCLog("Inner width <= scrollview width, it will be force sized!");
+        CCLogDebug("Inner width <= scrollview width, it will be force sized!");
         width = W;
     }
     if (height < H)
     {
-        CCLog("Inner height <= scrollview height, it will be force sized!");
+        CCLogDebug("Inner height <= scrollview height, it will be force sized!");
         height = H;
     }
     _innerContainer->setSize(CCSize(width, height));

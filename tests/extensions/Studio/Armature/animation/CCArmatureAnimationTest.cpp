@@ -4,6 +4,7 @@
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCString.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
+#include "support/TestHelpers.h"
 #include "tests/scripting/lua/bindings/BindingScript.h"
 
 using namespace lantern;
@@ -152,6 +153,15 @@ TEST_F(ArmatureAnimationTest, MisuseReportsAndLeavesThePlayingMovement)
     CCArmatureAnimation* bare = CCArmatureAnimation::create(nullptr);
     bare->play("walk");
     EXPECT_TRUE(asserted("m_pAnimationData can not be null"));
+}
+
+TEST_F(ArmatureAnimationTest, AnUnknownMovementIsNamedWithItsArmatureBeforeTheAssertion)
+{
+    test::StdoutCapture capture;
+    animation->play("walkk");
+    EXPECT_EQ(capture.lines(),
+              std::vector<std::string>{"Lantern: CCArmatureAnimation: armature \"walker\" has no movement \"walkk\""});
+    EXPECT_TRUE(asserted("m_pMovementData can not be null"));
 }
 
 TEST_F(ArmatureAnimationTest, SpeedScaleReachesTweensAndChildArmatures)

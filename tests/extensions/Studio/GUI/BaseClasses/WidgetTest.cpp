@@ -242,8 +242,8 @@ TEST_F(WidgetTest, RefusedChildrenNodesAndTagsChangeNothing)
     w->removeChildByTag(42);
     w->removeNodeByTag(43);
     const std::string text = out.finish();
-    EXPECT_NE(std::string::npos, text.find("lantern: removeChildByTag(tag = 42): child not found!"));
-    EXPECT_NE(std::string::npos, text.find("lantern: removeNodeByTag(tag = 43): child not found!"));
+    EXPECT_NE(std::string::npos, text.find("Lantern: removeChildByTag(tag = 42): child not found!"));
+    EXPECT_NE(std::string::npos, text.find("Lantern: removeNodeByTag(tag = 43): child not found!"));
     EXPECT_EQ(child, w->getChildByTag(3));
 }
 

@@ -6,6 +6,7 @@
 #include "extensions/Studio/GUI/System/UITouchGroup.h"
 #include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIPageView.h"
 #include "support/TestHelpers.h"
+#include "support/ScopedLogLevel.h"
 #include "tests/extensions/Studio/GUI/WidgetFixture.h"
 
 using namespace lantern;
@@ -202,6 +203,7 @@ TEST_F(PageViewTest, CancelledChildTouchSnapsThePagesBack)
 
 TEST_F(PageViewTest, AddingInsertingAndRemovingPages)
 {
+    lantern::test::ScopedLogLevel debugLog;
     PageView* view = PageView::create();
     view->setSize(CCSize(100, 100));
     view->addPage(page());

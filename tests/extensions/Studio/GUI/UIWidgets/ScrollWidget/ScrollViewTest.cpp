@@ -5,6 +5,7 @@
 #include "extensions/Studio/GUI/System/UITouchGroup.h"
 #include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIScrollView.h"
 #include "support/TestHelpers.h"
+#include "support/ScopedLogLevel.h"
 #include "tests/extensions/Studio/GUI/WidgetFixture.h"
 
 using namespace lantern;
@@ -90,6 +91,7 @@ protected:
 
 TEST_F(ScrollViewTest, NewViewSizesItsInnerContainer)
 {
+    lantern::test::ScopedLogLevel debugLog;
     ScrollView* v = ScrollView::create();
     v->setSize(CCSize(200, 100));
     EXPECT_EQ(str(v->getInnerContainerSize()), "(200, 100)");

@@ -36,7 +36,7 @@ TEST_F(StudioWidgetBindingTest, ImageViewLoadsAndChecksItsArguments)
         {"image:setAnchorPoint(nil)", argError("setAnchorPoint", 2, "nil", "value")},
         {"image:getContentSize() == image:getContentSize()", "true"},
         {"luab.type(ImageView:new_local()), luab.type(ImageView())", "ImageView,ImageView"},
-        {"ImageView.create(Label)", argError("create", 1, "table", "ImageView")},
+        {"ImageView.create(Label)", argError("create", 1, "class Label", "ImageView")},
         {"ImageView.create()", argError("create", 1, "[no object]", "ImageView")},
         {"image:create()", argError("create", 1, "ImageView", "ImageView")},
     };
@@ -163,7 +163,7 @@ TEST_F(StudioWidgetBindingTest, PageAndListViews)
         {"list:setItemModel(Label:create()), list:pushBackDefaultItem(), luab.type(list:getItem(1))", "nil,nil,Label"},
         {"list:jumpToTop(), list:setDirection(SCROLLVIEW_DIR_HORIZONTAL), list:getDirection()", "nil,nil,2"},
         {"list:getDescription(), ScrollView.getDescription(list)", "ListView,ListView"},
-        {"ListView.create(ScrollView)", argError("create", 1, "table", "ListView")},
+        {"ListView.create(ScrollView)", argError("create", 1, "class ScrollView", "ListView")},
     };
     expectCases(std::begin(cases), std::end(cases));
 }
@@ -191,7 +191,7 @@ TEST_F(StudioWidgetBindingTest, LayoutParametersKeepTheirKind)
         {"widget:setLayoutParameter(plain), luab.type(widget:getLayoutParameter(LAYOUT_PARAMETER_NONE))", "nil,LayoutParameter"},
         {"LinearLayoutParameter.getLayoutType(relative)", "2"},
         {"LinearLayoutParameter.getGravity(relative)", argError("getGravity", 1, "UIRelativeLayoutParameter", "const LinearLayoutParameter")},
-        {"UIRelativeLayoutParameter.create(LayoutParameter)", argError("create", 1, "table", "UIRelativeLayoutParameter")},
+        {"UIRelativeLayoutParameter.create(LayoutParameter)", argError("create", 1, "class LayoutParameter", "UIRelativeLayoutParameter")},
     };
     expectCases(std::begin(cases), std::end(cases));
 }

@@ -147,9 +147,11 @@ TEST(DBDataUtilTest, ChildrenKeepTheirKeyFramesPastTheParentsLastKeyFrame)
         "<bone name=\"p\"><transform x=\"5\" scX=\"1\" scY=\"1\"/></bone>"
         "<bone name=\"c\" parent=\"p\"><transform x=\"35\" scX=\"1\" scY=\"1\"/></bone>"
         "<animation name=\"m\" duration=\"24\" loop=\"1\" scale=\"1\" fadeInTime=\"0\">"
-        "<timeline name=\"p\" scale=\"1\"><frame duration=\"24\"><transform scX=\"1\" scY=\"1\"/></frame>"
+        "<timeline name=\"p\" scale=\"1\">"
+        "<frame duration=\"24\" tweenEasing=\"0\"><transform scX=\"1\" scY=\"1\"/></frame>"
         "<frame duration=\"0\"><transform x=\"20\" skX=\"90\" skY=\"90\" scX=\"1\" scY=\"1\"/></frame></timeline>"
-        "<timeline name=\"c\" scale=\"1\"><frame duration=\"24\"><transform x=\"30\" y=\"4\" scX=\"1\" scY=\"1\"/></frame>"
+        "<timeline name=\"c\" scale=\"1\"><frame duration=\"24\" tweenEasing=\"0\">"
+        "<transform x=\"30\" y=\"4\" scX=\"1\" scY=\"1\"/></frame>"
         "<frame duration=\"0\"><transform x=\"30\" y=\"4\" scX=\"1\" scY=\"1\"/></frame></timeline>"
         "</animation>"));
     const TransformFrame* last = frameOf(*skeleton, 0, "c", 1);
@@ -160,7 +162,8 @@ TEST(DBDataUtilTest, ChildrenKeepTheirKeyFramesPastTheParentsLastKeyFrame)
     EXPECT_NEAR(4, child->transform.x + timeline->originTransform.x + last->transform.x, 1e-4f);
     EXPECT_NEAR(-10, child->transform.y + timeline->originTransform.y + last->transform.y, 1e-4f);
 
-    // Played to its end, the child is where its last key frame puts it.
+    // Played to its end (both tracks tween into their last key frames), the child is where its
+    // last key frame puts it.
     std::unique_ptr<Armature> armature = boneKit::test::assembleArmature(*skeleton);
     armature->getAnimation()->gotoAndPlay("m", 0);
     armature->advanceTime(0);

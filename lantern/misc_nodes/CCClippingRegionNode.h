@@ -6,7 +6,8 @@
 NS_CC_BEGIN
 
 /** Clips its children to an axis-aligned rectangle of its own space with the GL scissor test.
- *  The scissor state found on entry (an enclosing region's) is put back afterwards. */
+ *  Inside an enclosing scissor (another region's) only the overlap of both is drawn; the
+ *  scissor state found on entry is put back afterwards. */
 class CCClippingRegionNode : public CCNode
 {
 public:

@@ -65,6 +65,27 @@ void unwindRotation(TransformFrame* frame, const TransformFrame* previous)
     }
 }
 
+/** The pose a bone holds at a time no frame of its timeline covers (past a last frame of
+ *  duration 0, say): the last frame that has begun by then, the first one before any has,
+ *  and the rest pose only for a timeline without frames. */
+const DBTransform& heldPose(const TransformTimeline* timeline, float position, const DBTransform& rest)
+{
+    const size_t count = timeline->frameList.size();
+    if (count == 0)
+    {
+        return rest;
+    }
+    for (size_t i = count; i-- > 0;)
+    {
+        const TransformFrame* frame = frameAt(timeline, i);
+        if (frame->position <= position)
+        {
+            return frame->global;
+        }
+    }
+    return frameAt(timeline, 0)->global;
+}
+
 }  // namespace
 
 void DBDataUtil::transformArmatureData(ArmatureData* armatureData)
@@ -154,8 +175,6 @@ void DBDataUtil::transformAnimationData(AnimationData* animationData, ArmatureDa
         }
         TransformTimeline* parentTimeline =
             boneData->parent.empty() ? nullptr : animationData->getTimeline(boneData->parent);
-        // Where the parent's timeline has no frame at a time, the parent stands in its rest
-        // pose (armature space).
         const BoneData* parentBoneData = parentTimeline ? armatureData->getBoneData(boneData->parent) : nullptr;
         const DBTransform parentRest = parentBoneData ? parentBoneData->global : DBTransform();
 
@@ -165,7 +184,7 @@ void DBDataUtil::transformAnimationData(AnimationData* animationData, ArmatureDa
             if (parentTimeline)
             {
                 _helpTransform1 = frame->global;
-                _helpTransform2 = parentRest;
+                _helpTransform2 = heldPose(parentTimeline, frame->position, parentRest);
                 getTimelineTransform(parentTimeline, frame->position, _helpTransform2);
                 TransformUtil::transformPointWithParent(_helpTransform1, _helpTransform2);
                 frame->transform = _helpTransform1;

@@ -1,5 +1,7 @@
 #include "extensions/GUI/CCControlExtension/CCControl.h"
 
+#include <set>
+
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/ccCreateIfInit.h"
@@ -21,8 +23,7 @@ CCControl::CCControl()
 CCControl::~CCControl()
 {
     CC_SAFE_RELEASE(m_pDispatchTable);
-    for (const auto& entry : m_mapHandleOfControlEvent)
-        releaseScriptHandler(entry.second);
+    releaseScriptHandlers();
 }
 
 CCControl* CCControl::create()
@@ -42,9 +43,7 @@ bool CCControl::init()
     setHighlighted(false);
     CC_SAFE_RELEASE(m_pDispatchTable);
     m_pDispatchTable = new CCDictionary();
-    for (const auto& entry : m_mapHandleOfControlEvent)
-        releaseScriptHandler(entry.second);
-    m_mapHandleOfControlEvent.clear();
+    releaseScriptHandlers();
     return true;
 }
 
@@ -196,9 +195,9 @@ void CCControl::addHandleOfControlEvent(int nFunID, CCControlEvent controlEvent)
     auto found = m_mapHandleOfControlEvent.find(static_cast<int>(controlEvent));
     if (found != m_mapHandleOfControlEvent.end())
     {
-        if (found->second != nFunID)
-            releaseScriptHandler(found->second);
+        const int replaced = found->second;
         found->second = nFunID;
+        releaseUnheldScriptHandler(replaced);
         return;
     }
     m_mapHandleOfControlEvent[static_cast<int>(controlEvent)] = nFunID;
@@ -211,7 +210,30 @@ void CCControl::removeHandleOfControlEvent(CCControlEvent controlEvent)
         return;
     const int handler = found->second;
     m_mapHandleOfControlEvent.erase(found);
+    releaseUnheldScriptHandler(handler);
+}
+
+void CCControl::releaseUnheldScriptHandler(int handler)
+{
+    // One id may serve several events (one handler registered for a mask of them).
+    for (const auto& entry : m_mapHandleOfControlEvent)
+    {
+        if (entry.second == handler)
+            return;
+    }
     releaseScriptHandler(handler);
+}
+
+void CCControl::releaseScriptHandlers()
+{
+    std::map<int, int> held;
+    held.swap(m_mapHandleOfControlEvent);
+    std::set<int> released;
+    for (const auto& entry : held)
+    {
+        if (released.insert(entry.second).second)
+            releaseScriptHandler(entry.second);
+    }
 }
 
 int CCControl::getHandleOfControlEvent(CCControlEvent controlEvent)

@@ -115,6 +115,10 @@ private:
     void forEachEventBit(CCControlEvent controlEvents, CCObject* target, SEL_CCControlHandler action,
                          void (CCControl::*perBit)(CCObject*, SEL_CCControlHandler, CCControlEvent));
     static void releaseScriptHandler(int handler);
+    /** Releases the handler id unless another event still holds it. */
+    void releaseUnheldScriptHandler(int handler);
+    /** Empties the handler map, releasing each id it held once. */
+    void releaseScriptHandlers();
 };
 
 }  // namespace extension

@@ -71,8 +71,12 @@ ActionTimeline::~ActionTimeline()
 
 bool ActionTimeline::init()
 {
-    m_pTimelineList = new lantern::CCArray();
-    m_pTimelineList->init();
+    // A second init (a script's, on an action that its constructor initialised) keeps the list.
+    if (m_pTimelineList == nullptr)
+    {
+        m_pTimelineList = new lantern::CCArray();
+        m_pTimelineList->init();
+    }
     return true;
 }
 

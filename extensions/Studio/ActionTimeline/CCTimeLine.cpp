@@ -55,8 +55,12 @@ Timeline::~Timeline()
 
 bool Timeline::init()
 {
-    m_pFrames = new lantern::CCArray();
-    m_pFrames->init();
+    // A second init (a script's, on a timeline that its constructor initialised) keeps the list.
+    if (m_pFrames == nullptr)
+    {
+        m_pFrames = new lantern::CCArray();
+        m_pFrames->init();
+    }
     return true;
 }
 

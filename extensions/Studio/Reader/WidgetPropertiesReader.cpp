@@ -4,6 +4,7 @@
 
 #include "CCDirector.h"
 #include "extensions/Studio/Action/ActionManager.h"
+#include "extensions/Studio/GUI/Layouts/UILayout.h"
 #include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIListView.h"
 #include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIPageView.h"
 #include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIScrollView.h"
@@ -18,9 +19,12 @@
 #include "extensions/Studio/GUI/UIWidgets/UITextField.h"
 #include "extensions/Studio/Json/DictionaryHelper.h"
 #include "extensions/Studio/Reader/GUIReader.h"
+#include "extensions/Studio/Reader/WidgetReader/LayoutReader/LayoutReader.h"
 #include "extensions/Studio/Reader/WidgetReader/WidgetReaderProtocol.h"
 #include "extensions/Studio/Trigger/ObjectFactory.h"
+#include "platform/CCCommon.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
+#include "support/ccUtils.h"
 
 NS_CC_EXT_BEGIN
 
@@ -91,7 +95,8 @@ WidgetReaderProtocol* WidgetPropertiesReader::createWidgetReaderProtocol(const s
     return dynamic_cast<WidgetReaderProtocol*>(ObjectFactory::getInstance()->createObject(classname));
 }
 
-ui::Widget* WidgetPropertiesReader::buildFile(const rapidjson::Value& dic, const char* fullPath, const char* fileName)
+ui::Widget* WidgetPropertiesReader::buildFile(const rapidjson::Value& dic, const char* fullPath, const char* fileName,
+                                              bool logFileName)
 {
     DictionaryHelper* helper = DictionaryHelper::shareHelper();
     _filePath = fullPath != nullptr ? fullPath : "";
@@ -124,8 +129,61 @@ ui::Widget* WidgetPropertiesReader::buildFile(const rapidjson::Value& dic, const
         root->setSize(CCSizeMake(designWidth, designHeight));
 
     const rapidjson::Value& animation = helper->getSubDictionary_json(dic, "animation");
+    if (logFileName)
+        CCLog("file name == [%s]", fileName);
     ActionManager::shareManager()->initWithDictionary(fileName, animation, root);
     return root;
+}
+
+void WidgetPropertiesReader::setOldColorKeys(ui::Widget* widget, const rapidjson::Value& options)
+{
+    DictionaryHelper* dic = DictionaryHelper::shareHelper();
+    if (dic->checkObjectExist_json(options, "opacity"))
+        widget->setOpacity(static_cast<uint8_t>(dic->getIntValue_json(options, "opacity")));
+    widget->setColor(ccc3(static_cast<uint8_t>(dic->getIntValue_json(options, "colorR", 255)),
+                          static_cast<uint8_t>(dic->getIntValue_json(options, "colorG", 255)),
+                          static_cast<uint8_t>(dic->getIntValue_json(options, "colorB", 255))));
+    const float anchorDefault = widget->getWidgetType() == ui::WidgetTypeWidget ? 0.5f : 0.0f;
+    widget->setAnchorPoint(ccp(dic->getFloatValue_json(options, "anchorPointX", anchorDefault),
+                               dic->getFloatValue_json(options, "anchorPointY", anchorDefault)));
+    widget->setFlipX(dic->getBooleanValue_json(options, "flipX"));
+    widget->setFlipY(dic->getBooleanValue_json(options, "flipY"));
+}
+
+void WidgetPropertiesReader::setOldLayoutKeys(ui::Layout* panel, const rapidjson::Value& options) const
+{
+    DictionaryHelper* dic = DictionaryHelper::shareHelper();
+    if (dynamic_cast<ui::ScrollView*>(panel) == nullptr)
+        panel->setClippingEnabled(dic->getBooleanValue_json(options, "clipAble"));
+    const bool scale9 = dic->getBooleanValue_json(options, "backGroundScale9Enable");
+    panel->setBackGroundImageScale9Enabled(scale9);
+    LayoutReader::BackGroundDefaults none;
+    none.solid = none.start = none.end = ccBLACK;
+    none.vector = CCPointZero;
+    none.opacity = 0;
+    none.colorType = ui::LAYOUT_COLOR_NONE;
+    LayoutReader::setBackGroundColorsFromJson(panel, options, none);
+    const bool merged = dic->getBooleanValue_json(options, "useMergedTexture");
+    const std::string image = imageName(dic->getStringValue_json(options, "backGroundImage"), merged);
+    panel->setBackGroundImage(image.c_str(), merged ? ui::UI_TEX_TYPE_PLIST : ui::UI_TEX_TYPE_LOCAL);
+    if (scale9)
+        panel->setBackGroundImageCapInsets(WidgetReader::capInsetsFromJson(options, 0.0f));
+}
+
+void WidgetPropertiesReader::setOldScrollKeys(ui::ScrollView* view, const rapidjson::Value& options)
+{
+    DictionaryHelper* dic = DictionaryHelper::shareHelper();
+    view->setInnerContainerSize(
+        CCSizeMake(dic->getFloatValue_json(options, "innerWidth"), dic->getFloatValue_json(options, "innerHeight")));
+    view->setDirection(WidgetReader::toEnum<ui::SCROLLVIEW_DIR>(
+        ccSaturatingInt(dic->getFloatValue_json(options, "direction")), ui::SCROLLVIEW_DIR_BOTH));
+}
+
+std::string WidgetPropertiesReader::imageName(const char* name, bool merged) const
+{
+    if (name == nullptr || name[0] == '\0')
+        return std::string();
+    return merged ? std::string(name) : _filePath + name;
 }
 
 NS_CC_EXT_END

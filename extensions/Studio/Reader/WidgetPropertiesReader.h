@@ -9,6 +9,8 @@
 
 namespace lantern {
 namespace ui {
+class Layout;
+class ScrollView;
 class Widget;
 }
 }  // namespace lantern
@@ -46,8 +48,22 @@ public:
 
 protected:
     /** Loads the file's sprite sheets, stores its design size, builds the tree from
-     *  "widgetTree" and hands "animation" on. Null when the tree is not an object. */
-    ui::Widget* buildFile(const rapidjson::Value& dic, const char* fullPath, const char* fileName);
+     *  "widgetTree" and hands "animation" on, first logging the file name when `logFileName`.
+     *  Null when the tree is not an object. */
+    ui::Widget* buildFile(const rapidjson::Value& dic, const char* fullPath, const char* fileName, bool logFileName);
+
+    /** The colour keys of the interpreters' own setters: "opacity" where present, the colour
+     *  (255 for an absent component), the anchor point and the flips. */
+    static void setOldColorKeys(ui::Widget* widget, const rapidjson::Value& options);
+    /** The layout keys of the interpreters' own setters, between the common and the colour
+     *  keys: clipping (not for scroll views), the background colours (every default 0), the
+     *  image and, with scale-9, its cap insets. */
+    void setOldLayoutKeys(ui::Layout* panel, const rapidjson::Value& options) const;
+    /** "innerWidth", "innerHeight" and "direction" (truncated), each 0 when absent. */
+    static void setOldScrollKeys(ui::ScrollView* view, const rapidjson::Value& options);
+    /** An image name of the interpreters' own setters: a frame name as it stands when
+     *  `merged`, else a file in the UI file's directory; empty for none. */
+    std::string imageName(const char* name, bool merged) const;
 
     std::string _filePath;
 };

@@ -69,7 +69,7 @@ const rapidjson::Value& emptyObject()
 ui::Widget* WidgetPropertiesReader0250::createWidget(const rapidjson::Value& dic, const char* fullPath,
                                                      const char* fileName)
 {
-    return buildFile(dic, fullPath, fileName);
+    return buildFile(dic, fullPath, fileName, false);
 }
 
 ui::Widget* WidgetPropertiesReader0250::widgetFromJsonDictionary(const rapidjson::Value& data)
@@ -153,24 +153,7 @@ void WidgetPropertiesReader0250::setPropsForWidgetFromJsonDictionary(ui::Widget*
 void WidgetPropertiesReader0250::setColorPropsForWidgetFromJsonDictionary(ui::Widget* widget,
                                                                           const rapidjson::Value& options)
 {
-    DictionaryHelper* dic = DictionaryHelper::shareHelper();
-    if (dic->checkObjectExist_json(options, "opacity"))
-        widget->setOpacity(static_cast<uint8_t>(dic->getIntValue_json(options, "opacity")));
-    widget->setColor(ccc3(static_cast<uint8_t>(dic->getIntValue_json(options, "colorR", 255)),
-                          static_cast<uint8_t>(dic->getIntValue_json(options, "colorG", 255)),
-                          static_cast<uint8_t>(dic->getIntValue_json(options, "colorB", 255))));
-    const float anchorDefault = widget->getWidgetType() == ui::WidgetTypeWidget ? 0.5f : 0.0f;
-    widget->setAnchorPoint(ccp(dic->getFloatValue_json(options, "anchorPointX", anchorDefault),
-                               dic->getFloatValue_json(options, "anchorPointY", anchorDefault)));
-    widget->setFlipX(dic->getBooleanValue_json(options, "flipX"));
-    widget->setFlipY(dic->getBooleanValue_json(options, "flipY"));
-}
-
-std::string WidgetPropertiesReader0250::imageName(const char* name, bool merged) const
-{
-    if (name == nullptr || name[0] == '\0')
-        return std::string();
-    return merged ? std::string(name) : _filePath + name;
+    setOldColorKeys(widget, options);
 }
 
 namespace {
@@ -389,23 +372,7 @@ void WidgetPropertiesReader0250::setPropsForLayoutFromJsonDictionary(ui::Widget*
                                                                     const rapidjson::Value& options)
 {
     setPropsForWidgetFromJsonDictionary(widget, options);
-    ui::Layout* panel = static_cast<ui::Layout*>(widget);
-    DictionaryHelper* dic = DictionaryHelper::shareHelper();
-    if (dynamic_cast<ui::ScrollView*>(widget) == nullptr)
-        panel->setClippingEnabled(dic->getBooleanValue_json(options, "clipAble"));
-    const bool scale9 = dic->getBooleanValue_json(options, "backGroundScale9Enable");
-    panel->setBackGroundImageScale9Enabled(scale9);
-    LayoutReader::BackGroundDefaults none;
-    none.solid = none.start = none.end = ccBLACK;
-    none.vector = CCPointZero;
-    none.opacity = 0;
-    none.colorType = ui::LAYOUT_COLOR_NONE;
-    LayoutReader::setBackGroundColorsFromJson(panel, options, none);
-    const bool merged = dic->getBooleanValue_json(options, "useMergedTexture");
-    const std::string image = imageName(dic->getStringValue_json(options, "backGroundImage"), merged);
-    panel->setBackGroundImage(image.c_str(), imageType(merged));
-    if (scale9)
-        panel->setBackGroundImageCapInsets(WidgetReader::capInsetsFromJson(options, 0.0f));
+    setOldLayoutKeys(static_cast<ui::Layout*>(widget), options);
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
 
@@ -414,11 +381,8 @@ void WidgetPropertiesReader0250::setPropsForScrollViewFromJsonDictionary(ui::Wid
 {
     setPropsForLayoutFromJsonDictionary(widget, options);
     ui::ScrollView* view = static_cast<ui::ScrollView*>(widget);
-    DictionaryHelper* dic = DictionaryHelper::shareHelper();
-    view->setInnerContainerSize(sizeOf(options, "innerWidth", "innerHeight"));
-    view->setDirection(WidgetReader::toEnum<ui::SCROLLVIEW_DIR>(
-        ccSaturatingInt(dic->getFloatValue_json(options, "direction")), ui::SCROLLVIEW_DIR_BOTH));
-    view->setBounceEnabled(dic->getBooleanValue_json(options, "bounceEnable"));
+    setOldScrollKeys(view, options);
+    view->setBounceEnabled(DictionaryHelper::shareHelper()->getBooleanValue_json(options, "bounceEnable"));
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
 

@@ -36,11 +36,6 @@ public:
     virtual void setPropsForTextFieldFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
     virtual void setPropsForLayoutFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
     virtual void setPropsForScrollViewFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
-
-private:
-    /** An image name of the old format: a frame name as it stands when `merged`, else a file
-     *  in the UI file's directory; empty for none. */
-    std::string imageName(const char* name, bool merged) const;
 };
 
 NS_CC_EXT_END

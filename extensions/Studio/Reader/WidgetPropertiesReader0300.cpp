@@ -79,7 +79,7 @@ const rapidjson::Value& emptyObject()
 ui::Widget* WidgetPropertiesReader0300::createWidget(const rapidjson::Value& dic, const char* fullPath,
                                                      const char* fileName)
 {
-    return buildFile(dic, fullPath, fileName);
+    return buildFile(dic, fullPath, fileName, true);
 }
 
 ui::Widget* WidgetPropertiesReader0300::widgetFromJsonDictionary(const rapidjson::Value& data)
@@ -285,6 +285,55 @@ void WidgetPropertiesReader0300::setPropsForAllWidgetFromBinary(WidgetReaderProt
                                                                 CocoLoader* cocoLoader, stExpCocoNode* pCocoNode)
 {
     reader->setPropsFromBinary(widget, cocoLoader, pCocoNode);
+}
+
+void WidgetPropertiesReader0300::setPropsForWidgetFromJsonDictionary(ui::Widget* widget,
+                                                                     const rapidjson::Value& options)
+{
+    WidgetReader::getInstance()->setCommonPropsFromJson(widget, options, true);
+}
+
+void WidgetPropertiesReader0300::setColorPropsForWidgetFromJsonDictionary(ui::Widget* widget,
+                                                                          const rapidjson::Value& options)
+{
+    setOldColorKeys(widget, options);
+}
+
+void WidgetPropertiesReader0300::setPropsForLayoutFromJsonDictionary(ui::Widget* widget,
+                                                                    const rapidjson::Value& options)
+{
+    ui::Layout* panel = dynamic_cast<ui::Layout*>(widget);
+    if (panel == nullptr)
+        return;
+    setPropsForWidgetFromJsonDictionary(widget, options);
+    setOldLayoutKeys(panel, options);
+    setColorPropsForWidgetFromJsonDictionary(widget, options);
+}
+
+void WidgetPropertiesReader0300::setPropsForScrollViewFromJsonDictionary(ui::Widget* widget,
+                                                                        const rapidjson::Value& options)
+{
+    ui::ScrollView* view = dynamic_cast<ui::ScrollView*>(widget);
+    if (view == nullptr)
+        return;
+    setPropsForLayoutFromJsonDictionary(widget, options);
+    setOldScrollKeys(view, options);
+    view->setBounceEnabled(DictionaryHelper::shareHelper()->getBooleanValue_json(options, "bounceEnable"));
+    setColorPropsForWidgetFromJsonDictionary(widget, options);
+}
+
+void WidgetPropertiesReader0300::setPropsForListViewFromJsonDictionary(ui::Widget* widget,
+                                                                      const rapidjson::Value& options)
+{
+    ui::ListView* list = dynamic_cast<ui::ListView*>(widget);
+    if (list == nullptr)
+        return;
+    setPropsForLayoutFromJsonDictionary(widget, options);
+    setOldScrollKeys(list, options);
+    DictionaryHelper* dic = DictionaryHelper::shareHelper();
+    list->setGravity(WidgetReader::toEnum<ui::ListViewGravity>(dic->getIntValue_json(options, "gravity"),
+                                                               ui::LISTVIEW_GRAVITY_CENTER_VERTICAL));
+    list->setItemsMargin(dic->getFloatValue_json(options, "itemMargin"));
 }
 
 NS_CC_EXT_END

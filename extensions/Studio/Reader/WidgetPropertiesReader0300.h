@@ -5,7 +5,8 @@
 
 NS_CC_EXT_BEGIN
 
-/** Files of version 250 and up: each node is set up by the property reader of its kind. */
+/** Files of version 250 and up: each node is set up by the property reader of its kind. The
+ *  interpreter's own setters below are not used by its tree walk. */
 class WidgetPropertiesReader0300 : public WidgetPropertiesReader
 {
 public:
@@ -21,6 +22,18 @@ public:
     virtual ui::Widget* widgetFromBinary(CocoLoader* cocoLoader, stExpCocoNode* pCocoNode) override;
     virtual void setPropsForAllWidgetFromBinary(WidgetReaderProtocol* reader, ui::Widget* widget,
                                                 CocoLoader* cocoLoader, stExpCocoNode* pCocoNode) override;
+
+    /** The common keys of the widget reader without the size and the timeline tag; the scales
+     *  and the rotation only where the options hold them. */
+    virtual void setPropsForWidgetFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setColorPropsForWidgetFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
+    /** The old-format layout keys between this interpreter's common and colour keys. */
+    virtual void setPropsForLayoutFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
+    /** The layout keys, then the inner size, direction and bounce, then the colour keys again. */
+    virtual void setPropsForScrollViewFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
+    /** The layout keys, then the inner size, direction, gravity and item margin, each 0 when
+     *  absent; no bounce and no colour keys after them. */
+    virtual void setPropsForListViewFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
 };
 
 NS_CC_EXT_END

@@ -339,10 +339,17 @@ bool CCFilteredSpriteWithMulti::updateFilters()
     if (!_pFilters || _pFilters->count() == 0)
         return false;
     CCSize size;
+    CCTexture2D* source = nullptr;
     if (_pTSTexture)
+    {
         size = _pTSTexture->getContentSize();
+        source = _pTSTexture;
+    }
     else if (_pTSFrame)
+    {
         size = _pTSFrame->getRect().size;
+        source = _pTSFrame->getTexture();
+    }
     else
         return false;
     CCRenderTexture* target = newTarget(size);
@@ -374,6 +381,13 @@ bool CCFilteredSpriteWithMulti::updateFilters()
         }
     }
     initWithTexture(texture);
+    // The read-back keeps the colours in the form of the source, though the texture made of it
+    // says straight alpha: a premultiplied source is drawn as premultiplied.
+    if (source && source->hasPremultipliedAlpha())
+    {
+        setBlendFunc(ccBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
+        setOpacityModifyRGB(true);
+    }
     CHECK_GL_ERROR_DEBUG();
     return true;
 }

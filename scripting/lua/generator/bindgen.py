@@ -109,6 +109,8 @@ whose 32 bits are all set). KIND:
                               id issued before a later failure of the call is released again
   function!                   a handler id checked only as a function: nil fails with
                               '[not function]' expected
+  handler                     a handler id that must be given: nil or no argument fails with
+                              'value' expected, any other non-function with '[not function]'
   table                       a Lua table's stack index, an int handed on (nil refused with
                               'value'); pass $L too when the operation reads it
   table?                      a table's stack index, checked only as a table
@@ -141,6 +143,11 @@ FLAGS, in brackets, comma-separated:
                               as CXXTYPE::M(args)
   count                       with the result 'lua': return the operation's int answer
   fname=NAME                  the binding function's own name, for a name outside the scheme
+  init[=CALL]                 (a constructor of an object class) the new object's init() (or
+                              the member call CALL, init(nullptr)) runs before the push, as the
+                              class's creators run it; when it answers false (an init without
+                              answer never does) the object is released and a Lua error names
+                              the call
   detaches=EXPR               before the call, the Lua box of the instance that EXPR names (a
                               pointer of the class, or null) is detached: for an operation that
                               deletes an engine-owned (plain-pushed) instance
@@ -170,7 +177,7 @@ NUMBER_KINDS = {
 UNSIGNED_KINDS = {"uint", "uchar", "ushort", "uwrap"}
 HAND_KINDS = ("method", "static", "new", "global")
 ROW_FLAGS = {"const", "self", "earlySelfCheck", "selfErrorUsesLuaName", "methodCallsStatic", "count",
-             "fname", "detaches"}
+             "fname", "detaches", "init"}
 
 
 class BindError(Exception):
@@ -483,6 +490,7 @@ class Generator:
         self.out = []
         self.reg = []
         self.uses_arrays = False
+        self.uses_nilstrings = False
         self.emitted = {}      # (class, Lua name) -> the function of its last overload
         self.chains = {}       # (class, Lua name) -> [(row, function)] of its overloads so far
 
@@ -526,6 +534,9 @@ class Generator:
             return d
         if kind in ("bool", "cstr", "string", "function", "table", "table?", "userdata"):
             d.update(cat=kind)
+            return d
+        if kind == "handler":
+            d.update(cat="function", given=True)
             return d
         m = re.match(r"(\w+)\s*<\s*(\w+)\s*>$", kind)
         if m:
@@ -573,7 +584,8 @@ class Generator:
             c = "!luab_isvaluenil(L, %d, &err) && luab_isusertype(L, %d, %s, %d, &err)" % (
                 i, i, cstr(d["check"]), opt)
         elif cat == "function":
-            c = "!luab_isvaluenil(L, %d, &err) && luabfix_isfunction(L, %d, \"LUA_FUNCTION\", 0, &err)" % (i, i)
+            given = "luab_isgiven(L, %d, &err)" % i if d.get("given") else "!luab_isvaluenil(L, %d, &err)" % i
+            c = "%s && luabfix_isfunction(L, %d, \"LUA_FUNCTION\", 0, &err)" % (given, i)
         elif cat == "table":
             c = "!luab_isvaluenil(L, %d, &err) && luabfix_istable(L, %d, \"LUA_TABLE\", %d, &err)" % (i, i, opt)
         elif cat == "table?":
@@ -711,6 +723,8 @@ class Generator:
         form = row.what
         lineno = row.lineno
         first = 1 if form == "global" else 2
+        if row.flags.get("init") and (form != "new" or t.kind != "object"):
+            raise BindError("line %d: [init] needs a constructor of an object class" % lineno)
         checks = []
         if form == "method":
             checks.append("luab_isself(L, %s, &selfp, &err)" % cstr(
@@ -807,6 +821,11 @@ class Generator:
             # The new instance is owned here until it is pushed, so a failing push frees it.
             if t.kind == "object":
                 body.append("std::unique_ptr<%s, luabfix_autorelease_on_throw> r(%s);" % (t.cxx, call))
+                if row.flags.get("init"):
+                    init = row.flags["init"] if row.flags["init"] is not True else "init()"
+                    body.append("if (!luab_runinit([&] { return r->%s; }))" % init)
+                    body.append("    luab_error(L, %s, nullptr);" % cstr(
+                        "error in function '%s': the %s could not be initialised" % (luaname, t.name)))
                 body.append("luabfix_pushusertype_ccobject(L, static_cast<int>(r->objectId), &r->scriptId, "
                             "r.get(), %s);" % cstr(t.name))
             elif t.kind == "record" and local and simple and not op and not any(d.get("inout") for d in kinds):
@@ -870,9 +889,14 @@ class Generator:
         else:
             o.append("    if (" + ("\n        && ".join(checks)) + ")")
         o.append("    {")
-        if self.mod.catches:
+        nilstrings = self.nil_strings(row, first)
+        if self.mod.catches or nilstrings:
             # The message is pushed inside the handler and raised once no C++ object is live.
-            o.append("        bool thrown = false;")
+            if self.mod.catches:
+                o.append("        bool thrown = false;")
+            if nilstrings:
+                self.uses_nilstrings = True
+                o.append("        int nilstring = 0;")
             o.append("        try")
             o.append("        {")
             o += ["            " + x for x in body]
@@ -883,8 +907,21 @@ class Generator:
                 o.append("            lua_pushstring(L, e.what());")
                 o.append("            thrown = true;")
                 o.append("        }")
-            o.append("        if (thrown)")
-            o.append("            return lua_error(L);")
+            if nilstrings:
+                # The engine building a string from a null pointer: the nil argument is refused.
+                o.append("        catch (const std::logic_error&)")
+                o.append("        {")
+                o.append("            static const int strings[] = {%s};" % ", ".join(str(i) for i in nilstrings))
+                o.append("            nilstring = luab_nilstring(L, strings, %d);" % len(nilstrings))
+                o.append("            if (!nilstring)")
+                o.append("                throw;")
+                o.append("        }")
+            if self.mod.catches:
+                o.append("        if (thrown)")
+                o.append("            return lua_error(L);")
+            if nilstrings:
+                o.append("        if (nilstring)")
+                o.append("            luab_stringerror(L, nilstring, %s);" % cstr("#ferror in function '%s'." % luaname))
         else:
             o += ["        " + x for x in body]
         o.append("    }")
@@ -895,6 +932,15 @@ class Generator:
             o.append("    return 0;")
         o.append("}")
         o.append("")
+
+    def nil_strings(self, row, first):
+        """The indices of the row's string arguments that reach the engine as null for nil."""
+        out = []
+        for k, a in enumerate(getattr(row, "args", None) or []):
+            d = self.classify(a.kind, row.lineno)
+            if d["cat"] == "cstr" and not d["nonnil"] and not d.get("inout") and a.default in (None, "nullptr"):
+                out.append(first + k)
+        return out
 
     def emit_delete(self, row):
         cls = row.cls
@@ -1083,7 +1129,7 @@ class Generator:
                 "// Do not edit.", "",
                 "#include \"luab_%s.h\"" % mod.name, "",
                 "#include <memory>", "#include <string>", "#include <typeinfo>", ""]
-        if mod.catches:
+        if mod.catches or self.uses_nilstrings:
             head[-1:-1] = ["#include <stdexcept>"]
         head += ["#include \"%s\"" % i for i in mod.includes]
         head += ["#include \"cocoa/CCObject.h\"",

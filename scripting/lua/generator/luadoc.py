@@ -51,7 +51,7 @@ def lua_kind(kind):
         return "string"
     if k == "bool":
         return "boolean"
-    if k == "function":
+    if k in ("function", "handler"):
         return "function"
     if k in ("table", "table?"):
         return "table"

@@ -169,6 +169,45 @@ inline int luab_isnotnil(lua_State* L, int lo, const char* expected, luab_CheckE
     return 1;
 }
 
+/** Runs a new object's init: false when it refused (an init without answer never does). */
+template <class Init>
+bool luab_runinit(Init&& init)
+{
+    if constexpr (std::is_void_v<decltype(init())>)
+    {
+        init();
+        return true;
+    }
+    else
+    {
+        return init();
+    }
+}
+
+/** Fails, with 'value' expected, when the argument is nil or not given. */
+inline int luab_isgiven(lua_State* L, int lo, luab_CheckError* err)
+{
+    if (lo <= lua_gettop(L) && !lua_isnil(L, lo))
+        return 1;
+    err->argIndex = lo;
+    err->isArray = 0;
+    err->expected = "value";
+    return 0;
+}
+
+/** The first of the string arguments at the indices that is nil or not given, or 0: the
+ *  argument a null pointer came from when the engine refused one. */
+int luab_nilstring(lua_State* L, const int* indices, int count);
+
+/** Raises the failed-check message for the string argument at the index. */
+void luab_stringerror(lua_State* L, int lo, const char* msg);
+
+/** The text, or null for an empty one (pushed as nil). */
+inline const char* luab_nonempty(const char* text)
+{
+    return text && *text ? text : nullptr;
+}
+
 /** Is the argument present (not past the top)? */
 inline bool luab_present(lua_State* L, int lo)
 {

@@ -120,6 +120,31 @@ const char* luab_typename(lua_State* L, int lo)
     return lua_tostring(L, -1);
 }
 
+namespace {
+
+/** The type name of the argument for an error text: a class table reads as its class (the
+ *  name of its metatable, "class X"), where luab_typename gives "table". */
+const char* argtypename(lua_State* L, int lo)
+{
+    int idx = absindex(L, lo);
+    if (idx && lua_type(L, idx) == LUA_TTABLE)
+    {
+        pushliteral(L, ".isclass");
+        lua_rawget(L, idx);
+        const bool isclass = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        if (isclass && lua_getmetatable(L, idx))
+        {
+            const char* name = luab_typename(L, -1);
+            lua_remove(L, -2);
+            return name;
+        }
+    }
+    return luab_typename(L, lo);
+}
+
+}  // namespace
+
 void luab_error(lua_State* L, const char* msg, luab_CheckError* err)
 {
     // Raised like luaL_error: the calling script's position comes first when it is known.
@@ -134,7 +159,7 @@ void luab_error(lua_State* L, const char* msg, luab_CheckError* err)
     if ((msg[1] != 'f' && msg[1] != 'v') || !err)
         return;
     const char* text = msg + 2;
-    const char* found = luab_typename(L, err->argIndex);  // before anything else is pushed
+    const char* found = argtypename(L, err->argIndex);  // before anything else is pushed
     luaL_where(L, 1);
     if (msg[1] == 'f')
     {
@@ -319,4 +344,21 @@ int luab_isself(lua_State* L, const char* type, void** self, luab_CheckError* er
         }
     }
     return checkself(L, type, self, err);
+}
+
+int luab_nilstring(lua_State* L, const int* indices, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (lua_isnoneornil(L, indices[i]))
+            return indices[i];
+    }
+    return 0;
+}
+
+void luab_stringerror(lua_State* L, int lo, const char* msg)
+{
+    luab_CheckError err;
+    fail(&err, lo, "string");
+    luab_error(L, msg, &err);
 }

@@ -55,6 +55,26 @@ TEST_F(ClippingRegionNodeTest, EnclosingRegionKeepsClippingAfterANestedOne)
     glDisable(GL_SCISSOR_TEST);
 }
 
+TEST_F(ClippingRegionNodeTest, NestedRegionDrawsOnlyWhereItOverlapsTheEnclosingOne)
+{
+    // The inner region reaches past the outer one on the right and at the top.
+    CCClippingRegionNode* outer = CCClippingRegionNode::create(CCRect(0, 0, 32, 32));
+    CCClippingRegionNode* inner = CCClippingRegionNode::create(CCRect(16, 16, 32, 32));
+    inner->addChild(filledRect(0, 0, 64, 64, kRedF));
+    outer->addChild(inner);
+    outer->visit();
+    expectPixels({{17, 17}, {30, 30}}, kRed, {{40, 20}, {20, 40}, {40, 40}, {8, 8}, {24, 8}, {8, 24}});
+    expectScissor(false, {0, 0, 64, 64});
+
+    // Side by side, the regions share nothing: nothing is drawn.
+    CCClippingRegionNode* left = CCClippingRegionNode::create(CCRect(0, 0, 16, 64));
+    CCClippingRegionNode* right = CCClippingRegionNode::create(CCRect(32, 0, 16, 64));
+    right->addChild(filledRect(0, 0, 64, 64, kGreenF));
+    left->addChild(right);
+    left->visit();
+    expectPixels({}, kGreen, {{8, 50}, {40, 50}});
+}
+
 TEST_F(ClippingRegionNodeTest, DisabledRegionDrawsLikeAPlainNodeAndLeavesTheScissorAlone)
 {
     CCClippingRegionNode* region = CCClippingRegionNode::create(CCRect(0, 0, 8, 8));

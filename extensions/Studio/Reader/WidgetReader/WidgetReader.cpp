@@ -75,6 +75,11 @@ CCObject* WidgetReader::createInstance()
 
 void WidgetReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options)
 {
+    setCommonPropsFromJson(widget, options, false);
+}
+
+void WidgetReader::setCommonPropsFromJson(ui::Widget* widget, const rapidjson::Value& options, bool interpreterForm)
+{
     DictionaryHelper* dic = DictionaryHelper::shareHelper();
     if (dic->checkObjectExist_json(options, "ignoreSize"))
         widget->ignoreContentAdaptWithSize(dic->getBooleanValue_json(options, "ignoreSize"));
@@ -84,16 +89,25 @@ void WidgetReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjso
                                dic->getFloatValue_json(options, "sizePercentY")));
     widget->setPositionPercent(ccp(dic->getFloatValue_json(options, "positionPercentX"),
                                    dic->getFloatValue_json(options, "positionPercentY")));
-    widget->setSize(CCSizeMake(dic->getFloatValue_json(options, "width"), dic->getFloatValue_json(options, "height")));
+    if (!interpreterForm)
+        widget->setSize(
+            CCSizeMake(dic->getFloatValue_json(options, "width"), dic->getFloatValue_json(options, "height")));
     widget->setTag(dic->getIntValue_json(options, "tag"));
     widget->setActionTag(dic->getIntValue_json(options, "actiontag"));
-    widget->setUserObject(studio::timeline::TimelineActionData::create(dic->getIntValue_json(options, "actionTag")));
+    if (!interpreterForm)
+    {
+        const int timelineTag = dic->getIntValue_json(options, "actionTag");
+        widget->setUserObject(studio::timeline::TimelineActionData::create(timelineTag));
+    }
     widget->setTouchEnabled(dic->getBooleanValue_json(options, "touchAble"));
     widget->setName(dic->getStringValue_json(options, "name", "default"));
     widget->setPosition(ccp(dic->getFloatValue_json(options, "x"), dic->getFloatValue_json(options, "y")));
-    widget->setScaleX(dic->getFloatValue_json(options, "scaleX", 1.0f));
-    widget->setScaleY(dic->getFloatValue_json(options, "scaleY", 1.0f));
-    widget->setRotation(dic->getFloatValue_json(options, "rotation"));
+    if (!interpreterForm || dic->checkObjectExist_json(options, "scaleX"))
+        widget->setScaleX(dic->getFloatValue_json(options, "scaleX", 1.0f));
+    if (!interpreterForm || dic->checkObjectExist_json(options, "scaleY"))
+        widget->setScaleY(dic->getFloatValue_json(options, "scaleY", 1.0f));
+    if (!interpreterForm || dic->checkObjectExist_json(options, "rotation"))
+        widget->setRotation(dic->getFloatValue_json(options, "rotation"));
     if (dic->checkObjectExist_json(options, "visible"))
         widget->setVisible(dic->getBooleanValue_json(options, "visible"));
     widget->setZOrder(dic->getIntValue_json(options, "ZOrder"));

@@ -42,6 +42,10 @@ public:
     virtual void setColorPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
     virtual void setPropsFromBinary(ui::Widget* widget, CocoLoader* cocoLoader, stExpCocoNode* pCocoNode) override;
 
+    /** The common JSON keys. The version-3 interpreter's own setters (`interpreterForm`) read
+     *  no size and no timeline tag, and the scales and the rotation only where present. */
+    void setCommonPropsFromJson(ui::Widget* widget, const rapidjson::Value& options, bool interpreterForm);
+
     /** The path of a binary resource node, with the UI file's directory for image files. */
     std::string getResourcePath(CocoLoader* cocoLoader, stExpCocoNode* pCocoNode, ui::TextureResType texType);
 

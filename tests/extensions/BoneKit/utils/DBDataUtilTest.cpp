@@ -1,10 +1,12 @@
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "extensions/BoneKit/utils/DBDataUtil.h"
+#include "tests/extensions/BoneKit/BoneKitArmature.h"
 #include "tests/extensions/BoneKit/BoneKitXml.h"
 
 using namespace boneKit;
@@ -134,6 +136,47 @@ TEST(DBDataUtilTest, ParentWithoutKeyFramesStandsInItsRestPose)
     // (19 − 10) / 2 = 4.5 from the rest pose, less the bone's 2.5.
     EXPECT_FLOAT_EQ(2, frameOf(*restFirst, 0, "c", 1)->transform.x);
     EXPECT_EQ(&TransformTimeline::HIDE_TIMELINE, restFirst->armatureDataList[0]->animationDataList[0]->getTimeline("p"));
+}
+
+TEST(DBDataUtilTest, ChildrenKeepTheirKeyFramesPastTheParentsLastKeyFrame)
+{
+    // Both tracks end with a key frame of duration 0 at the end of the 1 s clip, which no frame
+    // of the parent covers: by then the parent has moved from x 0 to x 20 and turned by 90
+    // degrees (its rest pose is at x 5), while the child stays at (30, 4) in armature space.
+    auto skeleton = parseSkeleton(armatureDocument(
+        "<bone name=\"p\"><transform x=\"5\" scX=\"1\" scY=\"1\"/></bone>"
+        "<bone name=\"c\" parent=\"p\"><transform x=\"35\" scX=\"1\" scY=\"1\"/></bone>"
+        "<animation name=\"m\" duration=\"24\" loop=\"1\" scale=\"1\" fadeInTime=\"0\">"
+        "<timeline name=\"p\" scale=\"1\">"
+        "<frame duration=\"24\" tweenEasing=\"0\"><transform scX=\"1\" scY=\"1\"/></frame>"
+        "<frame duration=\"0\"><transform x=\"20\" skX=\"90\" skY=\"90\" scX=\"1\" scY=\"1\"/></frame></timeline>"
+        "<timeline name=\"c\" scale=\"1\"><frame duration=\"24\" tweenEasing=\"0\">"
+        "<transform x=\"30\" y=\"4\" scX=\"1\" scY=\"1\"/></frame>"
+        "<frame duration=\"0\"><transform x=\"30\" y=\"4\" scX=\"1\" scY=\"1\"/></frame></timeline>"
+        "</animation>"));
+    const TransformFrame* last = frameOf(*skeleton, 0, "c", 1);
+    ASSERT_FLOAT_EQ(1, last->position);
+    // Relative to the parent's last pose, (30, 4) is 4 along the parent's x and 10 against its y.
+    const BoneData* child = skeleton->armatureDataList[0]->getBoneData("c");
+    const TransformTimeline* timeline = skeleton->armatureDataList[0]->animationDataList[0]->getTimeline("c");
+    EXPECT_NEAR(4, child->transform.x + timeline->originTransform.x + last->transform.x, 1e-4f);
+    EXPECT_NEAR(-10, child->transform.y + timeline->originTransform.y + last->transform.y, 1e-4f);
+
+    // Played to its end (both tracks tween into their last key frames), the child is where its
+    // last key frame puts it.
+    std::unique_ptr<Armature> armature = boneKit::test::assembleArmature(*skeleton);
+    armature->getAnimation()->gotoAndPlay("m", 0);
+    armature->advanceTime(0);
+    const Bone* bone = armature->getBone("c");
+    EXPECT_NEAR(30, bone->global.x, 1e-3f);
+    EXPECT_NEAR(4, bone->global.y, 1e-3f);
+    for (int i = 0; i < 5; i++)
+    {
+        armature->advanceTime(0.25f);
+    }
+    EXPECT_NEAR(20, armature->getBone("p")->global.x, 1e-3f);
+    EXPECT_NEAR(30, bone->global.x, 1e-3f);
+    EXPECT_NEAR(4, bone->global.y, 1e-3f);
 }
 
 TEST(DBDataUtilTest, TimelineSampling)

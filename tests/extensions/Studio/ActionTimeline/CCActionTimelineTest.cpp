@@ -197,12 +197,15 @@ TEST_F(ActionTimelineTest, EventsFireOncePerPassOverTheirKeyFrame)
         bool loop;
         int steps;
         std::vector<std::string> events;
+        int start = 0;
     } cases[] = {
         // Entered at once by the jump to frame 0, while the play head is still before it.
         {"one event, one pass", {{15, "hit"}}, false, 40, {"hit"}},
         {"one event, three passes", {{15, "hit"}}, true, 3 * 30 - 5, {"hit", "hit", "hit"}},
         {"two events, one pass", {{0, "a"}, {20, "b"}}, false, 40, {"a", "b"}},
         {"two events, two passes", {{0, "a"}, {20, "b"}}, true, 31 + 25, {"a", "b", "a", "b"}},
+        // Played from frame 10, the loop goes back to frame 10: ten frames on to the event again.
+        {"one event, a loop from frame 10", {{20, "b"}}, true, 21 + 12, {"b", "b"}, 10},
     };
     for (const auto& c : cases)
     {
@@ -210,7 +213,7 @@ TEST_F(ActionTimelineTest, EventsFireOncePerPassOverTheirKeyFrame)
         EventRecorder recorder;
         recorder.listen(action);
         action->addTimeline(events(c.at));
-        action->gotoFrameAndPlay(0, 30, c.loop);
+        action->gotoFrameAndPlay(c.start, 30, c.loop);
         std::string trace;
         for (int i = 0; i < c.steps; i++)
         {

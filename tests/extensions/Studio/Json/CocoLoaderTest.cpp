@@ -281,43 +281,53 @@ TEST(CocoLoaderTest, DamagedImagesAreRefusedWithALogLine)
     struct Case
     {
         const char* name;
+        const char* reason;
         std::function<std::string()> make;
     };
     using W = CsbWriter;
     const Case cases[] = {
-        {"empty", [] { return std::string(); }},
-        {"shorter than the header", [&] { std::string s = panel; W::truncate(s, 87); return s; }},
-        {"truncated data", [&] { std::string s = panel; W::truncate(s, 300); return s; }},
-        {"compressed size past the end",
+        {"empty", "shorter than its header", [] { return std::string(); }},
+        {"shorter than the header", "shorter than its header",
+         [&] { std::string s = panel; W::truncate(s, 87); return s; }},
+        {"truncated data", "areas out of order or outside the data",
+         [&] { std::string s = panel; W::truncate(s, 300); return s; }},
+        {"compressed size past the end", "compressed data runs past the end of the file",
          [&] { std::string s = W::compress(panel); W::setHeader(s, W::kCompressSize, s.size() - 87); return s; }},
-        {"inflated length shorter than the data size",
+        {"inflated length shorter than the data size", "inflated length differs from the data size",
          [&] { std::string s = W::compress(panel); W::setHeader(s, W::kDataSize, W::header(s, W::kDataSize) + 1); return s; }},
-        {"inflated length longer than the data size",
+        {"inflated length longer than the data size", "compressed data does not inflate",
          [&] { std::string s = W::compress(panel); W::setHeader(s, W::kDataSize, W::header(s, W::kDataSize) - 1); return s; }},
-        {"data size over the cap",
+        {"data size over the cap", "data size out of range",
          [&] { std::string s = W::compress(panel); W::setHeader(s, W::kDataSize, 65u << 20); return s; }},
-        {"not a zlib stream", [&] { std::string s = panel; W::setHeader(s, W::kCompressSize, 40); return s; }},
-        {"areas out of order",
+        {"not a zlib stream", "compressed data does not inflate",
+         [&] { std::string s = panel; W::setHeader(s, W::kCompressSize, 40); return s; }},
+        {"areas out of order", "areas out of order or outside the data",
          [&] { std::string s = panel; W::setHeader(s, W::kAttribOffset, W::header(s, W::kNodeOffset) + 16); return s; }},
-        {"string pool past the data",
+        {"string pool past the data", "areas out of order or outside the data",
          [&] { std::string s = panel; W::setHeader(s, W::kStringOffset, s.size()); return s; }},
-        {"no room for a root node",
+        {"no room for a root node", "no root node",
          [&] { std::string s = panel; W::setHeader(s, W::kStringOffset, W::header(s, W::kNodeOffset) + 8); return s; }},
-        {"pool without its final NUL", [&] { std::string s = panel; W::dropFinalNul(s); return s; }},
-        {"class index out of range", [&] { std::string s = panel; W::setNodeField(s, 5, W::kObjIndex, 3); return s; }},
-        {"member index out of range",
+        {"pool without its final NUL", "string pool not terminated",
+         [&] { std::string s = panel; W::dropFinalNul(s); return s; }},
+        {"class index out of range", "class index out of range",
+         [&] { std::string s = panel; W::setNodeField(s, 5, W::kObjIndex, 3); return s; }},
+        {"member index out of range", "member index out of range",
          [&] { std::string s = panel; W::setNodeField(s, 10, W::kAttribIndex, 3); return s; }},
-        {"value outside the pool", [&] { std::string s = panel; W::setNodeField(s, 1, W::kValue, 1000); return s; }},
-        {"child range past the node area",
+        {"value outside the pool", "value outside the string pool",
+         [&] { std::string s = panel; W::setNodeField(s, 1, W::kValue, 1000); return s; }},
+        {"child range past the node area", "child range outside the node area",
          [&] { std::string s = panel; W::setNodeField(s, 6, W::kChildNum, 255); return s; }},
-        {"children offset not a multiple of 16",
+        {"children offset not a multiple of 16", "child range outside the node area",
          [&] { std::string s = panel; W::setNodeField(s, 0, W::kChildArray, 20); return s; }},
-        {"element name outside the pool",
+        {"element name outside the pool", "element name outside the string pool",
          [] { std::string s = W::fromJson(R"({"a":[1]})"); W::setNodeField(s, 2, W::kChildArray, 999); return s; }},
-        {"member name outside the pool", [&] { std::string s = panel; W::setAttribName(s, 2, 999); return s; }},
-        {"a node that is its own child", [&] { std::string s = panel; W::makeCycle(s, 4, 4); return s; }},
-        {"a node whose child is the root", [&] { std::string s = panel; W::makeCycle(s, 6, 0); return s; }},
-        {"257 levels", [&] { return deep; }},
+        {"member name outside the pool", "member name outside the string pool",
+         [&] { std::string s = panel; W::setAttribName(s, 2, 999); return s; }},
+        {"a node that is its own child", "child ranges shared or cyclic",
+         [&] { std::string s = panel; W::makeCycle(s, 4, 4); return s; }},
+        {"a node whose child is the root", "child ranges shared or cyclic",
+         [&] { std::string s = panel; W::makeCycle(s, 6, 0); return s; }},
+        {"257 levels", "nested too deeply", [&] { return deep; }},
     };
     for (const Case& c : cases)
     {
@@ -327,7 +337,8 @@ TEST(CocoLoaderTest, DamagedImagesAreRefusedWithALogLine)
         CocoLoader loader;
         EXPECT_FALSE(loader.ReadCocoBinBuff(image.empty() ? nullptr : &image[0], image.size()));
         EXPECT_EQ(nullptr, loader.GetRootCocoNode());
-        EXPECT_NE(std::string::npos, out.finish().find("Binary editor file refused: "));
+        const std::string log = out.finish();
+        EXPECT_NE(std::string::npos, log.find(std::string("Binary editor file refused: ") + c.reason)) << log;
     }
     // One level less binds.
     EXPECT_NE("(refused)", bindAndDump(CsbWriter::fromJson("{\"a\":" + std::string(256, '[') + std::string(256, ']') + "}")));

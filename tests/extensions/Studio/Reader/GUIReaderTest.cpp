@@ -248,6 +248,24 @@ TEST_F(GUIReaderTest, TheDesignSizeSizesARootWithoutOne)
     EXPECT_EQ(640.0f, w->getCustomSize().height);
 }
 
+TEST_F(GUIReaderTest, OnlyTheNewInterpreterLogsTheFileName)
+{
+    const struct
+    {
+        const char* version;
+        const char* classname;
+        bool logs;
+    } cases[] = {{"1.0.0.0", "Panel", true}, {"1.0.0.0", "Nothing", true}, {"0.2.4.9", "Panel", false},
+                 {"", "Panel", false}};
+    for (const auto& c : cases)
+    {
+        std::string out;
+        load("ui/named.json", doc(c.version, node(c.classname)), &out);
+        EXPECT_EQ(c.logs, out.find("file name == [ui/named.json]") != std::string::npos)
+            << c.version << " " << c.classname << "\n" << out;
+    }
+}
+
 }  // namespace
 
 namespace {

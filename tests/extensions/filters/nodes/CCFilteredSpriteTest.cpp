@@ -6,8 +6,10 @@
 #include "extensions/filters/filters/CCContrastFilter.h"
 #include "extensions/filters/filters/CCHueFilter.h"
 #include "extensions/filters/filters/CCMaskFilter.h"
+#include "platform/CCImage.h"
 #include "shaders/CCShaderCache.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
+#include "textures/CCTextureCache.h"
 
 using namespace lantern;
 using namespace lantern::extension;
@@ -242,6 +244,39 @@ TEST_F(FilteredSpriteTest, MultiFilterSpriteBakesTheWholeTextureAndClearsToTheRe
     clear();
     drawCopied(sprite);
     EXPECT_TRUE(HeadlessGL::pixel(1, 1).near(stored({0.2f, 0.8f, 0.2f, 1}))) << HeadlessGL::pixel(1, 1);
+}
+
+TEST_F(FilteredSpriteTest, AMultiFilterBakeOfAPremultipliedImageDrawsLikeIt)
+{
+    // A PNG fading out to the right, premultiplied as it loads, baked through two filters that
+    // change nothing; each is drawn with its own blending over grey.
+    const Texels fading(8, 4, [](int x, int) {
+        const float alpha[] = {1, 0.99f, 0.96f, 0.8f, 0.5f, 0.2f, 0.05f, 0};
+        return Vec4{0.9f, 0.6f, 0.3f, alpha[x]};
+    });
+    CCImage image;
+    const std::vector<unsigned char>& bytes = fading.bytes;
+    ASSERT_TRUE(image.initWithImageData(const_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size()),
+                                        kFmtRawData, fading.w, fading.h, 8));
+    ASSERT_TRUE(image.saveToFile(dir.file("fading.png").c_str(), false));
+    CCTexture2D* source = CCTextureCache::sharedTextureCache()->addImage(dir.file("fading.png").c_str());
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->hasPremultipliedAlpha());
+    CCFilteredSpriteWithMulti* baked = CCFilteredSpriteWithMulti::createWithTexture(source);
+    baked->setFilters(chain(CCBrightnessFilter::create(0), CCContrastFilter::create(1)));
+
+    glClearColor(0.5f, 0.5f, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (CCSprite* sprite : {static_cast<CCSprite*>(CCSprite::createWithTexture(source)), static_cast<CCSprite*>(baked)})
+    {
+        sprite->setAnchorPoint(CCPoint(0, 0));
+        sprite->setPosition(CCPoint(sprite == baked ? 10 : 0, 0));
+        sprite->visit();
+    }
+    glFinish();
+    for (int x = 0; x < 8; ++x)
+        EXPECT_TRUE(HeadlessGL::pixel(10 + x, 1).near(HeadlessGL::pixel(x, 1), 1))
+            << "column " << x << ": " << HeadlessGL::pixel(10 + x, 1) << " want " << HeadlessGL::pixel(x, 1);
 }
 
 TEST_F(FilteredSpriteTest, UnknownFrameNamesAreReported)

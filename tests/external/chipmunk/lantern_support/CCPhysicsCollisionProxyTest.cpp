@@ -33,13 +33,15 @@ protected:
     }
 };
 
-TEST_F(PhysicsCollisionProxyTest, BeginResultOfTheLuaListenerDecidesTheCollision)
+TEST_F(PhysicsCollisionProxyTest, BeginAndPreSolveResultsOfTheLuaListenerDecideTheCollision)
 {
     struct Case
     {
         const char* result;
         bool rests;
-    } cases[] = {{"nil", false}, {"0.5", false}, {"true", true}, {"1", true}, {"'yes'", false}, {"error('x')", false}};
+    } cases[] = {{"nil", false}, {"0.5", false}, {"true", true}, {"1", true}, {"'yes'", false}, {"error('x')", false},
+                 // accepted at its beginning, then rejected before every solve
+                 {"name == 'begin'", false}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.result);

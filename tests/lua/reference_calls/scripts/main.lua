@@ -53,11 +53,20 @@ local samples = {
 local refused = {
     -- width, height, pixel format, depth-stencil format: 1 is no depth-stencil format
     ["CCRenderTexture:create(number, number, number, number)"] = "Could not attach texture to framebuffer",
-    -- the pickers draw from extensions/CCControlColourPickerSpriteSheet.plist in the game folder
-    ["CCControlColourPicker:create()"] = "invalid tex",
-    ["CCControlHuePicker:create(CCNode, CCPoint)"] = "Invalid spriteFrameName",
-    ["CCControlSaturationBrightnessPicker:create(CCNode, CCPoint)"] = "Invalid spriteFrameName",
 }
+-- The pickers draw from extensions/CCControlColourPickerSpriteSheet.plist, which the game does
+-- not ship; a name the lookup does not resolve is opened from the working directory. Run from
+-- the source root they find the engine's own sheet and must answer objects (the colour picker,
+-- listed first, loads the frames the other two take); anywhere else they must be refused.
+local sheetName = "extensions/CCControlColourPickerSpriteSheet.plist"
+local sheet = io.open(CCFileUtils:sharedFileUtils():fullPathForFilename(sheetName), "r")
+if sheet then
+    sheet:close()
+else
+    refused["CCControlColourPicker:create()"] = "invalid tex"
+    refused["CCControlHuePicker:create(CCNode, CCPoint)"] = "Invalid spriteFrameName"
+    refused["CCControlSaturationBrightnessPicker:create(CCNode, CCPoint)"] = "Invalid spriteFrameName"
+end
 
 local function wanted(name)
     for _, prefix in ipairs({"create", "new", "shared", "get", "is"}) do

@@ -155,7 +155,7 @@ TEST_F(CCArmatureBindingTest, DataDisplayAndTweenClasses)
         {"return manager:getArmatureData('none'), manager:getAnimationData('none'), "
          "luab.type(manager:getAnimationData('hero')), rawequal(manager, CCArmatureDataManager:sharedArmatureDataManager())",
          "nil,nil,CCAnimationData,true"},
-        {"return CCBaseData:create()", argError("create", 1, "table", "CCBaseData")},
+        {"return CCBaseData:create()", argError("create", 1, "class CCBaseData", "CCBaseData")},
         {"local d = CCBaseData() d:setColor(ccc4(9, 8, 7, 6)) local e = d:create() "
          "return rawequal(d, e), e:getColor().r, d:getColor().r, luab.type(e), d.delete",
          "false,255,9,CCBaseData,nil"},

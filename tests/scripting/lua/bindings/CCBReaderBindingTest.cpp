@@ -99,6 +99,14 @@ TEST_F(CCBReaderBindingTest, ProxyBindsHandlersToMenuItemsAndControls)
         "button:sendActionsForControlEvents(64)");
     EXPECT_EQ("2", eval("#events"));
     EXPECT_EQ(baseline + 2, handlerCount());
+    // One id serves both events: replacing the handler of one keeps it for the other.
+    run("button:addHandleOfControlEvent(function() events[#events + 1] = 'new' end, 32); "
+        "button:sendActionsForControlEvents(32); button:sendActionsForControlEvents(64)");
+    EXPECT_EQ("new,hit", eval("events[3], events[4]"));
+    EXPECT_EQ(baseline + 3, handlerCount());
+    run("button:removeHandleOfControlEvent(32); button:sendActionsForControlEvents(64)");
+    EXPECT_EQ("hit", eval("events[5]"));
+    EXPECT_EQ(baseline + 2, handlerCount());
 
     // Nothing registered: the id is given back.
     run("proxy:setCallback(button, function() end, 0); proxy:setCallback(CCNode:create(), function() end); "

@@ -98,12 +98,14 @@ TEST_F(CCHTTPRequestBindingTest, PostSendsEveryByteOfItsBody)
 TEST_F(CCHTTPRequestBindingTest, FormFilesTakeTheDefaultContentType)
 {
     const std::string path = dir.write("part.txt", "part body");
+    // A path holding a zero byte would name another file once cut: that part is refused.
     run("req = CCHTTPRequest:createWithUrl(listener, '" + url("/echo") + "', kCCHTTPRequestMethodPOST); "
-        "req:addFormFile('upload', '" + path + "')");
+        "req:addFormFile('upload', '" + path + "'); req:addFormFile('cut', '" + path + "\\0.png')");
     startAndFinish();
     const std::string body = server.lastRequest("/echo").body;
     EXPECT_NE(std::string::npos, body.find("Content-Type: application/octet-stream")) << body;
     EXPECT_NE(std::string::npos, body.find("part body")) << body;
+    EXPECT_EQ(std::string::npos, body.find("name=\"cut\"")) << body;
 }
 
 TEST_F(CCHTTPRequestBindingTest, CreateHTTPRequestStartsAndJoinsTheNetworkClass)

@@ -63,7 +63,7 @@ TEST_F(CCLabelTTFBindingTest, CallsThatMatchNoFormNameTheLuaFunction)
         {"CCLabelTTF:create(nil, 'DejaVu Sans', 12)",
          "error: error in function 'create'.\n     argument #2 is 'nil'; 'string' expected.\n"},
         {"CCTextFieldTTF:create()",
-         "error: error in function 'create'.\n     argument #1 is 'table'; 'CCLabelTTF' expected.\n"},
+         "error: error in function 'create'.\n     argument #1 is 'class CCTextFieldTTF'; 'CCLabelTTF' expected.\n"},
         {"CCLabelTTF.create()",
          "error: error in function 'create'.\n     argument #1 is '[no object]'; 'CCLabelTTF' expected.\n"},
         {"CCLabelTTF:create():enableShadow(CCSizeMake(1, 1), 1)",

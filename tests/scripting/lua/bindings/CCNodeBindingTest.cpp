@@ -85,7 +85,7 @@ TEST_F(CCNodeBindingTest, OverloadsFallBackAndReportTheLowestOverloadsError)
         {"local c = CCNode:create() n:addChild(c) return c:getParent() == n, n:getChildren():count()", "true,3"},
         {"n:addChild(CCNode:create(), 'x')",
          "error: error in function 'addChild'.\n     argument #3 is 'string'; 'number' expected.\n"},
-        {"n:addChild(CCNode)", "error: error in function 'addChild'.\n     argument #2 is 'table'; 'CCNode' expected.\n"},
+        {"n:addChild(CCNode)", "error: error in function 'addChild'.\n     argument #2 is 'class CCNode'; 'CCNode' expected.\n"},
         {"n:addChild(5)", "error: error in function 'addChild'.\n     argument #2 is 'number'; 'CCNode' expected.\n"},
         {"n:addChild(nil)", "error: ASSERT FAILED ON LUA EXECUTE: Argument must be non-nil"},
         {"local c = CCNode:create() n:addChild(c) n:addChild(c)",

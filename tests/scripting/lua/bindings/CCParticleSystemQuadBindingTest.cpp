@@ -55,7 +55,7 @@ TEST_F(CCParticleSystemQuadBindingTest, CreationFormsAndPresetBudgets)
         EXPECT_EQ(p[1], eval(std::string("CCParticle") + p[0] + ":create():getTotalParticles()")) << p[0];
     const std::pair<std::string, std::string> errors[] = {
         {"CCParticleFire:create('fire.plist')", BindingScript::argError("create", 2, "string", "[no object]")},
-        {"CCParticleFire:new()", BindingScript::argError("new", 1, "table", "CCParticleSystemQuad")},
+        {"CCParticleFire:new()", BindingScript::argError("new", 1, "class CCParticleFire", "CCParticleSystemQuad")},
         {"CCParticleSystemQuad.create()", BindingScript::argError("create", 1, "[no object]", "CCParticleSystemQuad")},
     };
     expectAll(errors, sizeof errors / sizeof *errors);

@@ -31,7 +31,7 @@ TEST_F(CCTextFieldTTFBindingTest, CreationForms)
          "error: error in function 'textFieldWithPlaceHolder'.\n     argument #3 is 'nil'; 'value' expected.\n"},
         {"CCLabelTTF.textFieldWithPlaceHolder", "nil"},
         {"CCTextFieldTTF.getString(nil)", "error: invalid 'self' in function 'getString'"},
-        {"CCTextFieldTTF:new()", "error: error in function 'new'.\n     argument #1 is 'table'; 'CCLabelTTF' expected.\n"},
+        {"CCTextFieldTTF:new()", "error: error in function 'new'.\n     argument #1 is 'class CCTextFieldTTF'; 'CCLabelTTF' expected.\n"},
     };
     expectCases(std::begin(cases), std::end(cases));
 }

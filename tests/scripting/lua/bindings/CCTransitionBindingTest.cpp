@@ -203,8 +203,8 @@ TEST_F(CCTransitionBindingTest, ArgumentErrorsAndTheBaseClasses)
         {"CCTransitionScene.create == CCScene.create, CCTransitionProgress.create == CCScene.create, "
          "CCTransitionMoveInR.create ~= CCTransitionMoveInL.create",
          "true,true,true"},
-        {"CCTransitionScene:create(1, incoming)", argError("create", 1, "table", "CCScene")},
-        {"CCTransitionProgress:create(1, incoming)", argError("create", 1, "table", "CCScene")},
+        {"CCTransitionScene:create(1, incoming)", argError("create", 1, "class CCTransitionScene", "CCScene")},
+        {"CCTransitionProgress:create(1, incoming)", argError("create", 1, "class CCTransitionProgress", "CCScene")},
     };
     expectCases(std::begin(cases), std::end(cases));
 }

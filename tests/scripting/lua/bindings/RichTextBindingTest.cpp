@@ -28,7 +28,7 @@ TEST_F(RichTextBindingTest, ElementsAndTheirCommonProperties)
         {"RichElementText:new_local():init(1, white, 255)", argError("init", 5, "[no object]", "string")},
         {"RichElement:new_local():init(1, white, 256)", "true"},
         {"RichElementText.create(RichElement, 1, white, 255, 'a', 'Arial', 12)",
-         argError("create", 1, "table", "RichElementText")},
+         argError("create", 1, "class RichElement", "RichElementText")},
         {"rich:setAnchorPoint(0.5, 0.5)", argError("setAnchorPoint", 2, "number", "const CCPoint")},
         {"rich:pushBackElement(RichElementText:create(1, white, 255, 'a', 'Arial', 12)), rich:formatText()", "nil"},
         {"rich:removeElement(0), rich:removeElement(RichElementText:create(1, white, 255, 'a', 'Arial', 12))", "nil"},

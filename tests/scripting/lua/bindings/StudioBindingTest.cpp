@@ -118,7 +118,7 @@ TEST_F(StudioBindingTest, CallsAtTheEdgesOfTheScheme)
         {"button:setTitleText(12), button:getTitleText()", "12,12"},
         // The skin's own create hides the sprite's (file, rect) form.
         {"CCSkin:create('a.png', CCRect(0, 0, 1, 1))", argError("create", 2, "string", "[no object]")},
-        {"CCSkin:createWithTexture(nil)", argError("createWithTexture", 1, "table", "CCSprite")},
+        {"CCSkin:createWithTexture(nil)", argError("createWithTexture", 1, "class CCSkin", "CCSprite")},
         // The armature animation's Lua base is not CCObject.
         {"CCObject.retain(CCArmature:create():getAnimation())",
          argError("retain", 1, "CCArmatureAnimation", "CCObject")},

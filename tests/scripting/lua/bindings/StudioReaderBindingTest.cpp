@@ -82,7 +82,7 @@ TEST_F(StudioReaderBindingTest, PurgeAndDeleteEndTheSharedInstances)
     // The scene reader's purge is a method that any reader serves; the shared reader's
     // userdata is emptied.
     run("shared = SceneReader:sharedSceneReader() own = SceneReader:new_local()");
-    EXPECT_EQ(argError("purge", 1, "table", "SceneReader"), eval("SceneReader:purge()"));
+    EXPECT_EQ(argError("purge", 1, "class SceneReader", "SceneReader"), eval("SceneReader:purge()"));
     EXPECT_EQ("", eval("own:purge()"));
     EXPECT_EQ(nullptr, SceneReader::existingInstance());
     EXPECT_EQ("error: invalid 'self' in function 'getNodeByTag'", eval("shared:getNodeByTag(1)"));

@@ -36,7 +36,7 @@ TEST_F(StudioWidgetBindingTest, ImageViewLoadsAndChecksItsArguments)
         {"image:setAnchorPoint(nil)", argError("setAnchorPoint", 2, "nil", "value")},
         {"image:getContentSize() == image:getContentSize()", "true"},
         {"luab.type(ImageView:new_local()), luab.type(ImageView())", "ImageView,ImageView"},
-        {"ImageView.create(Label)", argError("create", 1, "table", "ImageView")},
+        {"ImageView.create(Label)", argError("create", 1, "class Label", "ImageView")},
         {"ImageView.create()", argError("create", 1, "[no object]", "ImageView")},
         {"image:create()", argError("create", 1, "ImageView", "ImageView")},
     };
@@ -163,7 +163,7 @@ TEST_F(StudioWidgetBindingTest, PageAndListViews)
         {"list:setItemModel(Label:create()), list:pushBackDefaultItem(), luab.type(list:getItem(1))", "nil,nil,Label"},
         {"list:jumpToTop(), list:setDirection(SCROLLVIEW_DIR_HORIZONTAL), list:getDirection()", "nil,nil,2"},
         {"list:getDescription(), ScrollView.getDescription(list)", "ListView,ListView"},
-        {"ListView.create(ScrollView)", argError("create", 1, "table", "ListView")},
+        {"ListView.create(ScrollView)", argError("create", 1, "class ScrollView", "ListView")},
     };
     expectCases(std::begin(cases), std::end(cases));
 }
@@ -191,7 +191,7 @@ TEST_F(StudioWidgetBindingTest, LayoutParametersKeepTheirKind)
         {"widget:setLayoutParameter(plain), luab.type(widget:getLayoutParameter(LAYOUT_PARAMETER_NONE))", "nil,LayoutParameter"},
         {"LinearLayoutParameter.getLayoutType(relative)", "2"},
         {"LinearLayoutParameter.getGravity(relative)", argError("getGravity", 1, "UIRelativeLayoutParameter", "const LinearLayoutParameter")},
-        {"UIRelativeLayoutParameter.create(LayoutParameter)", argError("create", 1, "table", "UIRelativeLayoutParameter")},
+        {"UIRelativeLayoutParameter.create(LayoutParameter)", argError("create", 1, "class LayoutParameter", "UIRelativeLayoutParameter")},
     };
     expectCases(std::begin(cases), std::end(cases));
 }
@@ -211,8 +211,8 @@ TEST_F(StudioWidgetBindingTest, AutoreleasedAndHeldWidgets)
     run("layout:release()");
 }
 
-// A group or widget made by new is not initialised: it answers nil and defaults, ignores its
-// setters and can be deleted.
+// A group made by new is not initialised: it answers nil and defaults, ignores its setters and can
+// be deleted. A widget made by new is initialised as a created one: it has its renderer.
 TEST_F(StudioWidgetBindingTest, UninitialisedObjectsDoNothing)
 {
     CCTouch* touch = finger(10, 10);
@@ -228,42 +228,42 @@ TEST_F(StudioWidgetBindingTest, UninitialisedObjectsDoNothing)
         {"(function() local w = ImageView:new() local r = w:getVirtualRenderer()\n"
          "w:loadTexture(DIR .. 'sheet.png') w:setTextureRect(CCRect(0, 0, 2, 2)) w:setScale9Enabled(true)\n"
          "w:setCapInsets(CCRect(1, 1, 1, 1)) w:setFlipX(true) w:setFlipY(true) w:setAnchorPoint(ccp(0, 0))\n"
-         "w:ignoreContentAdaptWithSize(false) local d = w:getDescription() w:delete() return r, d end)()",
-         "nil,ImageView"},
+         "w:ignoreContentAdaptWithSize(false) local d = w:getDescription() w:delete() return r ~= nil, d end)()",
+         "true,ImageView"},
         {"(function() local w = Label:new() local r = w:getVirtualRenderer()\n"
          "w:setText('a') w:setFontSize(3) w:setFontName('Arial') w:setTextAreaSize(CCSize(1, 1))\n"
          "w:setTextHorizontalAlignment(1) w:setTextVerticalAlignment(1) w:setTouchScaleChangeEnabled(true)\n"
          "w:setAnchorPoint(ccp(0, 0)) local s = w:getStringValue() w:getStringLength() w:getFontName()\n"
-         "w:getTextAreaSize() w:getTextHorizontalAlignment() w:getTextVerticalAlignment() w:delete() return r end)()",
-         "nil"},
+         "w:getTextAreaSize() w:getTextHorizontalAlignment() w:getTextVerticalAlignment() w:delete() return r ~= nil end)()",
+         "true"},
         {"(function() local w = LabelAtlas:new() local r = w:getVirtualRenderer()\n"
          "w:setProperty('1', DIR .. 'sheet.png', 2, 2, '0') w:setStringValue('2') w:setAnchorPoint(ccp(0, 0))\n"
-         "w:getStringValue() w:delete() return r end)()",
-         "nil"},
+         "w:getStringValue() w:delete() return r ~= nil end)()",
+         "true"},
         {"(function() local w = LabelBMFont:new() local r = w:getVirtualRenderer()\n"
          "w:setFntFile('none.fnt') w:setText('a') w:setAnchorPoint(ccp(0, 0)) w:getStringValue() w:delete()\n"
-         "return r end)()",
-         "nil"},
+         "return r ~= nil end)()",
+         "true"},
         {"(function() local w = LoadingBar:new() local r = w:getVirtualRenderer()\n"
          "w:loadTexture(DIR .. 'sheet.png') w:setDirection(1) w:setPercent(5) w:setScale9Enabled(true)\n"
-         "w:setCapInsets(CCRect(1, 1, 1, 1)) w:ignoreContentAdaptWithSize(false) w:delete() return r end)()",
-         "nil"},
+         "w:setCapInsets(CCRect(1, 1, 1, 1)) w:ignoreContentAdaptWithSize(false) w:delete() return r ~= nil end)()",
+         "true"},
         {"(function() local w = Slider:new() local r = w:getVirtualRenderer()\n"
          "w:loadBarTexture(DIR .. 'sheet.png') w:loadProgressBarTexture(DIR .. 'sheet.png')\n"
          "w:loadSlidBallTextures(DIR .. 'sheet.png', DIR .. 'sheet.png', DIR .. 'sheet.png')\n"
          "w:setScale9Enabled(true) w:setCapInsets(CCRect(1, 1, 1, 1)) w:setCapInsetsBarRenderer(CCRect(1, 1, 1, 1))\n"
          "w:setCapInsetProgressBarRebderer(CCRect(1, 1, 1, 1)) w:setPercent(5) w:ignoreContentAdaptWithSize(false)\n"
          "local b = w:onTouchBegan(touch, nil) w:onTouchMoved(touch, nil) w:onTouchEnded(touch, nil)\n"
-         "w:onTouchCancelled(touch, nil) w:delete() return r, b end)()",
-         "nil,false"},
+         "w:onTouchCancelled(touch, nil) w:delete() return r ~= nil, b end)()",
+         "true,false"},
         {"(function() local w = TextField:new() local r = w:getVirtualRenderer()\n"
          "w:setText('a') w:setPlaceHolder('b') w:setFontSize(3) w:setFontName('Arial') w:setMaxLengthEnabled(true)\n"
          "w:setMaxLength(2) w:setPasswordEnabled(true) w:setPasswordStyleText('*') w:setTouchSize(CCSize(1, 1))\n"
          "w:setTextAreaSize(CCSize(1, 1)) w:setTextHorizontalAlignment(1) w:setTextVerticalAlignment(1)\n"
          "w:setAnchorPoint(ccp(0, 0)) w:update(0.1) w:attachWithIME() w:didNotSelectSelf()\n"
          "local b = w:onTouchBegan(touch, nil) local s = w:getStringValue() w:getPlaceHolder() w:getFontName()\n"
-         "w:getPasswordStyleText() w:delete() return r, b end)()",
-         "nil,false"},
+         "w:getPasswordStyleText() w:delete() return r ~= nil, b end)()",
+         "true,false"},
         {"(function() local views = {ScrollView:new(), PageView:new(), ListView:new()}\n"
          "local d = views[1]:getDescription() .. views[2]:getDescription() .. views[3]:getDescription()\n"
          "for _, v in ipairs(views) do v:delete() end return d end)()",

@@ -21,6 +21,7 @@
 #include "scripting/lua/luab/luab_gen.h"
 #include "support/TestHelpers.h"
 #include "tests/scripting/lua/bindings/LuaEngineFixture.h"
+#include "tests/scripting/lua/generator/ProbeInitNode.h"
 #include "tests/scripting/lua/generator/ProbeNode.h"
 
 namespace {
@@ -182,7 +183,7 @@ TEST_F(GeneratedFeatureTest, FixedArgumentsAndClassWideOperations)
         {"n:getInt('ab')", "7"},
         {"n:getInt('long key')", "1000"},
         {"after(n:purge(), ProbeNode.purges)", "1"},
-        {"ProbeNode:purge()", argError("purge", 1, "table", "ProbeNode")},
+        {"ProbeNode:purge()", argError("purge", 1, "class ProbeNode", "ProbeNode")},
         {"ProbeNode.purge(nil)", "error: invalid 'self' in function 'purge'"},
         {"ProbeNode.purges", "1"},
     };
@@ -269,6 +270,14 @@ TEST_F(GeneratedFeatureTest, NullSelfTextsAndHandlerIds)
         {"ProbeNode.getMovementID(n, 1)", argError("getMovementID", 2, "number", "[no object]")},
         {"n:setHandler(nil)", argError("setHandler", 2, "nil", "value")},
         {"n:setHandlerEarly(nil)", argError("setHandlerEarly", 2, "nil", "[not function]")},
+        {"n:setHandler()", argError("setHandler", 2, "[no object]", "[not function]")},
+        {"n:setHandlerGiven()", argError("setHandlerGiven", 2, "[no object]", "value")},
+        {"n:setHandlerGiven(nil)", argError("setHandlerGiven", 2, "nil", "value")},
+        {"n:setHandlerGiven({})", argError("setHandlerGiven", 2, "table", "[not function]")},
+        {"(function() n:setHandlerGiven(print) return n:getHandler() > 0 end)()", "true"},
+        // The engine refusing the null pointer that a nil string becomes: an argument error.
+        {"n:setLabel(nil)", argError("setLabel", 2, "nil", "string")},
+        {"(function() n:setLabel('ab') return n:getMovementID() end)()", "ab"},
     };
     expectCases(std::begin(cases), std::end(cases));
 
@@ -289,6 +298,25 @@ TEST_F(GeneratedFeatureTest, NullSelfTextsAndHandlerIds)
     EXPECT_EQ(argError("attach", 3, "ProbeNode", "value"), eval("n:attach(print, gone)"));
     EXPECT_EQ(before, handlerCount());
     run("gone = nil");
+}
+
+TEST_F(GeneratedFeatureTest, AConstructorRowMarkedInitRunsItBeforeThePush)
+{
+    probe::InitNode::inits = 0;
+    probe::InitNode::initAnswer = true;
+    EXPECT_EQ("ProbeInitNode", eval("(function() local p = ProbeInitNode:new() local t = luab.type(p) p:delete() "
+                                    "return t end)()"));
+    EXPECT_EQ("ProbeInitNode", eval("luab.type(ProbeInitNode())"));
+    EXPECT_EQ(2, probe::InitNode::inits);
+    // A refused init raises, naming the call; the object is released, not pushed.
+    probe::InitNode::initAnswer = false;
+    EXPECT_EQ("error: error in function 'new': the ProbeInitNode could not be initialised", eval("ProbeInitNode:new()"));
+    EXPECT_EQ("error: error in function 'new': the ProbeInitNode could not be initialised",
+              eval("ProbeInitNode:new_local()"));
+    EXPECT_EQ(4, probe::InitNode::inits);
+    probe::InitNode::initAnswer = true;
+    EXPECT_EQ("0", eval("(function() local p = ProbeNode:new() local h = p:getHandler() p:delete() return h end)()"));
+    EXPECT_EQ(4, probe::InitNode::inits);
 }
 
 TEST_F(GeneratedFeatureTest, SelfPushingOperationsAnswerTheirCount)

@@ -77,6 +77,8 @@ public:
         return 1;
     }
 
+    /** Takes a character pointer into a string, as engine setters do (null is refused). */
+    void setLabel(const char* text) { name = std::string(text); }
     void setName(const std::string& value) { name = value; }
     const std::string& getName() const { return name; }
     void setLength(double value) { length = value; }

@@ -499,7 +499,7 @@ TEST_F(LuabRuntimeTest, ErrorTextsAreExpandedFromTheRecord)
         {"raise('#ferror in function \\'f\\'.', 5, 'Base', true, leaf)",
          "error in function 'f'.\n     argument #5 is array of 'Leaf'; array of 'Base' expected.\n"},
         {"raise('#vinvalid type in variable assignment.', 5, 'number', false, Leaf)",
-         "invalid type in variable assignment.\n     value is 'table'; 'number' expected.\n"},
+         "invalid type in variable assignment.\n     value is 'class Leaf'; 'number' expected.\n"},
         {"raise('#vbad.', 5, 'number', true, luab.getregval('Leaf'))",
          "bad.\n     value is array of 'class Leaf'; array of 'number' expected.\n"},
         {"raise('plain text', 1, '', false)", "plain text"},

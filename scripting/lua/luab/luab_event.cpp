@@ -153,7 +153,6 @@ bool readarmedfield(lua_State* L, const FieldTable& fields)
     }
     if (!field)
         return false;
-    const int top = lua_gettop(L);
     bool plain = lua_getmetatable(L, 1) && lua_topointer(L, -1) == fields.owner;
     if (plain)
     {
@@ -162,7 +161,7 @@ bool readarmedfield(lua_State* L, const FieldTable& fields)
     }
     if (plain && readfield(L, *field))
         return true;
-    lua_settop(L, top);
+    lua_settop(L, 2);  // the member lookup keeps the object and the key only
     return false;
 }
 
@@ -175,11 +174,6 @@ int class_index_event(lua_State* L)
     {
         lua_pushnil(L);
         return 1;
-    }
-    if (const auto* fields = static_cast<const FieldTable*>(lua_touserdata(L, lua_upvalueindex(2))))
-    {
-        if (readarmedfield(L, *fields))
-            return 1;
     }
     if (lua_gettop(L) != 2)
         lua_settop(L, 2);
@@ -252,6 +246,22 @@ int class_index_event(lua_State* L)
         cachelookup(L, LUA_ENVIRONINDEX, 2, 0);
     lua_pushnil(L);
     return 1;
+}
+
+/**
+ * The member lookup of a type with described fields (its `__index` from the first
+ * luab_recordfield on): an armed field of a box is read at once, anything else is looked up
+ * as by class_index_event, with the same upvalues and cache.
+ */
+int record_index_event(lua_State* L)
+{
+    if (lua_type(L, 1) == LUA_TUSERDATA)
+    {
+        const auto* fields = static_cast<const FieldTable*>(lua_touserdata(L, lua_upvalueindex(2)));
+        if (fields && readarmedfield(L, *fields))
+            return 1;
+    }
+    return class_index_event(L);
 }
 
 /** Stores the pair in the object's peer, making the peer first when it has none. */
@@ -600,14 +610,25 @@ void luab_detail::addfieldentry(lua_State* L, int mt, const char* name, const Fi
     lua_pushstring(L, "__index");
     lua_rawget(L, mt);
     const int index = top + 1;
-    if (lua_tocfunction(L, index) == class_index_event && lua_getupvalue(L, index, 2))
+    const lua_CFunction event = lua_tocfunction(L, index);
+    if ((event == class_index_event || event == record_index_event) && lua_getupvalue(L, index, 2))
     {
         auto* fields = static_cast<FieldTable*>(lua_touserdata(L, -1));
         if (!fields)
         {
+            // The first described field: the type's lookup becomes record_index_event, over the
+            // same owner, a new field table and the same cache.
+            lua_pop(L, 1);
+            lua_getupvalue(L, index, 1);
             fields = static_cast<FieldTable*>(lua_newuserdata(L, sizeof(FieldTable)));
             *fields = FieldTable{lua_topointer(L, mt), lua_topointer(L, LUA_REGISTRYINDEX), 0, {}};
-            lua_setupvalue(L, index, 2);
+            lua_pushcclosure(L, record_index_event, 2);
+            lua_getfenv(L, index);
+            lua_setfenv(L, -2);
+            lua_pushstring(L, "__index");
+            lua_pushvalue(L, -2);
+            lua_rawset(L, mt);
+            lua_replace(L, index);
         }
         lua_pushstring(L, name);
         const char* key = lua_tostring(L, -1);

@@ -1,6 +1,6 @@
 // A vertical list view of 1,000 image items scrolled 2 points a frame, beside its reference: the
 // same 1,000 quads (one sprite frame, the same places) as sprites under a plain node moved by 2
-// points a frame. Whole director frames (update, visit, draw, swap) on a headless surface;
+// points a frame; and the 1,000 image items themselves under such a node. Whole director frames (update, visit, draw, swap) on a headless surface;
 // counters: the engine's heap allocations per frame, the process's (the GL driver included)
 // and the program switches per frame. Prints list/reference at the end.
 #include <benchmark/benchmark.h>
@@ -246,8 +246,9 @@ void BM_ListViewScroll(benchmark::State& state)
 }
 BENCHMARK(BM_ListViewScroll)->Unit(benchmark::kMicrosecond);
 
-/** The reference: the items' quads as sprites in a column under a node that moves. */
-void BM_MovedNodeReference(benchmark::State& state)
+/** The items' quads in a column under a node that moves: as sprites (the reference) or, with
+ *  `widgets`, as the list's image items themselves (what the items cost without the list). */
+void movedColumn(benchmark::State& state, bool widgets)
 {
     Host host;
     if (!host.ok())
@@ -255,16 +256,37 @@ void BM_MovedNodeReference(benchmark::State& state)
     CCNode* column = CCNode::create();
     for (int i = 0; i < kItems; ++i)
     {
-        CCSprite* sprite = CCSprite::createWithSpriteFrameName(kFrameName);
-        sprite->setPosition(CCPoint(100, 300 - kItemHeight / 2 - i * (kItemHeight + kMargin)));
-        column->addChild(sprite);
+        CCNode* quad = nullptr;
+        if (widgets)
+        {
+            ImageView* item = ImageView::create();
+            item->loadTexture(kFrameName, UI_TEX_TYPE_PLIST);
+            quad = item;
+        }
+        else
+        {
+            quad = CCSprite::createWithSpriteFrameName(kFrameName);
+        }
+        quad->setPosition(CCPoint(100, 300 - kItemHeight / 2 - i * (kItemHeight + kMargin)));
+        column->addChild(quad);
     }
     host.scene->addChild(column);
     const CCPoint origin(100, 10);
     column->setPosition(origin);
     runFrames(state, host, [&](float offset, float) { column->setPosition(CCPoint(origin.x, origin.y + offset)); });
 }
+
+void BM_MovedNodeReference(benchmark::State& state)
+{
+    movedColumn(state, false);
+}
 BENCHMARK(BM_MovedNodeReference)->Unit(benchmark::kMicrosecond);
+
+void BM_MovedImageItems(benchmark::State& state)
+{
+    movedColumn(state, true);
+}
+BENCHMARK(BM_MovedImageItems)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -277,8 +299,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double list = reporter.value("BM_ListViewScroll") * 1e6;
     const double reference = reporter.value("BM_MovedNodeReference") * 1e6;
+    const double items = reporter.value("BM_MovedImageItems") * 1e6;
     if (list > 0 && reference > 0)
         std::printf("list/reference: %.2f (%.1f us vs %.1f us per frame)\n", list / reference, list, reference);
+    if (items > 0 && reference > 0)
+        std::printf("image items/reference: %.2f (%.1f us per frame)\n", items / reference, items);
     benchmark::Shutdown();
     return 0;
 }

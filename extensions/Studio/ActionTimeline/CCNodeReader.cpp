@@ -252,7 +252,9 @@ CCNode* NodeReader::loadNode(const rapidjson::Value& json, CCNode* parent)
     const std::string nodeType = name != nullptr ? name : "";
 
     CCNode* node = nullptr;
-    NodeCreateCallFunc* func = static_cast<NodeCreateCallFunc*>(m_pFuncs->objectForKey(nodeType));
+    // A reader made without init has no creators: every type is unsupported.
+    NodeCreateCallFunc* func =
+        m_pFuncs != nullptr ? static_cast<NodeCreateCallFunc*>(m_pFuncs->objectForKey(nodeType)) : nullptr;
     if (func != nullptr)
     {
         if (isUiWidget(nodeType))

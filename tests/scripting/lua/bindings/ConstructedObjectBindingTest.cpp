@@ -26,11 +26,11 @@ protected:
     {
         for (const NewCase* c = begin; c != end; ++c)
         {
-            // Deleted whether the body returns or raises.
+            // Deleted (released, for a class without delete) whether the body returns or raises.
             const std::string code = std::string("local o = ") + c->cls + ":new()\n" +
                                      "local function pack(...) return {n = select('#', ...), ...} end\n" +
                                      "local r = pack(pcall(function() " + c->body + " end))\n" +
-                                     "o:delete()\nif not r[1] then error(r[2], 0) end\nreturn unpack(r, 2, r.n)";
+                                     "if o.delete then o:delete() else o:release() end\nif not r[1] then error(r[2], 0) end\nreturn unpack(r, 2, r.n)";
             const std::string got = results(code);
             if (c->expected)
                 EXPECT_EQ(c->expected, got) << c->cls << ": " << c->body;
@@ -56,7 +56,7 @@ TEST_F(ConstructedObjectBindingTest, StudioObjectsMadeByNewTakeOrdinaryCalls)
         {"RichText", "o:pushBackElement(RichElementText:create(1, ccc3(255, 255, 255), 255, 'hi', 'Arial', 12)) "
                      "o:formatText() return o:getContentSize().width > 0",
          "true"},
-        {"Widget", "o:setSize(CCSize(4, 6)) return o:getSize().height", "6"},
+        {"Widget", "o:ignoreContentAdaptWithSize(false) o:setSize(CCSize(4, 6)) return o:getSize().height", "6"},
         {"Label", "o:setLayoutParameter(LinearLayoutParameter:create()) "
                   "return luab.type(o:getLayoutParameter(LAYOUT_PARAMETER_LINEAR))",
          "LinearLayoutParameter"},
@@ -72,13 +72,15 @@ TEST_F(ConstructedObjectBindingTest, StudioObjectsMadeByNewTakeOrdinaryCalls)
         {"TextField", "o:setText('x') return o:getStringValue()", "x"},
         {"CCBatchNode", "o:addChild(CCSkin:create()) return o:getChildrenCount()", "1"},
         {"CCSkin", "o:updateTransform() return o:getContentSize().width", "0"},
-        {"ActionTimeline", "o:addTimeline(Timeline:create()) return o:getTimelines():count()", "1"},
+        {"ActionTimeline", "local t = Timeline:create() o:addTimeline(t) return t:getActionTimeline() == o", "true"},
         {"Timeline", "o:stepToFrame(1) o:gotoFrame(2) return o:getFrames():count()", "0"},
         // Classes whose creators take an owner: new initialises them without one.
         {"CCArmatureAnimation", "o:pause() o:resume() o:gotoAndPlay(1) o:stop() return o:getMovementCount()", "0"},
         {"CCTween", "o:gotoAndPlay(1) o:gotoAndPause(1) return o:getAnimation()", "nil"},
         {"CCDisplayManager", "return o:getDecorativeDisplayList():count(), o:getCurrentDisplayIndex()", "0,-1"},
-        {"NodeReader", "return o:loadNodeWithContent('{}')", nullptr},
+        // A reader made by new has no creators until its own init: every node type is unsupported.
+        {"NodeReader", "return o:loadNodeWithContent('{\"nodeTree\": {\"classname\": \"Node\"}}')",
+         "nil,{\"nodeTree\": {\"classname\": \"Node\"}}"},
         // A second init on a new timeline keeps its (empty) list.
         {"Timeline", "return o:init(), o:getFrames():count()", "true,0"},
         {"CCArmature", "return o:init('')", "true"},
@@ -91,20 +93,20 @@ TEST_F(ConstructedObjectBindingTest, StudioObjectsMadeByNewTakeOrdinaryCalls)
 TEST_F(ConstructedObjectBindingTest, CoreObjectsMadeByNewAnswerOrRefuse)
 {
     const NewCase cases[] = {
-        {"CCLabelTTF", "o:setString('x') return o:getString()", nullptr},
-        {"CCLabelBMFont", "o:setString('x') return o:getString()", nullptr},
-        {"CCAtlasNode", "o:updateAtlasValues() o:setColor(ccc3(1, 2, 3)) o:setOpacity(9) return o:getQuadsToDraw()", nullptr},
-        {"CCTileMapAtlas", "return o:tileAt(ccp(0, 0)).r", nullptr},
-        {"CCParticleSystemQuad", "o:setTotalParticles(5) o:initIndices() return o:getTotalParticles()", nullptr},
-        {"CCScrollView", "o:setContentOffset(ccp(1, 1))", nullptr},
-        {"CCTableView", "o:reloadData()", nullptr},
-        {"CCTMXLayer", "return o:tileGIDAt(ccp(0, 0))", nullptr},
-        {"CCCamera", "o:locate() o:restore() return o:isDirty()", nullptr},
-        {"CCImage", "return o:getWidth(), o:hasAlpha()", nullptr},
-        {"CCImage", "return o:getColor4B(0, 0).a", nullptr},
-        {"CCBReader", "return o:getOwnerCallbackNames():count(), o:getCCBRootPath()", nullptr},
-        {"CCBAnimationManager", "o:setAutoPlaySequenceId(1) return o:getLastCompletedSequenceName()", nullptr},
-        {"CCBProxy", "return luab.type(o:createCCBReader())", nullptr},
+        {"CCLabelTTF", "o:setString('x') return o:getString()", "error: label not initialised in function 'setString'"},
+        {"CCLabelBMFont", "o:setString('x') return o:getString()", "x"},
+        {"CCAtlasNode", "o:updateAtlasValues() o:setColor(ccc3(1, 2, 3)) o:setOpacity(9) return o:getQuadsToDraw()", "error: ASSERT FAILED ON LUA EXECUTE: CCAtlasNode:Abstract updateAtlasValue not overridden"},
+        {"CCTileMapAtlas", "return o:tileAt(ccp(0, 0)).r", "error: ASSERT FAILED ON LUA EXECUTE: tgaInfo must not be nil"},
+        {"CCParticleSystemQuad", "o:setTotalParticles(5) o:initIndices() return o:getTotalParticles()", "error: system not initialised in function 'setTotalParticles'"},
+        {"CCScrollView", "o:setContentOffset(ccp(1, 1))", "error: view not initialised in function 'setContentOffset'"},
+        {"CCTableView", "o:reloadData()", "error: view not initialised in function 'reloadData'"},
+        {"CCTMXLayer", "return o:tileGIDAt(ccp(0, 0))", "error: ASSERT FAILED ON LUA EXECUTE: TMXLayer: invalid position"},
+        {"CCCamera", "o:locate() o:restore() return o:isDirty()", "false"},
+        {"CCImage", "return o:getWidth(), o:hasAlpha()", "0,false"},
+        {"CCImage", "return o:getColor4B(0, 0).a", "0"},
+        {"CCBReader", "return o:getOwnerCallbackNames():count(), o:getCCBRootPath()", "0,"},
+        {"CCBAnimationManager", "o:setAutoPlaySequenceId(1) return o:getLastCompletedSequenceName()", ""},
+        {"CCBProxy", "return luab.type(o:createCCBReader())", "CCBReader"},
     };
     expectNewCases(std::begin(cases), std::end(cases));
 }

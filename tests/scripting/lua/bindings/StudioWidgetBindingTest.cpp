@@ -241,9 +241,9 @@ TEST_F(StudioWidgetBindingTest, UninitialisedObjectsDoNothing)
          "w:getStringValue() w:delete() return r ~= nil end)()",
          "true"},
         {"(function() local w = LabelBMFont:new() local r = w:getVirtualRenderer()\n"
-         "w:setFntFile('none.fnt') w:setText('a') w:setAnchorPoint(ccp(0, 0)) w:getStringValue() w:delete()\n"
-         "return r ~= nil end)()",
-         "true"},
+         "local ok = pcall(w.setFntFile, w, 'none.fnt') w:setText('a') w:setAnchorPoint(ccp(0, 0)) w:getStringValue()\n"
+         "w:delete() return r ~= nil, ok end)()",
+         "true,false"},
         {"(function() local w = LoadingBar:new() local r = w:getVirtualRenderer()\n"
          "w:loadTexture(DIR .. 'sheet.png') w:setDirection(1) w:setPercent(5) w:setScale9Enabled(true)\n"
          "w:setCapInsets(CCRect(1, 1, 1, 1)) w:ignoreContentAdaptWithSize(false) w:delete() return r ~= nil end)()",

@@ -130,7 +130,7 @@ ui::Widget* WidgetPropertiesReader::buildFile(const rapidjson::Value& dic, const
 
     const rapidjson::Value& animation = helper->getSubDictionary_json(dic, "animation");
     if (logFileName)
-        CCLog("file name == [%s]", fileName);
+        CCLogDebug("file name == [%s]", fileName);
     ActionManager::shareManager()->initWithDictionary(fileName, animation, root);
     return root;
 }

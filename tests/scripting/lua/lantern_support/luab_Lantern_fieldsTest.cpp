@@ -17,7 +17,7 @@ const char* const kSetup =
     "p = ccp(1.25, -2) s = CCSize(3, 4) r = CCRect(1, 2, 3, 4) "
     "c3 = ccc3(300, 7, 255) c4 = ccc4(1, 2, 3, 4) cf = ccc4f(0.5, 0.25, 1, 0) "
     "q = ccp(5, 6) luab.setpeer(q, {x = 'peer'}) "
-    "n = CCPoint:new(7, 8) gone = ccColor3B:new() gone:delete() "
+    "n = CCPoint:new_local(7, 8) gone = ccColor3B:new() gone:delete() "
     "view = CCRect(3, 4, 5, 6).origin collectgarbage() collectgarbage()";
 
 /** Two states with the core bindings and the same globals; only `direct` reads fields straight. */
@@ -37,8 +37,6 @@ protected:
 
     void TearDown() override
     {
-        for (lantern::test::LuaTestState* s : {viaGetters.get(), direct.get()})
-            s->run("n:delete()");
         viaGetters.reset();
         direct.reset();
         lantern::CCPoolManager::purgePoolManager();
@@ -73,7 +71,7 @@ TEST_F(RecordFieldsTest, ReadsAnswerAsTheGettersDo)
         // Unknown keys, methods and the peer come first as before.
         {"p.z, type(p.getLength), p:getLength() > 2", "nil,function,true"},
         {"q.x, q.y", "peer,6"},
-        // A box that points at a record (a :new copy, a cast, a view) reads it the same way.
+        // A box that points at a record (a :new_local copy, a cast, a view) reads it the same way.
         {"n.x, n.y, luab.cast(ccp(9, 10), 'CCSize').height, view.x, view.y", "7,8,10,3,4"},
         {"(function() p.x = 7; r.origin.y = 9; r.size = CCSize(1, 1); return p.x, r.origin.y, r:getMaxY(), "
          "r.size.width end)()",
@@ -87,7 +85,7 @@ TEST_F(RecordFieldsTest, DetachedRecordsAndBadWritesKeepTheirErrors)
 {
     const char* const codes[] = {
         "local v = gone.r",
-        "local d = CCPoint:new(1, 2); d:delete(); local v = d.x",
+        "local d = ccColor4B:new(); d:delete(); local v = d.r",
         "p.y = nil",
         "c3.b = 'x'",
         "r.origin = CCSize(1, 1)",

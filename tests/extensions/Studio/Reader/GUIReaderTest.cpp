@@ -15,6 +15,7 @@
 #include "extensions/Studio/Trigger/ObjectFactory.h"
 #include "support/CsbWriter.h"
 #include "support/DirectorFixture.h"
+#include "support/ScopedLogLevel.h"
 #include "support/TestHelpers.h"
 
 using namespace lantern;
@@ -250,6 +251,7 @@ TEST_F(GUIReaderTest, TheDesignSizeSizesARootWithoutOne)
 
 TEST_F(GUIReaderTest, OnlyTheNewInterpreterLogsTheFileName)
 {
+    lantern::test::ScopedLogLevel debugLog;
     const struct
     {
         const char* version;

@@ -225,6 +225,13 @@ TEST_F(ActionTimelineTest, EventsFireOncePerPassOverTheirKeyFrame)
         EXPECT_EQ(c.events, recorder.events) << c.name << trace;
     }
 
+    // The pass after the end starts again at the start frame, not at frame 0.
+    ActionTimeline* looped = started();
+    looped->addTimeline(events({{20, "b"}}));
+    looped->gotoFrameAndPlay(10, 30, true);
+    steps(looped, 21);
+    EXPECT_EQ(10, looped->getCurrentFrame());
+
     // A timeline added twice is held once; a cleared callback hears nothing.
     ActionTimeline* action = started();
     EventRecorder recorder;

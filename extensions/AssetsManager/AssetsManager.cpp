@@ -1,4 +1,5 @@
 #include "extensions/AssetsManager/AssetsManager.h"
+#include "support/LiveObjects.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -51,20 +52,6 @@ enum MessageKind
 // The manager whose worker runs on this thread, if any.
 thread_local const AssetsManager* t_workerOf = nullptr;
 
-// The managers alive, for the end of the process. Never destroyed: a manager may die during
-// static destruction.
-std::mutex& liveMutex()
-{
-    static std::mutex* mutex = new std::mutex();
-    return *mutex;
-}
-
-std::set<AssetsManager*>& liveManagers()
-{
-    static std::set<AssetsManager*>* managers = new std::set<AssetsManager*>();
-    return *managers;
-}
-
 const char* const kAllowedProtocols = "http,https";
 const size_t kBufferSize = 8192;
 const size_t kMaxFileName = 512;
@@ -116,16 +103,12 @@ AssetsManager::AssetsManager(const char* packageUrl, const char* versionFileUrl,
 {
     checkStoragePath();
     m_schedule = new Helper();
-    std::lock_guard<std::mutex> lock(liveMutex());
-    liveManagers().insert(this);
+    LiveObjects<AssetsManager>::add(this);
 }
 
 AssetsManager::~AssetsManager()
 {
-    {
-        std::lock_guard<std::mutex> lock(liveMutex());
-        liveManagers().erase(this);
-    }
+    LiveObjects<AssetsManager>::remove(this);
     m_cancel = true;
     joinWorker();
     unregisterScriptHandler();
@@ -139,13 +122,11 @@ AssetsManager::~AssetsManager()
 
 void AssetsManager::stopAllWorkers()
 {
-    std::lock_guard<std::mutex> lock(liveMutex());
-    for (AssetsManager* manager : liveManagers())
-    {
+    LiveObjects<AssetsManager>::forEach([](AssetsManager* manager) {
         manager->m_cancel = true;
         manager->joinWorker();
         CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(manager->m_schedule);
-    }
+    });
 }
 
 void AssetsManager::joinWorker()

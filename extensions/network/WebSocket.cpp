@@ -1,4 +1,5 @@
 #include "extensions/network/WebSocket.h"
+#include "support/LiveObjects.h"
 
 #include <libwebsockets.h>
 
@@ -38,20 +39,6 @@ void wakeAtDeadline(lws_sorted_usec_list_t*)
 {
 }
 
-// The sockets with a worker, for the end of the process. Never destroyed: a socket may die during
-// static destruction.
-std::mutex& liveMutex()
-{
-    static std::mutex* mutex = new std::mutex();
-    return *mutex;
-}
-
-std::set<WebSocket*>& liveSockets()
-{
-    static std::set<WebSocket*>* sockets = new std::set<WebSocket*>();
-    return *sockets;
-}
-
 int lwsCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len)
 {
     return WebSocketCallbackWrapper::onSocketCallback(wsi, static_cast<int>(reason), user, in, len);
@@ -74,10 +61,7 @@ WebSocket::WebSocket() = default;
 
 WebSocket::~WebSocket()
 {
-    {
-        std::lock_guard<std::mutex> lock(liveMutex());
-        liveSockets().erase(this);
-    }
+    LiveObjects<WebSocket>::remove(this);
     close();
     if (m_wsHelper)
     {
@@ -181,21 +165,16 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
                           + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(timeout));
     m_wsHelper = new WsThreadHelper();
-    {
-        std::lock_guard<std::mutex> lock(liveMutex());
-        liveSockets().insert(this);
-    }
+    LiveObjects<WebSocket>::add(this);
     return m_wsHelper->createThread(*this);
 }
 
 void WebSocket::stopAllWorkers()
 {
-    std::lock_guard<std::mutex> lock(liveMutex());
-    for (WebSocket* ws : liveSockets())
-    {
+    LiveObjects<WebSocket>::forEach([](WebSocket* ws) {
         ws->m_readyState = kStateClosed;
         ws->stopWorker();
-    }
+    });
 }
 
 void WebSocket::stopWorker()

@@ -38,6 +38,8 @@ struct _AsyncStruct
     CCObject* target;
     SEL_CallFuncO selector;
     int handler;
+    // Called with the full path when the load ends without a texture; may be null.
+    SEL_CallFuncO failed;
 };
 
 // One decoded file; the image is null when the loader could not take or decode it.
@@ -179,14 +181,21 @@ void releaseHandler(int handler)
     }
 }
 
-// Completes one request on the main thread: callback when there is a texture, then the
-// target's release; the count and the schedule follow.
+// Completes one request on the main thread: callback when there is a texture, the failure
+// callback when there is none and the request asked for it, then the target's release; the
+// count and the schedule follow.
 void finishRequest(CCTextureCache* cache, _AsyncStruct* request, CCTexture2D* texture)
 {
     CCObject* target = request->target;
     if (texture && target && request->selector)
     {
         (target->*request->selector)(texture);
+    }
+    else if (!texture && target && request->failed)
+    {
+        CCString* path = new CCString(request->filename);
+        (target->*request->failed)(path);
+        path->release();
     }
     if (target)
     {
@@ -516,12 +525,18 @@ void CCTextureCache::addImageAsync(const char* path, CCObject* target, SEL_CallF
     addImageAsyncImpl(path, target, selector, 0);
 }
 
+void CCTextureCache::addImageAsync(const char* path, CCObject* target, SEL_CallFuncO selector, SEL_CallFuncO failed)
+{
+    addImageAsyncImpl(path, target, selector, 0, failed);
+}
+
 void CCTextureCache::addImageAsync(const char* path, int nHandler)
 {
     addImageAsyncImpl(path, nullptr, nullptr, nHandler);
 }
 
-void CCTextureCache::addImageAsyncImpl(const char* path, CCObject* target, SEL_CallFuncO selector, int nHandler)
+void CCTextureCache::addImageAsyncImpl(const char* path, CCObject* target, SEL_CallFuncO selector, int nHandler,
+                                       SEL_CallFuncO failed)
 {
     if (!path)
     {
@@ -565,7 +580,7 @@ void CCTextureCache::addImageAsyncImpl(const char* path, CCObject* target, SEL_C
     {
         target->retain();
     }
-    _AsyncStruct* data = new _AsyncStruct{pathKey, anchoredPath(pathKey), target, selector, nHandler};
+    _AsyncStruct* data = new _AsyncStruct{pathKey, anchoredPath(pathKey), target, selector, nHandler, failed};
     {
         std::lock_guard<std::mutex> lock(s_asyncStructQueueMutex);
         s_pAsyncStructQueue->push_back(data);

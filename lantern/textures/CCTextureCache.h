@@ -22,12 +22,18 @@ public:
 
     /** The file's texture, loaded on first use; null when it cannot be read or made. */
     CCTexture2D* addImage(const char* fileimage);
-    /** Decodes on the loader thread; the selector gets the texture on the main thread. */
+    /** Decodes on the loader thread; the selector gets the texture on the main thread. A load
+     *  that ends without a texture calls nothing. */
     void addImageAsync(const char* path, CCObject* target, SEL_CallFuncO selector);
+    /** The same; a load that ends without a texture (a file that cannot be read, decoded or
+     *  made into a texture, or of a format this path does not take) calls `failed` on the
+     *  target instead, with the request's full path as a CCString. */
+    void addImageAsync(const char* path, CCObject* target, SEL_CallFuncO selector, SEL_CallFuncO failed);
     /** The same, reporting to a script handler with the event "addImageAsync"; the handler is
      *  released when the request ends, delivered or not. */
     void addImageAsync(const char* path, int nHandler);
-    void addImageAsyncImpl(const char* path, CCObject* target, SEL_CallFuncO selector, int nHandler);
+    void addImageAsyncImpl(const char* path, CCObject* target, SEL_CallFuncO selector, int nHandler,
+                           SEL_CallFuncO failed = nullptr);
     /** Turns one decoded image into a texture and hands it over; scheduled while loads run. */
     void addImageAsyncCallBack(float dt);
 
@@ -49,8 +55,9 @@ public:
     void dumpCachedTextureInfo();
     /** Nothing to do: GL contexts are not lost on this platform. */
     static void reloadAllTextures();
-    /** Stops and joins the loader thread, dropping every result not yet delivered. The cache's
-     *  destructor calls it; so does the process's exit path, which the cache may outlive. */
+    /** Stops and joins the loader thread, dropping every result not yet delivered without a
+     *  callback of either kind. The cache's destructor calls it; so does the process's exit
+     *  path, which the cache may outlive. */
     static void stopLoader();
 
 private:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "cocoa/CCString.h"
 #include "extensions/BoneKit/core/Armature.h"
 #include "extensions/BoneKit/objects/TextureAtlasData.h"
 #include "extensions/BoneKit/renderer/CCDBTextureAtlas.h"
@@ -189,7 +190,8 @@ void CCDBManager::loadDataAsyncImpl(const std::string& skeletonFile, const std::
     {
         // One load per image serves every request waiting for it.
         lantern::CCTextureCache::sharedTextureCache()->addImageAsync(
-            fullPath.c_str(), this, callfuncO_selector(CCDBManager::loadTextureCallback));
+            fullPath.c_str(), this, callfuncO_selector(CCDBManager::loadTextureCallback),
+            callfuncO_selector(CCDBManager::loadTextureFailed));
     }
 }
 
@@ -205,17 +207,35 @@ void CCDBManager::loadTextureCallback(lantern::CCObject* texture)
     {
         lantern::CCLogDebug("asyncList is empty");
     }
-    if (!key || _detached)
+    if (key)
+    {
+        imageDone(key, true);
+    }
+}
+
+void CCDBManager::loadTextureFailed(lantern::CCObject* path)
+{
+    imageDone(static_cast<lantern::CCString*>(path)->getCString(), false);
+}
+
+void CCDBManager::imageDone(const std::string& fullPath, bool loaded)
+{
+    if (_detached)
     {
         return;
     }
-    const auto found = asyncRequestMap.find(key);
+    const auto found = asyncRequestMap.find(fullPath);
     if (found == asyncRequestMap.end())
     {
         return;
     }
     std::vector<AsyncStruct*> requests = std::move(found->second);
     asyncRequestMap.erase(found);
+    if (!loaded)
+    {
+        lantern::CCLog("BoneKit: atlas image %s did not load; the loads waiting for it end without an atlas",
+                       fullPath.c_str());
+    }
     // A callback may end the manager; it stays alive until this loop is done.
     retain();
     for (size_t i = 0; i < requests.size(); ++i)
@@ -227,16 +247,20 @@ void CCDBManager::loadTextureCallback(lantern::CCObject* texture)
             cancel(rest);
             break;
         }
-        CCDBTextureAtlas* atlas = new CCDBTextureAtlas(request->textureAtlasData);
-        request->textureAtlasData = nullptr;
-        if (atlas->getTextureAtlas())
+        if (loaded)
         {
-            factory.addTextureAtlas(atlas, "");
-        }
-        else
-        {
-            lantern::CCLog("BoneKit: atlas %s not loaded: no image %s", atlas->getName().c_str(), atlas->getImagePath().c_str());
-            delete atlas;
+            CCDBTextureAtlas* atlas = new CCDBTextureAtlas(request->textureAtlasData);
+            request->textureAtlasData = nullptr;
+            if (atlas->getTextureAtlas())
+            {
+                factory.addTextureAtlas(atlas, "");
+            }
+            else
+            {
+                lantern::CCLog("BoneKit: atlas %s not loaded: no image %s", atlas->getName().c_str(),
+                               atlas->getImagePath().c_str());
+                delete atlas;
+            }
         }
         complete(request);
     }

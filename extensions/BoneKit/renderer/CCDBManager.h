@@ -19,10 +19,10 @@ class TextureAtlasData;
  *
  *  An asynchronous load completes once: before it returns when its atlas name is registered
  *  already, or when the atlas cannot be read or names no image file (then without an atlas);
- *  otherwise once the image has loaded, the loads of one image in the order they started. An
- *  image file that exists but does not decode leaves its loads pending. A manager
- *  ended by destroyInstance while images are loading drops its pending loads (their callbacks
- *  never run) and lives on, inert, until the texture cache lets go of it. */
+ *  otherwise once the image has loaded, or failed to load (then without an atlas), the loads
+ *  of one image in the order they started. A manager ended by destroyInstance while images
+ *  are loading drops its pending loads (their callbacks never run) and lives on, inert, until
+ *  the texture cache lets go of it. */
 class CCDBManager : public lantern::CCObject
 {
 public:
@@ -81,6 +81,10 @@ private:
     /** Frees the requests without completing them. */
     static void cancel(std::vector<AsyncStruct*>& requests);
     static void complete(AsyncStruct* request);
+    /** The texture cache's completion of an image that did not load: the path's CCString. */
+    void loadTextureFailed(lantern::CCObject* path);
+    /** Completes the loads waiting for the image, with atlases when it loaded. */
+    void imageDone(const std::string& fullPath, bool loaded);
 
     /** Pending loads by the full path of their image, in start order. */
     std::map<std::string, std::vector<AsyncStruct*>> asyncRequestMap;

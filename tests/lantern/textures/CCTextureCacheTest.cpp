@@ -10,6 +10,7 @@
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "cocoa/CCDictionary.h"
+#include "cocoa/CCString.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/HostPaths.h"
 #include "platform/linux/HostSettings.h"
@@ -25,7 +26,7 @@ using lantern::test::TempDir;
 
 namespace {
 
-// Records each texture it is handed and the thread that handed it.
+// Records each texture or failed path it is handed, and whether the main thread handed it.
 class Receiver : public CCObject
 {
 public:
@@ -34,7 +35,13 @@ public:
         textures.push_back(static_cast<CCTexture2D*>(texture));
         onMainThread = onMainThread && std::this_thread::get_id() == mainThread;
     }
+    void failed(CCObject* path)
+    {
+        failures.push_back(static_cast<CCString*>(path)->getCString());
+        onMainThread = onMainThread && std::this_thread::get_id() == mainThread;
+    }
     std::vector<CCTexture2D*> textures;
+    std::vector<std::string> failures;
     std::thread::id mainThread = std::this_thread::get_id();
     bool onMainThread = true;
 };
@@ -217,6 +224,33 @@ TEST_F(TextureCacheTest, FailedAsyncLoadsCompleteWithoutCallbacks)
     ASSERT_EQ(1, engine->count("removeScriptHandler"));
     EXPECT_EQ(7, engine->callsNamed("removeScriptHandler")[0].handler);
     EXPECT_EQ(nullptr, cache()->textureForKey(upper.c_str()));
+    receiver->release();
+}
+
+TEST_F(TextureCacheTest, AFailureCallbackHearsOfEachLoadThatEndsWithoutATexture)
+{
+    std::string good = writeImage(dir, "good.png", solid(2, 2, 5, 5, 5, 255), 2, 2, true);
+    std::string upper = writeImage(dir, "shout.JPG", solid(2, 2, 5, 5, 5, 255), 2, 2, false);
+    std::string corrupt = dir.write("corrupt.png", "not a png at all");
+    int maxSide = CCConfiguration::sharedConfiguration()->getMaxTextureSize();
+    std::string wide = writeImage(dir, "wide.png", solid(maxSide + 1, 1, 5, 5, 5, 255), maxSide + 1, 1, true);
+    const std::vector<std::string> failing = {wide, dir.file("missing.png"), upper, corrupt};
+    Receiver* receiver = new Receiver();
+    StdoutCapture out;
+    for (const std::string& p : failing)
+    {
+        cache()->addImageAsync(p.c_str(), receiver, callfuncO_selector(Receiver::loaded),
+                               callfuncO_selector(Receiver::failed));
+    }
+    cache()->addImageAsync(good.c_str(), receiver, callfuncO_selector(Receiver::loaded),
+                           callfuncO_selector(Receiver::failed));
+    runFramesUntil([&] { return !receiver->textures.empty(); });
+    out.finish();
+    EXPECT_EQ(failing, receiver->failures);
+    ASSERT_EQ(1u, receiver->textures.size());
+    EXPECT_EQ(cache()->textureForKey(good.c_str()), receiver->textures[0]);
+    EXPECT_TRUE(receiver->onMainThread);
+    EXPECT_EQ(1u, receiver->retainCount());
     receiver->release();
 }
 

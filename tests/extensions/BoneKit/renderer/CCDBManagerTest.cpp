@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,9 +143,14 @@ TEST_F(CCDBManagerTest, EveryAsynchronousLoadEndsWithOneCallback)
         {"no image path", "<TextureAtlas name=\"a\"/>", false},
         {"empty image path", "<TextureAtlas name=\"a\" imagePath=\"\"/>", false},
         {"no image file", atlasXml("a", "nothing.png"), false},
+        {"image that does not decode", atlasXml("a", "corrupt.png"), false},
+        {"image of a format the loader does not take", atlasXml("a", "image.bmp"), false},
         {"not XML", "<TextureAtlas name=", false},
         {"no atlas file", "", false},
     };
+    dir.write("hero/corrupt.png", "not a png at all");
+    dir.write("hero/image.bmp", "BM");
+    const int loads = static_cast<int>(std::size(cases));
     Receiver* receiver = new Receiver();
     int handler = 10;
     for (const Case& c : cases)
@@ -156,20 +162,21 @@ TEST_F(CCDBManagerTest, EveryAsynchronousLoadEndsWithOneCallback)
         }
         manager()->loadDataAsyncImpl("", file, "", c.name, receiver, callfuncO_selector(Receiver::done), ++handler);
     }
-    runFramesUntil([&] { return loadEvents().size() >= 6; });
+    runFramesUntil([&] { return loadEvents().size() >= static_cast<size_t>(loads); });
+    // The frames go on, and nothing more is delivered.
     runFrames(5);
-    EXPECT_EQ((std::vector<int>{11, 12, 13, 14, 15, 16}), [&] {
-        std::vector<int> sorted = loadEvents();
-        std::sort(sorted.begin(), sorted.end());
-        return sorted;
-    }());
-    EXPECT_EQ(6u, receiver->calls.size());
-    EXPECT_EQ(1u, receiver->retainCount());
-    EXPECT_EQ(0u, manager()->pendingRequestCount());
-    for (int h = 11; h <= 16; ++h)
+    std::vector<int> handlers = loadEvents();
+    std::sort(handlers.begin(), handlers.end());
+    std::vector<int> expected;
+    for (int h = 11; h < 11 + loads; ++h)
     {
+        expected.push_back(h);
         EXPECT_TRUE(released(h)) << h;
     }
+    EXPECT_EQ(expected, handlers);
+    EXPECT_EQ(static_cast<size_t>(loads), receiver->calls.size());
+    EXPECT_EQ(1u, receiver->retainCount());
+    EXPECT_EQ(0u, manager()->pendingRequestCount());
     for (const Case& c : cases)
     {
         EXPECT_EQ(c.loads, manager()->getFactory().existTextureDataInDic(c.loads ? c.name : "a")) << c.name;

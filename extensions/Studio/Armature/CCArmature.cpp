@@ -32,6 +32,31 @@ NS_CC_EXT_BEGIN
 namespace {
 // Names of the armatures being initialised, outermost first (main thread only).
 std::vector<std::string> s_armaturesInBuild;
+// The armatures built inside the outermost one so far, and whether one of them was refused:
+// a refusal fails every armature of that build, the outermost too.
+int s_nestedInBuild = 0;
+bool s_buildRefused = false;
+
+// Whether one more armature may be built inside the outermost one; the first refusal of a
+// build is logged.
+bool admitNestedArmature(const std::string& name)
+{
+    if (s_buildRefused)
+        return false;
+    if (s_armaturesInBuild.size() >= static_cast<size_t>(CCArmature::kMaxNestingDepth))
+    {
+        CCLOG("CCArmature: %s nests armatures deeper than %d levels (at %s); the armature is not built",
+              s_armaturesInBuild.front().c_str(), CCArmature::kMaxNestingDepth, name.c_str());
+        s_buildRefused = true;
+    }
+    else if (++s_nestedInBuild > CCArmature::kMaxNestedArmatures)
+    {
+        CCLOG("CCArmature: %s shows more than %d nested armatures; the armature is not built",
+              s_armaturesInBuild.front().c_str(), CCArmature::kMaxNestedArmatures);
+        s_buildRefused = true;
+    }
+    return !s_buildRefused;
+}
 
 bool isDefaultBlend(const ccBlendFunc& blend)
 {
@@ -209,6 +234,8 @@ bool CCArmature::init(const char* name)
                   m_sName.c_str(), CCBone::kMaxChainDepth);
             return false;
         }
+        if (!s_armaturesInBuild.empty() && !admitNestedArmature(m_sName))
+            return false;
         setArmatureData(armatureData);
 
         s_armaturesInBuild.push_back(m_sName);
@@ -218,6 +245,8 @@ bool CCArmature::init(const char* name)
         CCDictElement* element = nullptr;
         CCDICT_FOREACH(&armatureData->boneDataDic, element)
         {
+            if (s_buildRefused)
+                break;
             CCBone* bone = createBone(element->getStrKey());
             if (!bone || !firstMovement)
                 continue;
@@ -231,6 +260,14 @@ bool CCArmature::init(const char* name)
             bone->changeDisplayWithIndex(frameData->displayIndex, false);
         }
         s_armaturesInBuild.pop_back();
+        const bool refused = s_buildRefused;
+        if (s_armaturesInBuild.empty())
+        {
+            s_nestedInBuild = 0;
+            s_buildRefused = false;
+        }
+        if (refused)
+            return false;
 
         update(0);
         updateOffsetPoint();

@@ -82,6 +82,13 @@ public:
     /** Whether an armature of that name is being initialised: its displays must not show it. */
     static bool isBeingBuilt(const std::string& name);
 
+    /** Armatures shown as bone displays nest at most this deep, the outermost counted; an
+     *  armature whose build goes deeper is not built. */
+    static constexpr int kMaxNestingDepth = 32;
+    /** At most this many armatures are built inside one outermost armature; past it, the
+     *  outermost armature is not built. */
+    static constexpr int kMaxNestedArmatures = 4096;
+
 protected:
     CCBone* createBone(const char* boneName);
     /** Draws the pending quads of the current atlas and empties it. */

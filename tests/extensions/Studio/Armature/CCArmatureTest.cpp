@@ -342,4 +342,83 @@ TEST_F(ArmatureTest, BonesAddedPastTheChainLimitAreRefused)
               std::string::npos);
 }
 
+
+/** An ".ExportJson" file of armatures p0, p1, ..., each with `fanOut` bones showing the next
+ *  one; the last shows nothing. */
+std::string nestingFile(const std::string& prefix, int levels, int fanOut)
+{
+    std::string armatures;
+    std::string animations;
+    for (int i = 0; i < levels; i++)
+    {
+        const std::string name = prefix + std::to_string(i);
+        std::string bones;
+        for (int b = 0; b < (i + 1 < levels ? fanOut : 1); b++)
+        {
+            const std::string display =
+                i + 1 < levels ? "{\"name\":\"" + prefix + std::to_string(i + 1) + "\",\"displayType\":1}" : "";
+            bones += std::string(b ? "," : "") + "{\"name\":\"b" + std::to_string(b) +
+                     "\",\"parent\":\"\",\"display_data\":[" + display + "]}";
+        }
+        armatures += std::string(i ? "," : "") + "{\"name\":\"" + name + "\",\"bone_data\":[" + bones + "]}";
+        animations += std::string(i ? "," : "") + "{\"name\":\"" + name + "\",\"mov_data\":[]}";
+    }
+    return "{\"armature_data\":[" + armatures + "],\"animation_data\":[" + animations + "]}";
+}
+
+/** The armature that the first display of bone b0 shows, or null. */
+CCArmature* shownArmature(CCArmature* armature)
+{
+    CCDecorativeDisplay* display = armature->getBone("b0")->getDisplayManager()->getDecorativeDisplayByIndex(0);
+    return display ? dynamic_cast<CCArmature*>(display->getDisplay()) : nullptr;
+}
+
+TEST_F(ArmatureTest, NestedArmaturesPastTheLimitsFailTheWholeBuild)
+{
+    const int depth = CCArmature::kMaxNestingDepth;
+    struct Case
+    {
+        const char* label;
+        int levels;
+        int fanOut;
+        const char* refusal;  // the log line's text when the outermost armature is refused
+        const char* inner;    // an armature of the file within the limits, built after the refusal
+    };
+    const Case cases[] = {
+        {"a chain at the depth limit", depth, 1, nullptr, nullptr},
+        {"a chain one level deeper", depth + 1, 1, "c0 nests armatures deeper than 32 levels (at c32)", "c1"},
+        // 2^19 armatures at the last level: the count stops the build long before.
+        {"two bones showing the next armature on 20 levels", 20, 2, "f0 shows more than 4096 nested armatures",
+         "f10"},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const std::string prefix = c.fanOut > 1 ? "f" : c.levels > depth ? "c" : "ok";
+        manager()->addArmatureFileInfo(
+            dir.write(prefix + ".ExportJson", nestingFile(prefix, c.levels, c.fanOut)).c_str());
+        test::StdoutCapture out;
+        CCArmature* armature = CCArmature::create((prefix + "0").c_str());
+        const std::string log = out.finish();
+        if (c.refusal)
+        {
+            EXPECT_EQ(armature, nullptr);
+            EXPECT_NE(log.find(c.refusal), std::string::npos) << log;
+            EXPECT_EQ(log.find("not built"), log.rfind("not built")) << "one line per refused build\n" << log;
+            // The next build starts from nothing.
+            EXPECT_NE(CCArmature::create(c.inner), nullptr);
+        }
+        else
+        {
+            ASSERT_NE(armature, nullptr);
+            int levels = 1;
+            for (CCArmature* inner = armature; (inner = shownArmature(inner));)
+                levels++;
+            EXPECT_EQ(levels, c.levels);
+            armature->update(0.1f);
+        }
+    }
+}
+
 }  // namespace

@@ -4,9 +4,13 @@
 Run from anywhere; the files are committed. Each target starts from inputs its reader accepts,
 so the fuzzer reaches past the first checks at once.
 """
+import base64
+import gzip
+import io
 import json
 import os
 import struct
+import zipfile
 import zlib
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -265,6 +269,371 @@ TIMELINE_KINDS = {"nodeTree": {"classname": "Sprite", "options": {"actionTag": 1
                     ("ZOrderFrame", {"value": 2})]]}}
 
 
+# Images, archives and compressed data, written byte by byte, and damaged forms of them.
+
+def png(width, height, color_type=6, bit_depth=8):
+    """A PNG of a gradient: colour type 6 (RGBA), 2 (RGB), 0 (grey) or 3 (palette of 4)."""
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[color_type]
+    rows = b""
+    for y in range(height):
+        row = bytes(((x * 37 + y * 11 + c * 70) % 256) if color_type != 3 else (x + y) % 4
+                    for x in range(width) for c in range(channels))
+        rows += bytes([y % 5]) + row  # every filter type in turn
+    chunks = [(b"IHDR", struct.pack(">IIBBBBB", width, height, bit_depth, color_type, 0, 0, 0))]
+    if color_type == 3:
+        chunks.append((b"PLTE", bytes([255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255])))
+        chunks.append((b"tRNS", bytes([255, 128, 0, 255])))
+    chunks.append((b"IDAT", zlib.compress(rows, 9)))
+    chunks.append((b"IEND", b""))
+    return b"\x89PNG\r\n\x1a\n" + b"".join(png_chunk(t, d) for t, d in chunks)
+
+
+def png_chunk(tag, data):
+    return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data))
+
+
+def jpeg(width, height, components):
+    """A baseline JPEG of one flat colour: every block is a DC difference of 0 and an end of
+    block, each coded in two bits by one-symbol Huffman tables."""
+    def segment(marker, body):
+        return bytes([0xFF, marker]) + struct.pack(">H", len(body) + 2) + body
+    out = b"\xFF\xD8"
+    out += segment(0xE0, b"JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00")
+    out += segment(0xDB, b"\x00" + bytes([1] * 64))
+    sof = struct.pack(">BHHB", 8, height, width, components)
+    for c in range(components):
+        sof += bytes([c + 1, 0x11, 0])
+    out += segment(0xC0, sof)
+    counts = bytes([0, 1] + [0] * 14)
+    out += segment(0xC4, b"\x00" + counts + b"\x00")  # DC table 0: category 0 as "00"
+    out += segment(0xC4, b"\x10" + counts + b"\x00")  # AC table 0: end of block as "00"
+    sos = bytes([components])
+    for c in range(components):
+        sos += bytes([c + 1, 0x00])
+    out += segment(0xDA, sos + b"\x00\x3F\x00")
+    blocks = ((width + 7) // 8) * ((height + 7) // 8) * components
+    bits = "0000" * blocks
+    bits += "1" * (-len(bits) % 8)
+    data = bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8))
+    return out + data.replace(b"\xFF", b"\xFF\x00") + b"\xFF\xD9"
+
+
+def tiff(width, height, samples=3):
+    """An uncompressed little-endian TIFF, one strip, 8 bits per sample."""
+    pixels = bytes((i * 7) % 256 for i in range(width * height * samples))
+    entries = [(256, 3, 1, width), (257, 3, 1, height), (258, 3, 1, 8), (259, 3, 1, 1),
+               (262, 3, 1, 2 if samples >= 3 else 1), (273, 4, 1, 0), (277, 3, 1, samples),
+               (278, 3, 1, height), (279, 4, 1, len(pixels)), (284, 3, 1, 1)]
+    if samples == 4:
+        entries.append((338, 3, 1, 2))
+    entries.sort()
+    ifd_size = 2 + 12 * len(entries) + 4
+    data_at = 8 + ifd_size
+    ifd = struct.pack("<H", len(entries))
+    for tag, kind, count, value in entries:
+        value = data_at if tag == 273 else value
+        ifd += struct.pack("<HHI", tag, kind, count) + (struct.pack("<HH", value, 0) if kind == 3
+                                                         else struct.pack("<I", value))
+    return b"II*\x00" + struct.pack("<I", 8) + ifd + struct.pack("<I", 0) + pixels
+
+
+class BitWriter:
+    """Bits packed from the low end of each byte up."""
+
+    def __init__(self):
+        self.value, self.count = 0, 0
+
+    def put(self, value, bits):
+        self.value |= value << self.count
+        self.count += bits
+
+    def bytes(self):
+        return self.value.to_bytes((self.count + 7) // 8, "little")
+
+
+def webp_lossless(width, height, argb):
+    """A lossless WebP of one colour: five one-symbol prefix codes, so the pixels take no bits."""
+    bits = BitWriter()
+    bits.put(0x2F, 8)
+    bits.put(width - 1, 14)
+    bits.put(height - 1, 14)
+    bits.put(1, 1)  # alpha used
+    bits.put(0, 3)  # version
+    bits.put(0, 1)  # no transform
+    bits.put(0, 1)  # no colour cache
+    bits.put(0, 1)  # no meta prefix codes
+    a, r, g, b = (argb >> 24) & 255, (argb >> 16) & 255, (argb >> 8) & 255, argb & 255
+    for symbol in (g, r, b, a):
+        bits.put(1, 1)  # simple code
+        bits.put(0, 1)  # one symbol
+        bits.put(1, 1)  # of 8 bits
+        bits.put(symbol, 8)
+    bits.put(1, 1)  # the distance code: one symbol of 1 bit, 0
+    bits.put(0, 1)
+    bits.put(0, 1)
+    bits.put(0, 1)
+    payload = bits.bytes()
+    chunk = b"VP8L" + struct.pack("<I", len(payload)) + payload + b"\x00" * (len(payload) % 2)
+    return b"RIFF" + struct.pack("<I", 4 + len(chunk)) + b"WEBP" + chunk
+
+
+def image_seeds():
+    """The image fuzz target's inputs: a first byte picking the decoder (0 by content, 1 WebP,
+    2 raw RGBA of data[1] % 32 x data[2] % 32), then the data."""
+    rgba = png(5, 3)
+    seeds = {
+        "rgba.png": b"\x00" + rgba,
+        "rgb.png": b"\x00" + png(4, 4, 2),
+        "grey.png": b"\x00" + png(3, 2, 0),
+        "palette.png": b"\x00" + png(4, 2, 3),
+        "grey.jpg": b"\x00" + jpeg(8, 8, 1),
+        "colour.jpg": b"\x00" + jpeg(16, 9, 3),
+        "rgb.tif": b"\x00" + tiff(3, 2),
+        "rgba.tif": b"\x00" + tiff(2, 2, 4),
+        "colour.webp": b"\x01" + webp_lossless(7, 5, 0x80FF4020),
+        "raw-4x4": b"\x02" + bytes([4, 4]) + bytes(range(62)),
+        # Damaged: cut inside the pixel data, a bad checksum, a header beyond the size limits,
+        # a scan that stops, a strip past the end, a short WebP and raw data too short.
+        "cut.png": b"\x00" + rgba[:len(rgba) - 30],
+        "bad-crc.png": b"\x00" + rgba[:29] + bytes([rgba[29] ^ 0xFF]) + rgba[30:],
+        "huge.png": b"\x00" + rgba[:8] + png_chunk(b"IHDR", struct.pack(">IIBBBBB", 65535, 65535, 8, 6, 0, 0, 0))
+                    + rgba[33:],
+        "cut.jpg": b"\x00" + jpeg(16, 16, 3)[:-6],
+        "strip-past-end.tif": b"\x00" + tiff(3, 2)[:-4],
+        "cut.webp": b"\x01" + webp_lossless(7, 5, 0x80FF4020)[:20],
+        "raw-short": b"\x02" + bytes([8, 8]) + bytes(10),
+    }
+    return seeds
+
+
+def ccz(data, version=2, declared=None):
+    body = zlib.compress(data)
+    return b"CCZ!" + struct.pack(">HHII", 0, version, 0, len(data) if declared is None else declared) + body
+
+
+def inflate_seeds():
+    text = b"Lantern inflates this text. " * 20
+    zlib_stream = zlib.compress(text)
+    gzip_stream = gzip.compress(text, mtime=0)
+    return {
+        "text.zlib": zlib_stream,
+        "text.gz": gzip_stream,
+        "stored.zlib": zlib.compress(text, 0),
+        "text.ccz": ccz(text),
+        "version0.ccz": ccz(text, 0),
+        # Damaged: a cut stream, a bad checksum, a gzip trailer missing, CCZ lengths that lie,
+        # a CCZ of a later version and an enciphered one without its key.
+        "cut.zlib": zlib_stream[:len(zlib_stream) // 2],
+        "bad-adler.zlib": zlib_stream[:-1] + bytes([zlib_stream[-1] ^ 1]),
+        "no-trailer.gz": gzip_stream[:-8],
+        "short-length.ccz": ccz(text, declared=len(text) // 2),
+        "long-length.ccz": ccz(text, declared=len(text) * 2),
+        "4GB-length.ccz": ccz(text, declared=0xFFFFFFFF),
+        "version3.ccz": ccz(text, 3),
+        "enciphered.ccz": b"CCZp" + ccz(text)[4:],
+    }
+
+
+def plist_value(value):
+    if isinstance(value, bool):
+        return "<true/>" if value else "<false/>"
+    if isinstance(value, int):
+        return "<integer>%d</integer>" % value
+    if isinstance(value, float):
+        return "<real>%g</real>" % value
+    return "<string>%s</string>" % value
+
+
+def plist(entries):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+            + "".join("<key>%s</key>%s" % (k, plist_value(v)) for k, v in entries.items())
+            + "</dict></plist>\n")
+
+
+def particle_seeds():
+    texture = base64.b64encode(gzip.compress(png(4, 4), mtime=0)).decode()
+    common = {
+        "maxParticles": 40, "duration": -1.0, "angle": 90.0, "angleVariance": 30.0,
+        "blendFuncSource": 770, "blendFuncDestination": 1, "particleLifespan": 0.5,
+        "particleLifespanVariance": 0.1, "startParticleSize": 8.0, "startParticleSizeVariance": 2.0,
+        "finishParticleSize": -1.0, "finishParticleSizeVariance": 0.0, "rotationStart": 0.0,
+        "rotationStartVariance": 10.0, "rotationEnd": 180.0, "rotationEndVariance": 0.0,
+        "sourcePositionx": 8.0, "sourcePositiony": 8.0, "sourcePositionVariancex": 2.0,
+        "sourcePositionVariancey": 2.0, "startColorRed": 1.0, "startColorGreen": 0.5,
+        "startColorBlue": 0.2, "startColorAlpha": 1.0, "startColorVarianceRed": 0.1,
+        "startColorVarianceGreen": 0.1, "startColorVarianceBlue": 0.1, "startColorVarianceAlpha": 0.0,
+        "finishColorRed": 0.0, "finishColorGreen": 0.0, "finishColorBlue": 0.0, "finishColorAlpha": 0.0,
+        "finishColorVarianceRed": 0.0, "finishColorVarianceGreen": 0.0, "finishColorVarianceBlue": 0.0,
+        "finishColorVarianceAlpha": 0.0, "textureFileName": "fire.png", "textureImageData": texture,
+    }
+    gravity = dict(common, emitterType=0, gravityx=0.0, gravityy=-40.0, speed=60.0, speedVariance=10.0,
+                   radialAcceleration=5.0, radialAccelVariance=1.0, tangentialAcceleration=3.0,
+                   tangentialAccelVariance=1.0, rotationIsDir=True)
+    radius = dict(common, emitterType=1, maxRadius=20.0, maxRadiusVariance=4.0, minRadius=2.0,
+                  rotatePerSecond=90.0, rotatePerSecondVariance=10.0)
+    return {
+        "gravity.plist": plist(gravity),
+        "radius.plist": plist(radius),
+        "no-texture.plist": plist({k: v for k, v in gravity.items() if k != "textureImageData"}),
+        # Damaged: texture data that is not base64, base64 that is not gzip, gzip that is not
+        # an image, no particles, a negative count and a truncated file.
+        "texture-not-base64.plist": plist(dict(gravity, textureImageData="@@@@")),
+        "texture-not-gzip.plist": plist(dict(gravity, textureImageData="AAECAwQF")),
+        "texture-not-image.plist": plist(dict(gravity, textureImageData=base64.b64encode(
+            gzip.compress(b"not an image", mtime=0)).decode())),
+        "no-particles.plist": plist(dict(radius, maxParticles=0)),
+        "negative-count.plist": plist(dict(radius, maxParticles=-5)),
+        "cut.plist": plist(gravity)[:400],
+    }
+
+
+def sax_seeds():
+    return {
+        "document.xml": '<?xml version="1.0" encoding="UTF-8"?>\n<!-- a comment -->\n'
+                        '<root a="1" b="x &amp; y"><item id="7">text &lt;here&gt; &#65;&#x42;</item>'
+                        "<empty/><![CDATA[raw <data>]]><item>caf\u00e9</item></root>\n",
+        "attributes.xml": "<a " + " ".join('k%d="v%d"' % (i, i) for i in range(40)) + "/>",
+        "nested.xml": "<n>" * 90 + "deep" + "</n>" * 90,
+        # Damaged: unclosed and crossed elements, nesting past the parser's limit, an attribute
+        # without a value, bytes that are not UTF-8, an unknown entity and a declaration alone.
+        "unclosed.xml": "<root><item>text</root>",
+        "crossed.xml": "<a><b></a></b>",
+        "too-deep.xml": "<n>" * 5000 + "</n>" * 5000,
+        "bare-attribute.xml": "<a key></a>",
+        "not-utf8.xml": b'<a b="\xff\xfe">\xc3\x28</a>',
+        "unknown-entity.xml": "<a>&nothing;</a>",
+        "declaration-only.xml": '<?xml version="1.0"?>',
+    }
+
+
+def tga(kind, width, height, depth, pixels, descriptor=0, ident=b""):
+    return (struct.pack("<BBBHHBHHHHBB", len(ident), 0, kind, 0, 0, 0, 0, 0, width, height, depth, descriptor)
+            + ident + pixels)
+
+
+def tga_rle(depth, runs):
+    """Run-length pixel data: (count, pixel, repeated) per packet."""
+    out = b""
+    for count, pixel, repeated in runs:
+        if repeated:
+            out += bytes([0x80 | (count - 1)]) + pixel
+        else:
+            out += bytes([count - 1]) + pixel * count
+    return out
+
+
+def tga_seeds():
+    rgb = bytes((i * 13) % 256 for i in range(3 * 3 * 2))
+    rgba = bytes((i * 29) % 256 for i in range(2 * 2 * 4))
+    rle = tga_rle(4, [(3, b"\x10\x20\x30\xff", True), (2, b"\x01\x02\x03\x04", False), (1, b"\x09\x09\x09\x09", True)])
+    return {
+        "rgb.tga": tga(2, 3, 2, 24, rgb),
+        "rgba-top-down.tga": tga(2, 2, 2, 32, rgba, 0x28),
+        "grey.tga": tga(3, 4, 2, 8, bytes(range(8))),
+        "rgb16.tga": tga(2, 2, 2, 16, bytes(8)),
+        "rle.tga": tga(10, 3, 2, 32, rle),
+        "with-id.tga": tga(2, 1, 1, 24, b"\x01\x02\x03", ident=b"lantern"),
+        # Damaged: run-length data that stops early, pixels missing, an indexed image, an id
+        # longer than the file, a size of 32,768 and more, a header cut short.
+        "rle-cut.tga": tga(10, 3, 2, 32, rle[:7]),
+        "short.tga": tga(2, 3, 2, 24, rgb[:10]),
+        "indexed.tga": tga(1, 2, 2, 8, bytes(4)),
+        "id-past-end.tga": bytes([200]) + tga(2, 1, 1, 24, b"\x01\x02\x03")[1:],
+        "negative-size.tga": tga(2, 0x8000, 1, 24, b"\x01\x02\x03"),
+        "header-only.tga": tga(2, 3, 2, 24, b"")[:12],
+    }
+
+
+def tmx(layers, extra="", orientation="orthogonal", width=4, height=3):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<map version="1.0" orientation="%s" width="%d" height="%d" tilewidth="8" tileheight="8">'
+            '<properties><property name="title" value="seed"/></properties>'
+            '<tileset firstgid="1" name="tiles" tilewidth="8" tileheight="8" spacing="1" margin="2">'
+            '<image source="tiles.png" width="34" height="34"/>'
+            '<tile id="2"><properties><property name="solid" value="1"/></properties></tile></tileset>'
+            % (orientation, width, height) + layers + extra + "</map>\n")
+
+
+def tmx_layer(name, cells, width=4, height=3, compression="", attrs=""):
+    raw = b"".join(struct.pack("<I", c) for c in cells)
+    if compression == "zlib":
+        raw = zlib.compress(raw)
+    elif compression == "gzip":
+        raw = gzip.compress(raw, mtime=0)
+    comp = ' compression="%s"' % compression if compression else ""
+    return ('<layer name="%s" width="%d" height="%d"%s><data encoding="base64"%s>%s</data></layer>'
+            % (name, width, height, attrs, comp, base64.b64encode(raw).decode()))
+
+
+def tmx_seeds():
+    cells = [1, 2, 3, 0, 0x80000001, 0x40000002, 0x20000003, 4, 5, 6, 7, 8]
+    objects = ('<objectgroup name="things" x="1" y="1"><properties><property name="k" value="v"/></properties>'
+               '<object name="door" type="exit" x="8" y="16" width="8" height="8"/>'
+               '<object name="shape" x="4" y="4"><polygon points="0,0 8,0 8,8"/></object>'
+               '<object gid="3" x="0" y="0"/></objectgroup>')
+    plain = tmx_layer("ground", cells)
+    return {
+        "base64.tmx": tmx(plain, objects),
+        "zlib.tmx": tmx(tmx_layer("ground", cells, compression="zlib", attrs=' opacity="0.5" visible="0"')),
+        "gzip.tmx": tmx(tmx_layer("a", cells, compression="gzip") + tmx_layer("b", cells[::-1], compression="zlib")),
+        "isometric.tmx": tmx(plain, orientation="isometric"),
+        "hexagonal.tmx": tmx(plain, orientation="hexagonal"),
+        # Damaged: data shorter than the layer, a layer far past the cell budget, XML and CSV
+        # cells, an unknown compression, zlib data cut short and an unclosed map.
+        "short-data.tmx": tmx(tmx_layer("ground", cells[:5])),
+        "huge-layer.tmx": tmx(tmx_layer("ground", cells, width=1000000, height=1000000)),
+        "xml-cells.tmx": tmx('<layer name="x" width="1" height="1"><data><tile gid="1"/></data></layer>'),
+        "csv-cells.tmx": tmx('<layer name="c" width="2" height="1"><data encoding="csv">1,2</data></layer>'),
+        "unknown-compression.tmx": tmx(tmx_layer("ground", cells, compression="zlib").replace("zlib", "lzma")),
+        "cut-zlib.tmx": tmx('<layer name="g" width="4" height="3"><data encoding="base64" compression="zlib">%s'
+                            '</data></layer>' % base64.b64encode(zlib.compress(bytes(48))[:6]).decode()),
+        "unclosed.tmx": tmx(plain)[:-8],
+        "tile-before-tileset.tmx": '<map version="1.0" width="1" height="1"><tile id="1"/><image source="x.png"/></map>',
+    }
+
+
+def zip_archive(entries, comment=b""):
+    """A zip of (name, data, deflated) entries with a fixed date."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w") as archive:
+        archive.comment = comment
+        for name, data, deflated in entries:
+            info = zipfile.ZipInfo(name, date_time=(2026, 1, 2, 3, 4, 6))
+            info.compress_type = zipfile.ZIP_DEFLATED if deflated else zipfile.ZIP_STORED
+            archive.writestr(info, data)
+    return out.getvalue()
+
+
+def zip_seeds():
+    text = b"lantern zip entry " * 30
+    entries = [("stored.txt", b"plain bytes", False), ("dir/", b"", False), ("dir/deflated.txt", text, True),
+               ("empty.bin", b"", True)]
+    archive = zip_archive(entries, b"seed")
+    local = archive.find(b"PK\x03\x04", 1)  # the second entry's local header
+    central = archive.rfind(b"PK\x05\x06")
+    bad_crc = bytearray(archive)
+    bad_crc[14] ^= 0xFF  # the first entry's checksum in its local header
+    lying_size = bytearray(archive)
+    first_central = archive.find(b"PK\x01\x02")
+    lying_size[first_central + 24:first_central + 28] = struct.pack("<I", 0xFFFFFFF0)
+    past_end = bytearray(archive)
+    past_end[central + 16:central + 20] = struct.pack("<I", len(archive) * 4)
+    many = bytearray(archive)
+    many[central + 8:central + 12] = struct.pack("<HH", 0xFFFF, 0xFFFF)
+    return {
+        "archive.zip": archive,
+        "one-deflated.zip": zip_archive([("a.txt", text, True)]),
+        # Damaged: cut before its directory, a bad checksum, an entry claiming 4 GB, a
+        # directory past the end, an entry count that lies and a local header cut short.
+        "no-directory.zip": archive[:central - 40],
+        "bad-crc.zip": bytes(bad_crc),
+        "4GB-entry.zip": bytes(lying_size),
+        "directory-past-end.zip": bytes(past_end),
+        "lying-count.zip": bytes(many),
+        "cut-local-header.zip": archive[:local + 10],
+    }
+
+
 def main():
     write("fuzz_plist_xml", "dict.plist",
           '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
@@ -327,6 +696,12 @@ def main():
     write("fuzz_ui_layout_binary", "animated.csb", csb(UI_ANIMATED))
     write("fuzz_action_timeline", "scene.json", json.dumps(TIMELINE_SCENE))
     write("fuzz_action_timeline", "kinds.json", json.dumps(TIMELINE_KINDS))
+    for target, seeds in (("fuzz_image_decode", image_seeds()), ("fuzz_inflate", inflate_seeds()),
+                          ("fuzz_particle_plist", particle_seeds()), ("fuzz_sax_parse", sax_seeds()),
+                          ("fuzz_tga", tga_seeds()), ("fuzz_tmx_parse", tmx_seeds()),
+                          ("fuzz_zip_memory", zip_seeds())):
+        for name, data in seeds.items():
+            write(target, name, data)
 
 
 if __name__ == "__main__":

@@ -171,6 +171,11 @@ Armature* BaseFactory::buildArmature(const std::string& armatureName, const std:
                                      const std::string& skinName)
 {
     // Nested builds pass the outer names on, so the current names are the same afterwards.
+    if (_building.empty())
+    {
+        _builtCount = 0;
+        _builtCountReported = false;
+    }
     return buildNested(armatureName, animationName, skeletonName, textureAtlasName, skinName);
 }
 
@@ -197,6 +202,7 @@ Armature* BaseFactory::buildNested(const std::string& armatureName, const std::s
     {
         return nullptr;
     }
+    ++_builtCount;
     armature->name = armatureName;
     armature->sharedData.push_back(skeleton);
     const auto atlasEntry = textureAtlasMap.find(currentAtlasName);
@@ -272,11 +278,27 @@ Armature* BaseFactory::buildNested(const std::string& armatureName, const std::s
                 DisplayData* displayData = slotData->displayDataList[i];
                 if (displayData->type == DisplayData::ARMATURE)
                 {
-                    if (std::find(_building.begin(), _building.end(), displayData->name) != _building.end() ||
-                        _building.size() >= MAX_BUILD_DEPTH)
+                    if (std::find(_building.begin(), _building.end(), displayData->name) != _building.end())
                     {
                         lantern::CCLog("BoneKit: armature \"%s\" shows itself through \"%s\"; that display stays empty",
                               armatureName.c_str(), displayData->name.c_str());
+                        continue;
+                    }
+                    if (_building.size() >= MAX_BUILD_DEPTH)
+                    {
+                        lantern::CCLog("BoneKit: armature \"%s\" is nested %zu levels deep; its display \"%s\" stays empty",
+                              armatureName.c_str(), _building.size(), displayData->name.c_str());
+                        continue;
+                    }
+                    if (_builtCount >= MAX_BUILT_ARMATURES)
+                    {
+                        if (!_builtCountReported)
+                        {
+                            lantern::CCLog("BoneKit: the build of \"%s\" has made %zu armatures; the nested armature "
+                                           "displays past them stay empty",
+                                           _building.front().c_str(), _builtCount);
+                            _builtCountReported = true;
+                        }
                         continue;
                     }
                     std::string childAnimation;

@@ -26,6 +26,9 @@ class BaseFactory
 public:
     /** Nested armature displays deeper than this are left empty. */
     static const size_t MAX_BUILD_DEPTH = 32;
+    /** One build makes at most this many armatures, its nested ones included; the armature
+     *  displays past them are left empty. */
+    static const size_t MAX_BUILT_ARMATURES = 4096;
 
     std::map<std::string, std::shared_ptr<SkeletonData>> skeletonDataMap;
     std::map<std::string, std::shared_ptr<ITextureAtlas>> textureAtlasMap;
@@ -79,6 +82,9 @@ private:
 
     /** Names of the armatures being built, outermost first. */
     std::vector<std::string> _building;
+    /** Armatures made by the build in progress, and whether it has logged reaching the limit. */
+    size_t _builtCount = 0;
+    bool _builtCountReported = false;
 };
 
 }  // namespace boneKit

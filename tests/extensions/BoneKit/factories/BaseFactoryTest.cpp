@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -205,6 +206,71 @@ TEST_F(BaseFactoryTest, AnArmatureShowingItselfLeavesThatDisplayEmpty)
     ASSERT_TRUE(armature);
     EXPECT_EQ("null", shown(*armature, "self"));
     EXPECT_EQ("s:img@0,0", shown(*armature, "img"));
+}
+
+// Armatures l0 .. l<levels-1>, each showing the next in `fanOut` slots; the last shows an image.
+std::string nestedSkeleton(int levels, int fanOut)
+{
+    std::string xml = "<boneKit version=\"2.3\" frameRate=\"24\" name=\"n\">";
+    for (int level = 0; level < levels; ++level)
+    {
+        xml += "<armature name=\"l" + std::to_string(level) + "\"><bone name=\"b\"/><skin>";
+        for (int slot = 0; slot < fanOut; ++slot)
+        {
+            const bool last = level + 1 == levels;
+            xml += "<slot name=\"s" + std::to_string(slot) + "\" parent=\"b\"><display name=\"" +
+                   (last ? std::string("img") : "l" + std::to_string(level + 1)) + "\" type=\"" +
+                   (last ? "image" : "armature") + "\"/></slot>";
+        }
+        xml += "</skin></armature>";
+    }
+    return xml + "</boneKit>";
+}
+
+// The armatures in the tree under `armature`, itself included, and its depth.
+void countNested(Armature& armature, size_t depth, size_t& count, size_t& deepest)
+{
+    ++count;
+    deepest = std::max(deepest, depth);
+    for (Slot* slot : armature.memberSlots)
+    {
+        if (Armature* child = slot->getChildArmature())
+        {
+            countNested(*child, depth + 1, count, deepest);
+        }
+    }
+}
+
+TEST_F(BaseFactoryTest, NestedArmaturesStopAtTheDepthAndCountLimits)
+{
+    struct Case
+    {
+        int levels, fanOut;
+        size_t count, depth;
+    };
+    const Case cases[] = {
+        {5, 2, 31, 5},                                          // within both limits: 1 + 2 + 4 + 8 + 16
+        {40, 1, BaseFactory::MAX_BUILD_DEPTH, BaseFactory::MAX_BUILD_DEPTH},  // a chain past the depth
+        {24, 2, BaseFactory::MAX_BUILT_ARMATURES, 24},          // 2^24 without the count limit
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.levels) + " levels of " + std::to_string(c.fanOut));
+        factory.addSkeletonData(test::parseSkeleton(nestedSkeleton(c.levels, c.fanOut)).release(), "n");
+        std::unique_ptr<Armature> armature(factory.buildArmature("l0", "", "n", "", ""));
+        ASSERT_TRUE(armature);
+        size_t count = 0, deepest = 0;
+        countNested(*armature, 1, count, deepest);
+        EXPECT_EQ(c.count, count);
+        EXPECT_EQ(c.depth, deepest);
+        factory.removeSkeletonData("n");
+    }
+    // A later build counts afresh.
+    factory.addSkeletonData(test::parseSkeleton(nestedSkeleton(5, 2)).release(), "n");
+    std::unique_ptr<Armature> again(factory.buildArmature("l0", "", "n", "", ""));
+    size_t count = 0, deepest = 0;
+    countNested(*again, 1, count, deepest);
+    EXPECT_EQ(31u, count);
 }
 
 TEST_F(BaseFactoryTest, RegistrationRefusesNullAndUnnamedEntries)

@@ -12,6 +12,13 @@ endif()
 add_library(lantern_warnings INTERFACE)
 target_compile_options(lantern_warnings INTERFACE
   -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# The engine's libraries and the player: no warning passes. Not under the sanitizers, whose
+# instrumentation changes what the compiler reports, nor with other compilers than GCC.
+add_library(lantern_engine_warnings INTERFACE)
+target_link_libraries(lantern_engine_warnings INTERFACE lantern_warnings)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT LANTERN_SANITIZE)
+  target_compile_options(lantern_engine_warnings INTERFACE -Werror)
+endif()
 
 if(LANTERN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -55,6 +62,6 @@ function(lantern_group name)
     set(srcs ${stub})
   endif()
   add_library(${name} STATIC ${srcs})
-  target_link_libraries(${name} PUBLIC lantern_deps PRIVATE lantern_warnings)
+  target_link_libraries(${name} PUBLIC lantern_deps PRIVATE lantern_engine_warnings)
   set_property(GLOBAL APPEND PROPERTY LANTERN_GROUPS ${name})
 endfunction()

@@ -20,14 +20,10 @@ namespace {
 
 const double kFrame = 1 / 60.0;
 
+// The source tree's demo game, whatever the working directory.
 std::string demoDir()
 {
-    std::string here = __FILE__;  // .../bench/demo/DemoFrameBench.cpp
-    for (int i = 0; i < 3; ++i)
-    {
-        here.erase(here.find_last_of('/'));
-    }
-    return here + "/demo";
+    return std::string(LANTERN_SOURCE_DIR) + "/demo";
 }
 
 /** The demo game as the player starts it (320x480 headless surface, 2-D projection, its

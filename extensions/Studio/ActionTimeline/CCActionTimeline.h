@@ -4,6 +4,7 @@
 #include <map>
 
 #include "actions/CCAction.h"
+#include "extensions/Studio/EventSelector.h"
 
 namespace lantern {
 class CCArray;
@@ -19,7 +20,6 @@ class Timeline;
 
 /** Frame-event callback: a member function of the callback object taking the event frame. */
 typedef void (lantern::CCObject::*SEL_FrameEventCallFunc)(Frame*);
-#define frameEvent_selector(_SELECTOR) (::studio::timeline::SEL_FrameEventCallFunc)(&_SELECTOR)
 
 /**
  * Plays timelines on a node tree: running it on a node binds each timeline to the node of the

@@ -9,6 +9,7 @@
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCObject.h"
 #include "extensions/Studio/Armature/animation/CCProcessBase.h"
+#include "extensions/Studio/EventSelector.h"
 
 NS_CC_EXT_BEGIN
 
@@ -31,7 +32,6 @@ typedef void (CCObject::*SEL_MovementEventCallFunc)(CCArmature*, MovementEventTy
 typedef void (CCObject::*SEL_FrameEventCallFunc)(CCBone*, const char*, int, int);
 
 #define movementEvent_selector(_SELECTOR) (::lantern::extension::SEL_MovementEventCallFunc)(&_SELECTOR)
-#define frameEvent_selector(_SELECTOR) (::lantern::extension::SEL_FrameEventCallFunc)(&_SELECTOR)
 
 /** A movement event waiting for delivery. */
 struct CCMovementEvent

@@ -171,7 +171,9 @@ TEST_F(ActionManagerTest, DamagedBlocksLoadAndPlayToAnEnd)
             const float x = form == Form::Json ? c.x : c.xBinary;
             // Extreme ids make one step of some 430 million seconds.
             if (std::string(c.what).find("extreme") == std::string::npos)
+            {
                 EXPECT_EQ(mover->numberOfRunningActions(), 0u) << label;
+            }
             EXPECT_NEAR(mover->getPositionX(), x, 1e-3) << label;
             a->stop();
         }

@@ -331,7 +331,9 @@ TEST_F(NodeReaderTest, DamagedNodeFilesGiveWhatCanBeRead)
         CCNode* root = load(c.name, c.file);
         EXPECT_EQ(c.root, root != nullptr) << c.name;
         if (root != nullptr)
+        {
             EXPECT_EQ(c.children, root->getChildrenCount()) << c.name;
+        }
         EXPECT_TRUE(logs(c.log)) << c.name << ": " << logged;
     }
 }

@@ -113,7 +113,9 @@ TEST(DictionaryHelperTest, ParsingRefusesDeepNestingAndSyntaxErrors)
         lantern::test::StdoutCapture out;
         EXPECT_EQ(c.ok, DictionaryHelper::parseJson(doc, c.text.data(), c.text.size())) << c.name;
         if (!c.ok)
+        {
             EXPECT_TRUE(doc.IsNull()) << c.name;
+        }
     }
     rapidjson::Document doc;
     lantern::test::StdoutCapture out;

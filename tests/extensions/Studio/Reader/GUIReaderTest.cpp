@@ -174,7 +174,9 @@ TEST_F(GUIReaderTest, DamagedDocumentsEndTheLoad)
         std::string out;
         EXPECT_EQ(nullptr, load("bad.json", c.json, &out)) << c.json;
         if (c.log[0] != '\0')
+        {
             EXPECT_NE(std::string::npos, out.find(c.log)) << c.json << "\n" << out;
+        }
     }
 }
 

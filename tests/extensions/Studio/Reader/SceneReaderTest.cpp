@@ -214,7 +214,9 @@ TEST_F(SceneReaderTest, JsonAndBinaryTwinsBuildTheSameTree)
             EXPECT_EQ(nullptr, reader->getNodeByTag(8));
             EXPECT_EQ(nullptr, reader->getNodeByTag(9));
             if (file.find(".csb") != std::string::npos)
+            {
                 EXPECT_NE(std::string::npos, log.find("classname = CCComAttribute")) << log;
+            }
         }
     }
 }
@@ -302,7 +304,9 @@ TEST_F(SceneReaderTest, FileNamesChooseTheFormByExtension)
         const std::string log = out.finish();
         EXPECT_EQ(c.built, root != nullptr);
         if (!c.built)
+        {
             EXPECT_NE(std::string::npos, log.find("read json file extension [" + path + "] error!")) << log;
+        }
     }
     EXPECT_EQ(nullptr, reader->createNodeWithSceneFile(nullptr));
 }

@@ -40,7 +40,9 @@ TEST_F(StudioBindingTest, ClassesExistWithTheirLuaBases)
         lua_pop(L, 1);
         EXPECT_EQ("table", eval("type(" + name + ")")) << name;
         if (*c.base)
+        {
             EXPECT_EQ("function", eval("type(" + name + "." + c.base + ")")) << name;
+        }
     }
     // The animation's and the tween's base has no class table, and UIHelper has no base: none of
     // them reaches anything of CCObject's.

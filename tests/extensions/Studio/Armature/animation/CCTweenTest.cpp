@@ -204,7 +204,9 @@ TEST_F(TweenTest, TrackWithoutClosingFrameHoldsItsLastKeyFrame)
     {
         step(armature, 1);
         if (armature->getAnimation()->getCurrentPercent() * 29 >= 20)
+        {
             EXPECT_FLOAT_EQ(20, root->getTweenData()->x) << "frame " << frame;
+        }
     }
     EXPECT_FLOAT_EQ(20, root->getTweenData()->x);
     armature->release();
@@ -238,7 +240,9 @@ TEST_F(TweenTest, OvershootingColoursAreClampedAndNeverWrap)
         EXPECT_LE(root->getTweenData()->a, 255);
         highest = std::max(highest, (int)display->getOpacity());
         if (frame > 5)
+        {
             EXPECT_GT(display->getOpacity(), 200) << "frame " << frame;
+        }
     }
     EXPECT_EQ(255, highest);
     armature->release();

@@ -99,7 +99,9 @@ TEST_F(DisplayManagerTest, SpriteNamesAreLookedUpByStemAsPng)
         CCSkin* skin = dynamic_cast<CCSkin*>(display->getDisplay());
         EXPECT_EQ(skin != nullptr, c.hasSkin);
         if (skin)
+        {
             EXPECT_EQ(skin->getDisplayName(), c.skinName);
+        }
         hand->changeDisplayWithIndex(0, false);
         hand->changeDisplayWithIndex(-1, false);
     }

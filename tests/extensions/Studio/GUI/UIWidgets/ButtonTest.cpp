@@ -110,7 +110,9 @@ TEST_F(ButtonTest, PressLooksFollowTheTouch)
         touch(TouchBegan, t);
         EXPECT_EQ(c.down, looks());
         if (c.scale9)
+        {
             EXPECT_EQ("rgb(166,166,166)", str(images()[0]->getColor()));
+        }
         settle();
         EXPECT_EQ(c.downEnd, looks());
         touch(TouchEnded, t);

@@ -168,7 +168,9 @@ TEST_F(SliderTest, DegenerateBarsGiveFinitePercents)
         move(t, f.x, 160);
         touch(TouchMoved, t);
         if (f.percent >= 0)
+        {
             EXPECT_EQ(f.percent, s->getPercent());
+        }
         EXPECT_GE(s->getPercent(), 0);
         EXPECT_LE(s->getPercent(), 100);
         EXPECT_TRUE(std::isfinite(s->ball()->getPositionX()));

@@ -137,7 +137,9 @@ TEST_F(TextFieldTest, MaximumLengthCountsCharactersAndCutsBetweenThem)
                     // Never beyond the maximum.
                     type("zz");
                     if (limited)
+                    {
                         EXPECT_EQ(2, chars(field->getStringValue()));
+                    }
                     field->didNotSelectSelf();
                 }
             }

@@ -561,6 +561,11 @@ void CCNode::draw()
 
 void CCNode::visit()
 {
+    visitWithDraw(false);
+}
+
+void CCNode::visitWithDraw(bool drawVisitsChildren)
+{
     m_nDrawOrder = ++g_drawOrder;
     if (!m_bVisible)
     {
@@ -575,7 +580,15 @@ void CCNode::visit()
     }
 
     transform();
-    visitChildrenAroundDraw();
+    if (drawVisitsChildren)
+    {
+        sortAllChildren();
+        draw();
+    }
+    else
+    {
+        visitChildrenAroundDraw();
+    }
 
     m_uOrderOfArrival = 0;
 
@@ -742,63 +755,74 @@ CCAffineTransform CCNode::nodeToParentTransform()
 {
     if (m_bTransformDirty)
     {
-        const float k = 0.01745329238f;
-        float x = m_obPosition.x;
-        float y = m_obPosition.y;
-        const float ax = m_obAnchorPointInPoints.x;
-        const float ay = m_obAnchorPointInPoints.y;
-
-        if (m_bIgnoreAnchorPointForPosition)
-        {
-            x += ax;
-            y += ay;
-        }
-
-        float cx = 1, sx = 0, cy = 1, sy = 0;
-        if (m_fRotationX || m_fRotationY)
-        {
-            float radiansX = -(m_fRotationX * k);
-            float radiansY = -(m_fRotationY * k);
-            cx = cosf(radiansX);
-            sx = sinf(radiansX);
-            cy = cosf(radiansY);
-            sy = sinf(radiansY);
-        }
-
-        bool needsSkewMatrix = (m_fSkewX || m_fSkewY);
-        bool anchorNonZero = !m_obAnchorPointInPoints.equals(CCPointZero);
-
-        if (!needsSkewMatrix && anchorNonZero)
-        {
-            x += cy * -ax * m_fScaleX + -sx * -ay * m_fScaleY;
-            y += sy * -ax * m_fScaleX + cx * -ay * m_fScaleY;
-        }
-
-        // Built in a local and stored once: the frame's batched sprites all pass here, and
-        // reading back a transform just written field by field stalls the load.
-        CCAffineTransform t = {cy * m_fScaleX, sy * m_fScaleX, -sx * m_fScaleY, cx * m_fScaleY, x, y};
-
-        if (needsSkewMatrix)
-        {
-            CCAffineTransform skewMatrix =
-                CCAffineTransformMake(1.0f, tanf(m_fSkewY * k), tanf(m_fSkewX * k), 1.0f, 0.0f, 0.0f);
-            t = CCAffineTransformConcat(skewMatrix, t);
-            if (anchorNonZero)
-            {
-                t = CCAffineTransformTranslate(t, -ax, -ay);
-            }
-        }
-
-        if (m_bAdditionalTransformDirty)
-        {
-            t = CCAffineTransformConcat(t, m_sAdditionalTransform);
-            m_bAdditionalTransformDirty = false;
-        }
-        m_sTransform = t;
-        m_bTransformDirty = false;
-        return t;
+        return buildNodeToParentTransform(nullptr);
     }
     return m_sTransform;
+}
+
+CCAffineTransform CCNode::buildNodeToParentTransform(const CCPoint* offset)
+{
+    const float k = 0.01745329238f;
+    float x = m_obPosition.x;
+    float y = m_obPosition.y;
+    const float ax = m_obAnchorPointInPoints.x;
+    const float ay = m_obAnchorPointInPoints.y;
+
+    if (m_bIgnoreAnchorPointForPosition)
+    {
+        x += ax;
+        y += ay;
+    }
+
+    float cx = 1, sx = 0, cy = 1, sy = 0;
+    if (m_fRotationX || m_fRotationY)
+    {
+        float radiansX = -(m_fRotationX * k);
+        float radiansY = -(m_fRotationY * k);
+        cx = cosf(radiansX);
+        sx = sinf(radiansX);
+        cy = cosf(radiansY);
+        sy = sinf(radiansY);
+    }
+
+    if (offset)
+    {
+        x += cy * offset->x * m_fScaleX + -sx * offset->y * m_fScaleY;
+        y += sy * offset->x * m_fScaleX + cx * offset->y * m_fScaleY;
+    }
+
+    bool needsSkewMatrix = (m_fSkewX || m_fSkewY);
+    bool anchorNonZero = !m_obAnchorPointInPoints.equals(CCPointZero);
+
+    if (!needsSkewMatrix && anchorNonZero)
+    {
+        x += cy * -ax * m_fScaleX + -sx * -ay * m_fScaleY;
+        y += sy * -ax * m_fScaleX + cx * -ay * m_fScaleY;
+    }
+
+    // Built in a local and stored once: the frame's batched sprites all pass here, and
+    // reading back a transform just written field by field stalls the load.
+    CCAffineTransform t = {cy * m_fScaleX, sy * m_fScaleX, -sx * m_fScaleY, cx * m_fScaleY, x, y};
+
+    if (needsSkewMatrix)
+    {
+        CCAffineTransform skewMatrix =
+            CCAffineTransformMake(1.0f, tanf(m_fSkewY * k), tanf(m_fSkewX * k), 1.0f, 0.0f, 0.0f);
+        t = CCAffineTransformConcat(skewMatrix, t);
+        if (anchorNonZero)
+        {
+            t = CCAffineTransformTranslate(t, -ax, -ay);
+        }
+    }
+
+    if (m_bAdditionalTransformDirty)
+    {
+        t = CCAffineTransformConcat(t, m_sAdditionalTransform);
+        m_bAdditionalTransformDirty = false;
+    }
+    m_sTransform = t;
+    m_bTransformDirty = false;
+    return t;
 }
 
 CCAffineTransform CCNode::parentToNodeTransform()

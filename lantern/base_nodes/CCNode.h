@@ -260,6 +260,12 @@ private:
 protected:
     /** Visits the children below z 0, draws this node, then visits the rest (sorted first). */
     void visitChildrenAroundDraw();
+    /** The visit inside this node's matrix and grid: the children around draw or, for a node
+     *  whose draw visits them itself, sorted and left to draw. */
+    void visitWithDraw(bool drawVisitsChildren);
+    /** Builds, stores and returns the transform to the parent; the offset, when given, moves
+     *  the node in its own rotated and scaled axes. */
+    CCAffineTransform buildNodeToParentTransform(const CCPoint* offset);
     /** The scale this node draws at: its own times its ancestors'. */
     void accumulatedScale(float& scaleX, float& scaleY);
 

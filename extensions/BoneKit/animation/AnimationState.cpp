@@ -21,51 +21,22 @@ const std::string& AnimationEvent::getMovementID() const
     return animationState ? animationState->name : BytesType::BLANK;
 }
 
-std::vector<AnimationState*> AnimationState::_pool;
-
-namespace {
-
-/** Frees the idle states at exit; they hold no timeline states. */
-struct PoolRelease
-{
-    ~PoolRelease()
-    {
-        for (AnimationState* state : AnimationState::idleStates())
-        {
-            delete state;
-        }
-    }
-} poolRelease;
-
-}  // namespace
+// Idle states hold no timeline states: the pool frees them at exit as they are.
+StatePool<AnimationState> AnimationState::_pool;
 
 AnimationState* AnimationState::borrowObject()
 {
-    if (_pool.empty())
-    {
-        return new AnimationState();
-    }
-    AnimationState* state = _pool.back();
-    _pool.pop_back();
-    return state;
+    return _pool.borrow();
 }
 
 void AnimationState::returnObject(AnimationState* state)
 {
     state->clearAll();
-    if (std::find(_pool.begin(), _pool.end(), state) == _pool.end())
-    {
-        _pool.push_back(state);
-    }
+    _pool.add(state);
 }
 
 void AnimationState::clear()
 {
-    for (size_t i = _pool.size(); i-- > 0;)
-    {
-        _pool[i]->clearAll();
-        delete _pool[i];
-    }
     _pool.clear();
     TimelineState::clear();
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "extensions/BoneKit/animation/StatePool.h"
+
 namespace boneKit {
 
 class AnimationData;
@@ -58,7 +60,7 @@ public:
     static void clear();
     /** The number of idle states. */
     static size_t poolSize();
-    static const std::vector<AnimationState*>& idleStates() { return _pool; }
+    static const std::vector<AnimationState*>& idleStates() { return _pool.idle(); }
 
     AnimationState();
     ~AnimationState();
@@ -101,7 +103,7 @@ private:
     /** The timeline name, or with recursive the named bone and every bone it contains. */
     std::vector<std::string> mixingNames(const std::string& timelineName, bool recursive) const;
 
-    static std::vector<AnimationState*> _pool;
+    static StatePool<AnimationState> _pool;
 };
 
 }  // namespace boneKit

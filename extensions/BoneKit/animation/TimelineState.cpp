@@ -40,51 +40,21 @@ TransformFrame* frameAt(const TransformTimeline* timeline, size_t index)
 
 }  // namespace
 
-std::vector<TimelineState*> TimelineState::_pool;
-
-namespace {
-
-/** Frees the idle states at exit. */
-struct PoolRelease
-{
-    ~PoolRelease()
-    {
-        for (TimelineState* state : TimelineState::idleStates())
-        {
-            delete state;
-        }
-    }
-} poolRelease;
-
-}  // namespace
+StatePool<TimelineState> TimelineState::_pool;
 
 TimelineState* TimelineState::borrowObject()
 {
-    if (_pool.empty())
-    {
-        return new TimelineState();
-    }
-    TimelineState* state = _pool.back();
-    _pool.pop_back();
-    return state;
+    return _pool.borrow();
 }
 
 void TimelineState::returnObject(TimelineState* state)
 {
-    if (std::find(_pool.begin(), _pool.end(), state) == _pool.end())
-    {
-        _pool.push_back(state);
-    }
+    _pool.add(state);
     state->clearAll();
 }
 
 void TimelineState::clear()
 {
-    for (size_t i = _pool.size(); i-- > 0;)
-    {
-        _pool[i]->clearAll();
-        delete _pool[i];
-    }
     _pool.clear();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "extensions/BoneKit/animation/StatePool.h"
 #include "extensions/BoneKit/objects/ColorTransform.h"
 #include "extensions/BoneKit/objects/DBTransform.h"
 #include "extensions/BoneKit/objects/Point.h"
@@ -32,7 +33,7 @@ public:
     static void clear();
     /** The number of idle states. */
     static size_t poolSize();
-    static const std::vector<TimelineState*>& idleStates() { return _pool; }
+    static const std::vector<TimelineState*>& idleStates() { return _pool.idle(); }
     static float getEaseValue(float value, float easing);
 
     TimelineState();
@@ -71,7 +72,7 @@ private:
     bool _tweensColor;
     float _totalTime;
 
-    static std::vector<TimelineState*> _pool;
+    static StatePool<TimelineState> _pool;
 };
 
 }  // namespace boneKit

@@ -20,6 +20,33 @@
 
 namespace boneKit {
 
+namespace {
+
+/** Takes a member off its parent bone or, at the top level, off the armature; throws for null
+ *  and for an object the armature does not hold. */
+template <typename T>
+void removeMember(T* object, const std::vector<T*>& members, const char* kind)
+{
+    if (!object)
+    {
+        throw std::invalid_argument(std::string(kind) + " is null");
+    }
+    if (std::find(members.begin(), members.end(), object) == members.end())
+    {
+        throw std::invalid_argument(std::string(kind) + " not found");
+    }
+    if (object->parent)
+    {
+        object->parent->removeChild(object);
+    }
+    else
+    {
+        object->setArmature(nullptr);
+    }
+}
+
+}  // namespace
+
 Armature::Armature(Object* displayObject)
     : hostData(nullptr),
       slotOrderDirty(false),
@@ -155,32 +182,12 @@ void Armature::addBone(Bone* bone, const std::string& parentName)
 
 void Armature::removeSlot(Slot* slot)
 {
-    if (!slot)
-    {
-        throw std::invalid_argument("slot is null");
-    }
-    if (std::find(memberSlots.begin(), memberSlots.end(), slot) == memberSlots.end())
-    {
-        throw std::invalid_argument("slot not found");
-    }
-    if (slot->parent)
-    {
-        slot->parent->removeChild(slot);
-    }
-    else
-    {
-        // A top-level slot has no bone to remove it from.
-        slot->setArmature(nullptr);
-    }
+    removeMember(slot, memberSlots, "slot");
 }
 
 void Armature::removeSlotByName(const std::string& slotName)
 {
-    if (slotName.empty())
-    {
-        return;
-    }
-    if (Slot* slot = getSlot(slotName))
+    if (Slot* slot = slotName.empty() ? nullptr : getSlot(slotName))
     {
         removeSlot(slot);
     }
@@ -188,31 +195,12 @@ void Armature::removeSlotByName(const std::string& slotName)
 
 void Armature::removeBone(Bone* bone)
 {
-    if (!bone)
-    {
-        throw std::invalid_argument("bone is null");
-    }
-    if (std::find(memberBones.begin(), memberBones.end(), bone) == memberBones.end())
-    {
-        throw std::invalid_argument("bone not found");
-    }
-    if (bone->parent)
-    {
-        bone->parent->removeChild(bone);
-    }
-    else
-    {
-        bone->setArmature(nullptr);
-    }
+    removeMember(bone, memberBones, "bone");
 }
 
 void Armature::removeBoneByName(const std::string& boneName)
 {
-    if (boneName.empty())
-    {
-        return;
-    }
-    if (Bone* bone = getBone(boneName))
+    if (Bone* bone = boneName.empty() ? nullptr : getBone(boneName))
     {
         removeBone(bone);
     }

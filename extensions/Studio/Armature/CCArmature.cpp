@@ -9,7 +9,6 @@
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCString.h"
 #include "draw_nodes/CCDrawingPrimitives.h"
-#include "effects/CCGridBase.h"
 #include "extensions/Studio/Armature/datas/CCAnimationData.h"
 #include "extensions/Studio/Armature/datas/CCContourVertex2.h"
 #include "extensions/Studio/Armature/datas/CCMovementBoneData.h"
@@ -19,7 +18,6 @@
 #include "extensions/Studio/Armature/display/CCSkin.h"
 #include "extensions/Studio/Armature/physics/ColliderBody.h"
 #include "extensions/Studio/Armature/utils/CCArmatureDataManager.h"
-#include "math/gl_matrix.h"
 #include "platform/CCCommon.h"
 #include "script_support/CCScriptSupport.h"
 #include "shaders/CCGLProgram.h"
@@ -456,57 +454,8 @@ CCAffineTransform CCArmature::nodeToParentTransform()
 {
     if (!m_bTransformDirty)
         return m_sTransform;
-
     m_bArmatureTransformDirty = true;
-    const float k = 0.017453292f;
-    float x = m_obPosition.x;
-    float y = m_obPosition.y;
-    const float ax = m_obAnchorPointInPoints.x;
-    const float ay = m_obAnchorPointInPoints.y;
-    if (m_bIgnoreAnchorPointForPosition)
-    {
-        x += ax;
-        y += ay;
-    }
-
-    float cx = 1, sx = 0, cy = 1, sy = 0;
-    if (m_fRotationX || m_fRotationY)
-    {
-        float radiansX = -(m_fRotationX * k);
-        float radiansY = -(m_fRotationY * k);
-        cx = cosf(radiansX);
-        sx = sinf(radiansX);
-        cy = cosf(radiansY);
-        sy = sinf(radiansY);
-    }
-
-    x += cy * m_tOffsetPoint.x * m_fScaleX + -sx * m_tOffsetPoint.y * m_fScaleY;
-    y += sy * m_tOffsetPoint.x * m_fScaleX + cx * m_tOffsetPoint.y * m_fScaleY;
-
-    bool needsSkewMatrix = (m_fSkewX || m_fSkewY);
-    bool anchorNonZero = !m_obAnchorPointInPoints.equals(CCPointZero);
-    if (!needsSkewMatrix && anchorNonZero)
-    {
-        x += cy * -ax * m_fScaleX + -sx * -ay * m_fScaleY;
-        y += sy * -ax * m_fScaleX + cx * -ay * m_fScaleY;
-    }
-
-    CCAffineTransform t = {cy * m_fScaleX, sy * m_fScaleX, -sx * m_fScaleY, cx * m_fScaleY, x, y};
-    if (needsSkewMatrix)
-    {
-        CCAffineTransform skewMatrix = CCAffineTransformMake(1.0f, tanf(m_fSkewY * k), tanf(m_fSkewX * k), 1.0f, 0.0f, 0.0f);
-        t = CCAffineTransformConcat(skewMatrix, t);
-        if (anchorNonZero)
-            t = CCAffineTransformTranslate(t, -ax, -ay);
-    }
-    if (m_bAdditionalTransformDirty)
-    {
-        t = CCAffineTransformConcat(t, m_sAdditionalTransform);
-        m_bAdditionalTransformDirty = false;
-    }
-    m_sTransform = t;
-    m_bTransformDirty = false;
-    return m_sTransform;
+    return buildNodeToParentTransform(&m_tOffsetPoint);
 }
 
 void CCArmature::updateOffsetPoint()
@@ -520,19 +469,7 @@ void CCArmature::updateOffsetPoint()
 
 void CCArmature::visit()
 {
-    m_nDrawOrder = ++g_drawOrder;
-    if (!m_bVisible)
-        return;
-    kmGLPushMatrix();
-    if (m_pGrid && m_pGrid->isActive())
-        m_pGrid->beforeDraw();
-    transform();
-    sortAllChildren();
-    draw();
-    m_uOrderOfArrival = 0;
-    if (m_pGrid && m_pGrid->isActive())
-        m_pGrid->afterDraw(this);
-    kmGLPopMatrix();
+    visitWithDraw(true);
 }
 
 void CCArmature::flushAtlas()

@@ -1,8 +1,6 @@
 #include "extensions/Studio/Armature/display/CCBatchNode.h"
 
-#include "effects/CCGridBase.h"
 #include "extensions/Studio/Armature/CCArmature.h"
-#include "math/gl_matrix.h"
 #include "platform/CCCommon.h"
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
@@ -72,19 +70,7 @@ CCTextureAtlas* CCBatchNode::getTexureAtlasWithTexture(CCTexture2D* texture)
 
 void CCBatchNode::visit()
 {
-    m_nDrawOrder = ++g_drawOrder;
-    if (!m_bVisible)
-        return;
-    kmGLPushMatrix();
-    if (m_pGrid && m_pGrid->isActive())
-        m_pGrid->beforeDraw();
-    transform();
-    sortAllChildren();
-    draw();
-    m_uOrderOfArrival = 0;
-    if (m_pGrid && m_pGrid->isActive())
-        m_pGrid->afterDraw(this);
-    kmGLPopMatrix();
+    visitWithDraw(true);
 }
 
 void CCBatchNode::draw()

@@ -13,6 +13,7 @@
 #include "platform/CCCommon.h"
 #include "platform/linux/HostApplicationNotifications.h"
 #include "platform/linux/HostNotificationCenter.h"
+#include "support/ShutdownRegistry.h"
 
 namespace LanternAudio {
 
@@ -43,6 +44,7 @@ CDAudioManager* CDAudioManager::sharedManager()
         if (!sharedManager_)
         {
             const int mode = configured ? configuredMode : kCDModeAutomatic;
+            lantern::ShutdownRegistry::join(lantern::ShutdownRegistry::kLibraries, "audio manager", &CDAudioManager::end);
             auto* manager = new CDAudioManager();
             manager->init(mode);
             sharedManager_ = manager;

@@ -17,10 +17,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "LanternAudio/SimpleAudioEngine.h"
-#include "extensions/AssetsManager/AssetsManager.h"
-#include "extensions/Studio/Armature/utils/CCDataReaderHelper.h"
-#include "extensions/network/WebSocket.h"
 #include "platform/CCCommon.h"
 #include "platform/CCVersion.h"
 #include "platform/linux/HostDefaultsStore.h"
@@ -33,13 +29,11 @@
 #include "proj.linux/PlayerOptions.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
 #include "sources/AppDelegate.h"
-#include "textures/CCTextureCache.h"
+#include "support/ShutdownRegistry.h"
 
 USING_NS_CC;
 
 namespace {
-
-AppDelegate s_sharedApplication;
 
 // Seconds the main loop has to end after SIGTERM before the process exits at once.
 const char* const kTermGraceKey = "player.term_grace";
@@ -48,10 +42,13 @@ const double kDefaultTermGrace = 3.0;
 sem_t s_terminate;
 std::atomic<bool> s_loopEnded{false};
 volatile sig_atomic_t s_signal = SIGTERM;
+// A signal ended the run: the player exits with 128 + the signal, as one that did not end in time.
+volatile sig_atomic_t s_signalled = 0;
 
 void onTerminate(int sig)
 {
     s_signal = sig;
+    s_signalled = 1;
     host::HostMainLoop::shared().requestQuit();
     const int saved = errno;
     sem_post(&s_terminate);
@@ -226,12 +223,14 @@ int main(int argc, char** argv)
 
     int status = 0;
     {
+        // Destroyed before main returns, as everything it ends must be.
+        AppDelegate application;
         AppController controller(options);
         if (!controller.didFinishLaunching()) {
             std::fprintf(stderr, "lantern: no GL surface could be created\n");
             return 1;
         }
-        if (s_sharedApplication.startScriptFailed()) {
+        if (application.startScriptFailed()) {
             // Windowed too: a black window that never shows the game helps nobody.
             std::fprintf(stderr, "lantern: the start script failed (see the errors above)\n");
             status = 1;
@@ -248,20 +247,15 @@ int main(int argc, char** argv)
                 status = 1;
             }
         }
-        // However the loop ended, the texture loader thread must not outlive it.
-        CCTextureCache::stopLoader();
-        // So must the armature file loader's.
-        extension::CCDataReaderHelper::stopLoader();
-        // The sockets and update managers the scripts still hold: no worker may still be inside
-        // the TLS library when the exit handlers take it down.
-        extension::WebSocket::stopAllWorkers();
-        extension::AssetsManager::stopAllWorkers();
-        // Music and effects stream through host objects that static destruction takes down
-        // before the delegate's destructor runs: the audio engine ends while they still exist.
-        LanternAudio::SimpleAudioEngine::end();
+        // However the loop ended: every worker, connection and pool ends here, while the script
+        // engine and the GL context still live; nothing after main calls into either.
+        ShutdownRegistry::shutDown();
         controller.applicationWillTerminate();
         host::HostMainLoop::shared().reset();
     }
     host::HostDefaultsStore::flushShared();
+    if (s_signalled) {
+        return 128 + s_signal;
+    }
     return status;
 }

@@ -5,6 +5,7 @@
 #include "LanternAudio/CDLongAudioSource.h"
 #include "LanternAudio/CDSoundEngine.h"
 #include "platform/CCCommon.h"
+#include "support/ShutdownRegistry.h"
 
 namespace LanternAudio {
 namespace platform {
@@ -31,6 +32,8 @@ SimpleAudioEngine* SimpleAudioEngine::sharedEngine()
     ClassLock lock(classLock());
     if (!s_sharedEngine)
     {
+        // Before init, which makes the audio manager: the engine ends first.
+        lantern::ShutdownRegistry::join(lantern::ShutdownRegistry::kLibraries, "audio engine", &SimpleAudioEngine::end);
         auto* engine = new SimpleAudioEngine();
         engine->init();
         s_sharedEngine = engine;

@@ -1,5 +1,6 @@
 #include "extensions/AssetsManager/AssetsManager.h"
 #include "support/LiveObjects.h"
+#include "support/ShutdownRegistry.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -122,9 +123,9 @@ AssetsManager::~AssetsManager()
 
 void AssetsManager::stopAllWorkers()
 {
+    LiveObjects<AssetsManager>::forEach([](AssetsManager* manager) { manager->m_cancel = true; });
     LiveObjects<AssetsManager>::forEach([](AssetsManager* manager) {
-        manager->m_cancel = true;
-        manager->joinWorker();
+        manager->m_worker.joinWithin(ShutdownRegistry::kWorkerLimit);
         CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(manager->m_schedule);
     });
 }
@@ -355,7 +356,8 @@ void AssetsManager::update()
     m_downloadedVersion = CCUserDefault::sharedUserDefault()->getStringForKey(kDownloadedVersionKey);
     joinWorker();
     m_updating = true;
-    m_worker = std::thread([this] { run(); });
+    m_worker = OwnedThread("update manager", [this] { run(); });
+    ShutdownRegistry::join(ShutdownRegistry::kWorkers, "update managers", &AssetsManager::stopAllWorkers);
 }
 
 void AssetsManager::removeTempPackage()

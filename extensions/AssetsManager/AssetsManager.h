@@ -6,11 +6,11 @@
 #include <list>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include <curl/curl.h>
 
 #include "cocoa/CCObject.h"
+#include "support/OwnedThread.h"
 
 namespace lantern {
 namespace extension {
@@ -160,7 +160,7 @@ private:
     std::string m_installedVersion;
     CURL* m_curl = nullptr;
     Helper* m_schedule = nullptr;
-    std::thread m_worker;
+    OwnedThread m_worker;
     std::atomic<bool> m_updating{false};
     std::atomic<bool> m_cancel{false};
     unsigned int m_connectionTimeout = 0;

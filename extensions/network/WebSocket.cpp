@@ -1,5 +1,6 @@
 #include "extensions/network/WebSocket.h"
 #include "support/LiveObjects.h"
+#include "support/ShutdownRegistry.h"
 
 #include <libwebsockets.h>
 
@@ -166,14 +167,33 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
                               std::chrono::duration<double>(timeout));
     m_wsHelper = new WsThreadHelper();
     LiveObjects<WebSocket>::add(this);
+    ShutdownRegistry::join(ShutdownRegistry::kConnections, "WebSockets", &WebSocket::stopAllWorkers);
     return m_wsHelper->createThread(*this);
 }
 
 void WebSocket::stopAllWorkers()
 {
+    // Every open connection says it is going away, then all wait together for the answers.
     LiveObjects<WebSocket>::forEach([](WebSocket* ws) {
+        ws->m_wsHelper->stopDelivery();
+        if (ws->m_readyState == kStateOpen)
+        {
+            ws->m_goingAway = true;
+            ws->wakeWorker();
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now()
+                          + std::chrono::duration<double>(ShutdownRegistry::kWorkerLimit);
+    LiveObjects<WebSocket>::forEach([deadline](WebSocket* ws) {
+        if (ws->m_goingAway)
+        {
+            const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+            ws->m_wsHelper->m_subThreadInstance.awaitEnd(left > 0 ? left : 0);
+        }
         ws->m_readyState = kStateClosed;
-        ws->stopWorker();
+        ws->m_wsHelper->quitSubThread();
+        ws->wakeWorker();
+        ws->m_wsHelper->m_subThreadInstance.joinWithin(ShutdownRegistry::kWorkerLimit);
     });
 }
 
@@ -375,7 +395,11 @@ int WebSocket::onSubThreadLoop()
     }
     if (m_wsContext)
     {
-        if (m_wsInstance && state == kStateOpen && m_wsHelper->hasOutput())
+        if (m_wsInstance && state == kStateOpen && m_goingAway && !m_closeHandshake)
+        {
+            lws_callback_on_writable(m_wsInstance);
+        }
+        else if (m_wsInstance && state == kStateOpen && m_wsHelper->hasOutput())
         {
             lws_callback_on_writable(m_wsInstance);
         }
@@ -494,6 +518,15 @@ int WebSocket::onSocketCallback(lws* wsi, int reason, void*, void* in, ssize_t l
         }
         break;
     case LWS_CALLBACK_CLIENT_WRITEABLE:
+        if (m_goingAway)
+        {
+            // The library sends the close frame and ends the connection at the answer.
+            static const char kGoingAway[] = "going away";
+            lws_close_reason(wsi, LWS_CLOSE_STATUS_GOINGAWAY,
+                             reinterpret_cast<unsigned char*>(const_cast<char*>(kGoingAway)), sizeof kGoingAway - 1);
+            m_closeHandshake = true;
+            return -1;
+        }
         writeNext(wsi);
         break;
     default:

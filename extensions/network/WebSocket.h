@@ -90,7 +90,9 @@ public:
     int getReadyState();
 
     /** Ends the worker of every socket still alive, calling no delegate; those sockets read
-     *  closed. For the end of the process, once nothing delivers events any more. */
+     *  closed. An open connection first sends its close frame (1001, "going away") and has a
+     *  bounded time for the answer. For the end of the process: the shutdown registry's step for
+     *  sockets, joined by the first socket that starts. */
     static void stopAllWorkers();
 
     const std::string& getHost() const { return m_host; }
@@ -139,6 +141,8 @@ private:
     bool m_activePass = false;
     /** The library is sending a close of ours and waiting for its answer. */
     bool m_closeHandshake = false;
+    /** Set at the end of the process: the next write is the close frame of a client going away. */
+    std::atomic<bool> m_goingAway{false};
     std::chrono::steady_clock::time_point m_handshakeDeadline;
     /** Wakes the library's service at the handshake deadline (worker only). */
     lws_sorted_usec_list* m_handshakeTimer = nullptr;

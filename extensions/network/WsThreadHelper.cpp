@@ -32,7 +32,7 @@ bool WsThreadHelper::createThread(WebSocket& ws)
     m_ws = &ws;
     try
     {
-        m_subThreadInstance = std::thread([this] { wsThreadEntryFunc(); });
+        m_subThreadInstance = OwnedThread("WebSocket worker", [this] { wsThreadEntryFunc(); });
     }
     catch (const std::system_error&)
     {

@@ -4,9 +4,9 @@
 #include <atomic>
 #include <list>
 #include <mutex>
-#include <thread>
 
 #include "cocoa/CCObject.h"
+#include "support/OwnedThread.h"
 
 namespace lantern {
 namespace extension {
@@ -64,7 +64,7 @@ private:
     std::list<WsMessage*> m_subThreadWsMessageQueue;
     std::mutex m_UIWsMessageQueueMutex;
     std::mutex m_subThreadWsMessageQueueMutex;
-    std::thread m_subThreadInstance;
+    OwnedThread m_subThreadInstance;
     WebSocket* m_ws = nullptr;
     std::atomic<bool> m_needQuit{false};
     bool m_scheduled = false;

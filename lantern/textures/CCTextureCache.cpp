@@ -7,7 +7,6 @@
 #include <deque>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <limits.h>
@@ -23,6 +22,8 @@
 #include "platform/CCImage.h"
 #include "platform/CCThread.h"
 #include "script_support/CCScriptSupport.h"
+#include "support/OwnedThread.h"
+#include "support/ShutdownRegistry.h"
 #include "textures/CCTexture2D.h"
 
 NS_CC_BEGIN
@@ -56,7 +57,7 @@ std::mutex s_asyncStructQueueMutex;
 std::mutex s_ImageInfoMutex;
 std::mutex s_SleepMutex;
 std::condition_variable s_SleepCondition;
-std::thread s_loadingThread;
+OwnedThread s_loadingThread;
 int64_t s_nAsyncRefCount = 0;
 bool need_quit = false;
 
@@ -268,9 +269,9 @@ void CCTextureCache::stopLoader()
         need_quit = true;
         s_SleepCondition.notify_one();
     }
-    if (s_loadingThread.joinable())
+    if (!s_loadingThread.joinWithin(ShutdownRegistry::kWorkerLimit))
     {
-        s_loadingThread.join();
+        return;  // the loader still reads the queues: they stay
     }
     // Results never delivered (the scheduler was emptied under pending loads) are dropped
     // with their images and targets, so the next cache starts from nothing.
@@ -568,7 +569,8 @@ void CCTextureCache::addImageAsyncImpl(const char* path, CCObject* target, SEL_C
         s_pAsyncStructQueue = new std::deque<_AsyncStruct*>();
         s_pImageQueue = new std::deque<_ImageInfo*>();
         need_quit = false;
-        s_loadingThread = std::thread(loadImage);
+        s_loadingThread = OwnedThread("texture loader", loadImage);
+        ShutdownRegistry::join(ShutdownRegistry::kWorkers, "texture loader", &CCTextureCache::stopLoader);
     }
     if (s_nAsyncRefCount == 0)
     {

@@ -21,6 +21,7 @@
 #include "platform/linux/HostPngCodec.h"
 #include "support/AudioTestSupport.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/LoopbackWebSocketServer.h"
 #include "support/TestHelpers.h"
 
 using namespace lantern;
@@ -59,9 +60,11 @@ int runWithOutput(const std::string& command, std::string* output)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The player of this tree, or LANTERN_TEST_PLAYER's (another build's, for runs by hand).
 std::string playerPath()
 {
-    return std::string(LANTERN_BINARY_DIR) + "/proj.linux/lantern";
+    const char* other = std::getenv("LANTERN_TEST_PLAYER");
+    return other && *other ? std::string(other) : std::string(LANTERN_BINARY_DIR) + "/proj.linux/lantern";
 }
 
 // Runs the player with the environment assignments and arguments, on the null audio device.
@@ -97,7 +100,7 @@ public:
             return;
         }
         const std::string cmd = "exec env " + env + " MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null "
-                                + std::string(LANTERN_BINARY_DIR) + "/proj.linux/lantern " + args + " 2>&1";
+                                + playerPath() + " " + args + " 2>&1";
         m_pid = fork();
         if (m_pid == 0) {
             dup2(fds[1], STDOUT_FILENO);
@@ -185,7 +188,7 @@ TEST(PlayerTest, SigtermEndsAPlayerEvenWhenItsScriptIsStuckInACall)
     const Case cases[] = {
         {"stuck", "1", 1, 143, 0.9, 4.0},     // the grace time runs out
         {"stuck", "30", 2, 143, 0.0, 3.0},    // a second SIGTERM ends it at once
-        {"running", "30", 1, 0, 0.0, 10.0},   // a loop that can end ends normally
+        {"running", "30", 1, 143, 0.0, 10.0}, // a loop that can end ends in order, with the signal's status
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.game) + " " + std::to_string(c.signals));
@@ -587,6 +590,169 @@ TEST(PlayerTest, AGameEndingWhileNetworkWorkersStartExitsNormally)
             const int status = runPlayerWithOutput("", "--headless --frames 100 --data-dir " + quoted(tmp.file("data"))
                                                            + " " + quoted(tmp.file(c.game)), &out);
             ASSERT_EQ(0, status) << c.game << ", run " << run << ":\n" << out;
+        }
+    }
+}
+
+// A game ends, by itself or at SIGTERM, with work of each kind in flight: every worker,
+// connection and pool ends before main returns, an open WebSocket says it is going away, and the
+// player exits with the status of its end and no report. LANTERN_TEST_RUNS repeats each row.
+TEST(PlayerTest, AGameEndsCleanlyWhateverWorkIsInFlight)
+{
+    test::TempDir tmp;
+    const std::string fixtures = std::string(LANTERN_TEST_FIXTURES) + "/";
+    ASSERT_TRUE(test::writeTone(tmp.file("res/tone.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 22050 * 10));
+    const std::string image = test::readFile(fixtures + "BoneKit/hero/hero.png");
+    for (int i = 0; i < 16; ++i) {
+        tmp.write("res/copy" + std::to_string(i) + ".png", image);
+    }
+    tmp.write("storage/readme.txt", "updates go here");
+
+    test::LoopbackHttpServer http;
+    http.route("/version", [](test::LoopbackHttpServer::Exchange& ex) { ex.respond(200, "2"); });
+    // A package that arrives a few bytes at a time, never whole.
+    http.route("/slow.zip", [](test::LoopbackHttpServer::Exchange& ex) {
+        if (!ex.send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + std::string(2000, 'P'))) {
+            return;
+        }
+        while (ex.sleepFor(0.05) && ex.send("P")) {
+        }
+        ex.close();
+    });
+
+    const std::string prelude =
+        "FIX, RES = '" + fixtures + "', '" + tmp.file("res/") + "'\n"
+        "local scene = CCScene:create()\n"
+        "CCDirector:sharedDirector():runWithScene(scene)\n"
+        "local waits = {}\n"
+        "local function waitFor(f) waits[#waits + 1] = f end\n";
+    struct Row
+    {
+        const char* name;
+        std::string script;
+        bool socket;
+    };
+    const std::vector<Row> rows = {
+        {"fade",
+         "local manager = CCDBManager:getInstance()\n"
+         "manager:loadDataByDir(FIX .. 'BoneKit/hero', 'hero', 'hero')\n"
+         "local skeleton = CCBoneKit:createByName('hero', '', 'hero')\n"
+         "scene:addChild(skeleton)\n"
+         "skeleton:gotoAndPlay('walk', 0)\n"
+         "local frames = 0\n"
+         "waitFor(function()\n"
+         "  frames = frames + 1\n"
+         "  if frames == 3 then FADED = skeleton:getAnimation():gotoAndPlay('walk', 0.02) end\n"
+         "  return frames > 12\n"
+         "end)\n",
+         false},
+        {"armature",
+         "local frames = CCSpriteFrameCache:sharedSpriteFrameCache()\n"
+         "local image = FIX .. 'BoneKit/hero/hero.png'\n"
+         "frames:addSpriteFrame(CCSpriteFrame:create(image, CCRect(0, 0, 8, 8)), 'body.png')\n"
+         "frames:addSpriteFrame(CCSpriteFrame:create(image, CCRect(8, 0, 4, 4)), 'arm.png')\n"
+         "CCArmatureDataManager:sharedArmatureDataManager():addArmatureFileInfo(FIX .. 'Studio/hero.ExportJson')\n"
+         "local hero = CCArmature:create('hero')\n"
+         "scene:addChild(hero)\n"
+         "hero:getAnimation():play('walk')\n",
+         false},
+        {"loads",
+         "waitFor(function()\n"
+         "  for i = 0, 15 do\n"
+         "    CCTextureCache:sharedTextureCache():addImageAsync(RES .. 'copy' .. i .. '.png', function() end)\n"
+         "  end\n"
+         "  CCArmatureDataManager:sharedArmatureDataManager():addArmatureFileInfoAsync(\n"
+         "    FIX .. 'Studio/hero.ExportJson', function() end)\n"
+         "  CCDBManager:getInstance():loadDataAsync(FIX .. 'BoneKit/hero/skeleton.xml',\n"
+         "    FIX .. 'BoneKit/hero/texture.xml', 'late', 'late', function() end)\n"
+         "  return true\n"
+         "end)\n",
+         false},
+        {"http",
+         "REQUEST = CCHTTPRequest:createWithUrl(function() end, '" + http.url("/stall") + "', kCCHTTPRequestMethodGET)\n"
+         "REQUEST:setTimeout(60)\n"
+         "REQUEST:start()\n",
+         false},
+        {"socket",
+         "SOCKET = WebSocket:create(WS_URL)\n"
+         "local open = false\n"
+         "SOCKET:registerScriptHandler(function() open = true end, kWebSocketScriptHandlerOpen)\n"
+         "waitFor(function() return open end)\n",
+         true},
+        {"update",
+         "UPDATER = AssetsManager:new('" + http.url("/slow.zip") + "', '" + http.url("/version") + "', '"
+             + tmp.file("storage") + "')\n"
+             "local downloading = false\n"
+             "UPDATER:registerScriptHandler(function(event) downloading = downloading or tonumber(event) ~= nil end)\n"
+             "UPDATER:update()\n"
+             "waitFor(function() return downloading end)\n",
+         false},
+        {"audio",
+         "local audio = SimpleAudioEngine:sharedEngine()\n"
+         "audio:playBackgroundMusic(RES .. 'tone.wav', true)\n"
+         "audio:playEffect(RES .. 'tone.wav', true)\n",
+         false},
+        {"physics",
+         "local world = CCPhysicsWorld:create(0, -100)\n"
+         "local ground = CCPhysicsBody:createStaticBody(world)\n"
+         "ground:addSegmentShape(ccp(-100, 0), ccp(100, 0), 1):setCollisionType(1)\n"
+         "world:addBody(ground)\n"
+         "local ball = world:createCircleBody(1, 5)\n"
+         "ball:setPosition(0, 8)\n"
+         "ball:setCollisionType(2)\n"
+         "local contacts = 0\n"
+         "world:addCollisionScriptListener(function() contacts = contacts + 1 return true end, 1, 2)\n"
+         "scene:addChild(world)\n"
+         "world:start()\n"
+         "waitFor(function() return contacts > 0 end)\n",
+         false},
+    };
+    std::vector<Row> table = rows;
+    Row all = {"all", "", true};
+    for (const Row& row : rows) {
+        all.script += "do\n" + row.script + "end\n";
+    }
+    table.push_back(all);
+    // Once everything waited for has come: READY, then the end by the game in "end" runs.
+    const std::string tail =
+        "CCDirector:sharedDirector():getScheduler():scheduleScriptFunc(function()\n"
+        "  for i = #waits, 1, -1 do if waits[i]() then table.remove(waits, i) end end\n"
+        "  if #waits == 0 and not SAID then\n"
+        "    SAID = true\n"
+        "    io.stderr:write('READY\\n')\n"
+        "    if MODE == 'end' then CCDirector:sharedDirector():endToLua() end\n"
+        "  end\n"
+        "end, 0, false)\n";
+
+    const char* const runsSetting = std::getenv("LANTERN_TEST_RUNS");
+    const int runs = runsSetting && std::atoi(runsSetting) > 0 ? std::atoi(runsSetting) : 1;
+    for (const Row& row : table) {
+        for (const char* mode : {"end", "term"}) {
+            for (int run = 0; run < runs; ++run) {
+                SCOPED_TRACE(std::string(row.name) + " " + mode + " run " + std::to_string(run));
+                test::LoopbackWebSocketServer ws;
+                const std::string game = tmp.file(std::string(row.name) + "-" + mode);
+                tmp.write(std::string(row.name) + "-" + mode + "/scripts/main.lua",
+                          "MODE, WS_URL = '" + std::string(mode) + "', '" + ws.url() + "'\n" + prelude + row.script
+                              + tail);
+                BackgroundPlayer player("", "--headless --fixed-dt 0.016666668 --data-dir "
+                                                + quoted(tmp.file("data-" + std::to_string(run))) + " --cache-dir "
+                                                + quoted(tmp.file("cache")) + " " + quoted(game));
+                ASSERT_TRUE(player.waitForOutput("READY", 60)) << player.output;
+                if (std::string(mode) == "term") {
+                    player.signal(SIGTERM);
+                }
+                const int status = player.waitForExit(30);
+                player.waitForOutput("(the end of the output)", 5);
+                EXPECT_EQ(std::string(mode) == "end" ? 0 : 143, status) << player.output;
+                for (const char* report : {"Sanitizer", "runtime error:", "LUA ERROR", "did not end within",
+                                           "main loop did not end"}) {
+                    EXPECT_EQ(std::string::npos, player.output.find(report)) << report << "\n" << player.output;
+                }
+                if (row.socket) {
+                    EXPECT_EQ(std::vector<int>{1001}, ws.closeCodes()) << player.output;
+                }
+            }
         }
     }
 }

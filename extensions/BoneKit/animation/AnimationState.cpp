@@ -13,6 +13,7 @@
 #include "extensions/BoneKit/utils/BytesType.h"
 #include "extensions/BoneKit/utils/DBMath.h"
 #include "extensions/BoneKit/utils/DBNaN.h"
+#include "support/ShutdownRegistry.h"
 
 namespace boneKit {
 
@@ -21,7 +22,8 @@ const std::string& AnimationEvent::getMovementID() const
     return animationState ? animationState->name : BytesType::BLANK;
 }
 
-// Idle states hold no timeline states: the pool frees them at exit as they are.
+// Idle states hold no timeline states. The pool is emptied at shutdown, while the script
+// bindings that hear of each freed state still live.
 StatePool<AnimationState> AnimationState::_pool;
 
 AnimationState* AnimationState::borrowObject()
@@ -33,6 +35,7 @@ void AnimationState::returnObject(AnimationState* state)
 {
     state->clearAll();
     _pool.add(state);
+    lantern::ShutdownRegistry::join(lantern::ShutdownRegistry::kPools, "BoneKit state pools", &AnimationState::clear);
 }
 
 void AnimationState::clear()

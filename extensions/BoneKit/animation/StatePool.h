@@ -8,7 +8,8 @@
 namespace boneKit {
 
 /** Idle states kept for reuse. A state is listed once however often it comes back; the ones
- *  still idle at exit are freed. T needs clearAll(). */
+ *  still idle when the pool dies are freed (their owners empty the pools at shutdown, before
+ *  static destruction). T needs clearAll(). */
 template <typename T>
 class StatePool
 {

@@ -12,6 +12,7 @@
 #include "extensions/BoneKit/utils/DBNaN.h"
 #include "extensions/BoneKit/utils/EaseValue.h"
 #include "extensions/BoneKit/utils/TransformUtil.h"
+#include "support/ShutdownRegistry.h"
 
 namespace boneKit {
 
@@ -51,6 +52,8 @@ void TimelineState::returnObject(TimelineState* state)
 {
     _pool.add(state);
     state->clearAll();
+    lantern::ShutdownRegistry::join(lantern::ShutdownRegistry::kPools, "BoneKit timeline state pool",
+                                    &TimelineState::clear);
 }
 
 void TimelineState::clear()

@@ -9,6 +9,7 @@
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "script_support/CCScriptSupport.h"
+#include "support/ShutdownRegistry.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 
@@ -38,6 +39,7 @@ CCDBManager* CCDBManager::getInstance()
     if (!msCCDBManager)
     {
         msCCDBManager = new CCDBManager();
+        lantern::ShutdownRegistry::join(lantern::ShutdownRegistry::kPools, "BoneKit manager", &destroyInstance);
     }
     return msCCDBManager;
 }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include "CCDirector.h"
 #include "CCScheduler.h"
@@ -97,6 +96,7 @@ bool CCHTTPRequest::initWithUrl(const char* url, int method)
 
 CCHTTPRequest::~CCHTTPRequest()
 {
+    m_worker.join();
     cleanup();
     if (m_listener)
     {
@@ -327,7 +327,7 @@ bool CCHTTPRequest::start()
     curl_easy_setopt(m_curl, CURLOPT_COOKIEFILE, "");
 
     HTTPTransferRegistry::add(&m_state, kCCHTTPRequestStateInProgress, kCCHTTPRequestStateCancelled);
-    std::thread(&CCHTTPRequest::requestCURL, this).detach();
+    m_worker = OwnedThread("HTTP request", [this] { requestCURL(this); });
 
     CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(this, 0, false);
     return true;

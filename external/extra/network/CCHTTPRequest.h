@@ -11,6 +11,7 @@
 #include <lua.hpp>
 
 #include "cocoa/CCObject.h"
+#include "support/OwnedThread.h"
 #include "external/extra/network/CCHTTPRequestDelegate.h"
 
 namespace lantern {
@@ -41,7 +42,7 @@ enum
 
 /**
  * One HTTP or HTTPS request. It is configured and started on the main thread; the transfer
- * runs on a detached worker thread of its own, which the request polls once per frame. Progress
+ * runs on a worker thread the request owns and polls once per frame. Progress
  * and the outcome go to a delegate or to a Lua listener (a handler id).
  *
  * Only http and https are fetched, redirects included (at most 30); the server's certificate
@@ -147,6 +148,8 @@ private:
     std::atomic<double> m_dlnow{0};
     std::atomic<double> m_ultotal{0};
     std::atomic<double> m_ulnow{0};
+    // At the end of the process the transfer registry's step cancels it.
+    OwnedThread m_worker;
 
     static unsigned int s_id;
 };

@@ -2,18 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <mutex>
 
 #include <curl/curl.h>
 
+#include "support/ShutdownRegistry.h"
+
 namespace lantern {
 namespace extra {
-
-namespace {
-// How long process exit waits for running transfers to notice their cancellation.
-const double kExitWaitSeconds = 3.0;
-}  // namespace
 
 HTTPTransferRegistry::Live& HTTPTransferRegistry::live()
 {
@@ -26,7 +22,9 @@ void HTTPTransferRegistry::ensureGlobalInit()
     static std::once_flag once;
     std::call_once(once, [] {
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        std::atexit(&HTTPTransferRegistry::atExit);
+        ShutdownRegistry::join(ShutdownRegistry::kWorkers, "HTTP transfers",
+                               [] { cancelAllAndWait(ShutdownRegistry::kWorkerLimit); });
+        ShutdownRegistry::join(ShutdownRegistry::kLibraries, "HTTP library", &HTTPTransferRegistry::endLibrary);
     });
 }
 
@@ -68,9 +66,9 @@ size_t HTTPTransferRegistry::liveCount()
     return l.entries.size();
 }
 
-void HTTPTransferRegistry::atExit()
+void HTTPTransferRegistry::endLibrary()
 {
-    if (cancelAllAndWait(kExitWaitSeconds))
+    if (liveCount() == 0)
     {
         curl_global_cleanup();
     }

@@ -11,9 +11,9 @@ namespace extra {
 
 /**
  * The transfer library's process-wide set-up, and the transfers whose workers still run.
- * The set-up happens once, on the main thread, before the first transfer handle exists. At exit
- * the running transfers are asked to stop and their workers are awaited for a bounded time;
- * the library is torn down only when none is left.
+ * The set-up happens once, on the main thread, before the first transfer handle exists; it joins
+ * the shutdown registry, whose steps ask the running transfers to stop, await their workers for
+ * a bounded time and tear the library down only when none is left.
  */
 class HTTPTransferRegistry
 {
@@ -47,9 +47,9 @@ private:
         std::condition_variable changed;
         std::vector<Entry> entries;
     };
-    // Never destroyed: a worker that outlives the wait at exit may still report its end.
+    // Never destroyed: a worker that outlives the wait at the end may still report its end.
     static Live& live();
-    static void atExit();
+    static void endLibrary();
 };
 
 }  // namespace extra

@@ -13,10 +13,10 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
-#include <thread>
 #include <utility>
 
 #include "external/extra/network/CCNetwork.h"
+#include "support/ShutdownRegistry.h"
 
 namespace lantern {
 namespace extra {
@@ -173,7 +173,7 @@ int SystemNetworkStatusProbe::hostStatus(const char* hostName)
         return kCCNetworkStatusNotReachable;
     }
     auto r = std::make_shared<Resolution>();
-    std::thread(resolve, r, std::string(hostName)).detach();
+    ShutdownRegistry::startWorker("network status probe", [r, host = std::string(hostName)] { resolve(r, host); });
     std::unique_lock<std::mutex> lock(r->mutex);
     if (!r->done.wait_for(lock, std::chrono::duration<double>(m_resolveSeconds), [&] { return r->finished; })
         || !r->resolved)

@@ -15,6 +15,7 @@
 #include "platform/linux/HostMainLoop.h"
 #include "platform/linux/HostSettings.h"
 #include "support/ConvertUTF/ConvertUTF.h"
+#include "support/ShutdownRegistry.h"
 
 NS_CC_BEGIN
 
@@ -78,6 +79,7 @@ AccelerometerSimulation::AccelerometerSimulation()
     m_port = getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) == 0 ? ntohs(addr.sin_port) : requested;
     m_socket = fd;
     m_thread = std::thread([this] { threadLoop(); });
+    ShutdownRegistry::join(ShutdownRegistry::kWorkers, "accelerometer simulation", &AccelerometerSimulation::purge);
 }
 
 AccelerometerSimulation::~AccelerometerSimulation()

@@ -7,6 +7,7 @@
 #include "extensions/BoneKit/core/Armature.h"
 #include "extensions/BoneKit/core/ObjectLifetime.h"
 #include "scripting/lua/luab/luab.h"
+#include "support/ShutdownRegistry.h"
 
 namespace {
 
@@ -95,6 +96,11 @@ void luab_ExtensionsBoneKit_watchLifetimes(lua_State* L)
     }
     states.push_back(L);
     boneKit::ObjectLifetime::setListener(detachEverywhere);
+    // BoneKit objects that die after the end (static ones) no longer reach a script.
+    lantern::ShutdownRegistry::join(lantern::ShutdownRegistry::kScriptHooks, "BoneKit lifetime listener", [] {
+        boneKit::ObjectLifetime::setListener(nullptr);
+        watchedStates().clear();
+    });
     // A sentinel whose collection, when the state closes, stops the watching.
     lua_pushstring(L, kWatchKey);
     lua_newuserdata(L, 1);

@@ -14,6 +14,8 @@
 #include "extensions/Studio/Armature/utils/CCDataReaderHelper+Decoding.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
+#include "support/OwnedThread.h"
+#include "support/ShutdownRegistry.h"
 
 NS_CC_EXT_BEGIN
 
@@ -32,7 +34,7 @@ struct Loader
     std::mutex fileMutex;                // file reads against the main thread's sheet loads
     std::deque<_AsyncStruct*> requests;
     std::deque<_DataInfo*> results;
-    std::thread thread;
+    OwnedThread thread;
     bool needQuit = false;
     std::function<void(const std::string&)> hook;
     uint64_t asyncRefCount = 0;
@@ -127,7 +129,8 @@ void loadingThread()
 }
 
 // Ends the loading thread once the queued requests are decoded.
-void joinLoadingThread()
+/** False when the thread did not end within the shutdown limit (it is left running). */
+bool joinLoadingThread()
 {
     Loader& l = loader();
     {
@@ -135,10 +138,12 @@ void joinLoadingThread()
         l.needQuit = true;
         l.sleep.notify_one();
     }
-    if (l.thread.joinable() && l.thread.get_id() != std::this_thread::get_id())
-        l.thread.join();
+    if (l.thread.joinable() && l.thread.get_id() != std::this_thread::get_id()
+        && !l.thread.joinWithin(ShutdownRegistry::kWorkerLimit))
+        return false;
     std::lock_guard<std::mutex> lock(l.requestMutex);
     l.needQuit = false;
+    return true;
 }
 
 // Records of one load, decoded but not registered: one reference each.
@@ -296,7 +301,8 @@ void CCDataReaderHelper::purge()
 void CCDataReaderHelper::stopLoader()
 {
     Loader& l = loader();
-    joinLoadingThread();
+    if (!joinLoadingThread())
+        return;  // the loader still reads the queues: they stay
     std::deque<_DataInfo*> undelivered;
     {
         std::lock_guard<std::mutex> lock(l.resultMutex);
@@ -367,7 +373,10 @@ void CCDataReaderHelper::addDataFromFileAsync(const char* imagePath, const char*
     s_arrConfigFileList.push_back(path);
 
     if (!l.thread.joinable())
-        l.thread = std::thread(loadingThread);
+    {
+        l.thread = OwnedThread("armature file loader", loadingThread);
+        ShutdownRegistry::join(ShutdownRegistry::kWorkers, "armature file loader", &CCDataReaderHelper::stopLoader);
+    }
     if (l.asyncRefCount == 0)
     {
         CCDirector::sharedDirector()->getScheduler()->scheduleSelector(

@@ -9,13 +9,13 @@
 
 #include <cctype>
 #include <cstdio>
-#include <thread>
 
 #include "external/extra/native/CCAlertViewDelegate.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "script_support/CCScriptSupport.h"
 #include "scripting/lua/lantern_support/CCLuaEngine.h"
+#include "support/ShutdownRegistry.h"
 
 extern char** environ;
 
@@ -279,7 +279,7 @@ bool CCNativeLinux::spawnOpener(const std::string& url)
         CCLog("CCNative::openURL() can not run xdg-open");
         return false;
     }
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    ShutdownRegistry::startWorker("URL opener", [pid] { waitpid(pid, nullptr, 0); });
     return true;
 }
 

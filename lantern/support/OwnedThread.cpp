@@ -1,0 +1,157 @@
+#include "support/OwnedThread.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+#include <vector>
+
+#include "platform/CCCommon.h"
+
+namespace lantern {
+
+namespace {
+
+struct Running
+{
+    std::mutex mutex;
+    std::vector<std::shared_ptr<void>> ends;
+};
+
+// Never destroyed: a thread let go at the end may still finish while the exit handlers run.
+Running& running()
+{
+    static Running* r = new Running();
+    return *r;
+}
+
+void logLeft(const char* what, double seconds)
+{
+    CCLog("%s: the worker did not end within %g s at shutdown; it is left running", what, seconds);
+}
+
+}  // namespace
+
+OwnedThread::OwnedThread(const char* what, std::function<void()> body) : m_end(std::make_shared<End>())
+{
+    m_end->what = what;
+    std::shared_ptr<End> end = m_end;
+    {
+        Running& r = running();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        r.ends.push_back(end);
+    }
+    try
+    {
+        m_thread = std::thread([end, body = std::move(body)] {
+            body();
+            {
+                std::lock_guard<std::mutex> lock(end->mutex);
+                end->ended = true;
+            }
+            end->changed.notify_all();
+            Running& r = running();
+            std::lock_guard<std::mutex> lock(r.mutex);
+            r.ends.erase(std::remove(r.ends.begin(), r.ends.end(), end), r.ends.end());
+        });
+    }
+    catch (...)
+    {
+        Running& r = running();
+        {
+            std::lock_guard<std::mutex> lock(r.mutex);
+            r.ends.erase(std::remove(r.ends.begin(), r.ends.end(), end), r.ends.end());
+        }
+        m_end.reset();
+        throw;
+    }
+}
+
+OwnedThread::~OwnedThread()
+{
+    join();
+}
+
+OwnedThread::OwnedThread(OwnedThread&& other) noexcept
+    : m_end(std::move(other.m_end)), m_thread(std::move(other.m_thread))
+{
+}
+
+OwnedThread& OwnedThread::operator=(OwnedThread&& other) noexcept
+{
+    if (this != &other)
+    {
+        join();
+        m_end = std::move(other.m_end);
+        m_thread = std::move(other.m_thread);
+    }
+    return *this;
+}
+
+bool OwnedThread::ended() const
+{
+    if (!m_end)
+    {
+        return true;
+    }
+    std::lock_guard<std::mutex> lock(m_end->mutex);
+    return m_end->ended;
+}
+
+void OwnedThread::join()
+{
+    if (m_thread.joinable())
+    {
+        m_thread.join();
+    }
+}
+
+bool OwnedThread::awaitEnd(double seconds) const
+{
+    if (!m_end)
+    {
+        return true;
+    }
+    std::unique_lock<std::mutex> lock(m_end->mutex);
+    return m_end->changed.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return m_end->ended; });
+}
+
+bool OwnedThread::joinWithin(double seconds)
+{
+    if (!m_thread.joinable())
+    {
+        return true;
+    }
+    if (!awaitEnd(seconds))
+    {
+        logLeft(m_end->what, seconds);
+        m_thread.detach();
+        return false;
+    }
+    m_thread.join();
+    return true;
+}
+
+bool OwnedThread::awaitRunning(double seconds)
+{
+    std::vector<std::shared_ptr<void>> ends;
+    {
+        Running& r = running();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        ends = r.ends;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    bool all = true;
+    for (const std::shared_ptr<void>& item : ends)
+    {
+        End* end = static_cast<End*>(item.get());
+        std::unique_lock<std::mutex> lock(end->mutex);
+        if (!end->changed.wait_until(lock, deadline, [end] { return end->ended; }))
+        {
+            logLeft(end->what, seconds);
+            all = false;
+        }
+    }
+    return all;
+}
+
+}  // namespace lantern

@@ -1,0 +1,58 @@
+#ifndef LANTERN_SUPPORT_OWNEDTHREAD_H
+#define LANTERN_SUPPORT_OWNEDTHREAD_H
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace lantern {
+
+/** A worker thread its owner joins, with a bounded join for the end of the process. Moves like
+ *  std::thread; destroying or assigning over a joinable one joins it first. */
+class OwnedThread
+{
+public:
+    OwnedThread() noexcept = default;
+    /** Starts the body on a new thread, named `what` in log lines; throws std::system_error as
+     *  std::thread does. */
+    OwnedThread(const char* what, std::function<void()> body);
+    ~OwnedThread();
+
+    OwnedThread(OwnedThread&& other) noexcept;
+    OwnedThread& operator=(OwnedThread&& other) noexcept;
+    OwnedThread(const OwnedThread&) = delete;
+    OwnedThread& operator=(const OwnedThread&) = delete;
+
+    bool joinable() const { return m_thread.joinable(); }
+    std::thread::id get_id() const { return m_thread.get_id(); }
+    /** True once the body has returned (or when no thread runs). */
+    bool ended() const;
+    void join();
+    /** Waits up to the seconds for the body to end; true once it has. */
+    bool awaitEnd(double seconds) const;
+    /** Joins when the body ends within the seconds; otherwise logs that the worker is left
+     *  running, lets it go and returns false. */
+    bool joinWithin(double seconds);
+
+    /** Waits up to the seconds, in all, for every owned thread whose body still runs; logs each
+     *  one left running. False when any is. */
+    static bool awaitRunning(double seconds);
+
+private:
+    struct End
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool ended = false;
+        const char* what = "";
+    };
+    // Shared with the thread, which may outlive this object once let go.
+    std::shared_ptr<End> m_end;
+    std::thread m_thread;
+};
+
+}  // namespace lantern
+
+#endif

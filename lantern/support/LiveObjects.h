@@ -6,8 +6,8 @@
 
 namespace lantern {
 
-/** The objects of one kind alive in the process, for its end. Never destroyed: an object may
- *  die during static destruction. */
+/** The objects of one kind alive in the process, for its end: the kind's ShutdownRegistry step
+ *  walks them. Never destroyed: an object may die during static destruction. */
 template <class T>
 class LiveObjects
 {

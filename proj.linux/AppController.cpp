@@ -8,6 +8,7 @@
 #include "platform/CCCommon.h"
 #include "platform/linux/HostApplicationNotifications.h"
 #include "platform/linux/HostDefaultsStore.h"
+#include "platform/linux/HostDevice.h"
 #include "platform/linux/HostMainLoop.h"
 #include "platform/linux/HostNotificationCenter.h"
 #include "platform/linux/HostPaths.h"
@@ -55,7 +56,11 @@ bool AppController::didFinishLaunching()
             }
             title = folder.substr(folder.find_last_of('/') + 1);
         }
-        surface = SDLGLSurface::create(title.empty() ? "lantern" : title, m_options.width, m_options.height);
+        // The drawable has the frame's points times the device scale, as the headless surface.
+        const float scale = host::HostDevice::screenScale();
+        surface = SDLGLSurface::create(title.empty() ? "lantern" : title,
+                                       static_cast<int>(static_cast<float>(m_options.width) * scale),
+                                       static_cast<int>(static_cast<float>(m_options.height) * scale));
     }
     if (!surface) {
         return false;

@@ -8,10 +8,13 @@
 const char* PlayerOptions::usage()
 {
     return "usage: lantern [options] GAME_DIR\n"
-           "Runs GAME_DIR/scripts/main.lua.\n"
+           "Runs GAME_DIR/scripts/main.lua. tools/run-demo.sh builds the player as\n"
+           "build/release/proj.linux/lantern in the source tree; with that folder on PATH\n"
+           "(export PATH=\"$PWD/build/release/proj.linux:$PATH\") it runs as lantern.\n"
            "\n"
            "  --headless            no window: an offscreen surface, frames as fast as they draw\n"
-           "  --size WxH            window or surface size in pixels (default 320x480)\n"
+           "  --size WxH            window or surface size in points (default 320x480); its\n"
+           "                        pixels are that times LANTERN_DEVICE_SCALE (1)\n"
            "  --frames N            exit after N frames\n"
            "  --fixed-dt SECONDS    game time per frame; 0 follows the wall clock. Headless runs\n"
            "                        default to the director's animation interval (1/60 s), so\n"
@@ -25,7 +28,11 @@ const char* PlayerOptions::usage()
            "\n"
            "The log shows the game's own output, warnings and errors; LANTERN_LOG_LEVEL=debug\n"
            "(or --verbose) adds the engine's lines about its normal operation.\n"
-           "A headless run in which a Lua error was reported exits with status 1.\n";
+           "A headless run in which a Lua error was reported exits with status 1.\n"
+           "\n"
+           "docs/writing-a-game.md in the source tree explains a game's parts, the listeners\n"
+           "and the bundled Lua libraries (cjson, lsqlite3, lfs, zlib, socket, mime);\n"
+           "docs/lua-api.md lists every class and function the scripts see.\n";
 }
 
 bool PlayerOptions::parse(int argc, char** argv)

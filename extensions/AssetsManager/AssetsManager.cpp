@@ -23,6 +23,7 @@
 #include "external/extra/network/HTTPTransferRegistry.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
+#include "platform/linux/HostPaths.h"
 #include "platform/linux/HostSettings.h"
 #include "script_support/CCScriptSupport.h"
 #include "support/ccDecodeLimits.h"
@@ -299,11 +300,12 @@ bool AssetsManager::checkUpdate()
         sendErrorMessage(kNetwork);
         if (res != CURLE_OK)
         {
-            CCLog("can not get version file content, error code is %d", static_cast<int>(res));
+            CCLog("can not get version file content, error code is %d (%s) for %s", static_cast<int>(res),
+                  curl_easy_strerror(res), m_versionFileUrl.c_str());
         }
         else
         {
-            CCLog("can not get version file content, HTTP status %ld", status);
+            CCLog("can not get version file content, HTTP status %ld for %s", status, m_versionFileUrl.c_str());
         }
         m_version.clear();
         releaseCurl();
@@ -461,11 +463,15 @@ int AssetsManager::transferProgress(void* ptr, curl_off_t totalToDownload, curl_
 bool AssetsManager::downLoad()
 {
     const std::string outFileName = tempPackagePath();
+    if (!m_storagePath.empty() && !host::HostPaths::makeDirectories(m_storagePath))
+    {
+        CCLog("can not create the storage folder %s: %s", m_storagePath.c_str(), std::strerror(errno));
+    }
     FILE* fp = std::fopen(outFileName.c_str(), "wb");
     if (!fp)
     {
         sendErrorMessage(kCreateFile);
-        CCLog("can not create file %s", outFileName.c_str());
+        CCLog("can not create file %s (%s)", outFileName.c_str(), std::strerror(errno));
         releaseCurl();
         return false;
     }

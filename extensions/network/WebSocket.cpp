@@ -471,9 +471,12 @@ int WebSocket::onSocketCallback(lws* wsi, int reason, void*, void* in, ssize_t l
     switch (reason)
     {
     case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
-        if (in && len > 0)
         {
-            CCLog("[WebSocket] connection error: %.*s", static_cast<int>(len), static_cast<const char*>(in));
+            // The address without its query, which may carry credentials.
+            const std::string path = m_path.substr(0, m_path.find('?'));
+            const int textLength = in ? static_cast<int>(len) : 0;
+            CCLog("[WebSocket] connection error: %.*s (%s://%s:%d%s)", textLength, in ? static_cast<const char*>(in) : "",
+                  m_secure ? "wss" : "ws", m_host.c_str(), m_port, path.c_str());
         }
         reportFailure();
         m_wsInstance = nullptr;

@@ -2,8 +2,10 @@
 
 #include "support/ccDecodeLimits.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <minizip/unzip.h>
 #include <new>
 #include <sys/stat.h>
@@ -20,6 +22,23 @@ NS_CC_BEGIN
 
 CCFileUtils* CCFileUtils::s_sharedFileUtils = nullptr;
 static bool s_bPopupNotify = true;
+
+namespace {
+
+// Why the file at path could not be read; openError is errno from opening it (0 when it opened).
+std::string readFailureCause(const std::string& path, int openError)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? "no such file" : std::strerror(errno);
+    if (S_ISDIR(st.st_mode))
+        return "a directory";
+    if (!S_ISREG(st.st_mode))
+        return "not a regular file";
+    return openError ? std::strerror(openError) : "too large to hold in memory";
+}
+
+}  // namespace
 
 void CCFileUtils::purgeFileUtils()
 {
@@ -66,6 +85,7 @@ unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* psz
     // usable size, and opening a FIFO would wait for a writer.
     uint64_t fileSize = 0;
     int fd = host::HostFiles::openRegularFile(fullPath, &fileSize);
+    const int openError = fd < 0 ? errno : 0;
     if (fd >= 0)
     {
         if (fileSize <= static_cast<uint64_t>(SIZE_MAX) / 2)
@@ -85,7 +105,7 @@ unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* psz
         delete[] pBuffer;
         *pSize = 0;
         std::string msg = "Get data from file(";
-        msg.append(pszFileName).append(") failed!");
+        msg.append(pszFileName).append(") failed! (").append(readFailureCause(fullPath, openError)).append(")");
         CCLog("%s", msg.c_str());
         return nullptr;
     }

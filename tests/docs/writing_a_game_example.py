@@ -28,7 +28,8 @@ GAME = "writing_a_game"
 HERE = os.path.dirname(os.path.abspath(__file__))
 LAYOUT = os.path.join(HERE, "..", "fixtures", "ui", "guide-menu.json")
 
-# What each example's check asserts, in Lua, and the frame it runs on.
+# What each example's check asserts, in Lua, and the frame it runs on; an example that waits for
+# the network gives a Lua condition between the two, and its check runs once that holds.
 CHECKS = {
     "first": (3, """
         verify(rawequal(director:getRunningScene(), scene), "the example's scene runs")
@@ -61,6 +62,58 @@ CHECKS = {
         verify(list:getItems():count() == 20, "the list holds its items")
         verify(rawequal(list:getParent(), group:getRootWidget()), "the touch group holds the list")
 """),
+    "table_view": (3, """
+        local content = view:getContainer():getContentSize()
+        verify(content.height == 200, "five cells 40 high: " .. content.height)
+        local first = view:cellAtIndex(0)
+        verify(first and first:getChildByTag(1):getString() == "Ann", "the first cell shows its name")
+"""),
+    "edit_box": (2, """
+        verify(box:getText() == "Player", "the box shows the default name: " .. box:getText())
+        box:touchDownAction(box, CCControlEventTouchUpInside)
+        verify(events[1] == "began", "a touch on the box begins editing: " .. tostring(events[1]))
+"""),
+    "http": (2, "outcome", """
+        verify(outcome:find("^failed: ") ~= nil, "a closed port fails the request: " .. outcome)
+"""),
+    "websocket": (2, "#events == 2", """
+        verify(events[1] == "error connection" and events[2] == "close",
+               "a refused connection: " .. table.concat(events, ", "))
+"""),
+    "update": (2, "outcome", """
+        verify(outcome == "errorNetwork", "an unreachable server: " .. outcome)
+        os.remove(storage .. "res/ball.png") -- what an earlier run installed
+        verify(resource("res/ball.png") == "res/ball.png", "without an update, the game's file")
+        verify(package.path:find(storage, 1, true) == 1, "the update's scripts come first")
+        local lfs = require("lfs")
+        lfs.mkdir(storage)
+        lfs.mkdir(storage .. "res")
+        local out = io.open(storage .. "res/ball.png", "wb")
+        out:write(CCFileUtils:sharedFileUtils():getFileData("res/ball.png"))
+        out:close()
+        verify(resource("res/ball.png") == storage .. "res/ball.png", "with an update, its file")
+        verify(CCSprite:create(resource("res/ball.png")) ~= nil, "the update's image loads")
+"""),
+    "render_texture": (2, """
+        verify(saved and savedFull, "both forms save")
+        for _, path in ipairs({files:getWritablePath() .. "shot.png", full}) do
+            local f = io.open(path, "rb")
+            verify(f and f:read(4) == "\\137PNG", "a PNG at " .. path)
+            f:close()
+        end
+"""),
+    "libraries": (2, """
+        verify(quiz.questions[1].a == 4 and problem == nil, "decode reads the quiz")
+        verify(broken == nil and type(message) == "string", "decode of a damaged text: nil and a message")
+        local ok, value = pcall(cjson.decode, "{")
+        verify(ok and value == nil, "pcall reports success on a damaged text")
+        verify(cjson.decode(text).score == 7, "encode and decode agree")
+        verify(best >= 7, "the database keeps the score: " .. tostring(best))
+        verify(lfs.attributes(dir .. "replays", "mode") == "directory", "lfs made the folder")
+        verify(unpacked == text, "zlib round trip")
+        verify(type(started) == "number" and encoded == "cXVpeg==", "socket.gettime and mime.b64")
+        verify(not pcall(require, "cjson.safe"), "no cjson.safe beside cjson")
+"""),
 }
 
 CHECK = """
@@ -71,9 +124,22 @@ local function verify(ok, what)
     end
 end
 local checkedFrames = 0
+local waitingSince
+local checked = false
 CCDirector:sharedDirector():getScheduler():scheduleScriptFunc(function()
     checkedFrames = checkedFrames + 1
-    if checkedFrames == %(frame)d then
+    if checkedFrames >= %(frame)d and not checked then
+        -- Examples that wait for the network check once their outcome has come.
+        if not (%(ready)s) then
+            waitingSince = waitingSince or os.time()
+            if os.time() - waitingSince >= 30 then
+                checked = true
+                print("%(game)s %(name)s: no outcome in 30 seconds")
+                CCDirector:sharedDirector():endToLua()
+            end
+            return
+        end
+        checked = true
         local director = CCDirector:sharedDirector()
 %(body)s
         print("%(game)s: %(name)s checked")
@@ -127,18 +193,19 @@ def run(player, work, name, lua):
     if name not in CHECKS:
         print("%s: the example %s has no check in %s" % (GAME, name, os.path.basename(__file__)))
         return False
-    frame, body = CHECKS[name]
+    check = CHECKS[name]
+    frame, ready, body = check if len(check) == 3 else (check[0], "true", check[1])
     game = os.path.join(work, GAME if name == "first" else GAME + "_" + name)
     os.makedirs(os.path.join(game, "scripts"), exist_ok=True)
     os.makedirs(os.path.join(game, "res", "ui"), exist_ok=True)
     with open(os.path.join(game, "scripts", "main.lua"), "w") as f:
-        f.write(lua + CHECK % {"game": GAME, "name": name, "frame": frame, "body": body})
+        f.write(lua + CHECK % {"game": GAME, "name": name, "frame": frame, "ready": ready, "body": body})
     write_click(os.path.join(game, "res", "click.wav"))
     write_ball(os.path.join(game, "res", "ball.png"))
     write_ball(os.path.join(game, "res", "ui", "play.png"))
     shutil.copyfile(LAYOUT, os.path.join(game, "res", "ui", "menu.json"))
-    # A frame limit only as a backstop: the check ends the game long before it.
-    done = subprocess.run([player, "--headless", "--frames", "600", "--fixed-dt", "0.016666668",
+    # A frame limit only as a backstop: the check ends the game (or fails) long before it.
+    done = subprocess.run([player, "--headless", "--frames", "100000", "--fixed-dt", "0.016666668",
                            "--data-dir", os.path.join(work, "data"),
                            "--cache-dir", os.path.join(work, "cache"), game],
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True)

@@ -377,6 +377,7 @@ TEST(PlayerTest, HelpVersionAndFolderErrorsAnswerBeforeAnyWindow)
     EXPECT_NE(std::string::npos, out.find("--fixed-dt")) << out;
     EXPECT_NE(std::string::npos, out.find("--verbose")) << out;
     EXPECT_NE(std::string::npos, out.find("LANTERN_LOG_LEVEL=debug")) << out;
+    EXPECT_NE(std::string::npos, out.find("docs/writing-a-game.md")) << out;
     EXPECT_EQ(0, runPlayerWithOutput("", "--version", &out));
     EXPECT_EQ("Lantern 2.2.6\n", out);
     EXPECT_EQ(2, runPlayerWithOutput("", "--bogus x", &out));
@@ -558,6 +559,68 @@ TEST(PlayerTest, AWindowedRunOpensTheWindowLibraryOnFirstUse)
     ASSERT_EQ(16u, image.width);
     EXPECT_EQ(image.pixels[1], 255);
     EXPECT_EQ(image.pixels[0], 0);
+}
+
+// At a device scale of 2 a window is the frame's points times two, as a headless surface, and a
+// click lands on the point under the pointer.
+TEST(PlayerTest, AWindowAtDeviceScaleTwoMatchesHeadlessAndTakesClicksWhereTheyFall)
+{
+    if (std::system("command -v xvfb-run > /dev/null 2>&1 && command -v xdotool > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no xvfb-run or xdotool";
+    }
+    test::TempDir tmp;
+    tmp.write("scaled/scripts/main.lua",
+              "local director = CCDirector:sharedDirector()\n"
+              "local size = director:getWinSize()\n"
+              "print(string.format('size %dx%d', size.width, size.height))\n"
+              "local scene = CCScene:create()\n"
+              "local layer = CCLayer:create()\n"
+              "layer:setTouchEnabled(true)\n"
+              "layer:addNodeEventListener(NODE_TOUCH_EVENT, function(event)\n"
+              "    if event.name == 'began' then\n"
+              "        print(string.format('touch %.0f %.0f', event.x, event.y))\n"
+              "        director:endToLua()\n"
+              "    end\n"
+              "    return true\n"
+              "end)\n"
+              "scene:addChild(layer)\n"
+              "director:runWithScene(scene)\n");
+    const std::string env = "LANTERN_DEVICE_SCALE=2 ASAN_OPTIONS=detect_leaks=0";
+    const std::string args = "--size 480x320 --data-dir " + quoted(tmp.file("data")) + " ";
+    struct Run
+    {
+        const char* name;
+        std::string command;
+    };
+    const std::string title = "lantern scaled " + std::to_string(getpid());
+    // The window is clicked 200 pixels from its left and 100 from its top until the game ends.
+    const Run runs[] = {
+        {"headless", "env " + env + " MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null " + playerPath()
+                         + " --headless --frames 3 " + args + "--screenshot " + quoted(tmp.file("headless.png")) + " "
+                         + quoted(tmp.file("scaled"))},
+        {"window", "xvfb-run -a -s '-screen 0 1280x1024x24' sh -c " + quoted("env " + env + " LANTERN_WINDOW_TITLE=\"" + title
+                         + "\" MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null " + playerPath()
+                         + " --frames 3000 " + args + "--screenshot " + tmp.file("window.png") + " "
+                         + tmp.file("scaled") + " & player=$!; "
+                         "timeout 20 xdotool search --sync --name \"" + title + "\" > /dev/null 2>&1; "
+                         "for i in $(seq 40); do kill -0 $player 2> /dev/null || break; "
+                         "xdotool search --name \"" + title + "\" mousemove --window %1 200 100 click 1 "
+                         "> /dev/null 2>&1; sleep 0.5; done; wait $player")},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        std::string out;
+        ASSERT_EQ(0, runWithOutput(run.command, &out)) << out;
+        EXPECT_NE(std::string::npos, out.find("size 960x640")) << out;
+        host::HostImageBuffer image;
+        ASSERT_TRUE(readScreenshot(tmp.file(std::string(run.name) + ".png"), &image));
+        EXPECT_EQ(960u, image.width);
+        EXPECT_EQ(640u, image.height);
+        if (std::string(run.name) == "window") {
+            // 200 and 100 window pixels from the top left: (200, 540) with the origin at the bottom left.
+            EXPECT_NE(std::string::npos, out.find("touch 200 540")) << out;
+        }
+    }
 }
 
 // A game that ends while network workers are still starting exits normally: every worker has

@@ -167,6 +167,12 @@ bool CCLuaStack::init()
     s_map[m_state] = this;
 
     luaL_openlibs(m_state);
+    // Native modules come from the preloads alone: the host's Lua folders (and LUA_CPATH) hold
+    // modules built for another interpreter.
+    lua_getglobal(m_state, "package");
+    lua_pushliteral(m_state, "");
+    lua_setfield(m_state, -2, "cpath");
+    lua_pop(m_state, 1);
     for (const CCLuaStackModule* module = ccLuaStackModules(); module->name; ++module)
     {
         if (!module->open)

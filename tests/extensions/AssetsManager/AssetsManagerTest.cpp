@@ -406,6 +406,47 @@ TEST_F(AssetsManagerTest, InvalidSettingsStartNothing)
     EXPECT_STREQ(manager->getStoragePath(), "/some/dir/");
 }
 
+// The log says which address failed and why: curl's code with its text, or the HTTP status.
+TEST_F(AssetsManagerTest, VersionFetchFailuresNameTheAddressAndTheCause)
+{
+    const std::string unreachable = "http://127.0.0.1:1/version";
+    const struct
+    {
+        std::string url;
+        std::string log;
+    } cases[] = {
+        {server.url("/missing"), "can not get version file content, HTTP status 404 for " + server.url("/missing")},
+        {unreachable, "can not get version file content, error code is 7 (Couldn't connect to server) for " + unreachable},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.url);
+        manager->setVersionFileUrl(c.url.c_str());
+        test::StdoutCapture out;
+        EXPECT_EQ(updateAndWait(), "errorNetwork");
+        const std::string log = out.finish();
+        EXPECT_NE(log.find(c.log + "\n"), std::string::npos) << log;
+    }
+}
+
+// A storage folder that does not exist yet is made, parents too; one that cannot be made is named.
+TEST_F(AssetsManagerTest, TheStorageFolderIsMadeWhenMissing)
+{
+    const std::string fresh = storage + "not/yet/";
+    manager->setStoragePath(fresh.c_str());
+    ASSERT_EQ(updateAndWait(), "success");
+    EXPECT_EQ(test::readFile(fresh + "a.txt"), "alpha");
+
+    dirs.dirs().write("plain.txt", "a file, not a folder");
+    const std::string blocked = dirs.dirs().path() + "/plain.txt/updates/";
+    manager->deleteVersion();
+    manager->setStoragePath(blocked.c_str());
+    test::StdoutCapture out;
+    EXPECT_EQ(updateAndWait(), "errorCreateFile");
+    const std::string log = out.finish();
+    EXPECT_NE(log.find("can not create the storage folder " + blocked + ": "), std::string::npos) << log;
+}
+
 TEST_F(AssetsManagerTest, DestroyingDuringDownloadStopsTheWorker)
 {
     manager->setPackageUrl(server.url("/trickle?x.zip").c_str());

@@ -270,9 +270,15 @@ TEST_F(WebSocketTest, RefusedPortGivesOneErrorThenOneClose)
 {
     WebSocket ws;
     const std::vector<std::string> protocols = {"one", "two"};
-    ASSERT_TRUE(ws.init(recorder, "ws://127.0.0.1:" + std::to_string(test::LoopbackHttpServer::unusedPort()) + "/",
-                        &protocols));
+    const std::string address = "ws://127.0.0.1:" + std::to_string(test::LoopbackHttpServer::unusedPort()) + "/";
+    test::StdoutCapture log;
+    ASSERT_TRUE(ws.init(recorder, address + "?token=secret", &protocols));
     ASSERT_TRUE(runUntil([&] { return recorder.count("error1") == 1; }));
+    // The log line names the address, without its query.
+    const std::string logged = log.finish();
+    EXPECT_NE(logged.find("[WebSocket] connection error: "), std::string::npos) << logged;
+    EXPECT_NE(logged.find(" (" + address + ")\n"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("secret"), std::string::npos) << logged;
     EXPECT_EQ(ws.getReadyState(), WebSocket::kStateClosing);
     ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }));
     settle();

@@ -212,13 +212,20 @@ TEST_F(FileUtilsTest, GetFileDataReadsRegularFilesOnly)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), "abc");
     delete[] data;
 
-    for (const char* name : {"missing.txt", "dir", "/dev/null"})
+    // The failure names its cause on the same line.
+    const struct
+    {
+        const char* name;
+        const char* cause;
+    } failures[] = {{"missing.txt", "no such file"}, {"dir", "a directory"}, {"/dev/null", "not a regular file"}};
+    for (const auto& f : failures)
     {
         test::StdoutCapture capture;
         size = 99;
-        EXPECT_EQ(fu.getFileData(name, "rb", &size), nullptr) << name;
+        EXPECT_EQ(fu.getFileData(f.name, "rb", &size), nullptr) << f.name;
         EXPECT_EQ(size, 0u);
-        EXPECT_EQ(capture.lines(), std::vector<std::string>{std::string("Lantern: Get data from file(") + name + ") failed!"});
+        EXPECT_EQ(capture.lines(), std::vector<std::string>{std::string("Lantern: Get data from file(") + f.name +
+                                                            ") failed! (" + f.cause + ")"});
     }
 }
 

@@ -19,10 +19,10 @@ void call(const std::function<void()>& f)
     }
 }
 
-void setTextInputRect(const CCRect& frame)
+void setTextInputRect(const CCRect& frame, float scale)
 {
-    SDL_Rect rect{static_cast<int>(frame.origin.x), static_cast<int>(frame.origin.y),
-                  static_cast<int>(frame.size.width), static_cast<int>(frame.size.height)};
+    SDL_Rect rect{static_cast<int>(frame.origin.x * scale), static_cast<int>(frame.origin.y * scale),
+                  static_cast<int>(frame.size.width * scale), static_cast<int>(frame.size.height * scale)};
     SDL_SetTextInputRect(&rect);
 }
 
@@ -42,12 +42,18 @@ SDLEventPump::~SDLEventPump()
     }
 }
 
+float SDLEventPump::pixelsPerPoint() const
+{
+    const float scale = m_view ? m_view->contentScaleFactor() : 1;
+    return scale > 0 ? scale : 1;
+}
+
 void SDLEventPump::setTextInput(bool on, const CCRect* frame)
 {
     // Every pump comes here: the input method hears of the rectangle only when it is new.
     if (on && frame && (!m_textInput || !frame->equals(m_textInputRect))) {
         m_textInputRect = *frame;
-        setTextInputRect(*frame);
+        setTextInputRect(*frame, pixelsPerPoint());
     }
     if (on != m_textInput) {
         m_textInput = on;
@@ -109,7 +115,9 @@ bool SDLEventPump::handleEvent(const SDL_Event& event)
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (m_view && event.window.data1 > 0 && event.window.data2 > 0) {
                 CCRect frame = m_view->frame();
-                frame.size = CCSize(static_cast<float>(event.window.data1), static_cast<float>(event.window.data2));
+                const float scale = pixelsPerPoint();
+                frame.size = CCSize(static_cast<float>(event.window.data1) / scale,
+                                    static_cast<float>(event.window.data2) / scale);
                 m_view->setFrame(frame);
                 m_view->layoutSubviews();
             }
@@ -124,18 +132,20 @@ bool SDLEventPump::handleEvent(const SDL_Event& event)
         if (!m_view || event.button.which == SDL_TOUCH_MOUSEID) {
             break;  // touches arrive as finger events
         }
+        // The window's pixels to the view's points.
+        const float scale = pixelsPerPoint();
         if (event.type == SDL_MOUSEMOTION) {
             if (m_mouseDown) {
-                m_view->touchesMoved({{kMouseTouchId, static_cast<float>(event.motion.x),
-                                       static_cast<float>(event.motion.y)}});
+                m_view->touchesMoved({{kMouseTouchId, static_cast<float>(event.motion.x) / scale,
+                                       static_cast<float>(event.motion.y) / scale}});
             }
             break;
         }
         if (event.button.button != SDL_BUTTON_LEFT) {
             break;
         }
-        std::vector<EAGLTouch> touch{{kMouseTouchId, static_cast<float>(event.button.x),
-                                      static_cast<float>(event.button.y)}};
+        std::vector<EAGLTouch> touch{{kMouseTouchId, static_cast<float>(event.button.x) / scale,
+                                      static_cast<float>(event.button.y) / scale}};
         if (event.type == SDL_MOUSEBUTTONDOWN) {
             m_mouseDown = true;
             m_view->touchesBegan(touch);

@@ -42,6 +42,8 @@ public:
 private:
     void syncTextInput();
     void setTextInput(bool on, const CCRect* frame);
+    /** Window pixels per view point: the view's content scale factor. */
+    float pixelsPerPoint() const;
 
     EAGLView* m_view;
     Lifecycle m_lifecycle;

@@ -147,7 +147,7 @@ TEST_F(FileUtilsLinuxTest, UnreadableDictionaryAndArrayFiles)
     EXPECT_EQ(CCDictionary::createWithContentsOfFile("array.plist"), nullptr);
     std::vector<std::string> lines = capture.lines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "Lantern: Get data from file(missing.plist) failed!");
+    EXPECT_EQ(lines[0], "Lantern: Get data from file(missing.plist) failed! (no such file)");
 }
 
 TEST_F(FileUtilsLinuxTest, ExistenceAndDirectories)

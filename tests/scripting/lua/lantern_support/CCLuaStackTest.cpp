@@ -204,6 +204,19 @@ TEST_F(CCLuaStackTest, LoaderAndSearchPathTemplates)
     EXPECT_EQ(5u, lua_objlen(L, -1));  // preload, ours, and Lua's three
     lua_pop(L, 2);
 
+    // No native module is looked for outside the preloads, whatever LUA_CPATH says.
+    setenv("LUA_CPATH", "/usr/lib/x86_64-linux-gnu/lua/5.1/?.so", 1);
+    CCLuaStack* other = CCLuaStack::create();
+    unsetenv("LUA_CPATH");
+    other->executeString("assert(package.cpath == '', package.cpath)\n"
+                         "local ok, message = pcall(require, 'cjson.safe')\n"
+                         "assert(not ok and not message:find('%.so'), message)\n"
+                         "CPATH_CHECKED = true");
+    lua_getglobal(other->getLuaState(), "CPATH_CHECKED");
+    EXPECT_TRUE(lua_toboolean(other->getLuaState(), -1));
+    lua_pop(other->getLuaState(), 1);
+    expectLua("assert(package.cpath == '', package.cpath) return 1");
+
     m_stack->executeString("package.path = 'base'");
     m_stack->addSearchPath("/a");
     m_stack->addSearchPath("/a");

@@ -10,9 +10,10 @@ LP_NUM_THREADS set:
   armatures  bench_AtlasUploadBench BM_ArmatureAtlases: 200 armatures of 30 bones;
   batches    bench_AtlasUploadBench BM_LuaMovedBatchAtlases: 200 batch nodes of 30 sprites
              moved from Lua.
-Prints the median resident MiB at the end, the median [heap] MiB, the median CPU microseconds
-per frame (the engine's scenes: the main thread's; the floor: the whole process's) and the
-ratio of each memory figure to the floor-sync one. --baseline BENCH runs a second
+Prints the median resident MiB after the warm-up and at the end, the median [heap] MiB at the
+end, the median CPU microseconds per frame (the engine's scenes: the main thread's; the floor:
+the whole process's), the engine's wall microseconds per frame and the ratio of each memory
+figure to the floor-sync one. --baseline BENCH runs a second
 bench_AtlasUploadBench binary (e.g. one built before a change) in the same rounds.
 
     ninja -C build/release-test bench_AtlasUploadBench bench_buffer_write_floor
@@ -25,6 +26,7 @@ import re
 import statistics
 import subprocess
 import sys
+import tempfile
 
 
 def run(command, env):
@@ -36,12 +38,17 @@ def run(command, env):
 
 
 def engine_case(command, name, env):
-    out = run(command + [ "--benchmark_filter=^%s$" % name, "--benchmark_format=json",
-               "--benchmark_min_time=0"], env)
-    for bench in json.loads(out)["benchmarks"]:
+    # The engine logs to standard output: the figures go to a file of their own.
+    with tempfile.NamedTemporaryFile(suffix=".json") as figures:
+        run(command + ["--benchmark_filter=^%s/" % name, "--benchmark_out=" + figures.name,
+                       "--benchmark_out_format=json"], env)
+        with open(figures.name) as f:
+            report = json.load(f)
+    for bench in report["benchmarks"]:
         if bench["name"].startswith(name):
             return {"rss_end_mib": bench["rss_end_mib"], "heap_end_mib": bench["heap_end_mib"],
-                    "rss_start_mib": bench["rss_start_mib"], "frame_us": bench["frame_us"] * 1e6}
+                    "rss_start_mib": bench["rss_start_mib"], "frame_us": bench["frame_us"] * 1e6,
+                    "wall_us": bench["real_time"]}
     sys.exit("%s: no result for %s" % (" ".join(command), name))
 
 
@@ -85,12 +92,13 @@ def main():
         reference = median("floor-sync", "rss_end_mib")
         reference_heap = median("floor-sync", "heap_end_mib")
         print("LP_NUM_THREADS=%d, pinned to %d CPUs, medians of %d rounds" % (threads, threads + 1, args.rounds))
-        print("%-22s %9s %9s %9s %9s %10s %10s" % ("case", "rss start", "rss end", "heap end", "frame us",
-                                                  "rss/floor", "heap/floor"))
+        print("%-22s %9s %9s %9s %9s %9s %10s %10s" % ("case", "rss start", "rss end", "heap end", "cpu us",
+                                                       "wall us", "rss/floor", "heap/floor"))
         for name, _ in cases:
-            print("%-22s %9.1f %9.1f %9.1f %9.1f %10.2f %10.2f" % (
+            wall = median(name, "wall_us") if "wall_us" in results[name][0] else float("nan")
+            print("%-22s %9.1f %9.1f %9.1f %9.1f %9.1f %10.2f %10.2f" % (
                 name, median(name, "rss_start_mib"), median(name, "rss_end_mib"), median(name, "heap_end_mib"),
-                median(name, "frame_us"), median(name, "rss_end_mib") / reference,
+                median(name, "frame_us"), wall, median(name, "rss_end_mib") / reference,
                 median(name, "heap_end_mib") / reference_heap))
         sys.stdout.flush()
 

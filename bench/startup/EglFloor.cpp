@@ -6,43 +6,8 @@
 #include <GLES2/gl2.h>
 
 #include <cstdio>
-#include <vector>
 
-namespace {
-
-EGLint attrib(EGLDisplay display, EGLConfig config, EGLint name)
-{
-    EGLint value = -1;
-    eglGetConfigAttrib(display, config, name, &value);
-    return value;
-}
-
-EGLConfig chooseConfig(EGLDisplay display)
-{
-    const EGLint wanted[] = {
-        EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-        EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-        EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-        EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8,
-        EGL_NONE,
-    };
-    EGLint count = 0;
-    if (!eglChooseConfig(display, wanted, nullptr, 0, &count) || count <= 0) {
-        return nullptr;
-    }
-    std::vector<EGLConfig> configs(static_cast<size_t>(count));
-    eglChooseConfig(display, wanted, configs.data(), count, &count);
-    for (EGLConfig c : configs) {
-        if (attrib(display, c, EGL_RED_SIZE) == 8 && attrib(display, c, EGL_GREEN_SIZE) == 8
-            && attrib(display, c, EGL_BLUE_SIZE) == 8 && attrib(display, c, EGL_ALPHA_SIZE) == 8
-            && attrib(display, c, EGL_DEPTH_SIZE) == 24 && attrib(display, c, EGL_STENCIL_SIZE) == 8) {
-            return c;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
+#include "support/EglPbufferConfig.h"
 
 int main()
 {
@@ -59,7 +24,7 @@ int main()
         std::fprintf(stderr, "cannot initialise the surfaceless EGL display\n");
         return 1;
     }
-    EGLConfig config = eglBindAPI(EGL_OPENGL_ES_API) ? chooseConfig(display) : nullptr;
+    EGLConfig config = eglBindAPI(EGL_OPENGL_ES_API) ? lantern::bench::choosePbufferConfig(display) : nullptr;
     const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     EGLContext context = config ? eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs) : EGL_NO_CONTEXT;
     const EGLint size[] = {EGL_WIDTH, 320, EGL_HEIGHT, 480, EGL_NONE};

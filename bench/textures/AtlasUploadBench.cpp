@@ -1,14 +1,18 @@
 // Texture atlases uploaded every frame: the resident memory of the process and the CPU time
-// per frame over 9,000 whole director frames on a headless surface, for two scenes whose
-// atlases all change every frame:
-//   - 200 armatures of 12 bones playing a loop, each armature drawing through its own atlas;
-//   - 200 sprite batch nodes of 10 sprites whose sprites a Lua function moves every frame.
-// Counters: resident MiB after the warm-up frames and at the end, their difference, and the
-// microseconds of CPU per frame.
+// per frame over 9,000 whole director frames on a headless surface, for two scenes of 6,000
+// quads whose atlases all change every frame:
+//   - 200 armatures of 30 bones playing a loop, each armature drawing through its own atlas;
+//   - 200 sprite batch nodes of 30 sprites whose sprites a Lua function moves every frame.
+// Counters: resident MiB and the process heap's resident MiB ([heap] in smaps) after the
+// warm-up frames and at the end, the growth, and the microseconds of CPU per frame. Run each
+// scene in a process of its own (--benchmark_filter): the memory of one stays with the next.
+// atlas_memory_bench.py runs both beside bench_buffer_write_floor, the same writes from a bare
+// GL program.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +20,7 @@
 #include <lua.hpp>
 
 #include "bench/support/HeadlessDirector.h"
+#include "bench/support/ProcessMemory.h"
 #include "extensions/Studio/Armature/CCArmature.h"
 #include "extensions/Studio/Armature/datas/CCDatas.h"
 #include "extensions/Studio/Armature/utils/CCArmatureDataManager.h"
@@ -33,31 +38,18 @@ using namespace lantern::extension;
 namespace {
 
 const double kFrame = 1.0 / 60;
-const int kFrames = 9000;
+/** 9,000 frames, or LANTERN_BENCH_FRAMES (more than the warm-up) for a shorter run. */
+int frameCount()
+{
+    const char* frames = std::getenv("LANTERN_BENCH_FRAMES");
+    const int n = frames ? std::atoi(frames) : 0;
+    return n > 120 ? n : 9000;
+}
+const int kFrames = frameCount();
 const int kWarmUp = 120;
 const int kOwners = 200;
-const int kBones = 12;
-const int kSpritesPerBatch = 10;
-
-/** The resident set of the process in MiB, from /proc/self/status. */
-double residentMiB()
-{
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return -1;
-    char line[256];
-    double kib = -1;
-    while (std::fgets(line, sizeof line, f))
-    {
-        if (std::strncmp(line, "VmRSS:", 6) == 0)
-        {
-            kib = std::atof(line + 6);
-            break;
-        }
-    }
-    std::fclose(f);
-    return kib / 1024.0;
-}
+const int kBones = 30;
+const int kSpritesPerBatch = 30;
 
 /** A 256 x 256 texture of one grey; the caller releases it. */
 CCTexture2D* greyTexture()
@@ -98,16 +90,19 @@ void runFrames(benchmark::State& state, Host& host, Step step)
         step(frame);
         host.frame();
     }
-    const double before = residentMiB();
+    const double before = bench::residentMiB();
+    const double heapBefore = bench::heapMiB();
     for (auto _ : state)
     {
         step(frame++);
         host.frame();
     }
-    const double after = residentMiB();
+    const double after = bench::residentMiB();
     state.counters["rss_start_mib"] = before;
     state.counters["rss_end_mib"] = after;
     state.counters["rss_growth_mib"] = after - before;
+    state.counters["heap_start_mib"] = heapBefore;
+    state.counters["heap_end_mib"] = bench::heapMiB();
     state.counters["frame_us"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -130,7 +125,7 @@ void registerStrip(CCTexture2D* texture)
     {
         const std::string name = "strip" + std::to_string(b);
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
-            CCSpriteFrame::createWithTexture(texture, CCRect(b * 16, 0, 12, 12)), (name + ".png").c_str());
+            CCSpriteFrame::createWithTexture(texture, CCRect((b % 16) * 16, (b / 16) * 16, 12, 12)), (name + ".png").c_str());
         CCBoneData* bone = new CCBoneData();
         bone->init();
         bone->name = name;
@@ -216,7 +211,7 @@ void BM_LuaMovedBatchAtlases(benchmark::State& state)
         host.scene->addChild(batch);
         for (int s = 0; s < kSpritesPerBatch; ++s)
         {
-            CCSprite* sprite = CCSprite::createWithTexture(texture, CCRect(s * 16, 0, 12, 12));
+            CCSprite* sprite = CCSprite::createWithTexture(texture, CCRect((s % 16) * 16, (s / 16) * 16, 12, 12));
             batch->addChild(sprite);
             ++n;
             script.setGlobal("__sprite", sprite, "CCSprite");

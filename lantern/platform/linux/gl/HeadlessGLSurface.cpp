@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/CCCommon.h"
@@ -86,6 +87,33 @@ void* lookUpProc(const char* name)
     return reinterpret_cast<void*>(eglGetProcAddress(name));
 }
 
+// The fence entry points, looked up once; all null when the display has no fence syncs.
+struct FenceProcs
+{
+    PFNEGLCREATESYNCKHRPROC create = nullptr;
+    PFNEGLCLIENTWAITSYNCKHRPROC wait = nullptr;
+    PFNEGLDESTROYSYNCKHRPROC destroy = nullptr;
+};
+
+const FenceProcs& fenceProcs(EGLDisplay display)
+{
+    static const FenceProcs procs = [display]() {
+        FenceProcs p;
+        const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+        if (!extensions || !std::strstr(extensions, "EGL_KHR_fence_sync")) {
+            return p;
+        }
+        p.create = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+        p.wait = reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR"));
+        p.destroy = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+        if (!p.create || !p.wait || !p.destroy) {
+            p = FenceProcs();
+        }
+        return p;
+    }();
+    return procs;
+}
+
 }  // namespace
 
 HeadlessGLSurface* HeadlessGLSurface::create(int width, int height)
@@ -143,6 +171,7 @@ bool HeadlessGLSurface::init(int width, int height)
 
 HeadlessGLSurface::~HeadlessGLSurface()
 {
+    dropPendingFrame();
     if (m_display) {
         EGLDisplay display = m_display;
         if (eglGetCurrentContext() == m_context) {
@@ -171,12 +200,34 @@ void HeadlessGLSurface::releaseCurrent()
     }
 }
 
+void HeadlessGLSurface::dropPendingFrame()
+{
+    if (m_pendingFrame && m_display) {
+        fenceProcs(m_display).destroy(m_display, m_pendingFrame);
+    }
+    m_pendingFrame = nullptr;
+}
+
 void HeadlessGLSurface::swapBuffers()
 {
     // A pbuffer has a single buffer, so the frame stays readable where it was drawn; the
     // swap only ends the frame. Without it the rasteriser keeps binning every frame into one
     // scene that is never finished, and memory and frame time grow with it.
     glFlush();
+    // Nothing presents a pbuffer, so nothing holds the loop back as a window's swap chain does:
+    // with a flush alone the frames queue up in the driver faster than its threads draw them,
+    // each holding its binned scene, and the process grows as far as the driver lets the queue
+    // run. Like a swap chain of two buffers, the end of a frame waits for the previous one.
+    const FenceProcs& fences = fenceProcs(m_display);
+    if (!fences.create || eglGetCurrentContext() != m_context) {
+        return;
+    }
+    EGLSyncKHR ended = fences.create(m_display, EGL_SYNC_FENCE_KHR, nullptr);
+    if (m_pendingFrame) {
+        fences.wait(m_display, m_pendingFrame, 0, EGL_FOREVER_KHR);
+        fences.destroy(m_display, m_pendingFrame);
+    }
+    m_pendingFrame = ended != EGL_NO_SYNC_KHR ? ended : nullptr;
 }
 
 void HeadlessGLSurface::setSwapInterval(int /*interval*/)

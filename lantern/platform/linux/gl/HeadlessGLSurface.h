@@ -27,11 +27,15 @@ public:
 private:
     HeadlessGLSurface() = default;
     bool init(int width, int height);
+    /** Drops the fence of the frame still in flight, without waiting for it. */
+    void dropPendingFrame();
 
     void* m_display = nullptr;
     void* m_config = nullptr;
     void* m_context = nullptr;
     void* m_surface = nullptr;
+    // The fence of the last ended frame, waited for when the next one ends: a swap chain of two.
+    void* m_pendingFrame = nullptr;
     int m_width = 0;
     int m_height = 0;
 };

@@ -217,4 +217,34 @@ TEST(HeadlessGLSurfaceTest, TwoSurfacesLiveSideBySide)
     EXPECT_TRUE(HeadlessGL::pixel(3, 3).near({255, 0, 0, 255}, 0));
 }
 
+// A swap waits for the frame before it: that frame may belong to a context that another surface
+// was current in between, and a surface may go with its last frame still in flight.
+TEST(HeadlessGLSurfaceTest, SwapsWithFramesInFlightAcrossSurfaces)
+{
+    HeadlessGL a(8, 8);
+    ASSERT_TRUE(a.ok());
+    for (int frame = 0; frame < 3; ++frame) {
+        HeadlessGL b(8, 8);
+        ASSERT_TRUE(b.ok());
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        b.surface()->swapBuffers();
+        b.surface()->swapBuffers();  // a frame in flight when b goes
+        ASSERT_TRUE(a.surface()->makeCurrent());
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        a.surface()->swapBuffers();
+        EXPECT_TRUE(HeadlessGL::pixel(5, 5).near({0, 255, 0, 255}, 0)) << "frame " << frame;
+        ASSERT_TRUE(a.surface()->resize(6, 6));
+        a.surface()->swapBuffers();
+    }
+    a.surface()->releaseCurrent();
+    a.surface()->swapBuffers();  // no context current: nothing to wait for
+    ASSERT_TRUE(a.surface()->makeCurrent());
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    a.surface()->swapBuffers();
+    EXPECT_TRUE(HeadlessGL::pixel(5, 5).near({255, 255, 255, 255}, 0));
+}
+
 }  // namespace

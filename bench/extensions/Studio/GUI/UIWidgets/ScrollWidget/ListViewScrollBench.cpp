@@ -1,6 +1,7 @@
 // A vertical list view of 1,000 image items scrolled 2 points a frame, beside its reference: the
 // same 1,000 quads (one sprite frame, the same places) as sprites under a plain node moved by 2
-// points a frame; and the 1,000 image items themselves under such a node. Whole director frames (update, visit, draw, swap) on a headless surface;
+// points a frame; and the 1,000 image items themselves under such a node. The list is also run
+// with 100,000 items, of which as many are on screen as with 1,000. Whole director frames (update, visit, draw, swap) on a headless surface;
 // counters: the engine's heap allocations per frame, the process's (the GL driver included)
 // and the program switches per frame. Prints list/reference at the end.
 #include <benchmark/benchmark.h>
@@ -218,7 +219,8 @@ void runFrames(benchmark::State& state, Host& host, Move move)
     state.counters["frame_us"] = benchmark::Counter(n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-/** The 200 x 300 list at (100, 10), dragged: a press once, then one move per frame. */
+/** The 200 x 300 list at (100, 10) of range(0) items, dragged: a press once, then one move
+ *  per frame. */
 void BM_ListViewScroll(benchmark::State& state)
 {
     Host host;
@@ -228,7 +230,7 @@ void BM_ListViewScroll(benchmark::State& state)
     list->setSize(CCSize(200, 300));
     list->setPosition(CCPoint(100, 10));
     list->setItemsMargin(kMargin);
-    for (int i = 0; i < kItems; ++i)
+    for (int64_t i = 0; i < state.range(0); ++i)
     {
         ImageView* item = ImageView::create();
         item->loadTexture(kFrameName, UI_TEX_TYPE_PLIST);
@@ -244,7 +246,7 @@ void BM_ListViewScroll(benchmark::State& state)
     });
     list->handleReleaseLogic(CCPoint(x, y));
 }
-BENCHMARK(BM_ListViewScroll)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListViewScroll)->Arg(kItems)->Arg(100 * kItems)->Unit(benchmark::kMicrosecond);
 
 /** The items' quads in a column under a node that moves: as sprites (the reference) or, with
  *  `widgets`, as the list's image items themselves (what the items cost without the list). */
@@ -297,11 +299,15 @@ int main(int argc, char** argv)
         return 1;
     bench::CounterReporter reporter("frame_us");
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double list = reporter.value("BM_ListViewScroll") * 1e6;
+    const double list = reporter.value("BM_ListViewScroll/1000") * 1e6;
+    const double longList = reporter.value("BM_ListViewScroll/100000") * 1e6;
     const double reference = reporter.value("BM_MovedNodeReference") * 1e6;
     const double items = reporter.value("BM_MovedImageItems") * 1e6;
     if (list > 0 && reference > 0)
         std::printf("list/reference: %.2f (%.1f us vs %.1f us per frame)\n", list / reference, list, reference);
+    if (longList > 0 && list > 0 && reference > 0)
+        std::printf("100,000-item list/1,000-item list: %.2f (%.1f us per frame, %.2f of the reference)\n",
+                    longList / list, longList, longList / reference);
     if (items > 0 && reference > 0)
         std::printf("image items/reference: %.2f (%.1f us per frame)\n", items / reference, items);
     benchmark::Shutdown();

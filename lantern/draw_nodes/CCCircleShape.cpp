@@ -30,6 +30,17 @@ CCCircleShape* CCCircleShape::create(float radius, bool fill)
     return circle;
 }
 
+void CCCircleShape::setSegments(unsigned int segments)
+{
+    if (segments > kCCCircleMaxSegments)
+    {
+        CCLog("lantern: CCCircleShape: %u segments are above the limit of %u; drawing %u", segments,
+              kCCCircleMaxSegments, kCCCircleMaxSegments);
+        segments = kCCCircleMaxSegments;
+    }
+    m_uSegments = segments;
+}
+
 void CCCircleShape::drawProc()
 {
     ccDrawCircle(getDrawPosition(), m_fRadius, m_fAngle, m_uSegments, m_bDrawLineToCenter, m_fCircleScaleX,

@@ -21,7 +21,8 @@ public:
     float getAngle() const { return m_fAngle; }
     void setAngle(float angle) { m_fAngle = angle; }
     unsigned int getSegments() const { return m_uSegments; }
-    void setSegments(unsigned int segments) { m_uSegments = segments; }
+    /** More than kCCCircleMaxSegments keep that many (logged). */
+    void setSegments(unsigned int segments);
     bool isDrawLineToCenter() const { return m_bDrawLineToCenter; }
     void setDrawLineToCenter(bool draw) { m_bDrawLineToCenter = draw; }
     bool isFill() const { return m_bFill; }

@@ -119,6 +119,7 @@ void ccDrawCircle(const CCPoint& center, float radius, float angle, unsigned int
 {
     // No chord to divide the turn into.
     if (segments == 0) return;
+    if (segments > kCCCircleMaxSegments) segments = kCCCircleMaxSegments;
     const float coef = kTwoPi / static_cast<float>(segments);
 
     CCPoint* vertices = static_cast<CCPoint*>(calloc(static_cast<size_t>(segments) + 2, sizeof(CCPoint)));

@@ -27,9 +27,13 @@ void ccDrawSolidRect(CCPoint origin, CCPoint destination, ccColor4F color);
 void ccDrawPoly(const CCPoint* vertices, unsigned int numOfVertices, bool closePolygon);
 /** A triangle fan from the first vertex in the given colour; the current colour is left alone. */
 void ccDrawSolidPoly(const CCPoint* vertices, unsigned int numOfVertices, ccColor4F color);
+/** The most chords a circle is drawn with; more would look the same at any size on screen. */
+static const unsigned int kCCCircleMaxSegments = 1u << 16;
+
 /** A circle of segments chords starting at angle (radians), stretched by the scales into an
  *  ellipse; optionally with a line from the last rim point to the centre. Filled, it is a fan
- *  pivoting on the first rim point. Zero segments draw nothing. */
+ *  pivoting on the first rim point. Zero segments draw nothing; more than kCCCircleMaxSegments
+ *  draw that many. */
 void ccDrawCircle(const CCPoint& center, float radius, float angle, unsigned int segments,
                   bool drawLineToCenter, float scaleX, float scaleY, bool fill);
 

@@ -59,7 +59,7 @@ CCParticleBatchNode::~CCParticleBatchNode()
 
 bool CCParticleBatchNode::initWithTexture(CCTexture2D* tex, unsigned int capacity)
 {
-    CC_SAFE_RELEASE_NULL(m_pTextureAtlas);
+    // A failure leaves the node as it was.
     CCTextureAtlas* atlas = new CCTextureAtlas();
     if (!tex || !atlas->initWithTexture(tex, capacity))
     {
@@ -67,6 +67,7 @@ bool CCParticleBatchNode::initWithTexture(CCTexture2D* tex, unsigned int capacit
         atlas->release();
         return false;
     }
+    CC_SAFE_RELEASE(m_pTextureAtlas);
     m_pTextureAtlas = atlas;
 
     CC_SAFE_RELEASE(m_pChildren);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
@@ -143,9 +144,9 @@ bool CCParticleSystem::initWithFile(const char* plistFile)
     m_sPlistFile = CCFileUtils::sharedFileUtils()->fullPathForFilename(plistFile);
     CCDictionary* dict = CCDictionary::createWithContentsOfFileThreadSafe(m_sPlistFile.c_str());
     CCAssertOrReturn(dict != nullptr, "Particles: file not found", false);
-    bool ok = applyDictionary(dict, directoryOf(plistFile));
-    dict->release();
-    return ok;
+    // Released on the way out, an assertion that unwinds included.
+    std::unique_ptr<CCDictionary, void (*)(CCDictionary*)> held(dict, [](CCDictionary* d) { d->release(); });
+    return applyDictionary(dict, directoryOf(plistFile));
 }
 
 bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary)
@@ -326,23 +327,24 @@ bool CCParticleSystem::loadTextureFromDictionary(CCDictionary* dict, const std::
 
 bool CCParticleSystem::allocateParticles(unsigned int numberOfParticles)
 {
-    free(m_pParticles);
-    m_pParticles = nullptr;
-    m_uAllocatedParticles = 0;
+    // Refused or failed, the pool the system had stays.
     if (numberOfParticles > kCCParticleMaxTotal)
     {
         CCLog("lantern: Particle system: %u particles exceed the limit of %u", numberOfParticles, kCCParticleMaxTotal);
         return false;
     }
+    tCCParticle* particles = nullptr;
     if (numberOfParticles > 0)
     {
-        m_pParticles = static_cast<tCCParticle*>(calloc(numberOfParticles, sizeof(tCCParticle)));
-        if (!m_pParticles)
+        particles = static_cast<tCCParticle*>(calloc(numberOfParticles, sizeof(tCCParticle)));
+        if (!particles)
         {
             CCLog("Particle system: not enough memory");
             return false;
         }
     }
+    free(m_pParticles);
+    m_pParticles = particles;
     m_uAllocatedParticles = numberOfParticles;
     return true;
 }

@@ -34,6 +34,25 @@ inline GLubyte colourByte(float v)
     return static_cast<GLubyte>(static_cast<int>(v) & 0xFF);
 }
 
+/** Zero-filled quads and indices for count particles (at least one record, so that null always
+ *  means failure); false, with nothing held, when either cannot be had. */
+bool allocateBuffers(unsigned int count, ccV3F_C4B_T2F_Quad** quads, GLushort** indices)
+{
+    const size_t records = count ? count : 1;
+    *quads = static_cast<ccV3F_C4B_T2F_Quad*>(calloc(records, sizeof(ccV3F_C4B_T2F_Quad)));
+    *indices = static_cast<GLushort*>(calloc(records * 6, sizeof(GLushort)));
+    if (*quads && *indices)
+    {
+        return true;
+    }
+    CCLog("lantern: Particle system: not enough memory");
+    free(*quads);
+    free(*indices);
+    *quads = nullptr;
+    *indices = nullptr;
+    return false;
+}
+
 }  // namespace
 
 CCParticleSystemQuad* CCParticleSystemQuad::create()
@@ -85,17 +104,27 @@ void CCParticleSystemQuad::releaseBuffers()
 
 bool CCParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles)
 {
-    if (!CCParticleSystem::initWithTotalParticles(numberOfParticles))
+    // A batched system keeps its quads in the batch's atlas. One of its own has its new buffers
+    // before anything changes: a refused count or a failed allocation leaves it as it was.
+    ccV3F_C4B_T2F_Quad* quads = nullptr;
+    GLushort* indices = nullptr;
+    const bool ownBuffers = !m_pBatchNode && numberOfParticles <= kCCParticleMaxTotal;
+    if (ownBuffers && !allocateBuffers(numberOfParticles, &quads, &indices))
     {
         return false;
     }
-    // A batched system keeps its quads in the batch's atlas.
-    if (!m_pBatchNode)
+    if (!CCParticleSystem::initWithTotalParticles(numberOfParticles))
     {
-        if (!allocMemory())
-        {
-            return false;
-        }
+        free(quads);
+        free(indices);
+        return false;
+    }
+    if (ownBuffers)
+    {
+        free(m_pQuads);
+        free(m_pIndices);
+        m_pQuads = quads;
+        m_pIndices = indices;
         initIndices();
         setupVBOandVAO();
     }
@@ -109,20 +138,7 @@ bool CCParticleSystemQuad::allocMemory()
     CCAssertOrReturn(!m_pBatchNode, "Memory should not be alloced when not using batchNode", false);
     free(m_pQuads);
     free(m_pIndices);
-    // At least one record, so that null always means failure.
-    size_t count = m_uTotalParticles ? m_uTotalParticles : 1;
-    m_pQuads = static_cast<ccV3F_C4B_T2F_Quad*>(calloc(count, sizeof(ccV3F_C4B_T2F_Quad)));
-    m_pIndices = static_cast<GLushort*>(calloc(count * 6, sizeof(GLushort)));
-    if (!m_pQuads || !m_pIndices)
-    {
-        CCLog("lantern: Particle system: not enough memory");
-        free(m_pQuads);
-        m_pQuads = nullptr;
-        free(m_pIndices);
-        m_pIndices = nullptr;
-        return false;
-    }
-    return true;
+    return allocateBuffers(m_uTotalParticles, &m_pQuads, &m_pIndices);
 }
 
 void CCParticleSystemQuad::initIndices()

@@ -52,14 +52,21 @@ CCSpriteBatchNode::~CCSpriteBatchNode()
 bool CCSpriteBatchNode::initWithTexture(CCTexture2D* tex, unsigned int capacity)
 {
     CCAssertOrReturn(tex != nullptr, "CCSpriteBatchNode::initWithTexture() - invalid tex", false);
-    m_blendFunc.src = GL_ONE;
-    m_blendFunc.dst = GL_ONE_MINUS_SRC_ALPHA;
     if (capacity == 0) {
         capacity = kDefaultSpriteBatchCapacity;
     }
+    // An atlas that cannot be made (a capacity past its limit, no memory) fails the init and
+    // leaves the node as it was.
+    CCTextureAtlas* atlas = new CCTextureAtlas();
+    if (!atlas->initWithTexture(tex, capacity)) {
+        atlas->release();
+        CCLog("lantern: CCSpriteBatchNode: no texture atlas of capacity %u", capacity);
+        return false;
+    }
+    m_blendFunc.src = GL_ONE;
+    m_blendFunc.dst = GL_ONE_MINUS_SRC_ALPHA;
     CC_SAFE_RELEASE(m_pobTextureAtlas);
-    m_pobTextureAtlas = new CCTextureAtlas();
-    m_pobTextureAtlas->initWithTexture(tex, capacity);
+    m_pobTextureAtlas = atlas;
     updateBlendFunc();
 
     CC_SAFE_RELEASE(m_pChildren);
@@ -544,7 +551,8 @@ void CCSpriteBatchNode::visit()
 
 void CCSpriteBatchNode::draw()
 {
-    if (m_pobTextureAtlas->getTotalQuads() == 0) {
+    // Made without an init (a script's new), a batch node has no atlas and draws nothing.
+    if (!m_pobTextureAtlas || m_pobTextureAtlas->getTotalQuads() == 0) {
         return;
     }
     ccGLEnable(m_eGLServerState);

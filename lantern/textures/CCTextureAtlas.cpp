@@ -1,6 +1,5 @@
 #include "textures/CCTextureAtlas.h"
 
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -112,26 +111,29 @@ bool CCTextureAtlas::initWithFile(const char* file, unsigned int capacity)
     return initWithTexture(texture, capacity);
 }
 
-// Six indices per quad, drawn with a signed count: larger capacities would wrap.
+// A capacity past the limit is refused before anything is allocated.
 static bool capacityAllowed(unsigned int capacity)
 {
-    if (capacity > static_cast<unsigned int>(INT_MAX / 6))
+    if (capacity > CCTextureAtlas::kMaxCapacity)
     {
-        CCLog("CCTextureAtlas: capacity %u is too large", capacity);
+        CCLog("lantern: CCTextureAtlas: capacity %u is above the limit of %u quads", capacity,
+              CCTextureAtlas::kMaxCapacity);
         return false;
     }
     return true;
 }
 
-bool CCTextureAtlas::allocateIndices(unsigned int capacity)
+bool CCTextureAtlas::allocateIndices(unsigned int capacity, GLushort** narrow, GLuint** wide)
 {
+    *narrow = nullptr;
+    *wide = nullptr;
     if (capacity > kMaxQuadsPerShortIndexBlock && hasElementIndexUint())
     {
-        m_pWideIndices = static_cast<GLuint*>(calloc(static_cast<size_t>(capacity) * 6, sizeof(GLuint)));
-        return m_pWideIndices != nullptr;
+        *wide = static_cast<GLuint*>(calloc(static_cast<size_t>(capacity) * 6, sizeof(GLuint)));
+        return *wide != nullptr;
     }
-    m_pIndices = static_cast<GLushort*>(calloc(static_cast<size_t>(capacity) * 6, sizeof(GLushort)));
-    return m_pIndices != nullptr || capacity == 0;
+    *narrow = static_cast<GLushort*>(calloc(static_cast<size_t>(capacity) * 6, sizeof(GLushort)));
+    return *narrow != nullptr || capacity == 0;
 }
 
 void CCTextureAtlas::freeIndices()
@@ -156,7 +158,7 @@ bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned int capacity
     CC_SAFE_RETAIN(m_pTexture);
 
     m_pQuads = static_cast<ccV3F_C4B_T2F_Quad*>(calloc(capacity, kQuadBytes));
-    bool indicesOk = allocateIndices(capacity);
+    bool indicesOk = allocateIndices(capacity, &m_pIndices, &m_pWideIndices);
     if (capacity > 0 && (!m_pQuads || !indicesOk))
     {
         free(m_pQuads);
@@ -310,27 +312,27 @@ bool CCTextureAtlas::resizeCapacity(unsigned int newCapacity)
 {
     if (newCapacity == m_uCapacity) return true;
     if (!capacityAllowed(newCapacity)) return false;
-    unsigned int oldCapacity = m_uCapacity;
-    if (m_uTotalQuads > newCapacity) m_uTotalQuads = newCapacity;
-    m_uCapacity = newCapacity;
-
-    ccV3F_C4B_T2F_Quad* quads = static_cast<ccV3F_C4B_T2F_Quad*>(
-        realloc(m_pQuads, static_cast<size_t>(newCapacity) * kQuadBytes));
-    if (quads || newCapacity == 0) m_pQuads = quads;
-    // The index layout depends on the capacity: rebuild the index array from scratch.
-    freeIndices();
-    bool indicesOk = allocateIndices(newCapacity);
-
-    if (newCapacity > 0 && (!quads || !indicesOk))
+    // The new storage is had before the old is given up: a failure leaves the atlas as it was.
+    // The index layout depends on the capacity, so the index array is rebuilt from scratch.
+    GLushort* indices = nullptr;
+    GLuint* wideIndices = nullptr;
+    const bool indicesOk = allocateIndices(newCapacity, &indices, &wideIndices);
+    ccV3F_C4B_T2F_Quad* quads = indicesOk ? static_cast<ccV3F_C4B_T2F_Quad*>(realloc(
+        m_pQuads, static_cast<size_t>(newCapacity > 0 ? newCapacity : 1) * kQuadBytes)) : nullptr;
+    if (!quads)
     {
         CCLog("lantern: CCTextureAtlas: not enough memory");
-        free(m_pQuads);
-        m_pQuads = nullptr;
-        freeIndices();
-        m_uCapacity = 0;
-        m_uTotalQuads = 0;
+        free(indices);
+        free(wideIndices);
         return false;
     }
+    const unsigned int oldCapacity = m_uCapacity;
+    m_pQuads = quads;
+    freeIndices();
+    m_pIndices = indices;
+    m_pWideIndices = wideIndices;
+    m_uCapacity = newCapacity;
+    if (m_uTotalQuads > newCapacity) m_uTotalQuads = newCapacity;
     if (newCapacity > oldCapacity)
         memset(&m_pQuads[oldCapacity], 0, static_cast<size_t>(newCapacity - oldCapacity) * kQuadBytes);
 

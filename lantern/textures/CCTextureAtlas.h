@@ -16,6 +16,8 @@ class CCTextureAtlas : public CCObject
 public:
     /** Quads one block of 16-bit indices addresses. */
     static const unsigned int kMaxQuadsPerShortIndexBlock = 16384;
+    /** The largest capacity an atlas takes, in quads: init and resize refuse more (logged). */
+    static const unsigned int kMaxCapacity = 1u << 21;
 
     CCTextureAtlas();
     virtual ~CCTextureAtlas();
@@ -53,7 +55,8 @@ public:
     bool isDirty() const { return m_bDirty; }
 
 private:
-    bool allocateIndices(unsigned int capacity);
+    /** New index storage for the capacity in narrow or wide; false when it cannot be had. */
+    static bool allocateIndices(unsigned int capacity, GLushort** narrow, GLuint** wide);
     void freeIndices();
     void setupIndices();
     void setupVBOandVAO();

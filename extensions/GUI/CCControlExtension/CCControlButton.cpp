@@ -440,8 +440,9 @@ void CCControlButton::needsLayout()
     {
         if (m_doesAdjustBackgroundImage)
         {
-            m_backgroundSprite->setContentSize(CCSize(titleLabelSize.width + m_marginH * 2,
-                                                      titleLabelSize.height + m_marginV * 2));
+            // In float: twice a margin near the integer limits does not fit an int.
+            m_backgroundSprite->setContentSize(CCSize(titleLabelSize.width + 2.0f * static_cast<float>(m_marginH),
+                                                      titleLabelSize.height + 2.0f * static_cast<float>(m_marginV)));
         }
         else
         {

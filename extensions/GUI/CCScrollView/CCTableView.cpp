@@ -67,9 +67,18 @@ CCTableView::~CCTableView()
     unregisterAllScriptHandler();
 }
 
-unsigned int CCTableView::cellCount()
+unsigned int CCTableView::cellCount(bool logLimit)
 {
-    return m_pDataSource ? m_pDataSource->numberOfCellsInTableView(this) : 0;
+    const unsigned int count = m_pDataSource ? m_pDataSource->numberOfCellsInTableView(this) : 0;
+    if (count <= kMaxCells)
+    {
+        return count;
+    }
+    if (logLimit)
+    {
+        CCLog("lantern: CCTableView: %u cells are above the limit of %u; showing %u", count, kMaxCells, kMaxCells);
+    }
+    return kMaxCells;
 }
 
 bool CCTableView::isCellIndex(unsigned int idx)
@@ -379,7 +388,7 @@ void CCTableView::_setIndexForCell(unsigned int index, CCTableViewCell* cell)
 
 void CCTableView::_updateCellPositions()
 {
-    const unsigned int cellsCount = cellCount();
+    const unsigned int cellsCount = cellCount(true);
     m_vCellsPositions.resize(cellsCount + 1, 0.0f);
     if (cellsCount > 0)
     {

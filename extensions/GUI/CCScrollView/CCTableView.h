@@ -37,6 +37,9 @@ public:
         kNumberOfCellsInTableView,
     };
 
+    /** The most cells a table view lays out: a data source that answers more is held to it. */
+    static const unsigned int kMaxCells = 1u << 15;
+
     CCTableView();
     virtual ~CCTableView();
 
@@ -80,7 +83,8 @@ public:
     void _addCellIfNecessary(CCTableViewCell* cell);
 
 protected:
-    unsigned int cellCount();
+    /** The data source's count, at most kMaxCells; logs the cut when asked to. */
+    unsigned int cellCount(bool logLimit = false);
     /** Whether idx names one of the data source's cells. */
     bool isCellIndex(unsigned int idx);
     /** _indexFromOffset and __indexFromOffset for a cell count already asked for. */

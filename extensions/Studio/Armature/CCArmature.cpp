@@ -146,6 +146,9 @@ CCArmature::CCArmature()
 CCArmature::~CCArmature()
 {
     disconnectMovementEventSignal();
+    // First, while the bones still own the tweens its list holds.
+    dropAnimation(m_pAnimation);
+    m_pAnimation = nullptr;
     if (m_pBoneDic)
     {
         // Particle displays only point at the armature as their parent: let them go first.
@@ -168,9 +171,54 @@ CCArmature::~CCArmature()
         m_pTopBoneList->removeAllObjects();
         CC_SAFE_DELETE(m_pTopBoneList);
     }
-    CC_SAFE_DELETE(m_pAnimation);
     CC_SAFE_RELEASE(m_pTextureAtlasDic);
     CC_SAFE_RELEASE(m_pArmatureData);
+}
+
+void CCArmature::dropAnimation(CCArmatureAnimation* animation)
+{
+    if (!animation)
+        return;
+    // A script may still hold it: it must not call back into, or play, an armature it outlives.
+    if (animation->m_pArmature == this)
+    {
+        animation->m_pArmature = nullptr;
+        if (animation->m_pTweenList)
+            animation->m_pTweenList->removeAllObjects();
+    }
+    if (animation->m_pMovementEventTarget == this)
+        animation->setMovementEventCallFunc(nullptr, nullptr);
+    if (animation->m_pFrameEventTarget == this)
+        animation->setFrameEventCallFunc(nullptr, nullptr);
+    animation->release();
+}
+
+void CCArmature::setAnimation(CCArmatureAnimation* animation)
+{
+    if (animation == m_pAnimation)
+        return;
+    if (!animation || animation->m_pArmature != this)
+    {
+        CCLog("lantern: CCArmature::setAnimation: %s for armature \"%s\"",
+              animation ? "the animation was made for another armature" : "no animation", m_sName.c_str());
+        return;
+    }
+    animation->retain();
+    CCArmatureAnimation* old = m_pAnimation;
+    m_pAnimation = animation;
+    if (m_pBoneDic)
+    {
+        CCDictElement* element = nullptr;
+        CCDICT_FOREACH(m_pBoneDic, element)
+        {
+            CCTween* tween = static_cast<CCBone*>(element->getObject())->getTween();
+            if (tween && tween->getAnimation() == old)
+                tween->setAnimation(animation);
+        }
+    }
+    if (old && m_nScriptMovementHandler && old->m_pMovementEventTarget == this)
+        animation->setMovementEventCallFunc(this, movementEvent_selector(CCArmature::onMovementEvent));
+    dropAnimation(old);
 }
 
 bool CCArmature::init()
@@ -198,7 +246,7 @@ bool CCArmature::init(const char* name)
 {
     removeAllChildren();
 
-    CC_SAFE_DELETE(m_pAnimation);
+    dropAnimation(m_pAnimation);
     m_pAnimation = new CCArmatureAnimation();
     m_pAnimation->init(this);
 
@@ -431,7 +479,13 @@ void CCArmature::update(float dt)
 {
     // An event callback may remove this armature from the scene and release it.
     retain();
-    m_pAnimation->update(dt);
+    // A callback may also replace the animation while it runs.
+    if (CCArmatureAnimation* animation = m_pAnimation)
+    {
+        animation->retain();
+        animation->update(dt);
+        animation->release();
+    }
     for (unsigned int i = 0; i < m_pTopBoneList->count(); i++)
         static_cast<CCBone*>(m_pTopBoneList->objectAtIndex(i))->update(dt);
     m_bArmatureTransformDirty = false;

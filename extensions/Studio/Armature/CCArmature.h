@@ -53,7 +53,10 @@ public:
     virtual void setBlendFunc(ccBlendFunc blendFunc) override { m_tBlendFunc = blendFunc; }
     virtual ccBlendFunc getBlendFunc() override { return m_tBlendFunc; }
 
-    virtual void setAnimation(CCArmatureAnimation* animation) { m_pAnimation = animation; }
+    /** Keeps the animation (retained) in place of the current one, which is released; the
+     *  bones' tweens and the movement handler follow. A null animation, or one made for
+     *  another armature, is refused and logged. */
+    virtual void setAnimation(CCArmatureAnimation* animation);
     virtual CCArmatureAnimation* getAnimation() { return m_pAnimation; }
 
     /** The atlas for the texture: the outermost armature's, the batch node's or its own. */
@@ -114,6 +117,10 @@ protected:
     int m_nScriptMovementHandler;
 
 private:
+    /** Lets go of an animation of this armature: it no longer reaches the armature, and is
+     *  released. */
+    void dropAnimation(CCArmatureAnimation* animation);
+
     /** Bones whose creation is under way: a parent chain that comes back to one is a loop. */
     std::set<std::string> m_tBonesInCreation;
 };

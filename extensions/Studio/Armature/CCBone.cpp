@@ -76,7 +76,7 @@ CCBone::~CCBone()
     // The child-bone list is not a list of node children: the node base must not detach them.
     CC_SAFE_RELEASE_NULL(m_pChildren);
     delete m_pTween;
-    delete m_pDisplayManager;
+    CC_SAFE_RELEASE(m_pDisplayManager);
     delete m_pWorldInfo;
     CC_SAFE_RELEASE(m_pBoneData);
     CC_SAFE_RELEASE(m_pChildArmature);
@@ -99,7 +99,7 @@ bool CCBone::init(const char* name)
     m_pTween = new CCTween();
     m_pTween->init(this);
 
-    delete m_pDisplayManager;
+    CC_SAFE_RELEASE(m_pDisplayManager);
     m_pDisplayManager = new CCDisplayManager();
     m_pDisplayManager->init(this);
 
@@ -124,6 +124,22 @@ void CCBone::setBoneData(CCBoneData* boneData)
     m_sName = m_pBoneData->name;
     m_nZOrder = m_pBoneData->zOrder;
     m_pDisplayManager->initDisplayList(boneData);
+}
+
+void CCBone::setDisplayManager(CCDisplayManager* manager)
+{
+    if (manager == m_pDisplayManager)
+        return;
+    // A manager shows the displays of the bone it was made for and keeps no hold on it.
+    if (!manager || manager->m_pBone != this)
+    {
+        CCLog("lantern: CCBone::setDisplayManager: %s for bone \"%s\"",
+              manager ? "the manager was made for another bone" : "no manager", m_sName.c_str());
+        return;
+    }
+    manager->retain();
+    CC_SAFE_RELEASE(m_pDisplayManager);
+    m_pDisplayManager = manager;
 }
 
 void CCBone::setArmature(CCArmature* armature)

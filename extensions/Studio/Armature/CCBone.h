@@ -72,7 +72,9 @@ public:
     virtual CCArmature* getChildArmature() { return m_pChildArmature; }
     virtual void setChildArmature(CCArmature* armature);
     virtual CCDisplayManager* getDisplayManager() { return m_pDisplayManager; }
-    virtual void setDisplayManager(CCDisplayManager* manager) { m_pDisplayManager = manager; }
+    /** Keeps the manager (retained) in place of the current one, which is released. A null
+     *  manager, or one made for another bone, is refused and logged. */
+    virtual void setDisplayManager(CCDisplayManager* manager);
     virtual bool getIgnoreMovementBoneData() { return m_bIgnoreMovementBoneData; }
     virtual void setIgnoreMovementBoneData(bool ignore) { m_bIgnoreMovementBoneData = ignore; }
     virtual CCFrameData* getTweenData() { return m_pTweenData; }

@@ -272,7 +272,10 @@ void CCPhysicsWorld::step(float dt)
     flushDeferred();
 
     for (auto& entry : m_bodies)
+    {
+        ChipmunkAdapter::settle(entry.second->getBody());
         entry.second->update(dt);
+    }
 
     if (m_removedShapes->count())
     {

@@ -5,13 +5,60 @@
 
 #include <chipmunk/chipmunk_structs.h>
 
+#include "platform/CCCommon.h"
+
 NS_CC_BEGIN
 
 namespace {
 
+bool sound(cpFloat v)
+{
+    return std::isfinite(v) && std::fabs(v) <= ChipmunkAdapter::kMaxMagnitude;
+}
+
+bool sound(cpVect v)
+{
+    return sound(v.x) && sound(v.y);
+}
+
+bool soundState(const cpBody* body)
+{
+    return sound(body->p) && sound(body->a) && sound(body->v) && sound(body->w) && sound(body->f) &&
+           sound(body->t) && sound(body->v_bias) && sound(body->w_bias);
+}
+
+/** Whether the body's state, and what one step of dt makes of it, stay sound. */
+bool soundForStep(const cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt)
+{
+    if (!soundState(body))
+        return false;
+    const cpVect v = cpvadd(cpvmult(body->v, damping), cpvmult(cpvadd(gravity, cpvmult(body->f, body->m_inv)), dt));
+    const cpFloat w = body->w * damping + body->t * body->i_inv * dt;
+    return sound(v) && sound(w) && sound(cpvadd(body->p, cpvmult(cpvadd(v, body->v_bias), dt))) &&
+           sound(body->a + (w + body->w_bias) * dt);
+}
+
+/** Stops a diverged body where it last was. Written to the fields: the library's setters check
+ *  the whole state and would end the process on the parts not yet mended. */
+void stopDiverged(cpBody* body, ChipmunkAdapter::BodyMotion* motion)
+{
+    if (!motion->divergenceLogged)
+    {
+        CCLog("lantern: CCPhysicsWorld: a body's step diverged (velocity %g, %g); the body stops where it was",
+              body->v.x, body->v.y);
+        motion->divergenceLogged = true;
+    }
+    body->v = body->v_bias = body->f = cpvzero;
+    body->w = body->w_bias = body->t = 0;
+    if (!sound(body->p))
+        body->p = motion->lastPosition;
+    if (!sound(body->a))
+        body->a = motion->lastAngle;
+}
+
 void integrateWithMotion(cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt)
 {
-    const ChipmunkAdapter::BodyMotion* motion = static_cast<const ChipmunkAdapter::BodyMotion*>(body->userData);
+    ChipmunkAdapter::BodyMotion* motion = static_cast<ChipmunkAdapter::BodyMotion*>(body->userData);
     if (!motion)
     {
         cpBodyUpdateVelocity(body, gravity, damping, dt);
@@ -20,6 +67,8 @@ void integrateWithMotion(cpBody* body, cpVect gravity, cpFloat damping, cpFloat 
     // Written to the fields: the library's setters would wake the body and keep it from idling.
     body->f = cpvadd(body->f, motion->force);
     body->t += motion->torque;
+    if (cpBodyGetType(body) == CP_BODY_TYPE_DYNAMIC && !soundForStep(body, gravity, damping, dt))
+        stopDiverged(body, motion);
     cpBodyUpdateVelocity(body, gravity, damping, dt);
     if (motion->velocityLimit < INFINITY)
         body->v = cpvclamp(body->v, motion->velocityLimit);
@@ -27,18 +76,42 @@ void integrateWithMotion(cpBody* body, cpVect gravity, cpFloat damping, cpFloat 
         body->w = cpfclamp(body->w, -motion->angularVelocityLimit, motion->angularVelocityLimit);
 }
 
+void integratePosition(cpBody* body, cpFloat dt)
+{
+    ChipmunkAdapter::BodyMotion* motion = static_cast<ChipmunkAdapter::BodyMotion*>(body->userData);
+    if (motion && cpBodyGetType(body) == CP_BODY_TYPE_DYNAMIC && !soundForStep(body, cpvzero, 1, dt))
+        stopDiverged(body, motion);
+    cpBodyUpdatePosition(body, dt);
+    if (motion)
+    {
+        motion->lastPosition = body->p;
+        motion->lastAngle = body->a;
+    }
+}
+
 }  // namespace
 
 void ChipmunkAdapter::attachMotion(cpBody* body, BodyMotion* motion)
 {
+    motion->lastPosition = cpBodyGetPosition(body);
+    motion->lastAngle = cpBodyGetAngle(body);
     cpBodySetUserData(body, motion);
     cpBodySetVelocityUpdateFunc(body, integrateWithMotion);
+    cpBodySetPositionUpdateFunc(body, integratePosition);
 }
 
 void ChipmunkAdapter::detachMotion(cpBody* body)
 {
     cpBodySetUserData(body, nullptr);
     cpBodySetVelocityUpdateFunc(body, cpBodyUpdateVelocity);
+    cpBodySetPositionUpdateFunc(body, cpBodyUpdatePosition);
+}
+
+void ChipmunkAdapter::settle(cpBody* body)
+{
+    ChipmunkAdapter::BodyMotion* motion = static_cast<ChipmunkAdapter::BodyMotion*>(body->userData);
+    if (motion && cpBodyGetType(body) == CP_BODY_TYPE_DYNAMIC && !soundState(body))
+        stopDiverged(body, motion);
 }
 
 bool ChipmunkAdapter::isFinite(double v)

@@ -37,6 +37,10 @@ NS_CC_BEGIN
  * - Everything the library asserts on (non-finite numbers, negative friction or elasticity,
  *   mass or moment not positive, sleeping without a sleep time threshold, changes to a locked
  *   space) is checked by the physics classes before the library sees it.
+ * - A step that diverges (a stiff or negatively damped spring, a huge impulse) would hand the
+ *   library's integrators a body whose state is not finite, and its check ends the process.
+ *   Before each integration of a dynamic body, and after each step, a state past kMaxMagnitude
+ *   or not finite stops the body where it last was (logged once per body); the world goes on.
  */
 class ChipmunkAdapter
 {
@@ -48,12 +52,24 @@ public:
         cpFloat torque = 0;
         cpFloat velocityLimit = INFINITY;
         cpFloat angularVelocityLimit = INFINITY;
+        /** Where the body was after its last sound step. */
+        cpVect lastPosition = cpvzero;
+        cpFloat lastAngle = 0;
+        bool divergenceLogged = false;
     };
 
-    /** Makes the body integrate with the motion's persistent force and its velocity limits.
-     *  The motion must outlive the body's stay in a space, or be detached first. */
+    /** The largest position, velocity, force or angle component (and its angular kin) a body's
+     *  step accepts; far beyond any scene, and small enough that floats and squares hold it. */
+    static constexpr cpFloat kMaxMagnitude = 1e30;
+
+    /** Makes the body integrate with the motion's persistent force and its velocity limits,
+     *  and stop where it was when its step diverges. The motion must outlive the body's stay
+     *  in a space, or be detached first. */
     static void attachMotion(cpBody* body, BodyMotion* motion);
     static void detachMotion(cpBody* body);
+    /** After a step: stops an attached body whose state the step's solver left unsound, so
+     *  that no script reads it and no library setter checks it. */
+    static void settle(cpBody* body);
 
     static bool isFinite(double v);
     static bool isFinite(const cpVect& v) { return isFinite(v.x) && isFinite(v.y); }

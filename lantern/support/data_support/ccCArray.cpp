@@ -1,19 +1,53 @@
 #include "support/data_support/ccCArray.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 NS_CC_BEGIN
 
-ccArray* ccArrayNew(unsigned int capacity)
+namespace {
+
+// The largest capacity a new array reserves: a larger request is logged and reserves this many
+// entries (the array still grows by doubling as entries are added).
+const unsigned int kMaxInitialCapacity = 1u << 20;
+
+unsigned int initialCapacity(unsigned int capacity)
 {
     if (capacity == 0)
     {
-        capacity = 1;
+        return 1;
     }
+    if (capacity > kMaxInitialCapacity)
+    {
+        CCLog("lantern: ccArray: capacity %u is above the limit of %u; reserving %u", capacity,
+              kMaxInitialCapacity, kMaxInitialCapacity);
+        return kMaxInitialCapacity;
+    }
+    return capacity;
+}
+
+// Doubling stops where the byte count would no longer fit.
+bool canDouble(unsigned int max, size_t entryBytes)
+{
+    return max <= UINT_MAX / 2 && static_cast<size_t>(max) * 2 <= SIZE_MAX / entryBytes;
+}
+
+}  // namespace
+
+ccArray* ccArrayNew(unsigned int capacity)
+{
+    capacity = initialCapacity(capacity);
     ccArray* arr = static_cast<ccArray*>(malloc(sizeof(ccArray)));
     arr->num = 0;
     arr->arr = static_cast<CCObject**>(calloc(capacity, sizeof(CCObject*)));
+    if (!arr->arr)
+    {
+        CCLog("lantern: ccArray: not enough memory for %u entries; reserving 1", capacity);
+        capacity = 1;
+        arr->arr = static_cast<CCObject**>(calloc(capacity, sizeof(CCObject*)));
+    }
     arr->max = capacity;
     return arr;
 }
@@ -32,8 +66,9 @@ void ccArrayFree(ccArray*& arr)
 
 void ccArrayDoubleCapacity(ccArray* arr)
 {
+    CCAssertOrReturn(canDouble(arr->max, sizeof(CCObject*)), "ccArrayDoubleCapacity failed. Not enough memory");
     unsigned int newMax = arr->max * 2;
-    CCObject** newArr = static_cast<CCObject**>(realloc(arr->arr, newMax * sizeof(CCObject*)));
+    CCObject** newArr = static_cast<CCObject**>(realloc(arr->arr, static_cast<size_t>(newMax) * sizeof(CCObject*)));
     CCAssertOrReturn(newArr != nullptr, "ccArrayDoubleCapacity failed. Not enough memory");
     arr->max = newMax;
     arr->arr = newArr;
@@ -217,13 +252,16 @@ void ccArrayFullRemoveArray(ccArray* arr, ccArray* minusArr)
 
 ccCArray* ccCArrayNew(unsigned int capacity)
 {
-    if (capacity == 0)
-    {
-        capacity = 1;
-    }
+    capacity = initialCapacity(capacity);
     ccCArray* arr = static_cast<ccCArray*>(malloc(sizeof(ccCArray)));
     arr->num = 0;
-    arr->arr = static_cast<void**>(malloc(capacity * sizeof(void*)));
+    arr->arr = static_cast<void**>(malloc(static_cast<size_t>(capacity) * sizeof(void*)));
+    if (!arr->arr)
+    {
+        CCLog("lantern: ccArray: not enough memory for %u entries; reserving 1", capacity);
+        capacity = 1;
+        arr->arr = static_cast<void**>(malloc(sizeof(void*)));
+    }
     arr->max = capacity;
     return arr;
 }
@@ -241,8 +279,9 @@ void ccCArrayFree(ccCArray* arr)
 
 void ccCArrayDoubleCapacity(ccCArray* arr)
 {
+    CCAssertOrReturn(canDouble(arr->max, sizeof(void*)), "ccArrayDoubleCapacity failed. Not enough memory");
     unsigned int newMax = arr->max * 2;
-    void** newArr = static_cast<void**>(realloc(arr->arr, newMax * sizeof(void*)));
+    void** newArr = static_cast<void**>(realloc(arr->arr, static_cast<size_t>(newMax) * sizeof(void*)));
     CCAssertOrReturn(newArr != nullptr, "ccArrayDoubleCapacity failed. Not enough memory");
     arr->max = newMax;
     arr->arr = newArr;
@@ -297,6 +336,7 @@ void ccCArrayInsertValueAtIndex(ccCArray* arr, void* value, unsigned int index)
 
 void ccCArrayAppendValue(ccCArray* arr, void* value)
 {
+    CCAssertOrReturn(arr->num < arr->max, "ccCArrayAppendValue: no room");
     arr->arr[arr->num] = value;
     arr->num++;
     // One free entry always remains after an append.

@@ -1,6 +1,5 @@
 #include "scripting/lua/lantern_support/luab_Lantern_CCParticleSystem_manual.h"
 
-#include <memory>
 #include <string>
 
 #include "particle_nodes/CCParticleBatchNode.h"
@@ -35,11 +34,7 @@ void luab_Lantern_CCParticleSystem_requireStorage(lua_State* L, CCParticleSystem
 CCParticleSystemQuad* luab_Lantern_CCParticleSystemQuad_create(lua_State* L, const char* plist)
 {
     luab_Lantern_required(L, plist, "CCFileUtils: Invalid path");
-    std::unique_ptr<CCParticleSystemQuad> system(new CCParticleSystemQuad());
-    if (!system->initWithFile(plist))
-        return nullptr;
-    system->autorelease();
-    return system.release();
+    return CCParticleSystemQuad::create(plist);
 }
 
 void luab_Lantern_CCParticleSystemQuad_setTextureWithRect(lua_State* L, CCParticleSystemQuad* system,

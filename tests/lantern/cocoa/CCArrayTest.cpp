@@ -5,9 +5,11 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "support/RecordingScriptEngine.h"
+#include "support/TestHelpers.h"
 
 using namespace lantern;
 using lantern::test::RecordingScriptEngine;
+using lantern::test::StdoutCapture;
 
 namespace {
 
@@ -219,4 +221,31 @@ TEST(CArrayTest, PlainValuesKeepOneFreeEntry)
     EXPECT_EQ(arr->arr[0], &a);
     EXPECT_EQ(ccCArrayGetIndexOfValue(arr, &c), kCCIndexNotFound);
     ccCArrayFree(arr);
+}
+
+// A capacity is a reservation: past the limit it reserves the limit (logged), and the array
+// still grows as entries come.
+TEST_F(ArrayTest, CapacityPastTheLimitReservesTheLimit)
+{
+    const unsigned int limit = 1u << 20;
+    struct Case
+    {
+        unsigned int ask;
+        unsigned int reserved;
+        bool logged;
+    } cases[] = {{limit, limit, false}, {limit + 1, limit, true}, {0xFFFFFFFFu, limit, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.ask);
+        StdoutCapture out;
+        CCArray* arr = CCArray::createWithCapacity(c.ask);
+        ccCArray* plain = ccCArrayNew(c.ask);
+        const std::string log = out.finish();
+        EXPECT_EQ(arr->capacity(), c.reserved);
+        EXPECT_EQ(plain->max, c.reserved);
+        EXPECT_EQ(log.find("is above the limit of 1048576") != std::string::npos, c.logged) << log;
+        arr->addObject(v[0]);
+        EXPECT_EQ(values(arr), (std::vector<int>{0}));
+        ccCArrayFree(plain);
+    }
 }

@@ -7,6 +7,7 @@
 #include "draw_nodes/CCPointShape.h"
 #include "draw_nodes/CCPolygonShape.h"
 #include "draw_nodes/CCRectShape.h"
+#include "support/TestHelpers.h"
 
 using namespace lantern;
 using lantern::test::DrawTest;
@@ -137,6 +138,29 @@ TEST_F(ShapeNodeTest, CircleScaleLeavesTheNodeTransformAlone)
     const CCAffineTransform t = c->nodeToParentTransform();
     EXPECT_EQ(t.a, 1);
     EXPECT_EQ(t.d, 1);
+}
+
+// Segment counts past the limit are held to it, in the node and in the primitive.
+TEST_F(ShapeNodeTest, CircleSegmentsPastTheLimitAreHeldToIt)
+{
+    const unsigned int limit = kCCCircleMaxSegments;
+    struct Case
+    {
+        unsigned int ask;
+        bool logged;
+    } cases[] = {{limit, false}, {limit + 1, true}, {0xFFFFFFFFu, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.ask);
+        CCCircleShape* circle = CCCircleShape::create(20, true);
+        lantern::test::StdoutCapture out;
+        circle->setSegments(c.ask);
+        EXPECT_EQ(circle->getSegments(), limit);
+        EXPECT_EQ(out.finish().find("segments are above the limit of 65536") != std::string::npos, c.logged);
+    }
+    const unsigned int draws = g_uNumberOfDraws;
+    ccDrawCircle(CCPoint(32, 32), 20, 0, 0xFFFFFFFFu, false, 1, 1, true);
+    EXPECT_EQ(g_uNumberOfDraws, draws + 1);
 }
 
 }  // namespace

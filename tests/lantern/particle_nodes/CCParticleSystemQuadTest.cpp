@@ -1,7 +1,9 @@
 #include "particle_nodes/CCParticleSystemQuad.h"
 
 #include <cmath>
+#include <stdexcept>
 
+#include "CCScheduler.h"
 #include "ParticleFixture.h"
 #include "particle_nodes/CCParticleBatchNode.h"
 #include "sprite_nodes/CCSpriteFrame.h"
@@ -222,6 +224,44 @@ TEST_F(ParticleSystemQuadTest, ResizingKillsTheLiveParticlesAndRefusesWhatDoesNo
     s->update(1 / 60.0f);
     EXPECT_EQ(s->getParticleCount(), 12u);
     EXPECT_FLOAT_EQ(s->getQuads()[19].br.texCoords.u, 1);
+}
+
+// A count past the limit is refused before anything changes: a running system keeps its pool,
+// its quads and its particles, and goes on; a batch node past its atlas limit is not made.
+TEST_F(ParticleSystemQuadTest, ARefusedCountLeavesARunningSystemAsItWas)
+{
+    CCParticleSystemQuad* s = steady(8, 4);
+    s->update(1 / 60.0f);
+    ASSERT_EQ(s->getParticleCount(), 8u);
+    for (unsigned int ask : {kCCParticleMaxTotal + 1, 0xFFFFFFFFu})
+    {
+        SCOPED_TRACE(ask);
+        StdoutCapture capture;
+        EXPECT_FALSE(s->initWithTotalParticles(ask));
+        EXPECT_NE(capture.finish().find("exceed the limit of 16384"), std::string::npos);
+        EXPECT_EQ(s->getTotalParticles(), 8u);
+        EXPECT_EQ(s->getAllocatedParticles(), 8u);
+        EXPECT_EQ(s->getParticleCount(), 8u);
+        s->update(1 / 60.0f);
+        s->draw();
+        EXPECT_EQ(s->getParticleIndex(), 8u);
+    }
+    EXPECT_EQ(CCParticleBatchNode::createWithTexture(tex, CCTextureAtlas::kMaxCapacity + 1), nullptr);
+}
+
+// A file that is not a particle file fails with the assertion a script sees as its error; the
+// half-made system leaves no update behind in the scheduler.
+TEST_F(ParticleSystemQuadTest, AFileThatIsNotAParticleFileLeavesNothingScheduled)
+{
+    const std::string path = dir.write("sheet.plist", plist({{"frames", "none"}}));
+    engine->onCall = [](const lantern::test::RecordingScriptEngine::Call& c) {
+        if (c.name == "handleAssert")
+            throw std::runtime_error(c.str);
+    };
+    EXPECT_THROW(CCParticleSystemQuad::create(path.c_str()), std::runtime_error);
+    engine->onCall = nullptr;
+    EXPECT_TRUE(asserted("CCParticleSystem: error loading the texture"));
+    director->getScheduler()->unscheduleAll();
 }
 
 TEST_F(ParticleSystemQuadTest, BatchedSystemCannotBeResized)

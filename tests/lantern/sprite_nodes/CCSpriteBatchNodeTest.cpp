@@ -1,11 +1,14 @@
 #include "sprite_nodes/CCSpriteBatchNode.h"
 
 #include "SpriteFixture.h"
+#include "CCDirector.h"
 #include "cocoa/CCArray.h"
+#include "label_nodes/CCLabelBMFont.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/TestHelpers.h"
 #include "support/ScopedLogLevel.h"
 #include "textures/CCTextureAtlas.h"
+#include "tilemap_parallax_nodes/CCTMXLayer.h"
 
 using namespace lantern;
 using lantern::test::HeadlessGL;
@@ -274,6 +277,36 @@ TEST_F(SpriteBatchNodeTest, ASpriteTheAtlasCannotTakeIsNotAdded)
     atlas->limit = 100;
     expectConsistent(batch);
     batch->visit();  // the sort places only sprites that have quads
+    expectConsistent(batch);
+}
+
+// Made without an init (as a script's new makes them), a batch node, a bitmap-font label and a
+// tile layer have no atlas: visited in a scene they draw nothing.
+TEST_F(SpriteBatchNodeTest, UninitialisedBatchNodesDrawNothing)
+{
+    CCSpriteBatchNode* nodes[] = {new CCSpriteBatchNode(), new CCLabelBMFont(), new CCTMXLayer()};
+    for (CCSpriteBatchNode* node : nodes)
+    {
+        const unsigned int draws = g_uNumberOfDraws;
+        node->visit();
+        EXPECT_EQ(draws, g_uNumberOfDraws);
+        node->release();
+    }
+}
+
+// A capacity the atlas refuses fails the init; a living batch node keeps its atlas and sprites.
+TEST_F(SpriteBatchNodeTest, ACapacityPastTheAtlasLimitFailsAndChangesNothing)
+{
+    lantern::test::StdoutCapture out;
+    EXPECT_EQ(CCSpriteBatchNode::createWithTexture(tex, CCTextureAtlas::kMaxCapacity + 1), nullptr);
+    CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(tex, 4);
+    batch->addChild(sprite(0, 0));
+    CCTextureAtlas* atlas = batch->getTextureAtlas();
+    EXPECT_FALSE(batch->initWithTexture(tex, 0xFFFFFFFFu));
+    EXPECT_NE(out.finish().find("no texture atlas of capacity 4294967295"), std::string::npos);
+    EXPECT_EQ(batch->getTextureAtlas(), atlas);
+    EXPECT_EQ(atlas->getTotalQuads(), 1u);
+    EXPECT_EQ(batch->getChildrenCount(), 1u);
     expectConsistent(batch);
 }
 

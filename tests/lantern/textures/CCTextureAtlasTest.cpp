@@ -175,17 +175,24 @@ TEST_F(TextureAtlasTest, ResizeKeepsQuadsAndCutsTheCount)
     EXPECT_EQ((std::vector<int>{0, 0, 0}), tags(atlas));
 }
 
-// Six indices per quad must fit the draw count: such capacities are refused before allocating.
-TEST_F(TextureAtlasTest, RefusesCapacitiesWhoseIndexCountWraps)
+// Capacities past the limit are refused before anything is allocated; the atlas stays as it was.
+TEST_F(TextureAtlasTest, RefusesCapacitiesPastTheLimit)
 {
-    CCTextureAtlas* atlas = filled(2, 2);
-    StdoutCapture out;
-    EXPECT_FALSE(atlas->resizeCapacity(800000000u));
-    EXPECT_EQ(2u, atlas->getCapacity());
-    EXPECT_EQ((std::vector<int>{0, 1}), tags(atlas));
-    CCTextureAtlas fresh;
-    EXPECT_FALSE(fresh.initWithTexture(nullptr, 0xFFFFFFFFu));
-    EXPECT_NE(std::string::npos, out.finish().find("Lantern: CCTextureAtlas: capacity 800000000 is too large"));
+    const unsigned int asks[] = {CCTextureAtlas::kMaxCapacity + 1, 800000000u, 0xFFFFFFFFu};
+    for (unsigned int ask : asks)
+    {
+        SCOPED_TRACE(ask);
+        CCTextureAtlas* atlas = filled(2, 2);
+        StdoutCapture out;
+        EXPECT_FALSE(atlas->resizeCapacity(ask));
+        EXPECT_EQ(2u, atlas->getCapacity());
+        EXPECT_EQ((std::vector<int>{0, 1}), tags(atlas));
+        CCTextureAtlas fresh;
+        EXPECT_FALSE(fresh.initWithTexture(texture, ask));
+        EXPECT_EQ(0u, fresh.getCapacity());
+        EXPECT_EQ(nullptr, fresh.getTexture());
+        EXPECT_NE(std::string::npos, out.finish().find("is above the limit of 2097152 quads"));
+    }
 }
 
 TEST_F(TextureAtlasTest, DrawsUploadOnlyAfterAChange)

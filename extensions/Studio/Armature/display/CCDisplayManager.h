@@ -54,6 +54,8 @@ public:
     virtual void setForceChangeDisplay(bool force) { m_bForceChangeDisplay = force; }
 
 private:
+    friend class CCBone;
+
     /** The decorative display to fill for index: the one there, or a new one at the end. */
     CCDecorativeDisplay* displayForIndex(int index);
 

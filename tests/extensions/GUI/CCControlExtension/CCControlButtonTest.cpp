@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -125,6 +126,9 @@ TEST_F(ButtonTest, LayoutSizesTheBackgroundToTheTitleOrThePreferredSize)
     const Case cases[] = {
         {"title plus margins", [](CCControlButton*) {}, CCSize(116, 24), CCSize(116, 24)},
         {"margins 20, 10", [](CCControlButton* b) { b->setMargins(20, 10); }, CCSize(140, 40), CCSize(140, 40)},
+        // Twice the largest margin does not fit an int; the sizes are worked out in float.
+        {"margins at the integer limit", [](CCControlButton* b) { b->setMargins(INT_MAX, INT_MAX); },
+         CCSize(4294967296.0f, 4294967296.0f), CCSize(4294967296.0f, 4294967296.0f)},
         {"preferred 200 x 50", [](CCControlButton* b) { b->setPreferredSize(CCSize(200, 50)); }, CCSize(200, 50),
          CCSize(200, 50)},
         {"preferred kept for a longer title",

@@ -7,6 +7,7 @@
 #include "extensions/GUI/CCScrollView/CCSortedObject.h"
 #include "ScrollFixture.h"
 #include "TableFixture.h"
+#include "support/TestHelpers.h"
 
 using namespace lantern;
 using namespace lantern::extension;
@@ -201,6 +202,29 @@ TEST_F(TableViewTest, ACountChangedWithoutALayoutReadsNoPositionPastTheEnd)
     CCTouch* t = finger(50, 100);
     send(Began, t);
     send(Ended, t);
+}
+
+// A data source that answers more cells than the limit has the limit laid out (logged).
+TEST_F(TableViewTest, CountsPastTheLimitAreHeldToIt)
+{
+    const unsigned int limit = CCTableView::kMaxCells;
+    struct Case
+    {
+        unsigned int count;
+        bool logged;
+    } cases[] = {{limit, false}, {limit + 1, true}, {0xFFFFFFFFu, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.count);
+        StdoutCapture out;
+        make(c.count);
+        EXPECT_EQ(out.finish().find("cells are above the limit of 32768") != std::string::npos, c.logged);
+        EXPECT_FLOAT_EQ(table->getContainer()->getContentSize().height, 40.0f * limit);
+        // The reload shows the top of the table: the last cell laid out.
+        EXPECT_NE(nullptr, table->cellAtIndex(limit - 1));
+        EXPECT_EQ(nullptr, table->cellAtIndex(limit));
+        table->removeFromParentAndCleanup(true);
+    }
 }
 
 TEST_F(TableViewTest, AnEmptyTableHasNoCellsAndTouchesHitNone)

@@ -2,8 +2,11 @@
 
 #include "ArmatureNodeFixture.h"
 #include "support/TestHelpers.h"
+#include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCString.h"
+#include "extensions/Studio/Armature/animation/CCTween.h"
+#include "extensions/Studio/Armature/display/CCDisplayManager.h"
 #include "extensions/Studio/Armature/display/CCSkin.h"
 #include "support/TestHelpers.h"
 
@@ -241,6 +244,48 @@ TEST_F(ArmatureTest, MovementSignalReachesScriptsAndIsReleasedWithTheArmature)
     calls = engine->callsNamed("removeScriptHandler");
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].handler, 8);
+}
+
+// The armature keeps the animation it is given and lets the one it replaces go, and so does a
+// bone with its display manager; nothing, or one made for another owner, is refused.
+TEST_F(ArmatureTest, AnimationAndDisplayManagerAreKeptWhenGiven)
+{
+    registerArmature("hero", {{"body", "", 0, 0, {"a.png"}}});
+    CCArmature* armature = CCArmature::create("hero");
+    CCArmature* other = CCArmature::create("hero");
+    armature->retain();
+    other->retain();
+    CCBone* body = armature->getBone("body");
+    CCArmatureAnimation* replaced = armature->getAnimation();
+    replaced->retain();
+    CCArmatureAnimation* animation = CCArmatureAnimation::create(armature);
+    CCDisplayManager* displays = CCDisplayManager::create(body);
+    armature->setAnimation(animation);
+    body->setDisplayManager(displays);
+    EXPECT_EQ(1u, replaced->retainCount());
+    EXPECT_EQ(body->getTween()->getAnimation(), animation);
+    replaced->release();
+
+    lantern::test::StdoutCapture out;
+    armature->setAnimation(nullptr);
+    armature->setAnimation(CCArmatureAnimation::create(other));
+    body->setDisplayManager(nullptr);
+    body->setDisplayManager(CCDisplayManager::create(other->getBone("body")));
+    const std::string log = out.finish();
+    EXPECT_NE(log.find("the animation was made for another armature"), std::string::npos) << log;
+    EXPECT_NE(log.find("the manager was made for another bone"), std::string::npos) << log;
+    EXPECT_EQ(armature->getAnimation(), animation);
+    EXPECT_EQ(body->getDisplayManager(), displays);
+
+    // The frame's pool lets go of the new ones: the armature and the bone still hold them.
+    CCPoolManager::sharedPoolManager()->pop();
+    EXPECT_EQ(1u, animation->retainCount());
+    EXPECT_EQ(1u, displays->retainCount());
+    armature->getAnimation()->play("idle");
+    armature->update(1 / 60.0f);
+    body->changeDisplayWithIndex(0, true);
+    armature->release();
+    other->release();
 }
 
 TEST_F(ArmatureTest, ChildArmaturesShareTheOutermostAtlas)

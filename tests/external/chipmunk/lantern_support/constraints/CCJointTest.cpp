@@ -1,3 +1,4 @@
+#include <cmath>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "external/chipmunk/lantern_support/constraints/CCPinJoint.h"
 #include "external/chipmunk/lantern_support/constraints/CCPivotJoint.h"
 #include "external/chipmunk/lantern_support/constraints/CCSlideJoint.h"
+#include "support/TestHelpers.h"
 #include "tests/external/chipmunk/lantern_support/PhysicsFixture.h"
 
 namespace lantern {
@@ -36,6 +38,38 @@ protected:
     CCPhysicsBody* a = nullptr;
     CCPhysicsBody* b = nullptr;
 };
+
+// Springs that make the step diverge would hand the library a body it aborts on: the bodies
+// they pull stop where they were instead, and the world goes on.
+TEST_F(JointTest, DivergingSpringsStopTheirBodiesAndTheWorldGoesOn)
+{
+    struct Case
+    {
+        const char* name;
+        double stiffness;
+        double damping;
+    } cases[] = {{"stiff", 1e5, 0}, {"stiffest", 3e38, 0}, {"negative stiffness", -3e38, 0},
+                 {"negatively damped", 100, -1e10}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CCPhysicsBody* p = box(0, 200);
+        CCPhysicsBody* q = box(20, 200);
+        StdoutCapture out;
+        ASSERT_NE(nullptr, p->dampedSpringJoint(q, 10, c.stiffness, c.damping));
+        steps(300);
+        EXPECT_NE(std::string::npos, out.finish().find("a body's step diverged"));
+        for (CCPhysicsBody* body : {p, q})
+        {
+            float vx = 0, vy = 0;
+            body->getVelocity(&vx, &vy);
+            EXPECT_TRUE(std::isfinite(body->getPositionX()) && std::isfinite(body->getPositionY()));
+            EXPECT_TRUE(std::isfinite(vx) && std::isfinite(vy) && std::isfinite(body->getAngle()));
+            body->removeSelf(true);
+        }
+        steps(1);
+    }
+}
 
 TEST_F(JointTest, KindsTypesAndParameters)
 {

@@ -116,6 +116,8 @@ private:
     void stopWorker();
     void destroyContext();
     int receive(lws* wsi, const char* in, size_t len);
+    /** Closes with the status, reporting an error and then the close to the delegate. */
+    void failConnection(lws* wsi, int status);
     void writeNext(lws* wsi);
 
     std::atomic<int> m_readyState{kStateConnecting};
@@ -139,6 +141,8 @@ private:
     bool m_activePass = false;
     /** The library is sending a close of ours and waiting for its answer. */
     bool m_closeHandshake = false;
+    /** A frame header declared more than the largest message: closed at the next write turn. */
+    bool m_refuseOversized = false;
     std::chrono::steady_clock::time_point m_handshakeDeadline;
     /** Wakes the library's service at the handshake deadline (worker only). */
     lws_sorted_usec_list* m_handshakeTimer = nullptr;

@@ -504,9 +504,7 @@ int WebSocket::onSocketCallback(lws* wsi, int reason, void*, void* in, ssize_t l
     case LWS_CALLBACK_CLIENT_WRITEABLE:
         if (m_refuseOversized && !m_closeHandshake)
         {
-            CCLog("[WebSocket] incoming message longer than %zu bytes, closing", kMaxMessageSize);
-            std::vector<char>().swap(m_received);
-            failConnection(wsi, LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE);
+            refuseOversized(wsi);
             return -1;
         }
         writeNext(wsi);
@@ -528,6 +526,13 @@ void WebSocket::failConnection(lws* wsi, int status)
     queueToUI(WsMessage::kClose);
 }
 
+void WebSocket::refuseOversized(lws* wsi)
+{
+    CCLog("[WebSocket] incoming message longer than %zu bytes, closing", kMaxMessageSize);
+    std::vector<char>().swap(m_received);
+    failConnection(wsi, LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE);
+}
+
 int WebSocket::receive(lws* wsi, const char* in, size_t len)
 {
     if (m_received.empty())
@@ -540,9 +545,7 @@ int WebSocket::receive(lws* wsi, const char* in, size_t len)
     const size_t room = kMaxMessageSize - m_received.size();
     if (len > room || pending > room - len)
     {
-        CCLog("[WebSocket] incoming message longer than %zu bytes, closing", kMaxMessageSize);
-        std::vector<char>().swap(m_received);
-        failConnection(wsi, LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE);
+        refuseOversized(wsi);
         return -1;
     }
     m_received.insert(m_received.end(), in, in + len);

@@ -118,6 +118,8 @@ private:
     int receive(lws* wsi, const char* in, size_t len);
     /** Closes with the status, reporting an error and then the close to the delegate. */
     void failConnection(lws* wsi, int status);
+    /** Drops what arrived of a message past the largest taken and closes with 1009. */
+    void refuseOversized(lws* wsi);
     void writeNext(lws* wsi);
 
     std::atomic<int> m_readyState{kStateConnecting};

@@ -83,9 +83,11 @@ def ccbi_documents():
     # Plain roots nested one level past the reader's limit of 1,000, each the only child of the
     # one above.
     too_deep = "69626363 0C00 02 0006 43434E6F6465 01 02" + " 010101010102" * 1000 + " 010101010101"
+    # A plain root whose child count is 2^31, past the bytes left.
+    child_count = "69626363 0C00 02 0006 43434E6F6465 01 02 0101010101 0000008000000040"
     return {name: bytes.fromhex(text) for name, text in
             (("minimal.ccbi", minimal), ("positioned.ccbi", positioned), ("animated.ccbi", animated),
-             ("too-deep.ccbi", too_deep))}
+             ("too-deep.ccbi", too_deep), ("child-count-2-31.ccbi", child_count))}
 
 
 def wav(tag, bits, channels, frames):

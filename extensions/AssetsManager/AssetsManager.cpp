@@ -4,6 +4,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <unistd.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -563,14 +564,15 @@ std::string AssetsManager::destinationFor(const std::string& name, bool director
     return m_storagePath + relative;
 }
 
-bool AssetsManager::createParents(const std::string& relative, const std::string& root, bool wholePath)
+bool AssetsManager::createParents(const std::string& base, const std::string& relative, const std::string& root,
+                                  bool wholePath)
 {
-    // Level by level from the storage path, each one resolved inside it before the next is made,
-    // so that no directory is created through a link leading out.
+    // Level by level from the base, each one resolved inside root before the next is made, so
+    // that no directory is created through a link leading out.
     const std::string dirs = wholePath ? relative + "/" : relative;
     for (size_t slash = dirs.find('/'); slash != std::string::npos; slash = dirs.find('/', slash + 1))
     {
-        std::string dir = m_storagePath + dirs.substr(0, slash);
+        std::string dir = base + dirs.substr(0, slash);
         if (!createDirectory(dir.c_str()))
         {
             CCLog("can not create directory %s", dir.c_str());
@@ -587,6 +589,70 @@ bool AssetsManager::createParents(const std::string& relative, const std::string
         }
     }
     return true;
+}
+
+bool AssetsManager::mayInstall(const std::string& relative, bool directory, const std::string& root)
+{
+    // Every level that stands already is a directory inside root; a level still to be made has
+    // nothing below it. A file replaces no link and no directory.
+    const std::string dirs = directory ? relative + "/" : relative;
+    struct stat st;
+    for (size_t slash = dirs.find('/'); slash != std::string::npos; slash = dirs.find('/', slash + 1))
+    {
+        const std::string dir = m_storagePath + dirs.substr(0, slash);
+        if (lstat(dir.c_str(), &st) != 0)
+        {
+            return true;
+        }
+        if (!isInside(dir, root) || stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        {
+            CCLog("refused directory %s outside the storage path", dir.c_str());
+            return false;
+        }
+    }
+    const std::string destination = m_storagePath + relative;
+    if (!directory && lstat(destination.c_str(), &st) == 0 && (S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode)))
+    {
+        CCLog("can not open destination file %s", destination.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool AssetsManager::installStaged(const std::vector<std::pair<std::string, bool>>& entries, const std::string& staging,
+                                  const std::string& root)
+{
+    for (const auto& entry : entries)
+    {
+        if (!mayInstall(entry.first, entry.second, root))
+        {
+            return false;
+        }
+    }
+    for (const auto& entry : entries)
+    {
+        if (!createParents(m_storagePath, entry.first, root, entry.second))
+        {
+            return false;
+        }
+        const std::string destination = m_storagePath + entry.first;
+        if (!entry.second && std::rename((staging + entry.first).c_str(), destination.c_str()) != 0)
+        {
+            CCLog("can not write destination file %s", destination.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+void AssetsManager::removeTree(const std::string& path)
+{
+    // Depth first and without following links: a link is removed, never what it points to.
+    auto removeOne = [](const char* item, const struct stat*, int, struct FTW*) {
+        std::remove(item);
+        return 0;
+    };
+    nftw(path.c_str(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 bool AssetsManager::isInside(const std::string& path, const std::string& root)
@@ -770,6 +836,29 @@ bool AssetsManager::uncompress()
     }
     m_unpackedBytes = 0;
 
+    // Every entry is unpacked into the staging folder first, and moved into place only when all
+    // of them are sound: a refused package leaves nothing of itself behind.
+    const std::string stagingName = std::string(kTempPackageName) + ".unpack";
+    const std::string staging = m_storagePath + stagingName + "/";
+    removeTree(staging);
+    char stagingReal[PATH_MAX];
+    if (!createDirectory(staging.c_str()) || !realpath(staging.c_str(), stagingReal)
+        || !isInside(staging, storageRoot))
+    {
+        CCLog("can not create directory %s", staging.c_str());
+        unzClose(zipFile);
+        removeTree(staging);
+        return false;
+    }
+    const std::string stagingRoot = std::string(stagingReal) + "/";
+    std::vector<std::pair<std::string, bool>> entries;
+    std::set<std::string> seen;
+    auto refuse = [&] {
+        unzClose(zipFile);
+        removeTree(staging);
+        return false;
+    };
+
     CCLogDebug("start uncompressing");
     char fileName[kMaxFileName];
     for (uLong i = 0; i < globalInfo.number_entry; ++i)
@@ -778,8 +867,7 @@ bool AssetsManager::uncompress()
         if (unzGetCurrentFileInfo(zipFile, &fileInfo, fileName, kMaxFileName, nullptr, 0, nullptr, 0) != UNZ_OK)
         {
             CCLog("can not read file info");
-            unzClose(zipFile);
-            return false;
+            return refuse();
         }
         // The whole name must fit the buffer, and hold no zero byte.
         if (fileInfo.size_filename == 0 || fileInfo.size_filename >= kMaxFileName
@@ -787,46 +875,41 @@ bool AssetsManager::uncompress()
         {
             CCLog("refused zip entry %lu: name of %lu bytes", static_cast<unsigned long>(i),
                   static_cast<unsigned long>(fileInfo.size_filename));
-            unzClose(zipFile);
-            return false;
+            return refuse();
         }
         const std::string name(fileName);
         const bool directory = name.back() == '/' || name.back() == '\\';
         const std::string destination = destinationFor(name, directory);
-        if (destination.empty())
+        const std::string relative = destination.empty() ? std::string() : destination.substr(m_storagePath.size());
+        // The staging folder's name is its own.
+        if (destination.empty() || relative.compare(0, relative.find('/'), stagingName) == 0)
         {
             CCLog("refused zip entry %s", name.c_str());
-            unzClose(zipFile);
-            return false;
+            return refuse();
         }
-        const std::string relative = destination.substr(m_storagePath.size());
-
-        if (directory)
+        if (!createParents(staging, relative, stagingRoot, directory)
+            || (!directory && !writeEntry(zipFile, name, staging + relative)))
         {
-            if (!createParents(relative, storageRoot, true))
-            {
-                unzClose(zipFile);
-                return false;
-            }
+            return refuse();
         }
-        else
+        if (seen.insert(relative).second)
         {
-            if (!createParents(relative, storageRoot, false) || !writeEntry(zipFile, name, destination))
-            {
-                unzClose(zipFile);
-                return false;
-            }
+            entries.emplace_back(relative, directory);
         }
         if (i + 1 < globalInfo.number_entry && unzGoToNextFile(zipFile) != UNZ_OK)
         {
             CCLog("can not read next file");
-            unzClose(zipFile);
-            return false;
+            return refuse();
         }
     }
-    CCLogDebug("end uncompressing");
     unzClose(zipFile);
-    return true;
+    const bool installed = installStaged(entries, staging, storageRoot);
+    removeTree(staging);
+    if (installed)
+    {
+        CCLogDebug("end uncompressing");
+    }
+    return installed;
 }
 
 AssetsManager::Helper::Helper()

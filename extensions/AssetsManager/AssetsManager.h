@@ -6,6 +6,8 @@
 #include <list>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <curl/curl.h>
 
@@ -137,8 +139,18 @@ private:
     /** The entry name's destination below the storage path, or "" when it is refused. */
     std::string destinationFor(const std::string& name, bool directory);
     /** Makes the directories of a relative path (all of it, or all but its last component)
-     *  below the storage path; false when one cannot be made or resolves outside root. */
-    bool createParents(const std::string& relative, const std::string& root, bool wholePath);
+     *  below base; false when one cannot be made or resolves outside root. */
+    bool createParents(const std::string& base, const std::string& relative, const std::string& root,
+                       bool wholePath);
+    /** Whether an unpacked entry (relative path, directory flag) may go below the storage path:
+     *  no level of it leads outside root, and a file replaces no link or directory. */
+    bool mayInstall(const std::string& relative, bool directory, const std::string& root);
+    /** Moves the entries unpacked below staging into the storage path once every one of them
+     *  may go there; false, with nothing moved, when one may not, and false when a move fails. */
+    bool installStaged(const std::vector<std::pair<std::string, bool>>& entries, const std::string& staging,
+                       const std::string& root);
+    /** Removes a file or a directory with everything below it, following no link. */
+    static void removeTree(const std::string& path);
     static bool isEmptyArchive(const std::string& path);
     static bool isInside(const std::string& path, const std::string& root);
     bool writeEntry(void* zipFile, const std::string& name, const std::string& destination);

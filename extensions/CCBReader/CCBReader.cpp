@@ -431,6 +431,12 @@ int CCBReader::readInt(bool bSigned)
     return static_cast<int>(static_cast<uint32_t>(num));
 }
 
+unsigned int CCBReader::readCount()
+{
+    const unsigned int count = static_cast<unsigned int>(readInt(false));
+    return canRead(count) ? count : 0;
+}
+
 unsigned char CCBReader::readByte()
 {
     if (!canRead(1))
@@ -536,8 +542,8 @@ bool CCBReader::readHeader()
 
 void CCBReader::readStringCache()
 {
-    int numStrings = readInt(false);
-    for (int i = 0; i < numStrings && !m_bReadFailed; i++)
+    const unsigned int numStrings = readCount();
+    for (unsigned int i = 0; i < numStrings && !m_bReadFailed; i++)
     {
         m_stringCache.push_back(readUTF8());
     }
@@ -548,8 +554,8 @@ bool CCBReader::readSequences()
     if (m_bReadFailed)
         return false;
     CCArray* pSequences = m_pAnimationManager->getSequences();
-    int numSeqs = readInt(false);
-    for (int i = 0; i < numSeqs && !m_bReadFailed; i++)
+    const unsigned int numSeqs = readCount();
+    for (unsigned int i = 0; i < numSeqs && !m_bReadFailed; i++)
     {
         CCBSequence* pSeq = new CCBSequence();
         pSeq->autorelease();
@@ -567,14 +573,14 @@ bool CCBReader::readSequences()
 
 bool CCBReader::readChannel(CCBSequence* seq, bool isSound)
 {
-    int numKeyframes = readInt(false);
+    const unsigned int numKeyframes = readCount();
     if (m_bReadFailed)
         return false;
     if (!numKeyframes)
         return true;
     CCBSequenceProperty* pChannel = new CCBSequenceProperty();
     pChannel->autorelease();
-    for (int i = 0; i < numKeyframes; i++)
+    for (unsigned int i = 0; i < numKeyframes; i++)
     {
         float time = readFloat();
         CCArray* pValue = CCArray::create();
@@ -695,13 +701,13 @@ CCSpriteFrame* CCBReader::loadSpriteFrame(const std::string& spriteSheet, const 
 bool CCBReader::readAnimatedSequences(CCNode* pNode)
 {
     CCDictionary* pSeqs = CCDictionary::create();
-    int numSequences = readInt(false);
-    for (int i = 0; i < numSequences && !m_bReadFailed; i++)
+    const unsigned int numSequences = readCount();
+    for (unsigned int i = 0; i < numSequences && !m_bReadFailed; i++)
     {
         int seqId = readInt(false);
         CCDictionary* pSeqNodeProps = CCDictionary::create();
-        int numProps = readInt(false);
-        for (int j = 0; j < numProps && !m_bReadFailed; j++)
+        const unsigned int numProps = readCount();
+        for (unsigned int j = 0; j < numProps && !m_bReadFailed; j++)
         {
             CCBSequenceProperty* pSeqProp = new CCBSequenceProperty();
             pSeqProp->autorelease();
@@ -709,8 +715,8 @@ bool CCBReader::readAnimatedSequences(CCNode* pNode)
             pSeqProp->setType(readInt(false));
             m_pAnimatedProps->insert(pSeqProp->getName());
 
-            int numKeyframes = readInt(false);
-            for (int k = 0; k < numKeyframes && !m_bReadFailed; k++)
+            const unsigned int numKeyframes = readCount();
+            for (unsigned int k = 0; k < numKeyframes && !m_bReadFailed; k++)
             {
                 CCBKeyframe* pKeyframe = readKeyframe(pSeqProp->getType());
                 if (pKeyframe)
@@ -868,8 +874,8 @@ CCNode* CCBReader::readNodeRecord(CCNode* pParent)
     delete m_pAnimatedProps;
     m_pAnimatedProps = nullptr;
 
-    int numChildren = readInt(false);
-    for (int i = 0; i < numChildren && !m_bReadFailed; i++)
+    const unsigned int numChildren = readCount();
+    for (unsigned int i = 0; i < numChildren && !m_bReadFailed; i++)
     {
         CCNode* pChild = readNodeGraph(pNode);
         if (!pChild)

@@ -150,6 +150,9 @@ private:
     bool getBit();
     void alignBits();
     bool canRead(uint64_t count);
+    /** An element count: every element takes at least one byte, so a count past the bytes
+     *  left fails the read and gives 0. */
+    unsigned int readCount();
 
     CCData* m_pData;
     unsigned char* m_pBytes;

@@ -404,6 +404,14 @@ int WebSocket::onSubThreadLoop()
             lws_callback_on_writable(m_wsInstance);
         }
         lws_service(m_wsContext, 0);
+        // The library holds back a frame's payload until its buffer fills, but the header's
+        // length is known at once: a message past the limit is refused before it arrives.
+        if (m_wsInstance && state == kStateOpen && !m_closeHandshake && !m_refuseOversized
+            && lws_remaining_packet_payload(m_wsInstance) > kMaxMessageSize - m_received.size())
+        {
+            m_refuseOversized = true;
+            lws_callback_on_writable(m_wsInstance);
+        }
     }
     // Output waiting goes out at once, and after a write or a read the library is serviced again;
     // otherwise pause between passes, ended early by a wake.
@@ -530,6 +538,11 @@ int WebSocket::onSocketCallback(lws* wsi, int reason, void*, void* in, ssize_t l
             m_closeHandshake = true;
             return -1;
         }
+        if (m_refuseOversized && !m_closeHandshake)
+        {
+            refuseOversized(wsi);
+            return -1;
+        }
         writeNext(wsi);
         break;
     default:
@@ -538,22 +551,42 @@ int WebSocket::onSocketCallback(lws* wsi, int reason, void*, void* in, ssize_t l
     return 0;
 }
 
+void WebSocket::failConnection(lws* wsi, int status)
+{
+    // The library sends the close frame and waits for its answer, for up to seconds; the
+    // script has the error and the close at once.
+    lws_close_reason(wsi, static_cast<lws_close_status>(status), nullptr, 0);
+    m_closeHandshake = true;
+    reportFailure();
+    m_closeQueued = true;
+    queueToUI(WsMessage::kClose);
+}
+
+void WebSocket::refuseOversized(lws* wsi)
+{
+    CCLog("[WebSocket] incoming message longer than %zu bytes, closing", kMaxMessageSize);
+    std::vector<char>().swap(m_received);
+    failConnection(wsi, LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE);
+}
+
 int WebSocket::receive(lws* wsi, const char* in, size_t len)
 {
     if (m_received.empty())
     {
         m_receivedBinary = lws_frame_is_binary(wsi) != 0;
     }
-    if (m_received.size() + len > kMaxMessageSize)
+    // The frame header declares what is still to come: a message past the limit is refused
+    // at its first bytes, not once they have all arrived.
+    const size_t pending = lws_remaining_packet_payload(wsi);
+    const size_t room = kMaxMessageSize - m_received.size();
+    if (len > room || pending > room - len)
     {
-        CCLog("[WebSocket] incoming message longer than %zu bytes, closing", kMaxMessageSize);
-        std::vector<char>().swap(m_received);
-        reportFailure();
+        refuseOversized(wsi);
         return -1;
     }
     m_received.insert(m_received.end(), in, in + len);
     m_activePass = true;
-    m_pendingFrameDataLen = lws_remaining_packet_payload(wsi);
+    m_pendingFrameDataLen = pending;
     if (m_pendingFrameDataLen > 0 || !lws_is_final_fragment(wsi))
     {
         return 0;
@@ -563,15 +596,9 @@ int WebSocket::receive(lws* wsi, const char* in, size_t len)
         const UTF8* at = reinterpret_cast<const UTF8*>(m_received.data());
         if (!isLegalUTF8String(&at, at + m_received.size()))
         {
-            // The library sends the close frame and waits for its answer, for up to seconds;
-            // the script has the error and the close at once.
             CCLog("[WebSocket] a text message is not valid UTF-8, closing");
             std::vector<char>().swap(m_received);
-            lws_close_reason(wsi, LWS_CLOSE_STATUS_INVALID_PAYLOAD, nullptr, 0);
-            m_closeHandshake = true;
-            reportFailure();
-            m_closeQueued = true;
-            queueToUI(WsMessage::kClose);
+            failConnection(wsi, LWS_CLOSE_STATUS_INVALID_PAYLOAD);
             return -1;
         }
     }

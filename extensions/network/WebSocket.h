@@ -118,6 +118,10 @@ private:
     void stopWorker();
     void destroyContext();
     int receive(lws* wsi, const char* in, size_t len);
+    /** Closes with the status, reporting an error and then the close to the delegate. */
+    void failConnection(lws* wsi, int status);
+    /** Drops what arrived of a message past the largest taken and closes with 1009. */
+    void refuseOversized(lws* wsi);
     void writeNext(lws* wsi);
 
     std::atomic<int> m_readyState{kStateConnecting};
@@ -143,6 +147,8 @@ private:
     bool m_closeHandshake = false;
     /** Set at the end of the process: the next write is the close frame of a client going away. */
     std::atomic<bool> m_goingAway{false};
+    /** A frame header declared more than the largest message: closed at the next write turn. */
+    bool m_refuseOversized = false;
     std::chrono::steady_clock::time_point m_handshakeDeadline;
     /** Wakes the library's service at the handshake deadline (worker only). */
     lws_sorted_usec_list* m_handshakeTimer = nullptr;

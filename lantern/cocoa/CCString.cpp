@@ -44,6 +44,11 @@ double ccParseDecimal(const char* text)
     {
         return 0;
     }
+    // A number starts with a digit or a point; "nan" and "inf" are letters and read as 0.
+    if (!isdigit(static_cast<unsigned char>(digits[0])) && digits[0] != '.')
+    {
+        return 0;
+    }
     return strtod_l(p, nullptr, cLocale());
 }
 

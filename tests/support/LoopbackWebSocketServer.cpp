@@ -11,9 +11,10 @@ namespace test {
 
 namespace {
 
-// Close and drop are queued as pseudo write modes.
+// Close, drop and bytes written past the framing are queued as pseudo write modes.
 const int kCloseMode = -1;
 const int kDropMode = -2;
+const int kRawMode = -3;
 
 int serverCallback(lws* wsi, lws_callback_reasons reason, void*, void* in, size_t len)
 {
@@ -130,6 +131,19 @@ void LoopbackWebSocketServer::handleMessage(lws* wsi, const std::string& message
     {
         queue(message.substr(8), LWS_WRITE_TEXT);
     }
+    else if (!binary && message.compare(0, 8, "declare:") == 0)
+    {
+        // A binary frame header with a 64-bit length, then the given number of payload bytes.
+        size_t colon = message.find(':', 8);
+        const unsigned long long declared = std::stoull(message.substr(8, colon - 8));
+        const size_t sent = colon == std::string::npos ? 0 : std::stoul(message.substr(colon + 1));
+        std::string header = "\x82\x7f";
+        for (int shift = 56; shift >= 0; shift -= 8)
+        {
+            header.push_back(static_cast<char>((declared >> shift) & 0xFF));
+        }
+        queue(header + std::string(sent, '\0'), kRawMode);
+    }
     else if (!binary && message == "close")
     {
         queue("", kCloseMode);
@@ -226,6 +240,14 @@ int LoopbackWebSocketServer::callback(lws* wsi, int reason, void* in, size_t len
         {
             shutdown(lws_get_socket_fd(wsi), SHUT_RDWR);
             return -1;
+        }
+        if (out.mode == kRawMode)
+        {
+            if (send(lws_get_socket_fd(wsi), out.bytes.data(), out.bytes.size(), MSG_NOSIGNAL) < 0)
+            {
+                return -1;
+            }
+            break;
         }
         std::vector<unsigned char> buf(LWS_PRE + out.bytes.size());
         std::memcpy(buf.data() + LWS_PRE, out.bytes.data(), out.bytes.size());

@@ -26,6 +26,7 @@ namespace test {
  *   "pause"            stops reading until resumeReading()
  *   "quiet"            stops echoing (messages are still recorded)
  *   "as-text:<bytes>"  answers with the bytes as one text frame, valid UTF-8 or not
+ *   "declare:<n>:<k>"  sends a binary frame header declaring n bytes, then only k of them
  *
  * An upgrade that is never answered is LoopbackHttpServer's /stall.
  */

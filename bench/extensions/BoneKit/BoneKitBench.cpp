@@ -2,8 +2,9 @@
 // layers, against a floor of 1,500 sprites in one batch node posed from C++ each frame. Reports
 // the advance and the visit+draw time per frame, draw calls, heap allocations per frame after
 // warm-up, and the skeletons/floor ratio of the same run; the build time of a 100-bone
-// armature; and the build time of armatures of 1,000, 3,000 and 10,000 bones in one parent
-// chain, which grows about linearly with the bone count.
+// armature; the build time of armatures of 1,000, 3,000 and 10,000 bones in one parent
+// chain, which grows about linearly with the bone count; and the read time of skeleton
+// documents of 10,000 to 100,000 bones in one chain, against the same bones as roots.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,9 +16,12 @@
 #include <string>
 #include <vector>
 
+#include <tinyxml2.h>
+
 #include "CCDirector.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "extensions/BoneKit/core/Armature.h"
+#include "extensions/BoneKit/objects/XMLDataParser.h"
 #include "extensions/BoneKit/renderer/CCBoneKit.h"
 #include "extensions/BoneKit/renderer/CCDBManager.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
@@ -312,5 +316,36 @@ void BM_BuildChainedBones(benchmark::State& state)
     CCDBManager::destroyInstance();
 }
 BENCHMARK(BM_BuildChainedBones)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+/** Reads a skeleton document of n bones from text: one parent chain (range 1 = 1), or the
+ *  reference of the same bones each a root (range 1 = 0). */
+void BM_ReadBones(benchmark::State& state)
+{
+    const int bones = static_cast<int>(state.range(0));
+    std::string xml = chainXml(bones);
+    if (state.range(1) == 0)
+    {
+        for (size_t at = xml.find(" parent=\""); at != std::string::npos; at = xml.find(" parent=\"", at))
+        {
+            xml.erase(at, xml.find('"', at + 9) + 1 - at);
+        }
+    }
+    for (auto _ : state)
+    {
+        tinyxml2::XMLDocument document;
+        document.Parse(xml.c_str(), xml.size());
+        boneKit::XMLDataParser parser;
+        std::unique_ptr<boneKit::SkeletonData> data(parser.parseSkeletonData(document.RootElement()));
+        if (!data || data->armatureDataList.at(0)->boneDataList.size() != static_cast<size_t>(bones))
+        {
+            state.SkipWithError("skeleton did not read");
+        }
+    }
+    state.SetLabel(state.range(1) ? "chain" : "roots (reference)");
+}
+BENCHMARK(BM_ReadBones)
+    ->ArgsProduct({{10000, 30000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

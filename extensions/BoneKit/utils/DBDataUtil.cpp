@@ -1,5 +1,8 @@
 #include "extensions/BoneKit/utils/DBDataUtil.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "extensions/BoneKit/objects/TransformFrame.h"
 #include "extensions/BoneKit/utils/EaseValue.h"
 #include "extensions/BoneKit/utils/TransformUtil.h"
@@ -90,6 +93,13 @@ const DBTransform& heldPose(const TransformTimeline* timeline, float position, c
 
 void DBDataUtil::transformArmatureData(ArmatureData* armatureData)
 {
+    // The first bone of each name, as getBoneData finds it, looked up in one table.
+    std::unordered_map<std::string, const BoneData*> byName;
+    byName.reserve(armatureData->boneDataList.size());
+    for (const BoneData* boneData : armatureData->boneDataList)
+    {
+        byName.emplace(boneData->name, boneData);
+    }
     for (size_t i = armatureData->boneDataList.size(); i-- > 0;)
     {
         BoneData* boneData = armatureData->boneDataList[i];
@@ -97,11 +107,11 @@ void DBDataUtil::transformArmatureData(ArmatureData* armatureData)
         {
             continue;
         }
-        const BoneData* parentBoneData = armatureData->getBoneData(boneData->parent);
-        if (parentBoneData)
+        auto parent = byName.find(boneData->parent);
+        if (parent != byName.end())
         {
             boneData->transform = boneData->global;
-            TransformUtil::transformPointWithParent(boneData->transform, parentBoneData->global);
+            TransformUtil::transformPointWithParent(boneData->transform, parent->second->global);
         }
     }
 }

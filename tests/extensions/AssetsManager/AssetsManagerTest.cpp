@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +39,24 @@ bool exists(const std::string& path)
 {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> entriesOf(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str()))
+    {
+        while (const dirent* e = readdir(d))
+        {
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, ".."))
+            {
+                names.push_back(e->d_name);
+            }
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class AssetsManagerTest : public testing::Test
@@ -186,9 +207,12 @@ TEST_F(AssetsManagerTest, UpdateInstallsPackageAndPutsStorageFirst)
 TEST_F(AssetsManagerTest, HostileEntriesAreRefusedAndLeaveTheSentinelAlone)
 {
     symlink(sentinel.c_str(), (storage + "link").c_str());
+    dirs.dirs().write("storage/ok.txt", "old");
     const std::vector<std::vector<ZipArchiveBuilder::Entry>> packages = {
         {{"../sentinel/evil.txt", "x"}},
         {{"ok.txt", "fine"}, {"/tmp/evil.txt", "x"}},
+        {{"ok.txt", "fine"}, {"new/b.txt", "x"}, {"../../x", "x"}},
+        {{"ok.txt", "fine"}, {"link/evil.txt", "x"}},
         {{"sub\\..\\..\\sentinel\\evil.txt", "x"}},
         {{"a/../../sentinel/evil.txt", "x"}},
         {{"C:evil.txt", "x"}},
@@ -212,6 +236,9 @@ TEST_F(AssetsManagerTest, HostileEntriesAreRefusedAndLeaveTheSentinelAlone)
         EXPECT_FALSE(exists(sentinel + "deeper"));
         EXPECT_FALSE(exists(sentinel + "newdir"));
         EXPECT_FALSE(exists("/tmp/evil.txt"));
+        // Nothing of the package is left: the storage holds what it held before.
+        EXPECT_EQ(test::readFile(storage + "ok.txt"), "old");
+        EXPECT_EQ(entriesOf(storage), (std::vector<std::string>{"link", "ok.txt"}));
     }
     // A link standing where a file is written is replaced by nothing outside.
     symlink((sentinel + "keep.txt").c_str(), (storage + "a.txt").c_str());

@@ -373,6 +373,9 @@ TEST_F(CcbReaderTest, DamagedDocumentsFailWhole)
     CcbDocumentWriter hugeCount;
     hugeCount.header().strings({"CCNode"}).noSequences()
         .node("CCNode").assign(0).animated(0).properties(0, 0).children(0x7FFFFFFF).plainNode();
+    CcbDocumentWriter wrappingCount;
+    wrappingCount.header().strings({"CCNode"}).noSequences()
+        .node("CCNode").assign(0).animated(0).properties(0, 0).children(0x80000000u);
     CcbDocumentWriter hugeStrings;
     hugeStrings.header().u(0x7FFFFFF0u).utf8("CCNode");
     CcbDocumentWriter keyframeIndex;
@@ -385,6 +388,7 @@ TEST_F(CcbReaderTest, DamagedDocumentsFailWhole)
         {"unknown class name", unknownClass.bytes(), "no corresponding node loader for CCNodeX"},
         {"unknown class of a child", unknownChild.bytes(), "no corresponding node loader for Nope"},
         {"child count beyond the data", hugeCount.bytes(), "the document ends inside its data"},
+        {"child count 2^31", wrappingCount.bytes(), "the document ends inside its data"},
         {"string count beyond the data", hugeStrings.bytes(), "the document ends inside its data"},
         {"sprite-frame keyframe index", keyframeIndex.bytes(), "a string index is outside the string table"},
         {"40,000 nested nodes", nestedNodes(40000).plainNode().bytes(), "nodes are nested deeper than 1000 levels"},

@@ -247,6 +247,35 @@ TEST_F(WebSocketTest, TextMessageThatIsNotUtf8FailsTheConnectionWith1007)
     }
 }
 
+TEST_F(WebSocketTest, FrameDeclaringMoreThanTheLargestMessageClosesWith1009)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned long long declared;
+        size_t sent;
+    };
+    const Case cases[] = {
+        {"2^62 bytes, the header alone", 1ull << 62, 0},
+        {"one byte past the limit, the header alone", WebSocket::kMaxMessageSize + 1, 0},
+        {"2^62 bytes, more than the library buffers", 1ull << 62, 5000},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        recorder = Recorder();
+        LoopbackWebSocketServer server;
+        auto ws = connect(server.url());
+        ws->send("declare:" + std::to_string(c.declared) + ":" + std::to_string(c.sent));
+        ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }, 2.5));
+        settle();
+        EXPECT_EQ(recorder.events, (std::vector<std::string>{"open", "error1", "close"}));
+        EXPECT_TRUE(recorder.messages.empty());
+        EXPECT_TRUE(runUntil([&] { return !server.closeCodes().empty(); }, 2));
+        EXPECT_EQ(server.closeCodes(), std::vector<int>{1009});
+    }
+}
+
 TEST_F(WebSocketTest, UpgradeNeverAnsweredTimesOutWithErrorThenClose)
 {
     // Long enough for the upgrade request to reach the server on a loaded machine.

@@ -13,6 +13,7 @@ TEST(BraceTextTest, PointsAndSizes)
         {"at {3,4} here", 3, 4},
         {"{-1.5,2e1}", -1.5f, 20},
         {"{a,b}", 0, 0},  // parses, reads as zeros
+        {"{nan,-inf}", 0, 0},
         {"{3,4,5}", 0, 0},
         {"{3,}", 0, 0},
         {"{,4}", 0, 0},

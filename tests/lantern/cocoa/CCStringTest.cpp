@@ -31,6 +31,9 @@ TEST_F(StringTest, NumberAndBoolConversions)
         {"1e3", 1, 1, 1000, true},
         {".5", 0, 0, 0.5, true},
         {"0x10", 0, 0, 0, true},  // decimal only
+        {"nan", 0, 0, 0, true},
+        {" -inf", 0, 0, 0, true},
+        {"+Infinity", 0, 0, 0, true},
         {"0", 0, 0, 0, false},
         {"false", 0, 0, 0, false},
         {"FALSE", 0, 0, 0, true},

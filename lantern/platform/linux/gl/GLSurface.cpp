@@ -15,6 +15,35 @@ GLSurface::~GLSurface()
     }
 }
 
+std::string GLSurfaceFormat::describe() const
+{
+    std::string text = (alpha > 0 ? "RGBA" : "RGB") + std::to_string(red) + std::to_string(green)
+                       + std::to_string(blue) + (alpha > 0 ? std::to_string(alpha) : "");
+    text += ", depth " + std::to_string(depth) + ", stencil " + std::to_string(stencil);
+    if (samples > 0) {
+        text += ", " + std::to_string(samples) + " samples";
+    }
+    return text;
+}
+
+GLSurfaceFormat GLSurface::format() const
+{
+    GLSurfaceFormat f;
+    glGetIntegerv(GL_RED_BITS, &f.red);
+    glGetIntegerv(GL_GREEN_BITS, &f.green);
+    glGetIntegerv(GL_BLUE_BITS, &f.blue);
+    glGetIntegerv(GL_ALPHA_BITS, &f.alpha);
+    glGetIntegerv(GL_DEPTH_BITS, &f.depth);
+    glGetIntegerv(GL_STENCIL_BITS, &f.stencil);
+    glGetIntegerv(GL_SAMPLES, &f.samples);
+    return f;
+}
+
+bool GLSurface::setFormat(const GLSurfaceFormat& wanted)
+{
+    return wanted == format();
+}
+
 bool GLSurface::readPixels(int x, int y, int width, int height, std::vector<unsigned char>& out)
 {
     if (width <= 0 || height <= 0) {

@@ -48,15 +48,15 @@ EGLint attrib(EGLDisplay display, EGLConfig config, EGLint name)
     return value;
 }
 
-// The first config that is exactly RGBA 8-8-8-8 with depth 24 and stencil 8 (EGL sorts
-// deeper colour formats first).
-EGLConfig chooseConfig(EGLDisplay display)
+// The config of exactly the colour, depth and stencil sizes asked, with the fewest samples
+// at or above those asked, else the most below them; null when none has those sizes.
+EGLConfig chooseConfig(EGLDisplay display, const GLSurfaceFormat& format)
 {
     const EGLint wanted[] = {
         EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
         EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-        EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-        EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8,
+        EGL_RED_SIZE, format.red, EGL_GREEN_SIZE, format.green, EGL_BLUE_SIZE, format.blue,
+        EGL_ALPHA_SIZE, format.alpha, EGL_DEPTH_SIZE, format.depth, EGL_STENCIL_SIZE, format.stencil,
         EGL_NONE,
     };
     EGLint count = 0;
@@ -65,15 +65,39 @@ EGLConfig chooseConfig(EGLDisplay display)
     }
     std::vector<EGLConfig> configs(static_cast<size_t>(count));
     eglChooseConfig(display, wanted, configs.data(), count, &count);
+    EGLConfig above = nullptr;
+    EGLConfig below = nullptr;
     for (EGLint i = 0; i < count; ++i) {
         EGLConfig c = configs[static_cast<size_t>(i)];
-        if (attrib(display, c, EGL_RED_SIZE) == 8 && attrib(display, c, EGL_GREEN_SIZE) == 8
-            && attrib(display, c, EGL_BLUE_SIZE) == 8 && attrib(display, c, EGL_ALPHA_SIZE) == 8
-            && attrib(display, c, EGL_DEPTH_SIZE) == 24 && attrib(display, c, EGL_STENCIL_SIZE) == 8) {
-            return c;
+        if (attrib(display, c, EGL_RED_SIZE) != format.red || attrib(display, c, EGL_GREEN_SIZE) != format.green
+            || attrib(display, c, EGL_BLUE_SIZE) != format.blue || attrib(display, c, EGL_ALPHA_SIZE) != format.alpha
+            || attrib(display, c, EGL_DEPTH_SIZE) != format.depth
+            || attrib(display, c, EGL_STENCIL_SIZE) != format.stencil) {
+            continue;
+        }
+        const EGLint samples = attrib(display, c, EGL_SAMPLES);
+        if (samples >= format.samples) {
+            if (!above || samples < attrib(display, above, EGL_SAMPLES)) {
+                above = c;
+            }
+        } else if (!below || samples > attrib(display, below, EGL_SAMPLES)) {
+            below = c;
         }
     }
-    return nullptr;
+    return above ? above : below;
+}
+
+GLSurfaceFormat formatOf(EGLDisplay display, EGLConfig config)
+{
+    GLSurfaceFormat f;
+    f.red = attrib(display, config, EGL_RED_SIZE);
+    f.green = attrib(display, config, EGL_GREEN_SIZE);
+    f.blue = attrib(display, config, EGL_BLUE_SIZE);
+    f.alpha = attrib(display, config, EGL_ALPHA_SIZE);
+    f.depth = attrib(display, config, EGL_DEPTH_SIZE);
+    f.stencil = attrib(display, config, EGL_STENCIL_SIZE);
+    f.samples = attrib(display, config, EGL_SAMPLES);
+    return f;
 }
 
 EGLSurface createPbuffer(EGLDisplay display, EGLConfig config, int width, int height)
@@ -141,44 +165,76 @@ bool HeadlessGLSurface::init(int width, int height)
         CCLog("GL: EGL cannot bind the GL ES API");
         return false;
     }
-    EGLConfig config = chooseConfig(display);
-    if (!config) {
-        CCLog("GL: no EGL config with RGBA8888, depth 24 and stencil 8");
-        return false;
-    }
-    m_config = config;
-    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
-    if (context == EGL_NO_CONTEXT) {
-        CCLog("GL: cannot create a GL ES 2.0 context (0x%04X)", eglGetError());
-        return false;
-    }
-    m_context = context;
-    EGLSurface pbuffer = createPbuffer(display, config, width, height);
-    if (pbuffer == EGL_NO_SURFACE) {
-        CCLog("GL: cannot create a %dx%d pbuffer (0x%04X)", width, height, eglGetError());
-        return false;
-    }
-    m_surface = pbuffer;
     m_width = width;
     m_height = height;
-    if (!makeCurrent()) {
+    const GLSurfaceFormat standard;
+    if (!createContext(standard)) {
+        CCLog("GL: no EGL config with %s", standard.describe().c_str());
         return false;
     }
     loadGLExtensions(lookUpProc);
     return true;
 }
 
+bool HeadlessGLSurface::createContext(const GLSurfaceFormat& wanted)
+{
+    EGLDisplay display = m_display;
+    EGLConfig config = chooseConfig(display, wanted);
+    if (!config) {
+        return false;
+    }
+    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+    if (context == EGL_NO_CONTEXT) {
+        CCLog("GL: cannot create a GL ES 2.0 context (0x%04X)", eglGetError());
+        return false;
+    }
+    EGLSurface pbuffer = createPbuffer(display, config, m_width, m_height);
+    if (pbuffer == EGL_NO_SURFACE) {
+        CCLog("GL: cannot create a %dx%d pbuffer (0x%04X)", m_width, m_height, eglGetError());
+        eglDestroyContext(display, context);
+        return false;
+    }
+    destroyContext();
+    m_config = config;
+    m_context = context;
+    m_surface = pbuffer;
+    m_format = formatOf(display, config);
+    return makeCurrent();
+}
+
+void HeadlessGLSurface::destroyContext()
+{
+    EGLDisplay display = m_display;
+    if (m_context && eglGetCurrentContext() == m_context) {
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (current() == this) {
+            setCurrent(nullptr);
+        }
+    }
+    if (m_surface) eglDestroySurface(display, m_surface);
+    if (m_context) eglDestroyContext(display, m_context);
+    m_surface = nullptr;
+    m_context = nullptr;
+}
+
+bool HeadlessGLSurface::setFormat(const GLSurfaceFormat& wanted)
+{
+    EGLConfig config = chooseConfig(m_display, wanted);
+    if (!config) {
+        return false;
+    }
+    if (config == m_config) {
+        return true;
+    }
+    return createContext(wanted);
+}
+
 HeadlessGLSurface::~HeadlessGLSurface()
 {
     dropPendingFrame();
     if (m_display) {
-        EGLDisplay display = m_display;
-        if (eglGetCurrentContext() == m_context) {
-            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        }
-        if (m_surface) eglDestroySurface(display, m_surface);
-        if (m_context) eglDestroyContext(display, m_context);
+        destroyContext();
     }
 }
 

@@ -6,7 +6,8 @@
 NS_CC_BEGIN
 
 /** A GL surface without any display: EGL on Mesa's surfaceless platform, with a pbuffer
- *  as the default framebuffer. Needs neither an X server nor a GPU. */
+ *  as the default framebuffer (RGBA8888, depth 24, stencil 8 until setFormat). Needs neither
+ *  an X server nor a GPU. */
 class HeadlessGLSurface : public GLSurface
 {
 public:
@@ -23,12 +24,19 @@ public:
     int getWidth() const override { return m_width; }
     int getHeight() const override { return m_height; }
     bool isHeadless() const override { return true; }
+    GLSurfaceFormat format() const override { return m_format; }
+    /** Takes a new context and pbuffer of the EGL config that matches, current at once. */
+    bool setFormat(const GLSurfaceFormat& wanted) override;
 
 private:
     HeadlessGLSurface() = default;
     bool init(int width, int height);
     /** Drops the fence of the frame still in flight, without waiting for it. */
     void dropPendingFrame();
+    /** A context and pbuffer of the config chosen for wanted, replacing the old ones and made
+     *  current; false, the old ones kept, when there is no such config or it cannot be made. */
+    bool createContext(const GLSurfaceFormat& wanted);
+    void destroyContext();
 
     void* m_display = nullptr;
     void* m_config = nullptr;
@@ -38,6 +46,7 @@ private:
     void* m_pendingFrame = nullptr;
     int m_width = 0;
     int m_height = 0;
+    GLSurfaceFormat m_format;
 };
 
 NS_CC_END

@@ -2,6 +2,7 @@
 
 #include "platform/CCCommon.h"
 #include "platform/linux/gl/GLSurface.h"
+#include "platform/linux/view/EAGLView.h"
 
 NS_CC_BEGIN
 
@@ -53,6 +54,10 @@ bool CCEGLView::setContentScaleFactor(float contentScaleFactor)
 {
     CCAssertOrReturn(m_eResolutionPolicy == kResolutionUnKnown, "m_eResolutionPolicy == kResolutionUnKnown", false);
     m_fScaleX = m_fScaleY = contentScaleFactor;
+    if (EAGLView* view = EAGLView::sharedEGLView())
+    {
+        view->setNeedsLayout();
+    }
     return true;
 }
 

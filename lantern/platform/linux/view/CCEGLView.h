@@ -32,7 +32,8 @@ public:
     bool isIMEKeyboardOpen() const { return m_bIMEKeyboardOpen; }
     bool hasEnded() const { return m_bEnded; }
 
-    /** Only before any design resolution is applied: sets both scales to the factor. */
+    /** Only before any design resolution is applied: sets both scales to the factor and asks
+     *  the shared surface view for a new layout. */
     virtual bool setContentScaleFactor(float contentScaleFactor);
 
 private:

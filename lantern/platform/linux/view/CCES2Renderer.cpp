@@ -1,6 +1,7 @@
 #include "platform/linux/view/CCES2Renderer.h"
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 
 #include <cstdio>
 
@@ -30,12 +31,43 @@ CCES2Renderer* CCES2Renderer::create(GLSurface* surface, unsigned int depthForma
     }
     renderer->m_depthFormat = depthFormat;
     renderer->m_pixelFormat = pixelFormat;
-    if (multiSampling) {
+    renderer->m_multiSampling = multiSampling;
+    // The surface's own framebuffer takes the formats asked; where the host offers multisampling
+    // it is multisampled there and resolved when read or presented.
+    GLSurfaceFormat wanted;
+    const bool known = surfaceFormatFor(pixelFormat, depthFormat, multiSampling ? requestedSamples : 0, wanted);
+    if (!known || !surface->setFormat(wanted)) {
+        CCLog("the GL surface offers no %s; drawing with %s", wanted.describe().c_str(),
+              surface->format().describe().c_str());
+    }
+    renderer->m_samplesToUse = static_cast<unsigned int>(surface->format().samples);
+    if (multiSampling && requestedSamples > 0 && renderer->m_samplesToUse == 0) {
         CCLog("multisampling is not available; drawing without it (%u samples asked)",
               requestedSamples);
     }
     checkViewGLError("CCES2Renderer init", 1);
     return renderer;
+}
+
+bool CCES2Renderer::surfaceFormatFor(unsigned int pixelFormat, unsigned int depthFormat, unsigned int samples,
+                                     GLSurfaceFormat& format)
+{
+    format = GLSurfaceFormat();
+    if (pixelFormat == GL_RGB565) {
+        format.red = 5;
+        format.green = 6;
+        format.blue = 5;
+        format.alpha = 0;
+    }
+    format.samples = samples > 64 ? 64 : static_cast<int>(samples);
+    switch (depthFormat) {
+    case 0: format.depth = 0; format.stencil = 0; return true;
+    case GL_DEPTH_COMPONENT16: format.depth = 16; format.stencil = 0; return true;
+    case GL_DEPTH_COMPONENT24_OES: format.depth = 24; format.stencil = 0; return true;
+    case GL_DEPTH24_STENCIL8_OES: format.depth = 24; format.stencil = 8; return true;
+    case GL_DEPTH_COMPONENT32_OES: format.depth = 32; format.stencil = 0; return true;
+    default: return false;
+    }
 }
 
 CCES2Renderer::~CCES2Renderer()

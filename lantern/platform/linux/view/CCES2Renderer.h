@@ -10,15 +10,20 @@
 NS_CC_BEGIN
 
 /** Owns the GL ES 2 context (a host GL surface) and its default framebuffer. The surface's
- *  own framebuffer (RGBA8, depth 24, stencil 8) is the default framebuffer, so its GL name
- *  is 0; multisampling is not offered and is refused with a log line. */
+ *  own framebuffer is the default framebuffer, so its GL name is 0; it takes the colour and
+ *  depth formats asked and, where the host offers it, multisampling. */
 class CCES2Renderer
 {
 public:
-    /** Takes ownership of surface; null (surface destroyed) when it is null or cannot be made
-     *  current. */
+    /** Takes ownership of surface and gives it the formats asked, logging what it offers
+     *  instead when it has no such framebuffer; null (surface destroyed) when it is null or
+     *  cannot be made current. */
     static CCES2Renderer* create(GLSurface* surface, unsigned int depthFormat, unsigned int pixelFormat,
                                  bool multiSampling, unsigned int requestedSamples);
+    /** The surface format of a GL colour format (GL_RGB565, else RGBA8), a GL depth format
+     *  (0 for none) and samples; false for a depth format the surface cannot take. */
+    static bool surfaceFormatFor(unsigned int pixelFormat, unsigned int depthFormat, unsigned int samples,
+                                 GLSurfaceFormat& format);
     ~CCES2Renderer();
 
     /** Sizes the default framebuffer to width x height pixels (a window keeps its drawable
@@ -33,6 +38,8 @@ public:
     unsigned int depthFormat() const { return m_depthFormat; }
     unsigned int pixelFormat() const { return m_pixelFormat; }
     bool multiSampling() const { return m_multiSampling; }
+    /** Samples per pixel of the surface: those asked, capped at what the host offers. */
+    unsigned int samplesToUse() const { return m_samplesToUse; }
     std::string description() const;
 
 private:

@@ -10,6 +10,7 @@
 
 #include "platform/CCCommon.h"
 #include "platform/linux/HostDevice.h"
+#include "platform/linux/HostMainLoop.h"
 #include "platform/linux/HostSettings.h"
 #include "platform/linux/view/HostTextField.h"
 #include "text_input_node/CCIMEDispatcher.h"
@@ -149,8 +150,23 @@ CCRect EAGLView::convertRectFromViewToSurface(const CCRect& rect) const
                   rect.size.height / m_frame.size.height * m_size.height);
 }
 
+void EAGLView::setNeedsLayout()
+{
+    if (m_needsLayout) {
+        return;
+    }
+    m_needsLayout = true;
+    host::HostMainLoop::shared().post([] {
+        EAGLView* view = sharedEGLView();
+        if (view && view->m_needsLayout) {
+            view->layoutSubviews();
+        }
+    });
+}
+
 void EAGLView::layoutSubviews()
 {
+    m_needsLayout = false;
     m_renderer->resizeFromLayer(getWidth(), getHeight());
     m_size = m_renderer->backingSize();
     if (m_sink.drawScene) {

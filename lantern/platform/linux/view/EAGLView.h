@@ -88,6 +88,10 @@ public:
 
     /** Resizes the renderer to the frame, reads the backing size, draws one frame. */
     void layoutSubviews();
+    /** Asks for a layout of the shared view on the next turn of the main loop, once however
+     *  often it is asked before then. */
+    void setNeedsLayout();
+    bool needsLayout() const { return m_needsLayout; }
     void swapBuffers();
 
     void touchesBegan(const std::vector<EAGLTouch>& touches);
@@ -156,6 +160,7 @@ private:
     bool m_multiSampling = false;
     CCRect m_frame;
     float m_contentScaleFactor = 1;
+    bool m_needsLayout = false;
 
     bool m_isUseUITextField = true;
     bool m_firstResponder = false;

@@ -58,6 +58,7 @@ TEST(DBDataUtilTest, ChildBoneIsRelativeToItsParent)
     auto skeleton = parseSkeleton(armatureDocument(
         "<bone name=\"c\" parent=\"p\"><transform x=\"15\" skX=\"28.6479\" scX=\"1\" scY=\"1\"/></bone>"
         "<bone name=\"p\"><transform x=\"10\" scX=\"2\" scY=\"2\"/></bone>"
+        "<bone name=\"p\"><transform x=\"100\" scX=\"4\" scY=\"4\"/></bone>"  // the first of a name is the parent
         "<bone name=\"orphan\" parent=\"gone\"><transform x=\"7\" scX=\"1\" scY=\"1\"/></bone>"));
     const ArmatureData* armature = skeleton->armatureDataList[0];
     EXPECT_EQ("p", armature->boneDataList[0]->name);

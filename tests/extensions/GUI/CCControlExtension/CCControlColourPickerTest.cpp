@@ -16,6 +16,11 @@ namespace {
 // the centre (-10, 0) of the picker's space, i.e. (230, 160) on screen. The ring's band is
 // 59 < d < 80 from there, the square's circle has radius 70 and its active square spans
 // -35..35 on both axes around that centre.
+
+// One float step past 230: the touch lands exactly on the vertical through the ring's centre,
+// so that a distance of 59 or 80 comes out as exactly that.
+const float kOnTheAxis = 1.52587890625e-05f;
+
 class ColourPickerTest : public ControlFixture
 {
 protected:
@@ -63,10 +68,10 @@ TEST_F(ColourPickerTest, HueBandEdgesAreExcludedAndRightIsHalfway)
 {
     // Straight up, only the ring's band reaches (the square's circle ends at 70).
     struct Case { float d; bool claimed; };
-    const Case cases[] = {{80.2f, false}, {79.5f, true}, {70.5f, true}};
+    const Case cases[] = {{80.2f, false}, {80.0f, false}, {79.5f, true}, {70.5f, true}};
     for (const Case& c : cases) {
         picker->getHuePicker()->setHue(10);
-        tap(0, c.d);
+        tap(kOnTheAxis, c.d);
         EXPECT_EQ(c.claimed ? 1 : 0, changes()) << c.d;
         if (c.claimed) {
             EXPECT_NEAR(270.0f, picker->getHuePicker()->getHue(), 1e-3) << c.d;
@@ -91,8 +96,10 @@ TEST_F(ColourPickerTest, InnerBandEdgeAndDragsOutOfTheBandKeepTheHue)
     picker->setVisible(false);
     frame();
     take();
-    tap(0, -58.8f);
-    EXPECT_EQ(0, changes());
+    for (float d : {58.8f, 59.0f}) {
+        tap(kOnTheAxis, -d);
+        EXPECT_EQ(0, changes()) << d;
+    }
     CCTouch* t = finger(230, 160 - 59.5f);
     send(Began, t);
     EXPECT_NEAR(90.0f, hue->getHue(), 1e-3);

@@ -217,6 +217,7 @@ TEST_F(FilteredSpriteTest, MultiFilterSpriteBakesTheWholeTextureAndClearsToTheRe
     twoFilters->setFilters(chain(brightness, CCContrastFilter::create(1)));
     EXPECT_EQ(twoFilters->getFilter(5), nullptr);
     EXPECT_EQ(twoFilters->getFilter(0), brightness);
+    EXPECT_EQ(twoFilters->getFilter(), brightness);
 
     sprite->setFilter(brightness);
     EXPECT_TRUE(asserted("setFilter on CCFilteredSpriteWithMulti is forbidden!"));

@@ -86,8 +86,9 @@ TEST_F(CCFilteredSpriteBindingTest, FiltersOnBothSpriteKinds)
          "CCHBlurFilter,CCHBlurFilter,1"},
         {"(function() local a = CCArray:create(); a:addObject(CCBrightnessFilter:create(0.1)); "
          "a:addObject(CCGrayFilter:create()); multi:setFilters(a); "
-         "return luab.type(multi:getFilter(1)), multi:getFilter(2), multi:getFilter(-1), multi:getFilters():count() end)()",
-         "CCGrayFilter,nil,nil,2"},
+         "return luab.type(multi:getFilter(1)), multi:getFilter(2), multi:getFilter(-1), multi:getFilters():count(), "
+         "luab.type(multi:getFilter()) end)()",
+         "CCGrayFilter,nil,nil,2,CCBrightnessFilter"},
         {"one:setFilters(CCArray:create())", asserted("setFilters on CCFilteredSpriteWithOne is forbidden!")},
         {"multi:setFilter(CCGrayFilter:create())", asserted("setFilter on CCFilteredSpriteWithMulti is forbidden!")},
         {"one:setFilter(nil)", argError("setFilter", 2, "nil", "CCFilter")},

@@ -16,6 +16,7 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "particle_nodes/CCParticleSystem.h"
 #include "script_support/CCScriptHandlePair.h"
 #include "platform/CCAccelerometer.h"
 #include "platform/CCApplication.h"
@@ -556,6 +557,22 @@ TEST_F(LanternCoreBindingTest, ClassesKnowTheirBases)
     };
     expectCases(std::begin(cases), std::end(cases));
     EXPECT_EQ("Attempt to call a non-callable object.", run("local n = CCNode()"));
+}
+
+TEST_F(LanternCoreBindingTest, EngineTypesMapToTheirLuaNames)
+{
+    struct Mapping { const std::type_info& type; const char* name; };
+    const Mapping cases[] = {
+        {typeid(lantern::sCCParticle), "tCCParticle"},
+        {typeid(lantern::_ccColor3B), "ccColor3B"},
+        {typeid(lantern::CCAffineTransform), "CCAffineTransform"},
+        {typeid(lantern::CCLayer), "CCLayer"},
+    };
+    for (const Mapping& c : cases)
+    {
+        const char* got = luabfix_get_type_mapping(c.type);
+        EXPECT_STREQ(c.name, got ? got : "(none)");
+    }
 }
 
 TEST_F(LanternCoreBindingTest, EveryGlobalConstantHasItsValue)

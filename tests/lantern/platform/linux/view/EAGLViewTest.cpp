@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/CCGL.h"
+#include "platform/linux/HostMainLoop.h"
 #include "platform/linux/HostSettings.h"
 #include "platform/linux/gl/HeadlessGLSurface.h"
 #include "platform/linux/gl/SDLGLSurface.h"
+#include "platform/linux/view/CCEGLView.h"
 #include "platform/linux/view/EAGLView.h"
 #include "platform/linux/view/SDLEventPump.h"
+#include "support/TestHelpers.h"
 #include "support/XvfbRun.h"
 
 using namespace lantern;
@@ -243,4 +247,73 @@ TEST_F(EAGLViewTest, DesktopKeysStandForTheDeviceKeys)
     ASSERT_TRUE(view->becomeFirstResponder());
     key(SDLK_ESCAPE, false);
     EXPECT_EQ(recorder.deviceKeys.size(), 3u);
+}
+
+TEST(EAGLViewFormatTest, TheSurfaceTakesTheFormatsAskedAtCreation)
+{
+    struct Case
+    {
+        const char* pixelFormat;
+        unsigned int depthFormat;
+        bool multiSampling;
+        unsigned int samples;
+        int red, green, blue, alpha, depth, stencil, samplesUsed;
+        bool fallback;
+    };
+    // The host's software renderer offers 4 samples: 8 asked use 4, 2 asked use 4 as well.
+    const Case cases[] = {
+        {kEAGLColorFormatRGB565, 0, false, 0, 5, 6, 5, 0, 0, 0, 0, false},
+        {kEAGLColorFormatRGBA8, 0x81A6, false, 4, 8, 8, 8, 8, 24, 0, 0, false},
+        {kEAGLColorFormatRGB565, 0x81A5, true, 2, 5, 6, 5, 0, 16, 0, 4, false},
+        {kEAGLColorFormatRGBA8, 0x88F0, true, 8, 8, 8, 8, 8, 24, 8, 4, false},
+        {kEAGLColorFormatRGB565, 0x1234, false, 0, 8, 8, 8, 8, 24, 8, 0, true},  // no such depth format
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pixelFormat) + " depth " + std::to_string(c.depthFormat) + " samples " +
+                     std::to_string(c.samples));
+        test::StdoutCapture capture;
+        EAGLView* view = EAGLView::viewWithFrame(CCRect(0, 0, 8, 8), HeadlessGLSurface::create(8, 8), c.pixelFormat,
+                                                 c.depthFormat, false, c.multiSampling, c.samples);
+        const std::string log = capture.finish();
+        ASSERT_NE(nullptr, view);
+        EXPECT_EQ(c.fallback, log.find("the GL surface offers no") != std::string::npos) << log;
+        GLint bits[7] = {0};
+        const GLenum names[7] = {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS,
+                                 GL_DEPTH_BITS, GL_STENCIL_BITS, GL_SAMPLES};
+        for (int i = 0; i < 7; ++i)
+        {
+            glGetIntegerv(names[i], &bits[i]);
+        }
+        EXPECT_EQ((std::vector<int>{c.red, c.green, c.blue, c.alpha, c.depth, c.stencil, c.samplesUsed}),
+                  std::vector<int>(bits, bits + 7));
+        EXPECT_EQ(static_cast<unsigned>(c.samplesUsed), view->renderer()->samplesToUse());
+        // The colour read back shows the format: no alpha channel reads as opaque.
+        view->layoutSubviews();
+        glClearColor(0.2f, 0.6f, 1.0f, 0.5f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        std::vector<unsigned char> pixel;
+        ASSERT_TRUE(GLSurface::readPixels(1, 1, 1, 1, pixel));
+        EXPECT_NEAR(c.alpha ? 128 : 255, pixel[3], 1);
+        delete view;
+    }
+}
+
+TEST_F(EAGLViewTest, ANewContentScaleFactorLaysTheViewOutOnTheNextTurn)
+{
+    int drawn = 0;
+    view->sink().drawScene = [&] { ++drawn; };
+    CCEGLView* glView = CCEGLView::sharedOpenGLView();
+    ASSERT_TRUE(glView->setContentScaleFactor(2));
+    ASSERT_TRUE(glView->setContentScaleFactor(2));
+    EXPECT_FLOAT_EQ(2, glView->getScaleX());
+    EXPECT_TRUE(view->needsLayout());
+    EXPECT_EQ(0, drawn);
+    host::HostMainLoop::shared().turn();
+    host::HostMainLoop::shared().turn();
+    EXPECT_EQ(1, drawn);  // asked twice, laid out once
+    EXPECT_FALSE(view->needsLayout());
+    EXPECT_FLOAT_EQ(32, view->surfaceSize().width);
+    glView->setContentScaleFactor(1);
+    host::HostMainLoop::shared().reset();
 }

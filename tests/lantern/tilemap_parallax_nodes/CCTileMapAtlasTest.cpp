@@ -99,6 +99,10 @@ protected:
 
 const ccColor3B kEmpty = {0, 0, 0};
 
+// GCC 12 at -O2 takes the vectors of this case table's aggregate initialisation for maybe
+// uninitialised (a false positive inside the standard vector).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST_F(TileMapAtlasTest, OneQuadPerNonEmptyCellNumberedColumnByColumn)
 {
     struct Case
@@ -127,6 +131,7 @@ TEST_F(TileMapAtlasTest, OneQuadPerNonEmptyCellNumberedColumnByColumn)
         EXPECT_EQ(m->getContentSize().height, c.cells.height * 4);
     }
 }
+#pragma GCC diagnostic pop
 
 TEST_F(TileMapAtlasTest, TileNumbersPickTilesRowByRowFromTheTopLeft)
 {

@@ -85,9 +85,10 @@ protected:
     /** A w x h PNG of one colour in the temporary directory; returns its file name. */
     std::string png(const std::string& name, int w, int h, unsigned char r, unsigned char g, unsigned char b)
     {
-        std::vector<unsigned char> px;
-        for (int i = 0; i < w * h; ++i)
-            px.insert(px.end(), {r, g, b, 255});
+        const unsigned char pixel[4] = {r, g, b, 255};
+        std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+        for (size_t i = 0; i < px.size(); ++i)
+            px[i] = pixel[i % 4];
         writeImage(dir, name, px, w, h, true);
         return name;
     }

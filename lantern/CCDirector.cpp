@@ -46,38 +46,6 @@ unsigned int g_uNumberOfDraws = 0;
 
 static const int kStatsBufferSize = 32;
 
-// ---------------------------------------------------------------------------------------------
-// Services of classes that come later (transition scenes, sprite frames, animations, bitmap
-// fonts, primitive drawing). Each is wired here and only here once its class exists; until then
-// the step does nothing.
-namespace pending {
-
-bool isTransitionScene(CCScene* scene)
-{
-    return dynamic_cast<CCTransitionScene*>(scene) != nullptr;
-}
-
-void purgeNodeCaches()
-{
-    ccDrawFree();
-    CCLabelBMFont::purgeCachedData();
-    CCAnimationCache::purgeSharedAnimationCache();
-    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-}
-
-void relieveFontCache()
-{
-    CCLabelBMFont::purgeCachedData();
-}
-
-void relieveSpriteFrameCache()
-{
-    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-}
-
-}  // namespace pending
-// ---------------------------------------------------------------------------------------------
-
 static const char* const kStatsTextureKey = "cc_fps_images";
 
 CCDirector* CCDirector::sharedDirector()
@@ -440,8 +408,8 @@ void CCDirector::popToSceneStackLevel(int level)
 
 void CCDirector::setNextScene()
 {
-    const bool runningIsTransition = m_pRunningScene && pending::isTransitionScene(m_pRunningScene);
-    const bool newIsTransition = pending::isTransitionScene(m_pNextScene);
+    const bool runningIsTransition = dynamic_cast<CCTransitionScene*>(m_pRunningScene) != nullptr;
+    const bool newIsTransition = dynamic_cast<CCTransitionScene*>(m_pNextScene) != nullptr;
 
     if (!newIsTransition)
     {
@@ -554,7 +522,10 @@ void CCDirector::purgeDirector()
     CC_SAFE_RELEASE_NULL(m_pSPFLabel);
     CC_SAFE_RELEASE_NULL(m_pDrawsLabel);
 
-    pending::purgeNodeCaches();
+    ccDrawFree();
+    CCLabelBMFont::purgeCachedData();
+    CCAnimationCache::purgeSharedAnimationCache();
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     CCTextureCache::purgeSharedTextureCache();
     CCShaderCache::purgeSharedShaderCache();
     CCFileUtils::purgeFileUtils();
@@ -576,10 +547,10 @@ void CCDirector::purgeDirector()
 
 void CCDirector::purgeCachedData()
 {
-    pending::relieveFontCache();
+    CCLabelBMFont::purgeCachedData();
     if (s_SharedDirector && s_SharedDirector->getOpenGLView())
     {
-        pending::relieveSpriteFrameCache();
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         CCTextureCache::sharedTextureCache()->removeUnusedTextures();
         CCTextureCache::sharedTextureCache()->dumpCachedTextureInfo();
     }

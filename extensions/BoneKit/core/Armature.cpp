@@ -45,6 +45,20 @@ void removeMember(T* object, const std::vector<T*>& members, const char* kind)
     }
 }
 
+/** The last member of that name in the list, or null. */
+template <typename T>
+T* findMember(const std::vector<T*>& members, const std::string& name)
+{
+    for (size_t i = members.size(); i-- > 0;)
+    {
+        if (members[i]->name == name)
+        {
+            return members[i];
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 Armature::Armature(Object* displayObject)
@@ -108,14 +122,7 @@ void Armature::dispose()
 
 Slot* Armature::getSlot(const std::string& slotName) const
 {
-    for (size_t i = memberSlots.size(); i-- > 0;)
-    {
-        if (memberSlots[i]->name == slotName)
-        {
-            return memberSlots[i];
-        }
-    }
-    return nullptr;
+    return findMember(memberSlots, slotName);
 }
 
 Slot* Armature::getSlotByDisplay(const Object* displayObject) const
@@ -136,14 +143,7 @@ Slot* Armature::getSlotByDisplay(const Object* displayObject) const
 
 Bone* Armature::getBone(const std::string& boneName) const
 {
-    for (size_t i = memberBones.size(); i-- > 0;)
-    {
-        if (memberBones[i]->name == boneName)
-        {
-            return memberBones[i];
-        }
-    }
-    return nullptr;
+    return findMember(memberBones, boneName);
 }
 
 Bone* Armature::getBoneByDisplay(const Object* displayObject) const

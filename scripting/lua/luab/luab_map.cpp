@@ -162,6 +162,66 @@ int script_releaseownership(lua_State* L)
     return 1;
 }
 
+/** Does the type stand alone, with no Lua base and no type derived from it (a plain record)? */
+bool standsalone(lua_State* L, int mt, const char* type)
+{
+    getregtable(L, kSuperTable);
+    const int supers = lua_gettop(L);
+    lua_pushvalue(L, mt);
+    lua_rawget(L, supers);
+    bool alone = !lua_istable(L, -1) || (lua_pushnil(L), lua_next(L, -2) == 0);
+    lua_settop(L, supers);
+    lua_pushnil(L);
+    while (alone && lua_next(L, supers) != 0)
+    {
+        if (lua_istable(L, -1))
+        {
+            lua_getfield(L, -1, type);
+            alone = lua_isnil(L, -1);
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+    }
+    lua_settop(L, supers - 1);
+    return alone;
+}
+
+/**
+ * May the object box at index 1 be seen as the type? Yes along its own line of the hierarchy
+ * (either type is a kind of the other), and as a type that stands alone (a record read over the
+ * object's bytes). A cast across to another class would run that class's functions on an object
+ * that is not one. Anything but a typed box (a light userdata), or an unknown name, casts as ever.
+ */
+bool castable(lua_State* L, const char* type)
+{
+    if (!isbox(L, 1) || !lua_getmetatable(L, 1))
+        return true;
+    const int mt = lua_gettop(L);
+    lua_pushvalue(L, mt);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const char* own = lua_tostring(L, -1);
+    const char* target = strncmp(type, "const ", 6) == 0 ? type + 6 : type;
+    bool ok = true;
+    if (own)
+    {
+        const char* ownbase = strncmp(own, "const ", 6) == 0 ? own + 6 : own;
+        // The hierarchy is read off the plain (not const) types.
+        pushtypemetatable(L, ownbase);
+        ok = strcmp(ownbase, target) == 0 || (lua_istable(L, -1) && insuper(L, lua_gettop(L), target));
+        if (!ok && pushtypemetatable(L, target))
+        {
+            const int targetmt = lua_gettop(L);
+            ok = insuper(L, targetmt, ownbase) || standsalone(L, targetmt, target);
+        }
+        else if (!ok)
+        {
+            ok = true;  // an unknown name: the push answers nil
+        }
+    }
+    lua_settop(L, mt - 1);
+    return ok;
+}
+
 int script_cast(lua_State* L)
 {
     void* v;
@@ -174,7 +234,7 @@ int script_cast(lua_State* L)
     InlineRecord* r = v ? inlinerecord(L, 1) : nullptr;
     if (r && s && r->value == v)
         castinline(L, 1, s);
-    else if (v && s)
+    else if (v && s && castable(L, s))
         luab_pushusertype(L, v, s);
     else
         lua_pushnil(L);

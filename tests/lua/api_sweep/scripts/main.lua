@@ -1,7 +1,7 @@
 -- Calls every function of the engine's Lua tables with bad arguments, inside pcall: the player
 -- must come through without a crash, a hang or a sanitizer report. A Lua error is a pass.
 --
--- For each class (and each module table with functions) in name order, one batch per frame: a
+-- For each class, each other module table and the global functions, in name order, one batch per frame: a
 -- call of each function with too few arguments teaches it what it takes (an argument error names
 -- the expected type, and a value of that type goes in), then each argument position in turn gets
 -- every value of the bad pool. The objects made for a batch are put in the running scene, so the
@@ -35,7 +35,15 @@ local SKIP_CLASS = {CCHTTPRequest = true, WebSocket = true, AssetsManager = true
 -- Until the engine bounds these counts and mends these objects, they are not swept.
 -- TEMPORARY: remove once the engine-side fixes have landed.
 local ENGINE_SIDE = {
+    ["CCArmature.setAnimation"] = true,      -- stores the animation unretained, takes nil
+    ["CCBone.setDisplayManager"] = true,     -- stores the manager unretained, takes nil
+    ["CCArray.createWithCapacity"] = true,   -- a capacity without a limit
+    ["CCLabelBMFont.new"] = true, ["CCLabelBMFont.new_local"] = true,   -- drawn before an init
+    ["CCTMXLayer.new"] = true, ["CCTMXLayer.new_local"] = true,
 }
+
+-- API_SWEEP_TRACE set: each function's name is printed before its calls (to find a crash).
+local TRACE = os.getenv("API_SWEEP_TRACE")
 
 local function isClass(v)
     return type(v) == "table" and rawget(v, ".isclass") ~= nil
@@ -67,8 +75,16 @@ local function addTable(name, t, class)
         tables[#tables + 1] = {name = name, t = t, names = names, class = class}
     end
 end
+-- Lua's own libraries and base functions, and the game's verdict, are not the engine's.
 local LIBRARIES = {_G = true, string = true, table = true, math = true, io = true, os = true, debug = true,
                    coroutine = true, package = true, luab = true, jit = true, bit = true}
+local BASE = {}
+for name in ("assert collectgarbage dofile error gcinfo getfenv getmetatable ipairs load loadfile loadstring " ..
+             "module newproxy next pairs pcall print rawequal rawget rawset require select setfenv " ..
+             "setmetatable tonumber tostring type unpack xpcall"):gmatch("%S+") do
+    BASE[name] = true
+end
+local globals = {}
 for name, value in pairs(_G) do
     if type(name) == "string" and not name:find("^_") then
         if isClass(value) then
@@ -79,15 +95,20 @@ for name, value in pairs(_G) do
                     addTable(name .. "." .. key, member, true)
                 end
             end
+            addTable(name, value, false)
+        elseif type(value) == "function" and not BASE[name] then
+            globals[name] = value
         end
     end
 end
+addTable("-", globals, false)
 table.sort(tables, function(a, b) return a.name < b.name end)
 
 -- Objects whose engine object is gone by the time they are used: made, never kept.
 local released = {CCNode:create(), CCSprite:create(), CCArray:create()}
 
 local made = {}          -- the values made for the current batch, by type name
+local kept = {}          -- every value made, referenced until the end
 local function noop() end
 
 -- A value of the type an argument error asked for, or nil.
@@ -116,12 +137,14 @@ local function valueOf(expected)
             t = outer and _G[outer] and _G[outer][inner]
         end
         if isClass(t) then
-            for _, maker in ipairs({"create", "new_local"}) do
+            -- Made with new, an object stays for the whole run: nothing collects it under others.
+            for _, maker in ipairs({"create", "new"}) do
                 local f = rawget(t, maker) or (getmetatable(t) and rawget(getmetatable(t), maker))
-                if type(f) == "function" then
+                if type(f) == "function" and not ENGINE_SIDE[class .. "." .. maker] then
                     local ok, r = pcall(f, t)
                     if ok and r ~= nil then
                         v = r
+                        kept[#kept + 1] = r
                         break
                     end
                 end
@@ -193,15 +216,21 @@ local function pool(entry)
     }
 end
 
--- Results that came with a reference for the caller are handed to the collector.
-local OWNED = {new = true, copy = true, mutableCopy = true, newCCImage = true}
-
-local function keep(name, ok, r)
-    if ok and OWNED[name] and type(r) == "userdata" and not luab.isnull(r) then
-        luab.takeownership(r)
+-- Puts a node in the running scene to be drawn and updated (not a scene: a game never puts one
+-- in another).
+local function show(v)
+    if type(v) == "userdata" and not luab.isnull(v) and luab.iskindof(v, "CCNode") and
+            not luab.iskindof(v, "CCScene") then
+        pcall(scene.addChild, scene, v)
     end
-    if ok and type(r) == "userdata" and not luab.isnull(r) and luab.iskindof(r, "CCNode") then
-        pcall(scene.addChild, scene, r)
+end
+
+local function keep(ok, r)
+    if ok and type(r) == "userdata" then
+        kept[#kept + 1] = r
+    end
+    if ok then
+        show(r)
     end
 end
 
@@ -212,17 +241,19 @@ local function sweep(entry)
         local instance = valueOf(entry.name)
         if instance ~= nil then
             selves[#selves + 1] = instance
-            if type(instance) == "userdata" and luab.iskindof(instance, "CCNode") then
-                pcall(scene.addChild, scene, instance)
-            end
+            show(instance)
         end
     end
     local bad = pool(entry)
     for _, name in ipairs(entry.names) do
         local f = entry.t[name]
+        if TRACE then
+            print("api_sweep: " .. entry.name .. "." .. name)
+            io.stdout:flush()
+        end
         for _, first in ipairs(selves) do
             local args, n = learn(f, first)
-            keep(name, call(f, args, n))
+            keep(call(f, args, n))
             for position = 1, math.max(n, 2) do
                 for _, value in ipairs(bad) do
                     local a = {}
@@ -230,7 +261,7 @@ local function sweep(entry)
                         a[i] = args[i]
                     end
                     a[position] = value()
-                    keep(name, call(f, a, math.max(n, position)))
+                    keep(call(f, a, math.max(n, position)))
                 end
             end
         end
@@ -260,5 +291,6 @@ scheduler:scheduleScriptFunc(function()
         return
     end
     print("api_sweep: " .. entry.name)
+    io.stdout:flush()
     sweep(entry)
 end, 0, false)

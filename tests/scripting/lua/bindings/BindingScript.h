@@ -104,14 +104,6 @@ public:
                given + "'; '" + expected + "' expected.\n";
     }
 
-    /** The error of an argument refused for what it is ("a released object", "out of range"). */
-    static std::string argProblem(const std::string& fn, int index, const std::string& problem,
-                                  const std::string& expected = "")
-    {
-        return "error: error in function '" + fn + "'.\n     argument #" + std::to_string(index) + " is " +
-               problem + (expected.empty() ? "" : "; '" + expected + "' expected") + ".\n";
-    }
-
     CCLuaEngine* engine = nullptr;
     CCLuaStack* stack = nullptr;
     lua_State* L = nullptr;

@@ -30,6 +30,13 @@ namespace {
 using lantern::test::fixturePath;
 using lantern::test::readFile;
 
+/** The error of an argument refused for what it is ("a released object", "out of range"). */
+std::string argProblem(const std::string& fn, int index, const std::string& problem, const std::string& expected = "")
+{
+    return "error: error in function '" + fn + "'.\n     argument #" + std::to_string(index) + " is " + problem +
+           (expected.empty() ? "" : "; '" + expected + "' expected") + ".\n";
+}
+
 int runGenerator(const std::string& table, const std::string& outdir, const std::string& log)
 {
     std::string cmd = "python3 " LANTERN_SOURCE_DIR "/scripting/lua/generator/bindgen.py '" + table + "' '" +

@@ -38,9 +38,11 @@ Declaration table, one statement per line; '#' starts a comment:
                               'noreg': another module registers the name; this one only uses it.
 
   enum CXXTYPE FIRST LAST     the enumeration's values run from FIRST to LAST (C++ expressions):
-                              an int(CXXTYPE) argument outside them (after truncation) fails
-                              its check as out of range; an int(T) of an enumeration T without
-                              an 'enum' line does not compile
+                              an int(CXXTYPE) argument outside them (after the int conversion)
+                              fails its check as out of range; an int(T) of an enumeration T
+                              without an 'enum' line does not compile
+  enum CXXTYPE any            the engine takes any value of the enumeration's type (it refuses
+                              or maps the unknown ones itself): no range check
   const NAME VALUE            a constant: global at top level, of the class inside a class
   global LUANAME (ARGS) [-> RESULT] [= OP] [FLAGS]
   hand LUANAME CFUNC [KIND (ARGS) [-> RESULT]]
@@ -390,9 +392,12 @@ def parse(text):
             mod.types[t.name] = t
         elif word == "enum":
             parts = rest.split()
-            if len(parts) != 3:
-                raise BindError("line %d: enum CXXTYPE FIRST LAST" % lineno)
-            mod.enums[parts[0]] = (parts[1], parts[2])
+            if len(parts) == 2 and parts[1] == "any":
+                mod.enums[parts[0]] = None
+            elif len(parts) == 3:
+                mod.enums[parts[0]] = (parts[1], parts[2])
+            else:
+                raise BindError("line %d: enum CXXTYPE FIRST LAST|any" % lineno)
         elif word == "const":
             name, value = rest.split(None, 1)
             target(mod, stack).append(Row(what="const", name=name, value=value))
@@ -852,9 +857,9 @@ class Generator:
                         "error in function '%s': the %s could not be initialised" % (luaname, t.name)))
                 body.append("luabfix_pushusertype_ccobject(L, static_cast<int>(r->objectId), &r->scriptId, "
                             "r.get(), %s);" % cstr(t.name))
-                if not local:
-                    # The reference of an object made with new is the script's to release.
-                    body.append("luab_addscriptref(L, r->objectId);")
+                # The reference of an object made with new is the script's to release (one made
+                # with new_local the collector releases unless the script does first).
+                body.append("luab_addscriptref(L, r->objectId);")
             elif t.kind == "record" and local and simple and not op and not any(d.get("inout") for d in kinds):
                 # A Lua-owned record: made in place, in its userdata when it can be.
                 body.append("luab_newrecord<%s>(L, %s%s);" % (t.cxx, cstr(t.name),

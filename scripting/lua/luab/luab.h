@@ -76,14 +76,14 @@ int luab_isusertable(lua_State* L, int lo, const char* type, int def, luab_Check
 /**
  * Passes nil and objects of the type or a type derived from it. From index 2 on (an argument, not
  * a method's self, whose null test answers for it) an object whose engine object is gone (a
- * released or deleted object) fails with "a released object".
+ * released or deleted object) fails with "a released object", unless self is one too.
  */
 int luab_isusertype(lua_State* L, int lo, const char* type, int def, luab_CheckError* err);
 /** Fails with "a released object" when the argument is an object whose engine object is gone. */
 int luab_islive(lua_State* L, int lo, luab_CheckError* err);
 /**
- * luab_isnumber, and the value truncated toward zero lies within [lo, hi]: else it fails as out
- * of range with `name` expected.
+ * luab_isnumber, and the value its int conversion gives (NaN gives 0) lies within [low, high]:
+ * else it fails as out of range with `name` expected.
  */
 int luab_isenum(lua_State* L, int lo, int def, int low, int high, const char* name, luab_CheckError* err);
 /**

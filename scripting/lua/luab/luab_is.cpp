@@ -344,7 +344,10 @@ int luab_isusertype(lua_State* L, int lo, const char* type, int def, luab_CheckE
 {
     if (!checkusertype(L, lo, type, def, err, true))
         return 0;
-    return lo > 1 ? luab_islive(L, lo, err) : 1;
+    // A released self is answered first, by the method's null-self test.
+    if (lo <= 1 || (lua_type(L, 1) == LUA_TUSERDATA && isreleased(L, 1)))
+        return 1;
+    return luab_islive(L, lo, err);
 }
 
 int luab_islive(lua_State* L, int lo, luab_CheckError* err)
@@ -371,9 +374,10 @@ int luab_isenum(lua_State* L, int lo, int def, int low, int high, const char* na
     int idx = absindex(L, lo);
     if (!idx)
         return 1;
+    // The value the argument's int conversion gives: truncated toward zero, saturated, NaN 0.
     const double d = lua_tonumber(L, idx);
-    // Truncated toward zero as the conversion to int does; NaN is out of every range.
-    if (!(d > static_cast<double>(low) - 1.0 && d < static_cast<double>(high) + 1.0))
+    const double v = d != d ? 0.0 : d;
+    if (!(v > static_cast<double>(low) - 1.0 && v < static_cast<double>(high) + 1.0))
         return failproblem(err, lo, name, "out of range");
     return 1;
 }

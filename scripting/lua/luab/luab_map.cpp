@@ -162,39 +162,40 @@ int script_releaseownership(lua_State* L)
     return 1;
 }
 
-/** Does the type stand alone, with no Lua base and no type derived from it (a plain record)? */
-bool standsalone(lua_State* L, int mt, const char* type)
+/**
+ * Has the type a Lua base (does it lie below the root of a hierarchy of classes)? Its own const
+ * form, which every type is a kind of, and the empty name of a class declared without a base do
+ * not count.
+ */
+bool hasbase(lua_State* L, int mt, const char* type)
 {
     getregtable(L, kSuperTable);
-    const int supers = lua_gettop(L);
     lua_pushvalue(L, mt);
-    lua_rawget(L, supers);
-    bool alone = !lua_istable(L, -1) || (lua_pushnil(L), lua_next(L, -2) == 0);
-    lua_settop(L, supers);
-    lua_pushnil(L);
-    while (alone && lua_next(L, supers) != 0)
+    lua_rawget(L, -2);
+    bool based = false;
+    if (lua_istable(L, -1))
     {
-        if (lua_istable(L, -1))
+        lua_pushnil(L);
+        while (!based && lua_next(L, -2) != 0)
         {
-            lua_getfield(L, -1, type);
-            alone = lua_isnil(L, -1);
             lua_pop(L, 1);
+            const char* name = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "";
+            based = *name && !(strncmp(name, "const ", 6) == 0 && strcmp(name + 6, type) == 0);
         }
-        lua_pop(L, 1);
     }
-    lua_settop(L, supers - 1);
-    return alone;
+    lua_settop(L, mt);
+    return based;
 }
 
 /**
- * May the object box at index 1 be seen as the type? Yes along its own line of the hierarchy
- * (either type is a kind of the other), and as a type that stands alone (a record read over the
- * object's bytes). A cast across to another class would run that class's functions on an object
- * that is not one. Anything but a typed box (a light userdata), or an unknown name, casts as ever.
+ * May the userdata at index 1 be seen as the type? Yes along its own line of the hierarchy (either
+ * type is a kind of the other), and as a type without a Lua base (a record read over its bytes).
+ * A cast across to another derived class would run that class's functions on an object that is
+ * not one. Anything but a typed userdata (a light userdata), or an unknown name, casts as ever.
  */
 bool castable(lua_State* L, const char* type)
 {
-    if (!isbox(L, 1) || !lua_getmetatable(L, 1))
+    if (lua_type(L, 1) != LUA_TUSERDATA || !lua_getmetatable(L, 1))
         return true;
     const int mt = lua_gettop(L);
     lua_pushvalue(L, mt);
@@ -211,7 +212,7 @@ bool castable(lua_State* L, const char* type)
         if (!ok && pushtypemetatable(L, target))
         {
             const int targetmt = lua_gettop(L);
-            ok = insuper(L, targetmt, ownbase) || standsalone(L, targetmt, target);
+            ok = insuper(L, targetmt, ownbase) || !hasbase(L, targetmt, target);
         }
         else if (!ok)
         {
@@ -231,10 +232,12 @@ int script_cast(lua_State* L)
         v = luab_tousertype(L, 1, nullptr);
     const char* s = lua_type(L, 2) == LUA_TSTRING || lua_type(L, 2) == LUA_TNUMBER ? lua_tostring(L, 2)
                                                                                     : nullptr;
+    if (v && s && !castable(L, s))
+        v = nullptr;
     InlineRecord* r = v ? inlinerecord(L, 1) : nullptr;
     if (r && s && r->value == v)
         castinline(L, 1, s);
-    else if (v && s && castable(L, s))
+    else if (v && s)
         luab_pushusertype(L, v, s);
     else
         lua_pushnil(L);

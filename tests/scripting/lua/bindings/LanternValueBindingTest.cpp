@@ -188,12 +188,12 @@ TEST_F(LanternValueBindingTest, CastsStayOnTheObjectsLineOfClasses)
         const char* expected;
     };
     const Case cases[] = {
-        // Up and down one line of the hierarchy, and onto a record that stands alone: as ever.
+        // Up and down one line of the hierarchy, and onto a type without a base (a record): as ever.
         {"luab.type(luab.cast(sprite, 'CCNode')), luab.cast(sprite, 'CCObject') == sprite", "CCSprite,true"},
         {"luab.type(luab.cast(luab.cast(sprite, 'CCNode'), 'CCSprite'))", "CCSprite"},
         {"luab.type(luab.cast(node, 'CCPoint')), luab.cast(node, 'NoSuchType')", "CCPoint,nil"},
         // Across to another class: the other class's functions would run on this object.
-        {"luab.cast(node, 'CCArray'), luab.cast(sprite, 'CCLabelTTF'), luab.cast(ccp(1, 2), 'CCNode')",
+        {"luab.cast(node, 'CCArray'), luab.cast(sprite, 'CCLayer'), luab.cast(ccp(1, 2), 'CCNode')",
          "nil,nil,nil"},
     };
     for (const Case& c : cases)

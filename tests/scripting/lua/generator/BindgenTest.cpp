@@ -312,11 +312,13 @@ TEST_F(GeneratedFeatureTest, BadValuesStopAtTheArgumentChecks)
 {
     run("gone = ProbeNode:new() gone:delete()");
     const Case cases[] = {
-        // A number cast to an enumeration: truncated, then held to the enumeration's values.
+        // A number cast to an enumeration: converted as an int (NaN gives 0), then held to the
+        // enumeration's values.
+        {"n:setMode(0/0)", ""},
         {"n:setMode(2.9)", ""},
         {"n:setMode(3)", argProblem("setMode", 2, "out of range", "Mode")},
         {"n:setMode(-1)", argProblem("setMode", 2, "out of range", "Mode")},
-        {"n:setMode(0/0)", argProblem("setMode", 2, "out of range", "Mode")},
+        {"n:setMode(1e308)", argProblem("setMode", 2, "out of range", "Mode")},
         {"n:setMode('x')", argError("setMode", 2, "string", "number")},
         // An object whose engine object is gone, as an argument: refused, nil or not.
         {"n:follow(nil)", argError("follow", 2, "nil", "ProbeNode")},

@@ -364,10 +364,30 @@ void CCNode::setScheduler(CCScheduler* scheduler)
 
 // ---- hierarchy
 
+namespace {
+
+/** Is the node `node` itself or a node above it (the tree is walked up through its parents)? */
+bool atOrBelow(CCNode* node, const CCNode* above)
+{
+    for (CCNode* n = node; n; n = n->getParent())
+    {
+        if (n == above)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void CCNode::addChild(CCNode* child, int zOrder, int tag)
 {
     CCAssertOrReturn(child != nullptr, "Argument must be non-nil");
     CCAssertOrReturn(child->m_pParent == nullptr, "child already added. It can't be added again");
+    if (atOrBelow(this, child))
+    {
+        CCLOG("CCNode: a node is not added under itself or under a node below it");
+        return;
+    }
 
     if (!m_pChildren)
     {
@@ -424,6 +444,11 @@ unsigned int CCNode::getChildrenCount() const { return m_pChildren ? m_pChildren
 
 void CCNode::setParent(CCNode* parent)
 {
+    if (parent && atOrBelow(parent, this))
+    {
+        CCLOG("CCNode: a node cannot be the parent of itself or of a node above it");
+        return;
+    }
     if (parent == nullptr && m_bTouchEnabled)
     {
         if (CCScene* scene = getScene())

@@ -313,6 +313,15 @@ bool CCBone::addChildBone(CCBone* child)
 {
     CCAssertOrReturn(child != nullptr, "Argument must be non-nil", false);
     CCAssertOrReturn(child->m_pParentBone == nullptr, "child already added. It can't be added again", false);
+    for (CCBone* above = this; above; above = above->m_pParentBone)
+    {
+        if (above == child)
+        {
+            CCLOG("CCBone: bone %s is %s or above it; it is not added under it", child->m_sName.c_str(),
+                  m_sName.c_str());
+            return false;
+        }
+    }
     if (chainAbove(this) + chainBelow(child) > kMaxChainDepth)
     {
         CCLOG("CCBone: bone %s under %s would make a bone chain longer than %d; it is not added", child->m_sName.c_str(),

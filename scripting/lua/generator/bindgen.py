@@ -37,6 +37,12 @@ Declaration table, one statement per line; '#' starts a comment:
                               registered in the order of their first 'type' line.
                               'noreg': another module registers the name; this one only uses it.
 
+  enum CXXTYPE FIRST LAST     the enumeration's values run from FIRST to LAST (C++ expressions):
+                              an int(CXXTYPE) argument outside them (after the int conversion)
+                              fails its check as out of range; an int(T) of an enumeration T
+                              without an 'enum' line does not compile
+  enum CXXTYPE any            the engine takes any value of the enumeration's type (it refuses
+                              or maps the unknown ones itself): no range check
   const NAME VALUE            a constant: global at top level, of the class inside a class
   global LUANAME (ARGS) [-> RESULT] [= OP] [FLAGS]
   hand LUANAME CFUNC [KIND (ARGS) [-> RESULT]]
@@ -90,7 +96,8 @@ whose 32 bits are all set). KIND:
   uwrap                       unsigned int that wraps: truncated, saturated to int32, then taken
                               mod 2^32 (-1 gives 4294967295): for "truncated to a signed integer
                               and passed on as unsigned"
-  int(T) uint(T)              a number converted as int/uint, then cast to the C++ type T
+  int(T) uint(T)              a number converted as int/uint, then cast to the C++ type T (an
+                              enumeration T needs its 'enum' line, which bounds the value)
   bool  cstr (const char*, nil gives null)  string (std::string, nil gives "", not given back)
   cstring                     a character string the engine takes as std::string (form A):
                               passed as const char*, nil refused with 'string' expected (the same
@@ -98,8 +105,9 @@ whose 32 bits are all set). KIND:
   string&                     a std::string the engine takes by reference, const or not (form B):
                               nil gives "", and the string is given back (same as 'inoutref
                               string'); any number of them
-  TYPE                        a usertype: an object or plain class by pointer (nil gives null);
-                              a record by value (nil refused with 'value')
+  TYPE                        a usertype: an object or plain class by pointer (nil gives null;
+                              a released object is refused); a record by value (nil refused
+                              with 'value')
   const TYPE                  the same, checked against the const form
   TYPE?                       a record (or class) by address, nil gives null
   TYPE&                       by reference, nil refused with 'value'
@@ -143,6 +151,9 @@ FLAGS, in brackets, comma-separated:
                               as CXXTYPE::M(args)
   count                       with the result 'lua': return the operation's int answer
   fname=NAME                  the binding function's own name, for a name outside the scheme
+  owned                       the object result comes with a reference for the caller (a
+                              copy, a new image): the script owns it, as it owns what it made
+                              with new, and may release it
   init[=CALL]                 (a constructor of an object class) the new object's init() (or
                               the member call CALL, init(nullptr)) runs before the push, as the
                               class's creators run it; when it answers false (an init without
@@ -177,7 +188,7 @@ NUMBER_KINDS = {
 UNSIGNED_KINDS = {"uint", "uchar", "ushort", "uwrap"}
 HAND_KINDS = ("method", "static", "new", "global")
 ROW_FLAGS = {"const", "self", "earlySelfCheck", "selfErrorUsesLuaName", "methodCallsStatic", "count",
-             "fname", "detaches", "init"}
+             "fname", "detaches", "init", "owned"}
 
 
 class BindError(Exception):
@@ -249,6 +260,7 @@ class Module:
         self.type_order = []
         self.items = []        # ordered registration items
         self.scope_counts = {}
+        self.enums = {}        # C++ enumeration -> (first, last)
 
 
 def strip_comment(line):
@@ -378,6 +390,14 @@ def parse(text):
             if t.name not in mod.types:
                 mod.type_order.append(t.name)
             mod.types[t.name] = t
+        elif word == "enum":
+            parts = rest.split()
+            if len(parts) == 2 and parts[1] == "any":
+                mod.enums[parts[0]] = None
+            elif len(parts) == 3:
+                mod.enums[parts[0]] = (parts[1], parts[2])
+            else:
+                raise BindError("line %d: enum CXXTYPE FIRST LAST|any" % lineno)
         elif word == "const":
             name, value = rest.split(None, 1)
             target(mod, stack).append(Row(what="const", name=name, value=value))
@@ -491,6 +511,7 @@ class Generator:
         self.reg = []
         self.uses_arrays = False
         self.uses_nilstrings = False
+        self.casts = set()     # the C++ types of int(T) and uint(T) arguments
         self.emitted = {}      # (class, Lua name) -> the function of its last overload
         self.chains = {}       # (class, Lua name) -> [(row, function)] of its overloads so far
 
@@ -526,7 +547,8 @@ class Generator:
         m = re.match(r"(int|uint)\((.+)\)$", kind)
         if m:
             d.update(cat="number", ctype=m.group(2), conv=NUMBER_KINDS[m.group(1)][1],
-                     unsigned=m.group(1) == "uint")
+                     unsigned=m.group(1) == "uint", enum=self.mod.enums.get(m.group(2)))
+            self.casts.add(m.group(2))
             return d
         if kind in NUMBER_KINDS:
             d.update(cat="number", ctype=NUMBER_KINDS[kind][0], conv=NUMBER_KINDS[kind][1],
@@ -568,7 +590,11 @@ class Generator:
         if d["nonnil"]:
             exp = {"number": "number", "bool": "boolean", "cstr": "string", "string": "string"}
             pre.append("luab_isnotnil(L, %d, %s, &err)" % (i, cstr(exp.get(cat, d.get("check", cat)))))
-        if cat == "number":
+        if cat == "number" and d.get("enum"):
+            first, last = d["enum"]
+            c = "luab_isenum(L, %d, %d, static_cast<int>(%s), static_cast<int>(%s), %s, &err)" % (
+                i, opt, first, last, cstr(d["ctype"].split("::")[-1]))
+        elif cat == "number":
             c = "luab_isnumber(L, %d, %d, &err)" % (i, opt)
         elif cat == "bool":
             c = "luab_isboolean(L, %d, %d, &err)" % (i, opt)
@@ -576,6 +602,9 @@ class Generator:
             c = "luab_isstring(L, %d, %d, &err)" % (i, opt)
         elif cat == "pointer":
             c = "luab_isusertype(L, %d, %s, %d, &err)" % (i, cstr(d["check"]), opt)
+            if i == 1:
+                # The runtime refuses a released object from index 2 on; here 1 is no self.
+                c += " && luab_islive(L, 1, &err)"
             if d.get("elem"):
                 self.uses_arrays = True
                 e = d["elem"]
@@ -828,6 +857,9 @@ class Generator:
                         "error in function '%s': the %s could not be initialised" % (luaname, t.name)))
                 body.append("luabfix_pushusertype_ccobject(L, static_cast<int>(r->objectId), &r->scriptId, "
                             "r.get(), %s);" % cstr(t.name))
+                # The reference of an object made with new is the script's to release (one made
+                # with new_local the collector releases unless the script does first).
+                body.append("luab_addscriptref(L, r->objectId);")
             elif t.kind == "record" and local and simple and not op and not any(d.get("inout") for d in kinds):
                 # A Lua-owned record: made in place, in its userdata when it can be.
                 body.append("luab_newrecord<%s>(L, %s%s);" % (t.cxx, cstr(t.name),
@@ -844,6 +876,12 @@ class Generator:
             count = 1
         else:
             lines, count = self.push(row.result, call, lineno)
+            if row.flags.get("owned"):
+                if not lines[0].startswith("%s* r = " % (self.utype(row.result.strip(), lineno).cxx or "-")):
+                    raise BindError("line %d: [owned] needs an object result" % lineno)
+                # The operation hands its caller a reference: the script's to release.
+                lines.append("if (r)")
+                lines.append("    luab_addscriptref(L, r->objectId);")
             if form == "method" and re.match(r"ref\s", row.result.strip()):
                 lines += self.view_owner(t, "self", 1)
             if len(lines) > 1:
@@ -969,6 +1007,7 @@ class Generator:
             # Destroying an object that something else still holds would leave it dangling.
             o.append("        if (self->retainCount() != 1 || self->pendingAutoreleaseCount() != 0)")
             o.append("            luab_error(L, \"object still in use in function 'delete'\", nullptr);")
+            o.append("        luab_forgetscriptrefs(L, self->objectId);")
             o.append("        luabfix_remove_ccobject_by_refid(L, self->scriptId);")
             o.append("        self->release();")
         else:
@@ -1128,7 +1167,7 @@ class Generator:
         head = ["// Generated by scripting/lua/generator/bindgen.py from the %s declaration table." % mod.name,
                 "// Do not edit.", "",
                 "#include \"luab_%s.h\"" % mod.name, "",
-                "#include <memory>", "#include <string>", "#include <typeinfo>", ""]
+                "#include <memory>", "#include <string>", "#include <type_traits>", "#include <typeinfo>", ""]
         if mod.catches or self.uses_nilstrings:
             head[-1:-1] = ["#include <stdexcept>"]
         head += ["#include \"%s\"" % i for i in mod.includes]
@@ -1150,6 +1189,13 @@ class Generator:
             if t.mapped and t.kind != "none":
                 types.append("    luabfix_add_type_mapping(typeid(%s), %s);" % (t.cxx, cstr(t.name)))
         types += ["}", ""]
+        for cx in sorted(self.casts):
+            if cx not in mod.enums:
+                # A number cast to an enumeration must be bounded by the enumeration's values.
+                types.append("static_assert(!std::is_enum<%s>::value, %s);" % (
+                    cx, cstr("%s: give the enumeration an 'enum' line" % cx)))
+        if self.casts:
+            types.append("")
         tail = ["int %s(lua_State* L)" % mod.open, "{"] + self.reg + ["    return 1;", "}", ""]
         if mod.entry:
             tail += ["int %s(lua_State* L)" % mod.entry, "{", "    return %s(L);" % mod.open, "}", ""]
@@ -1211,7 +1257,7 @@ class Generator:
     def all_numbers(self, row):
         """The kinds of a row whose arguments are all plain numbers (none given back), else None."""
         kinds = [self.classify(a.kind, row.lineno) for a in row.args]
-        if kinds and all(d["cat"] == "number" and not d.get("inout") for d in kinds):
+        if kinds and all(d["cat"] == "number" and not d.get("inout") and not d.get("enum") for d in kinds):
             return kinds
         return None
 

@@ -14,6 +14,8 @@ struct luab_CheckError
     int argIndex;
     int isArray;
     const char* expected;
+    /** When set, what is wrong with the argument ("a released object"), said in place of its type. */
+    const char* problem = nullptr;
 };
 
 // Registry keys.
@@ -71,7 +73,19 @@ int luab_isstring(lua_State* L, int lo, int def, luab_CheckError* err);
 int luab_istable(lua_State* L, int lo, int def, luab_CheckError* err);
 int luab_isuserdata(lua_State* L, int lo, int def, luab_CheckError* err);
 int luab_isusertable(lua_State* L, int lo, const char* type, int def, luab_CheckError* err);
+/**
+ * Passes nil and objects of the type or a type derived from it. From index 2 on (an argument, not
+ * a method's self, whose null test answers for it) an object whose engine object is gone (a
+ * released or deleted object) fails with "a released object", unless self is one too.
+ */
 int luab_isusertype(lua_State* L, int lo, const char* type, int def, luab_CheckError* err);
+/** Fails with "a released object" when the argument is an object whose engine object is gone. */
+int luab_islive(lua_State* L, int lo, luab_CheckError* err);
+/**
+ * luab_isnumber, and the value its int conversion gives (NaN gives 0) lies within [low, high]:
+ * else it fails as out of range with `name` expected.
+ */
+int luab_isenum(lua_State* L, int lo, int def, int low, int high, const char* name, luab_CheckError* err);
 /**
  * luab_isusertype of a method's self (index 1, required) that, when it passes, also stores what
  * luab_tousertype(L, 1, nullptr) answers in *self.

@@ -8,6 +8,20 @@ namespace {
 
 const char* const kViewOwners = "luab_view_owner";
 const char* const kOwnerViews = "luab_owner_views";
+const char* const kScriptRefs = "luab_script_refs";
+
+/** Pushes the table of script-owned references, made first when there is none. */
+void pushscriptrefs(lua_State* L)
+{
+    luab_detail::getregistry(L, kScriptRefs);
+    if (lua_istable(L, -1))
+        return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushstring(L, kScriptRefs);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
 
 /** Pushes a new table, with weak keys when asked. */
 void newtable(lua_State* L, bool weakkeys)
@@ -94,4 +108,51 @@ void luab_detail::dropviews(lua_State* L, void* owner)
         }
     }
     lua_settop(L, top);
+}
+
+void luab_addscriptref(lua_State* L, unsigned int id)
+{
+    pushscriptrefs(L);
+    lua_pushnumber(L, id);
+    lua_rawget(L, -2);
+    const lua_Number n = lua_tonumber(L, -1);
+    lua_pop(L, 1);
+    lua_pushnumber(L, id);
+    lua_pushnumber(L, n + 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+void luab_dropscriptref(lua_State* L, unsigned int id, const char* fname)
+{
+    pushscriptrefs(L);
+    lua_pushnumber(L, id);
+    lua_rawget(L, -2);
+    const lua_Number n = lua_tonumber(L, -1);
+    lua_pop(L, 1);
+    if (n < 1)
+    {
+        lua_pop(L, 1);
+        luaL_where(L, 1);
+        lua_pushfstring(L, "error in function '%s': the script holds no reference to this object", fname);
+        lua_concat(L, 2);
+        lua_error(L);
+        return;
+    }
+    lua_pushnumber(L, id);
+    if (n > 1)
+        lua_pushnumber(L, n - 1);
+    else
+        lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+void luab_forgetscriptrefs(lua_State* L, unsigned int id)
+{
+    pushscriptrefs(L);
+    lua_pushnumber(L, id);
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
 }

@@ -113,6 +113,18 @@ struct luab_offset_probe
 #if defined(__clang__)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wundefined-var-template"
+/**
+ * The references to an engine object (by its object id) that scripts own: one for an object made
+ * with `new` and one per script `retain`. A script `release` or `autorelease` spends one, and is
+ * refused with a Lua error naming the function when the script owns none: the references left
+ * belong to the engine's holders (a parent, a pool, a cache), and spending theirs would free the
+ * object under them.
+ */
+void luab_addscriptref(lua_State* L, unsigned int id);
+void luab_dropscriptref(lua_State* L, unsigned int id, const char* fname);
+/** Forgets the script's references to an object that is being destroyed. */
+void luab_forgetscriptrefs(lua_State* L, unsigned int id);
+
 #endif
 /**
  * Does the base B sit at offset 0 inside D? A box holds an object's address as void*, and a
@@ -131,6 +143,18 @@ constexpr bool luab_base_at_zero()
 }
 #if defined(__clang__)
 #pragma clang diagnostic pop
+/**
+ * The references to an engine object (by its object id) that scripts own: one for an object made
+ * with `new` and one per script `retain`. A script `release` or `autorelease` spends one, and is
+ * refused with a Lua error naming the function when the script owns none: the references left
+ * belong to the engine's holders (a parent, a pool, a cache), and spending theirs would free the
+ * object under them.
+ */
+void luab_addscriptref(lua_State* L, unsigned int id);
+void luab_dropscriptref(lua_State* L, unsigned int id, const char* fname);
+/** Forgets the script's references to an object that is being destroyed. */
+void luab_forgetscriptrefs(lua_State* L, unsigned int id);
+
 #endif
 
 /**
@@ -164,6 +188,7 @@ inline int luab_isnotnil(lua_State* L, int lo, const char* expected, luab_CheckE
         err->argIndex = lo;
         err->isArray = 0;
         err->expected = expected;
+        err->problem = nullptr;
         return 0;
     }
     return 1;
@@ -192,12 +217,19 @@ inline int luab_isgiven(lua_State* L, int lo, luab_CheckError* err)
     err->argIndex = lo;
     err->isArray = 0;
     err->expected = "value";
+    err->problem = nullptr;
     return 0;
 }
 
 /** The first of the string arguments at the indices that is nil or not given, or 0: the
  *  argument a null pointer came from when the engine refused one. */
 int luab_nilstring(lua_State* L, const int* indices, int count);
+
+/**
+ * Raises the failed-check message `msg` ("#ferror in function '...'.") for the argument at the
+ * index, saying what is wrong with it in place of its type.
+ */
+void luab_argerror(lua_State* L, int lo, const char* problem, const char* msg);
 
 /** Raises the failed-check message for the string argument at the index. */
 void luab_stringerror(lua_State* L, int lo, const char* msg);
@@ -226,5 +258,17 @@ void luab_keepowner(lua_State* L, int view, int owner);
  * invalid-self error instead of reading freed memory.
  */
 void luab_keepview(lua_State* L, int view, void* owner);
+
+/**
+ * The references to an engine object (by its object id) that scripts own: one for an object made
+ * with `new` and one per script `retain`. A script `release` or `autorelease` spends one, and is
+ * refused with a Lua error naming the function when the script owns none: the references left
+ * belong to the engine's holders (a parent, a pool, a cache), and spending theirs would free the
+ * object under them.
+ */
+void luab_addscriptref(lua_State* L, unsigned int id);
+void luab_dropscriptref(lua_State* L, unsigned int id, const char* fname);
+/** Forgets the script's references to an object that is being destroyed. */
+void luab_forgetscriptrefs(lua_State* L, unsigned int id);
 
 #endif

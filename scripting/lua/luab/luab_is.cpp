@@ -15,8 +15,27 @@ int fail(luab_CheckError* err, int lo, const char* expected)
         err->argIndex = lo;
         err->isArray = 0;
         err->expected = expected;
+        err->problem = nullptr;
     }
     return 0;
+}
+
+int failproblem(luab_CheckError* err, int lo, const char* expected, const char* problem)
+{
+    fail(err, lo, expected);
+    if (err)
+        err->problem = problem;
+    return 0;
+}
+
+const char* const kReleased = "a released object";
+
+/** Is the value at the absolute index an object box whose pointer was cleared? */
+bool isreleased(lua_State* L, int idx)
+{
+    void* u = lua_touserdata(L, idx);
+    return u && !lua_islightuserdata(L, idx) && lua_objlen(L, idx) == sizeof(void*) &&
+           !*static_cast<void**>(u);
 }
 
 /** Is the userdata at the absolute index of the type or of a type derived from it? */
@@ -161,7 +180,17 @@ void luab_error(lua_State* L, const char* msg, luab_CheckError* err)
     const char* text = msg + 2;
     const char* found = argtypename(L, err->argIndex);  // before anything else is pushed
     luaL_where(L, 1);
-    if (msg[1] == 'f')
+    if (err->problem)
+    {
+        const char* what = msg[1] == 'f' ? lua_pushfstring(L, "argument #%d", err->argIndex) : "value";
+        if (err->expected)
+            lua_pushfstring(L, "%s\n     %s is %s; '%s' expected.\n", text, what, err->problem, err->expected);
+        else
+            lua_pushfstring(L, "%s\n     %s is %s.\n", text, what, err->problem);
+        if (msg[1] == 'f')
+            lua_remove(L, -2);
+    }
+    else if (msg[1] == 'f')
     {
         if (err->isArray)
             lua_pushfstring(L, "%s\n     argument #%d is array of '%s'; array of '%s' expected.\n", text,
@@ -313,7 +342,44 @@ int luab_detail::checkusertype(lua_State* L, int lo, const char* type, int def, 
 
 int luab_isusertype(lua_State* L, int lo, const char* type, int def, luab_CheckError* err)
 {
-    return checkusertype(L, lo, type, def, err, true);
+    if (!checkusertype(L, lo, type, def, err, true))
+        return 0;
+    // A released self is answered first, by the method's null-self test.
+    if (lo <= 1 || (lua_type(L, 1) == LUA_TUSERDATA && isreleased(L, 1)))
+        return 1;
+    return luab_islive(L, lo, err);
+}
+
+int luab_islive(lua_State* L, int lo, luab_CheckError* err)
+{
+    int idx;
+    int t = argtype(L, lo, idx);
+    if (t == LUA_TTABLE)
+    {
+        lua_pushvalue(L, idx);
+        resolveinstance(L, lua_gettop(L));
+        const bool gone = isreleased(L, -1);
+        lua_pop(L, 1);
+        return gone ? failproblem(err, lo, nullptr, kReleased) : 1;
+    }
+    if (t == LUA_TUSERDATA && isreleased(L, idx))
+        return failproblem(err, lo, nullptr, kReleased);
+    return 1;
+}
+
+int luab_isenum(lua_State* L, int lo, int def, int low, int high, const char* name, luab_CheckError* err)
+{
+    if (!luab_isnumber(L, lo, def, err))
+        return 0;
+    int idx = absindex(L, lo);
+    if (!idx)
+        return 1;
+    // The value the argument's int conversion gives: truncated toward zero, saturated, NaN 0.
+    const double d = lua_tonumber(L, idx);
+    const double v = d != d ? 0.0 : d;
+    if (!(v > static_cast<double>(low) - 1.0 && v < static_cast<double>(high) + 1.0))
+        return failproblem(err, lo, name, "out of range");
+    return 1;
 }
 
 namespace {
@@ -354,6 +420,13 @@ int luab_nilstring(lua_State* L, const int* indices, int count)
             return indices[i];
     }
     return 0;
+}
+
+void luab_argerror(lua_State* L, int lo, const char* problem, const char* msg)
+{
+    luab_CheckError err;
+    failproblem(&err, lo, nullptr, problem);
+    luab_error(L, msg, &err);
 }
 
 void luab_stringerror(lua_State* L, int lo, const char* msg)

@@ -162,6 +162,67 @@ int script_releaseownership(lua_State* L)
     return 1;
 }
 
+/**
+ * Has the type a Lua base (does it lie below the root of a hierarchy of classes)? Its own const
+ * form, which every type is a kind of, and the empty name of a class declared without a base do
+ * not count.
+ */
+bool hasbase(lua_State* L, int mt, const char* type)
+{
+    getregtable(L, kSuperTable);
+    lua_pushvalue(L, mt);
+    lua_rawget(L, -2);
+    bool based = false;
+    if (lua_istable(L, -1))
+    {
+        lua_pushnil(L);
+        while (!based && lua_next(L, -2) != 0)
+        {
+            lua_pop(L, 1);
+            const char* name = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "";
+            based = *name && !(strncmp(name, "const ", 6) == 0 && strcmp(name + 6, type) == 0);
+        }
+    }
+    lua_settop(L, mt);
+    return based;
+}
+
+/**
+ * May the userdata at index 1 be seen as the type? Yes along its own line of the hierarchy (either
+ * type is a kind of the other), and as a type without a Lua base (a record read over its bytes).
+ * A cast across to another derived class would run that class's functions on an object that is
+ * not one. Anything but a typed userdata (a light userdata), or an unknown name, casts as ever.
+ */
+bool castable(lua_State* L, const char* type)
+{
+    if (lua_type(L, 1) != LUA_TUSERDATA || !lua_getmetatable(L, 1))
+        return true;
+    const int mt = lua_gettop(L);
+    lua_pushvalue(L, mt);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const char* own = lua_tostring(L, -1);
+    const char* target = strncmp(type, "const ", 6) == 0 ? type + 6 : type;
+    bool ok = true;
+    if (own)
+    {
+        const char* ownbase = strncmp(own, "const ", 6) == 0 ? own + 6 : own;
+        // The hierarchy is read off the plain (not const) types.
+        pushtypemetatable(L, ownbase);
+        ok = strcmp(ownbase, target) == 0 || (lua_istable(L, -1) && insuper(L, lua_gettop(L), target));
+        if (!ok && pushtypemetatable(L, target))
+        {
+            const int targetmt = lua_gettop(L);
+            ok = insuper(L, targetmt, ownbase) || !hasbase(L, targetmt, target);
+        }
+        else if (!ok)
+        {
+            ok = true;  // an unknown name: the push answers nil
+        }
+    }
+    lua_settop(L, mt - 1);
+    return ok;
+}
+
 int script_cast(lua_State* L)
 {
     void* v;
@@ -171,6 +232,8 @@ int script_cast(lua_State* L)
         v = luab_tousertype(L, 1, nullptr);
     const char* s = lua_type(L, 2) == LUA_TSTRING || lua_type(L, 2) == LUA_TNUMBER ? lua_tostring(L, 2)
                                                                                     : nullptr;
+    if (v && s && !castable(L, s))
+        v = nullptr;
     InlineRecord* r = v ? inlinerecord(L, 1) : nullptr;
     if (r && s && r->value == v)
         castinline(L, 1, s);

@@ -245,6 +245,21 @@ TEST_F(NodeTest, ChildrenAddRemoveAndTags)
     EXPECT_NE(root->getChildren(), nullptr);
 }
 
+// A tree with a loop would send every walk through it round for ever.
+TEST_F(NodeTest, ANodeIsNeverUnderItself)
+{
+    CCNode* root = CCNode::create();
+    CCNode* child = CCNode::create();
+    root->addChild(child);
+    root->addChild(root);
+    child->addChild(root);
+    child->setParent(child);
+    EXPECT_EQ(root->getParent(), nullptr);
+    EXPECT_EQ(child->getParent(), root);
+    EXPECT_EQ(root->getChildrenCount(), 1u);
+    EXPECT_EQ(child->getChildrenCount(), 0u);
+}
+
 // transform() multiplies the model-view matrix by the node transform, z from vertexZ, and
 // applies the camera only while no grid is active.
 TEST_F(NodeTest, TransformAppliesVertexZAndCameraUnlessGridActive)

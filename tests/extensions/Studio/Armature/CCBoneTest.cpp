@@ -151,4 +151,20 @@ TEST_F(BoneTest, RemovingWithRecursionDetachesTheWholeBranch)
     EXPECT_EQ(armature->getBone("body")->getChildren()->count(), 0u);
 }
 
+// A bone under itself, or under a bone below it, would make the tree a loop that every walk
+// down it follows for ever.
+TEST_F(BoneTest, ABoneIsNotAddedUnderItselfOrBelowItself)
+{
+    CCBone* root = CCBone::create("root");
+    CCBone* child = CCBone::create("child");
+    ASSERT_TRUE(root->addChildBone(child));
+    EXPECT_FALSE(root->addChildBone(root));
+    EXPECT_FALSE(child->addChildBone(root));
+    EXPECT_EQ(root->getParentBone(), nullptr);
+    EXPECT_EQ(root->getChildren()->count(), 1u);
+    EXPECT_EQ(child->getChildren(), nullptr);
+    root->removeChildBone(child, true);
+    EXPECT_EQ(child->getParentBone(), nullptr);
+}
+
 }  // namespace

@@ -146,10 +146,11 @@ TEST_F(CCNodeBindingTest, ObjectsReleasedByTheEngineBecomeNull)
     const Case cases[] = {
         {"return d:getNumberOfRunningActions()", "error: invalid 'self' in function 'numberOfRunningActions'"},
         {"return col.r", "error: invalid 'self' in accessing variable 'r'"},
+        // As an argument, a released object (or a view into one) is refused by the argument check.
         {"CCNode:create():setColor(col)",
-         "error: error in function 'setColor'.\n     argument #2 is 'const ccColor3B'; 'value' expected.\n"},
+         "error: error in function 'setColor'.\n     argument #2 is a released object.\n"},
         {"return e:getParent()", "nil"},
-        {"CCNode:create():addChild(d)", "error: ASSERT FAILED ON LUA EXECUTE: Argument must be non-nil"},
+        {"CCNode:create():addChild(d)", "error: error in function 'addChild'.\n     argument #2 is a released object.\n"},
     };
     expectCases(std::begin(cases), std::end(cases));
     EXPECT_EQ("true", eval("e:release() return luab.isnull(e)"));

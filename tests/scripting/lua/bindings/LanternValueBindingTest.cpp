@@ -179,6 +179,28 @@ TEST_F(LanternValueBindingTest, EngineObjectsKeepOneUserdataAndDetachWhenTheyDie
     EXPECT_EQ("true", eval("luab.isnull(inner)"));
 }
 
+TEST_F(LanternValueBindingTest, CastsStayOnTheObjectsLineOfClasses)
+{
+    ASSERT_EQ("", run("node = CCNode:create(); sprite = CCSprite:create()"));
+    struct Case
+    {
+        const char* expr;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Up and down one line of the hierarchy, and onto a type without a base (a record): as ever.
+        {"luab.type(luab.cast(sprite, 'CCNode')), luab.cast(sprite, 'CCObject') == sprite", "CCSprite,true"},
+        {"luab.type(luab.cast(luab.cast(sprite, 'CCNode'), 'CCSprite'))", "CCSprite"},
+        {"luab.type(luab.cast(node, 'CCPoint')), luab.cast(node, 'NoSuchType')", "CCPoint,nil"},
+        // Across to another class: the other class's functions would run on this object.
+        {"luab.cast(node, 'CCArray'), luab.cast(sprite, 'CCLayer'), luab.cast(ccp(1, 2), 'CCNode')",
+         "nil,nil,nil"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, eval(c.expr)) << c.expr;
+    ASSERT_EQ("", run("node, sprite = nil, nil"));
+}
+
 TEST_F(LanternValueBindingTest, ResetRestoresAReplacedBinding)
 {
     ASSERT_EQ("", run("native = CCPoint.getLength; CCPoint.getLength = function() return -1 end"));

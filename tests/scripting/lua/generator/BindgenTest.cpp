@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bindings/luab_FeatureChecks.h"
 #include "bindings/luab_FeatureDefaults.h"
 #include "bindings/luab_FeatureEcho.h"
 #include "bindings/luab_FeatureFixedArgs.h"
@@ -28,6 +29,13 @@ namespace {
 
 using lantern::test::fixturePath;
 using lantern::test::readFile;
+
+/** The error of an argument refused for what it is ("a released object", "out of range"). */
+std::string argProblem(const std::string& fn, int index, const std::string& problem, const std::string& expected = "")
+{
+    return "error: error in function '" + fn + "'.\n     argument #" + std::to_string(index) + " is " + problem +
+           (expected.empty() ? "" : "; '" + expected + "' expected") + ".\n";
+}
 
 int runGenerator(const std::string& table, const std::string& outdir, const std::string& log)
 {
@@ -116,7 +124,7 @@ TEST(BindgenTest, WritesEachFeatureTableAsItsGolden)
 {
     const char* const modules[] = {"FeatureEcho",  "FeatureFixedArgs", "FeatureDefaults",   "FeatureHeader",
                                    "FeatureVars",  "FeatureKinds",     "FeatureNumbers",    "FeatureFlags",
-                                   "FeatureSelfPush", "FeatureOffsetCheck"};
+                                   "FeatureSelfPush", "FeatureOffsetCheck", "FeatureChecks"};
     lantern::test::TempDir dir;
     for (const char* m : modules)
     {
@@ -141,7 +149,7 @@ protected:
         for (lua_CFunction open : {luab_FeatureEcho_open, luab_FeatureFixedArgs_open, luab_FeatureDefaults_open,
                                    luab_FeatureVars_open, luab_FeatureKinds_open, luab_FeatureNumbers_open,
                                    luab_FeatureFlags_open, luab_FeatureSelfPush_open, luab_FeatureOffsetCheck_open,
-                                   luaopen_FeatureHeader})
+                                   luab_FeatureChecks_open, luaopen_FeatureHeader})
         {
             EXPECT_EQ(1, open(L));
             lua_settop(L, 0);
@@ -295,9 +303,58 @@ TEST_F(GeneratedFeatureTest, NullSelfTextsAndHandlerIds)
 
     run("gone = ProbeNode:new() gone:delete()");
     const int before = handlerCount();
-    EXPECT_EQ(argError("attach", 3, "ProbeNode", "value"), eval("n:attach(print, gone)"));
+    EXPECT_EQ(argProblem("attach", 3, "a released object"), eval("n:attach(print, gone)"));
     EXPECT_EQ(before, handlerCount());
     run("gone = nil");
+}
+
+TEST_F(GeneratedFeatureTest, BadValuesStopAtTheArgumentChecks)
+{
+    run("gone = ProbeNode:new() gone:delete()");
+    const Case cases[] = {
+        // A number cast to an enumeration: converted as an int (NaN gives 0), then held to the
+        // enumeration's values.
+        {"n:setMode(0/0)", ""},
+        {"n:setMode(2.9)", ""},
+        {"n:setMode(3)", argProblem("setMode", 2, "out of range", "Mode")},
+        {"n:setMode(-1)", argProblem("setMode", 2, "out of range", "Mode")},
+        {"n:setMode(1e308)", argProblem("setMode", 2, "out of range", "Mode")},
+        {"n:setMode('x')", argError("setMode", 2, "string", "number")},
+        // An object whose engine object is gone, as an argument: refused, nil or not.
+        {"n:follow(nil)", argError("follow", 2, "nil", "ProbeNode")},
+        {"n:follow(gone)", argProblem("follow", 2, "a released object")},
+        {"n:watch(gone)", argProblem("watch", 2, "a released object")},
+        {"n:watch(nil)", ""},
+        {"watchNode(gone)", argProblem("watchNode", 1, "a released object")},
+        {"watchNode(nil), watchNode(n)", "false,true"},
+        // As self it stays the null-self error.
+        {"ProbeNode.follow(gone, n)", "error: invalid 'self' in function 'follow'"},
+    };
+    expectCases(std::begin(cases), std::end(cases));
+    EXPECT_EQ(probe::ModeBlink, node->mode);
+    run("gone = nil");
+}
+
+TEST_F(GeneratedFeatureTest, ScriptsReleaseOnlyTheReferencesTheyOwn)
+{
+    auto refused = [&](const char* fn) { return "error: error in function '" + std::string(fn) +
+                                                "': the script holds no reference to this object"; };
+    const Case cases[] = {
+        // Made with create: the pool's reference; retained: one of the script's.
+        {"ProbeNode:create():release()", refused("release")},
+        {"ProbeNode:create():autorelease()", refused("autorelease")},
+        {"(function() local p = ProbeNode:create() p:retain() p:release() return p:retainCount() end)()", "1"},
+        {"(function() local p = ProbeNode:create() p:retain() p:autorelease() return pcall(p.release, p) end)()",
+         "false,error in function 'release': the script holds no reference to this object"},
+        // Made with new, or handed over by an owned result: the script's to release, once.
+        {"(function() local p = ProbeNode:new() p:release() return luab.isnull(p) end)()", "true"},
+        {"(function() local d = n:duplicate() d:autorelease() return pcall(d.release, d) end)()",
+         "false,error in function 'release': the script holds no reference to this object"},
+        // The probe the test made and set as `n` is not the script's.
+        {"n:release()", refused("release")},
+        {"n:retainCount()", "1"},
+    };
+    expectCases(std::begin(cases), std::end(cases));
 }
 
 TEST_F(GeneratedFeatureTest, AConstructorRowMarkedInitRunsItBeforeThePush)

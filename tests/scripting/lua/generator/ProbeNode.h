@@ -12,6 +12,13 @@
 
 namespace probe {
 
+enum Mode
+{
+    ModeOff = 0,
+    ModeOn = 1,
+    ModeBlink = 2
+};
+
 /**
  * A small engine class for the generator's Lua cases: each operation records what it was
  * handed, so that a case can tell what the binding passed on.
@@ -90,6 +97,13 @@ public:
     void setHandler(int id) { handler = id; }
     int getHandler() const { return handler; }
     void attach(int id, Node& other) { handler = id + (other.flag ? 0 : 0); }
+    void setMode(Mode value) { mode = value; }
+    /** Reads the other node: null is not taken. */
+    void follow(Node* other) { index = other->index; }
+    /** Takes null as "no node". */
+    void watch(Node* other) { index = other ? other->index : 0; }
+    /** A new node the caller owns. */
+    Node* duplicate() const { return new Node(); }
 
     inline static const std::string NONE = "none";
     inline static int purges = 0;
@@ -103,6 +117,7 @@ public:
     bool flag = false;
     void* userData = nullptr;
     int handler = 0;
+    Mode mode = ModeOff;
 };
 
 }  // namespace probe

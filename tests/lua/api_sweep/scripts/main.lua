@@ -32,15 +32,6 @@ local SKIP = {
 }
 -- Classes not swept: they open connections.
 local SKIP_CLASS = {CCHTTPRequest = true, WebSocket = true, AssetsManager = true, CCNetwork = true}
--- Until the engine bounds these counts and mends these objects, they are not swept.
--- TEMPORARY: remove once the engine-side fixes have landed.
-local ENGINE_SIDE = {
-    ["CCArmature.setAnimation"] = true,      -- stores the animation unretained, takes nil
-    ["CCBone.setDisplayManager"] = true,     -- stores the manager unretained, takes nil
-    ["CCArray.createWithCapacity"] = true,   -- a capacity without a limit
-    ["CCLabelBMFont.new"] = true, ["CCLabelBMFont.new_local"] = true,   -- drawn before an init
-    ["CCTMXLayer.new"] = true, ["CCTMXLayer.new_local"] = true,
-}
 
 -- API_SWEEP_TRACE set: each function's name is printed before its calls (to find a crash).
 local TRACE = os.getenv("API_SWEEP_TRACE")
@@ -60,7 +51,7 @@ local function addTable(name, t, class)
         for key, value in pairs(from) do
             if type(key) == "string" and type(value) == "function" and not key:find("^[._]") and not seen[key] then
                 seen[key] = true
-                if not SKIP[key] and not SKIP[name .. "." .. key] and not ENGINE_SIDE[name .. "." .. key] then
+                if not SKIP[key] and not SKIP[name .. "." .. key] then
                     names[#names + 1] = key
                 end
             end
@@ -140,7 +131,7 @@ local function valueOf(expected)
             -- Made with new, an object stays for the whole run: nothing collects it under others.
             for _, maker in ipairs({"create", "new"}) do
                 local f = rawget(t, maker) or (getmetatable(t) and rawget(getmetatable(t), maker))
-                if type(f) == "function" and not ENGINE_SIDE[class .. "." .. maker] then
+                if type(f) == "function" then
                     local ok, r = pcall(f, t)
                     if ok and r ~= nil then
                         v = r

@@ -115,8 +115,10 @@ def main(argv):
         return 0
 
     new = {e: w for e, w in edges.items() if e not in allowed}
+    built = set(by_source.values())
     for (a, b) in sorted(set(allowed) - set(edges)):
-        print(f"note: {a} -> {b} is allowed but no longer included; it can leave the list")
+        if a in built and b in built:  # a library this build leaves out has no edges
+            print(f"note: {a} -> {b} is allowed but no longer included; it can leave the list")
     if not new:
         print(f"layering: {len(edges)} edges between the engine's libraries, all in the allow-list")
         return 0

@@ -292,11 +292,12 @@ TEST(PlayerTest, ErrorsReachTheLogWithTheirCauseAndFailAHeadlessRun)
 
 TEST(PlayerTest, AssertionsInCallbacksNameTheScriptLineThatCalled)
 {
-    // A scene kept in a variable but freed at the end of its frame, used frames later.
+    // A transition without its scene, asked for frames after the start (a released scene is a
+    // binding error before it reaches the engine's assertion).
     test::TempDir tmp;
     tmp.write("late/scripts/main.lua",
               "local director = CCDirector:sharedDirector()\n"
-              "local later = CCScene:create()\n"
+              "local later = nil\n"
               "local item = CCMenuItemFont:create('go')\n"
               "item:addNodeEventListener(MENU_ITEM_CLICKED_EVENT, function()\n"
               "  director:replaceScene(CCTransitionFade:create(0.1, later))\n"

@@ -2,19 +2,15 @@
 
 #include "external/extra/network/CCHTTPRequest.h"
 #include "scripting/lua/luab/luab.h"
+#include "scripting/lua/luab/luab_manual.h"
 
 int luab_lantern_httprequest_luabinding_CCHTTPRequest_setPOSTData00(lua_State* L)
 {
     luab_CheckError err;
     if (luab_isusertype(L, 1, "CCHTTPRequest", 0, &err) && luab_isstring(L, 2, 0, &err) && luab_isnoobj(L, 3, &err))
     {
-        auto* self = static_cast<lantern::extra::CCHTTPRequest*>(
-            static_cast<lantern::CCObject*>(luab_tousertype(L, 1, nullptr)));
         const char* data = luab_tostring(L, 2, nullptr);
-        if (!self)
-        {
-            luab_error(L, "invalid 'self' in function 'setPOSTData'", nullptr);
-        }
+        auto* self = luab_liveself<lantern::extra::CCHTTPRequest>(L, "setPOSTData");
         size_t length = 0;
         if (data)
         {
@@ -23,6 +19,6 @@ int luab_lantern_httprequest_luabinding_CCHTTPRequest_setPOSTData00(lua_State* L
         self->setPOSTData(data, length);
         return 0;
     }
-    luab_error(L, "#ferror in function 'setPOSTData'.", &err);
+    luab_functionerror(L, "setPOSTData", &err);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "extensions/BoneKit/core/Armature.h"
 #include "extensions/BoneKit/core/ObjectLifetime.h"
 #include "scripting/lua/luab/luab.h"
+#include "scripting/lua/luab/luab_manual.h"
 #include "support/ShutdownRegistry.h"
 
 namespace {
@@ -83,7 +84,7 @@ int luab_ExtensionsBoneKit_Armature_sortBone00(lua_State* L)
         luab_pushboolean(L, a && b && boneKit::Armature::sortBone(*a, *b) ? 1 : 0);
         return 1;
     }
-    luab_error(L, "#ferror in function 'sortBone'.", &err);
+    luab_functionerror(L, "sortBone", &err);
     return 0;
 }
 

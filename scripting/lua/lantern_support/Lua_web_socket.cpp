@@ -12,6 +12,7 @@
 #include "scripting/lua/lantern_support/CCLuaEngine.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
 #include "scripting/lua/luab/luab_gen.h"
+#include "scripting/lua/luab/luab_manual.h"
 
 NS_CC_BEGIN
 
@@ -120,22 +121,6 @@ namespace {
 
 const char* const kType = "WebSocket";
 
-LuaWebSocket* toSocket(lua_State* L)
-{
-    return static_cast<LuaWebSocket*>(luab_tousertype(L, 1, nullptr));
-}
-
-LuaWebSocket* checkedSelf(lua_State* L, const char* function)
-{
-    LuaWebSocket* self = toSocket(L);
-    if (!self)
-    {
-        const std::string message = std::string("invalid 'self' in function '") + function + "'";
-        luab_error(L, message.c_str(), nullptr);
-    }
-    return self;
-}
-
 /** A new socket for the URL, pushed as a WebSocket that Lua owns. */
 int pushNewSocket(lua_State* L, const std::string& url, const std::vector<std::string>* protocols)
 {
@@ -155,7 +140,7 @@ int create00(lua_State* L)
     {
         return pushNewSocket(L, luab_tocppstring(L, 2, ""), nullptr);
     }
-    luab_error(L, "#ferror in function 'create'.", &err);
+    luab_functionerror(L, "create", &err);
     return 0;
 }
 
@@ -168,7 +153,7 @@ int createByAProtocol00(lua_State* L)
         const std::vector<std::string> protocols{luab_tocppstring(L, 3, "")};
         return pushNewSocket(L, luab_tocppstring(L, 2, ""), &protocols);
     }
-    luab_error(L, "#ferror in function 'createByAProtocol'.", &err);
+    luab_functionerror(L, "createByAProtocol", &err);
     return 0;
 }
 
@@ -192,7 +177,7 @@ int createByProtocolArray00(lua_State* L)
         }
         return pushNewSocket(L, luab_tocppstring(L, 2, ""), &protocols);
     }
-    luab_error(L, "#ferror in function 'createByProtocolArray'.", &err);
+    luab_functionerror(L, "createByProtocolArray", &err);
     return 0;
 }
 
@@ -201,11 +186,11 @@ int getReadyState00(lua_State* L)
     luab_CheckError err;
     if (luab_isusertype(L, 1, kType, 0, &err) && luab_isnoobj(L, 2, &err))
     {
-        LuaWebSocket* self = toSocket(L);
+        LuaWebSocket* self = luab_objectat<LuaWebSocket, LuaWebSocket>(L, 1);
         luab_pushnumber(L, self ? self->getReadyState() : -1);
         return 1;
     }
-    luab_error(L, "#ferror in function 'getReadyState'.", &err);
+    luab_functionerror(L, "getReadyState", &err);
     return 0;
 }
 
@@ -215,14 +200,14 @@ int sendTextMsg00(lua_State* L)
     if (luab_isusertype(L, 1, kType, 0, &err) && luab_isstring(L, 2, 0, &err) && luab_isnoobj(L, 3, &err))
     {
         const char* text = luab_tostring(L, 2, nullptr);
-        LuaWebSocket* self = checkedSelf(L, "sendTextMsg");
+        LuaWebSocket* self = luab_liveself<LuaWebSocket, LuaWebSocket>(L, "sendTextMsg");
         if (text && text[0] != '\0')
         {
             self->send(std::string(text));
         }
         return 0;
     }
-    luab_error(L, "#ferror in function 'sendTextMsg'.", &err);
+    luab_functionerror(L, "sendTextMsg", &err);
     return 0;
 }
 
@@ -233,14 +218,14 @@ int sendBinaryStringMsg00(lua_State* L)
     {
         size_t length = 0;
         const char* bytes = luab_tostring(L, 2, nullptr) ? lua_tolstring(L, 2, &length) : nullptr;
-        LuaWebSocket* self = checkedSelf(L, "sendBinaryStringMsg");
+        LuaWebSocket* self = luab_liveself<LuaWebSocket, LuaWebSocket>(L, "sendBinaryStringMsg");
         if (bytes && length > 0)
         {
             self->send(reinterpret_cast<const unsigned char*>(bytes), static_cast<unsigned int>(length));
         }
         return 0;
     }
-    luab_error(L, "#ferror in function 'sendBinaryStringMsg'.", &err);
+    luab_functionerror(L, "sendBinaryStringMsg", &err);
     return 0;
 }
 
@@ -251,7 +236,7 @@ int sendBinaryMsg00(lua_State* L)
         luabfix_istable(L, 2, "LUA_TABLE", 0, &err) && luab_isnumber(L, 3, 0, &err) && luab_isnoobj(L, 4, &err))
     {
         const int length = luab_num_int(luab_tonumber(L, 3, 0));
-        LuaWebSocket* self = checkedSelf(L, "sendBinaryMsg");
+        LuaWebSocket* self = luab_liveself<LuaWebSocket, LuaWebSocket>(L, "sendBinaryMsg");
         if (length < 1)
         {
             return 0;
@@ -273,19 +258,13 @@ int sendBinaryMsg00(lua_State* L)
         self->send(bytes.data(), static_cast<unsigned int>(length));
         return 0;
     }
-    luab_error(L, "#ferror in function 'sendBinaryMsg'.", &err);
+    luab_functionerror(L, "sendBinaryMsg", &err);
     return 0;
 }
 
 int close00(lua_State* L)
 {
-    luab_CheckError err;
-    if (luab_isusertype(L, 1, kType, 0, &err) && luab_isnoobj(L, 2, &err))
-    {
-        checkedSelf(L, "close")->close();
-        return 0;
-    }
-    luab_error(L, "#ferror in function 'close'.", &err);
+    luab_selfonly<LuaWebSocket, LuaWebSocket>(L, kType, "close")->close();
     return 0;
 }
 
@@ -297,16 +276,16 @@ int registerScriptHandler00(lua_State* L)
     {
         const int handler = luabfix_ref_function(L, 2, 0);
         const int kind = luab_num_int(luab_tonumber(L, 3, 0));
-        LuaWebSocket* self = toSocket(L);
+        LuaWebSocket* self = luab_objectat<LuaWebSocket, LuaWebSocket>(L, 1);
         if (!self)
         {
             luabfix_remove_function_by_refid(L, handler);
-            luab_error(L, "invalid 'self' in function 'registerScriptHandler'", nullptr);
+            luab_selferror(L, "registerScriptHandler");
         }
         self->registerScriptHandler(handler, kind);
         return 0;
     }
-    luab_error(L, "#ferror in function 'registerScriptHandler'.", &err);
+    luab_functionerror(L, "registerScriptHandler", &err);
     return 0;
 }
 
@@ -316,16 +295,16 @@ int unregisterScriptHandler00(lua_State* L)
     if (luab_isusertype(L, 1, kType, 0, &err) && luab_isnumber(L, 2, 0, &err) && luab_isnoobj(L, 3, &err))
     {
         const int kind = luab_num_int(luab_tonumber(L, 2, 0));
-        checkedSelf(L, "unregisterScriptHandler")->unregisterScriptHandler(kind);
+        luab_liveself<LuaWebSocket, LuaWebSocket>(L, "unregisterScriptHandler")->unregisterScriptHandler(kind);
         return 0;
     }
-    luab_error(L, "#ferror in function 'unregisterScriptHandler'.", &err);
+    luab_functionerror(L, "unregisterScriptHandler", &err);
     return 0;
 }
 
 int collect(lua_State* L)
 {
-    delete toSocket(L);
+    delete luab_objectat<LuaWebSocket, LuaWebSocket>(L, 1);
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "scripting/lua/lantern_support/luab_fix.h"
 #include "scripting/lua/luab/luab.h"
 #include "scripting/lua/luab/luab_gen.h"
+#include "scripting/lua/luab/luab_manual.h"
 
 using lantern::CCDictionary;
 using lantern::CCNode;
@@ -28,12 +29,6 @@ namespace {
 const char kDataSourceKey[] = "TableViewDataSource";
 const char kDelegateKey[] = "TableViewDelegate";
 
-template <class T>
-T* objectAt(lua_State* L, int lo)
-{
-    return static_cast<T*>(static_cast<CCObject*>(luab_tousertype(L, lo, nullptr)));
-}
-
 void pushObject(lua_State* L, CCObject* object, const char* type)
 {
     luabfix_pushusertype_ccobject(L, static_cast<int>(object->objectId), &object->scriptId, object, type);
@@ -47,11 +42,8 @@ T* handlerArguments(lua_State* L, const char* type)
     if (!(luab_isusertype(L, 1, type, 0, &err) && !luab_isvaluenil(L, 2, &err) &&
           luabfix_isfunction(L, 2, "LUA_FUNCTION", 0, &err) && luab_isnumber(L, 3, 0, &err) &&
           luab_isnoobj(L, 4, &err)))
-        luab_error(L, "#ferror in function 'registerScriptHandler'.", &err);
-    T* view = objectAt<T>(L, 1);
-    if (!view)
-        luab_error(L, "invalid 'self' in function 'registerScriptHandler'", nullptr);
-    return view;
+        luab_functionerror(L, "registerScriptHandler", &err);
+    return luab_liveself<T>(L, "registerScriptHandler");
 }
 
 /** Stores the handler at argument 2 for the kind at argument 3. */
@@ -118,12 +110,7 @@ int luab_Lantern_CCTableView_registerScriptHandler(lua_State* L)
 
 int luab_Lantern_CCTableView_setDataSource(lua_State* L)
 {
-    luab_CheckError err;
-    if (!(luab_isusertype(L, 1, "CCTableView", 0, &err) && luab_isnoobj(L, 2, &err)))
-        luab_error(L, "#ferror in function 'setDataSource'.", &err);
-    CCTableView* table = objectAt<CCTableView>(L, 1);
-    if (!table)
-        luab_error(L, "invalid 'self' in function 'setDataSource'", nullptr);
+    CCTableView* table = luab_selfonly<CCTableView>(L, "CCTableView", "setDataSource");
     CCDictionary* objects = tableObjects(table, "setDataSource");
     if (!objects)
         return 0;
@@ -148,16 +135,11 @@ int createTable(lua_State* L, const CCSize& size, CCNode* container)
     return 1;
 }
 
-const CCSize* sizeArgument(lua_State* L, luab_CheckError& err)
+const CCSize* sizeArgument(lua_State* L)
 {
     const CCSize* size = static_cast<const CCSize*>(luab_tousertype(L, 2, nullptr));
     if (!size)
-    {
-        err.argIndex = 2;
-        err.isArray = 0;
-        err.expected = "value";
-        luab_error(L, "#ferror in function 'create'.", &err);
-    }
+        luab_valueerror(L, 2, "create");
     return size;
 }
 
@@ -166,8 +148,8 @@ int luab_Lantern_CCTableView_create00(lua_State* L)
     luab_CheckError err;
     if (luab_isusertable(L, 1, "CCTableView", 0, &err) && !luab_isvaluenil(L, 2, &err) &&
         luab_isusertype(L, 2, "CCSize", 0, &err) && luab_isnoobj(L, 3, &err))
-        return createTable(L, *sizeArgument(L, err), nullptr);
-    luab_error(L, "#ferror in function 'create'.", &err);
+        return createTable(L, *sizeArgument(L), nullptr);
+    luab_functionerror(L, "create", &err);
     return 0;
 }
 
@@ -177,7 +159,7 @@ int luab_Lantern_CCTableView_create01(lua_State* L)
     if (luab_isusertable(L, 1, "CCTableView", 0, &err) && !luab_isvaluenil(L, 2, &err) &&
         luab_isusertype(L, 2, "CCSize", 0, &err) && luab_isusertype(L, 3, "CCNode", 0, &err) &&
         luab_isnoobj(L, 4, &err))
-        return createTable(L, *sizeArgument(L, err), objectAt<CCNode>(L, 3));
+        return createTable(L, *sizeArgument(L), luab_objectat<CCNode>(L, 3));
     return luab_Lantern_CCTableView_create00(L);
 }
 
@@ -185,7 +167,7 @@ int luab_Lantern_CCTableViewCell_new(lua_State* L)
 {
     luab_CheckError err;
     if (!(luab_isusertable(L, 1, "CCTableViewCell", 0, &err) && luab_isnoobj(L, 2, &err)))
-        luab_error(L, "#ferror in function 'new'.", &err);
+        luab_functionerror(L, "new", &err);
     CCTableViewCell* cell = new CCTableViewCell();
     cell->autorelease();
     pushObject(L, cell, "CCTableViewCell");

@@ -7,6 +7,7 @@
 #include "platform/CCApplication.h"
 #include "scripting/lua/luab/luab.h"
 #include "scripting/lua/luab/luab_gen.h"
+#include "scripting/lua/luab/luab_manual.h"
 
 using lantern::CCApplication;
 using lantern::CCLens3D;
@@ -19,25 +20,13 @@ using lantern::CCTwirl;
 
 namespace {
 
-CCObject* objectAt(lua_State* L, int lo)
-{
-    return static_cast<CCObject*>(luab_tousertype(L, lo, nullptr));
-}
-
-void refuseNullSelf(lua_State* L, const void* self, const char* message)
-{
-    if (!self)
-        luab_error(L, message, nullptr);
-}
-
 /** One setter with a number-pair form tried first and a record form after it. The callbacks get
  *  self as the object of selfType. */
 struct PairSetter
 {
     const char* selfType;
     const char* recordCheck;   // the type the record form accepts
-    const char* selfMessage;
-    const char* errorMessage;
+    const char* name;  // the function's, in its error texts
     void (*fromNumbers)(CCObject* self, float a, float b);
     void (*fromRecord)(CCObject* self, void* record);
 };
@@ -48,20 +37,13 @@ int recordForm(lua_State* L, const PairSetter& s)
     if (luab_isusertype(L, 1, s.selfType, 0, &err) && !luab_isvaluenil(L, 2, &err) &&
         luab_isusertype(L, 2, s.recordCheck, 0, &err) && luab_isnoobj(L, 3, &err))
     {
-        CCObject* self = objectAt(L, 1);
         void* record = luab_tousertype(L, 2, nullptr);
         if (!record)
-        {
-            err.argIndex = 2;
-            err.isArray = 0;
-            err.expected = "value";
-            luab_error(L, s.errorMessage, &err);
-        }
-        refuseNullSelf(L, self, s.selfMessage);
-        s.fromRecord(self, record);
+            luab_valueerror(L, 2, s.name);
+        s.fromRecord(luab_liveself<CCObject>(L, s.name), record);
         return 0;
     }
-    luab_error(L, s.errorMessage, &err);
+    luab_functionerror(L, s.name, &err);
     return 0;
 }
 
@@ -72,11 +54,9 @@ int numberForm(lua_State* L, const PairSetter& s, lua_CFunction recordOverload)
     if (luab_isusertype(L, 1, s.selfType, 0, &err) && luab_isnumber(L, 2, 0, &err) &&
         luab_isnumber(L, 3, 0, &err) && luab_isnoobj(L, 4, &err))
     {
-        CCObject* self = objectAt(L, 1);
         const float a = luab_num_float(luab_tonumber(L, 2, 0));
         const float b = luab_num_float(luab_tonumber(L, 3, 0));
-        refuseNullSelf(L, self, s.selfMessage);
-        s.fromNumbers(self, a, b);
+        s.fromNumbers(luab_liveself<CCObject>(L, s.name), a, b);
         return 0;
     }
     return recordOverload(L);
@@ -89,12 +69,12 @@ T* as(CCObject* self)
 }
 
 const PairSetter kSetAnchorPoint = {
-    "CCNode", "CCPoint", "invalid 'self' in function 'setAnchorPoint'", "#ferror in function 'setAnchorPoint'.",
+    "CCNode", "CCPoint", "setAnchorPoint",
     [](CCObject* node, float x, float y) { as<CCNode>(node)->setAnchorPoint(CCPoint(x, y)); },
     [](CCObject* node, void* p) { as<CCNode>(node)->setAnchorPoint(*static_cast<CCPoint*>(p)); }};
 
 const PairSetter kSetContentSize = {
-    "CCNode", "const CCSize", "invalid 'self' in function 'setContentSize'", "#ferror in function 'setContentSize'.",
+    "CCNode", "const CCSize", "setContentSize",
     [](CCObject* node, float w, float h) { as<CCNode>(node)->setContentSize(CCSize(w, h)); },
     [](CCObject* node, void* s) { as<CCNode>(node)->setContentSize(*static_cast<CCSize*>(s)); }};
 
@@ -102,7 +82,7 @@ const PairSetter kSetContentSize = {
 template <class T>
 PairSetter effectSetPosition(const char* type)
 {
-    return {type, "CCPoint", "invalid 'self' in function 'setPosition'", "#ferror in function 'setPosition'.",
+    return {type, "CCPoint", "setPosition",
             [](CCObject* e, float x, float y) { as<T>(e)->setPosition(CCPoint(x, y)); },
             [](CCObject* e, void* p) { as<T>(e)->setPosition(*static_cast<CCPoint*>(p)); }};
 }
@@ -126,16 +106,10 @@ int pairSetter(lua_State* L)
 
 int luab_Lantern_CCApplication_isIOS64bit00(lua_State* L)
 {
-    luab_CheckError err;
-    if (luab_isusertype(L, 1, "CCApplication", 0, &err) && luab_isnoobj(L, 2, &err))
-    {
-        refuseNullSelf(L, luab_tousertype(L, 1, nullptr), "invalid 'self' in function 'isIOS64bit'");
-        const lantern::TargetPlatform platform = CCApplication::sharedApplication()->getTargetPlatform();
-        luab_pushboolean(L, platform == lantern::kTargetIphone || platform == lantern::kTargetIpad);
-        return 1;
-    }
-    luab_error(L, "#ferror in function 'isIOS64bit'.", &err);
-    return 0;
+    luab_selfonly<CCApplication, CCApplication>(L, "CCApplication", "isIOS64bit");
+    const lantern::TargetPlatform platform = CCApplication::sharedApplication()->getTargetPlatform();
+    luab_pushboolean(L, platform == lantern::kTargetIphone || platform == lantern::kTargetIpad);
+    return 1;
 }
 
 void extendCCNode(lua_State* L)

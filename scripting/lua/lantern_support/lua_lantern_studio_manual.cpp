@@ -20,6 +20,8 @@
 #include "scripting/lua/lantern_support/lua_lantern_manual.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
 #include "scripting/lua/luab/luab.h"
+#include "scripting/lua/luab/luab_gen.h"
+#include "scripting/lua/luab/luab_manual.h"
 
 using lantern::CCDictionary;
 using lantern::CCObject;
@@ -33,27 +35,6 @@ namespace ui = lantern::ui;
 
 namespace {
 
-template <class T>
-T* objectAt(lua_State* L, int lo)
-{
-    return static_cast<T*>(static_cast<CCObject*>(luab_tousertype(L, lo, nullptr)));
-}
-
-void raise(lua_State* L, const std::string& name, luab_CheckError* err)
-{
-    luab_error(L, ("#ferror in function '" + name + "'.").c_str(), err);
-}
-
-/** The object at 1; raises the invalid-self error when it is gone. */
-template <class T>
-T* nonNullSelf(lua_State* L, const char* name)
-{
-    T* self = objectAt<T>(L, 1);
-    if (!self)
-        luab_error(L, (std::string("invalid 'self' in function '") + name + "'").c_str(), nullptr);
-    return self;
-}
-
 /** Self of `type`, a handler function at 2 and nothing more; the non-null self. */
 template <class T>
 T* handlerArguments(lua_State* L, const char* type, const char* name)
@@ -61,18 +42,8 @@ T* handlerArguments(lua_State* L, const char* type, const char* name)
     luab_CheckError err;
     if (!(luab_isusertype(L, 1, type, 0, &err) && luabfix_isfunction(L, 2, "LUA_FUNCTION", 0, &err) &&
           luab_isnoobj(L, 3, &err)))
-        raise(L, name, &err);
-    return nonNullSelf<T>(L, name);
-}
-
-/** Self of `type` and nothing more; the non-null self. */
-template <class T>
-T* selfOnly(lua_State* L, const char* type, const char* name)
-{
-    luab_CheckError err;
-    if (!(luab_isusertype(L, 1, type, 0, &err) && luab_isnoobj(L, 2, &err)))
-        raise(L, name, &err);
-    return nonNullSelf<T>(L, name);
+        luab_functionerror(L, name, &err);
+    return luab_liveself<T>(L, name);
 }
 
 /** Keeps `forwarder` in the object's script-object dictionary under `key`, replacing the earlier one. */
@@ -125,10 +96,8 @@ int luab_Studio_LayoutParameter_setMargin(lua_State* L)
     luab_CheckError err;
     if (!(luab_isusertype(L, 1, "LayoutParameter", 0, &err) && luab_istable(L, 2, 0, &err) &&
           luab_isnoobj(L, 3, &err)))
-        raise(L, "setMargin", &err);
-    ui::LayoutParameter* parameter = objectAt<ui::LayoutParameter>(L, 1);
-    if (!parameter)
-        luab_error(L, "invalid 'self' in function 'setMargin'", nullptr);
+        luab_functionerror(L, "setMargin", &err);
+    ui::LayoutParameter* parameter = luab_liveself<ui::LayoutParameter>(L, "setMargin");
     float sides[4] = {0, 0, 0, 0};
     const char* const names[4] = {"left", "top", "right", "bottom"};
     for (int i = 0; i < 4; ++i)
@@ -144,7 +113,7 @@ int luab_Studio_LayoutParameter_setMargin(lua_State* L)
 
 int luab_Studio_LayoutParameter_getMargin(lua_State* L)
 {
-    ui::LayoutParameter* parameter = selfOnly<ui::LayoutParameter>(L, "LayoutParameter", "getMargin");
+    ui::LayoutParameter* parameter = luab_selfonly<ui::LayoutParameter>(L, "LayoutParameter", "getMargin");
     const ui::Margin& margin = parameter->getMargin();
     lua_createtable(L, 0, 4);
     const float sides[4] = {margin.left, margin.top, margin.right, margin.bottom};
@@ -192,22 +161,14 @@ int luab_Studio_CCArmatureAnimation_setFrameEventCallFunc(lua_State* L)
 /** A path argument: a string; nil is refused as a missing string rather than passed on as null. */
 bool isPath(lua_State* L, int lo, luab_CheckError* err)
 {
-    if (lua_isnil(L, lo))
-    {
-        err->argIndex = lo;
-        err->isArray = 0;
-        err->expected = "string";
-        return false;
-    }
-    return luab_isstring(L, lo, 0, err) != 0;
+    return luab_isnotnil(L, lo, "string", err) && luab_isstring(L, lo, 0, err);
 }
+
+const char kAsyncName[] = "addArmatureFileInfoAsyncCallFunc";
 
 CCArmatureDataManager* asyncManager(lua_State* L)
 {
-    CCArmatureDataManager* manager = objectAt<CCArmatureDataManager>(L, 1);
-    if (!manager)
-        luab_error(L, "invalid 'self' in function 'addArmatureFileInfoAsyncCallFunc'", nullptr);
-    return manager;
+    return luab_liveself<CCArmatureDataManager>(L, kAsyncName);
 }
 
 int luab_Studio_CCArmatureDataManager_addArmatureFileInfoAsync00(lua_State* L)
@@ -215,7 +176,7 @@ int luab_Studio_CCArmatureDataManager_addArmatureFileInfoAsync00(lua_State* L)
     luab_CheckError err;
     if (!(luab_isusertype(L, 1, "CCArmatureDataManager", 0, &err) && isPath(L, 2, &err) &&
           luabfix_isfunction(L, 3, "LUA_FUNCTION", 0, &err) && luab_isnoobj(L, 4, &err)))
-        raise(L, "addArmatureFileInfoAsyncCallFunc", &err);
+        luab_functionerror(L, kAsyncName, &err);
     CCArmatureDataManager* manager = asyncManager(L);
     const std::string config = lua_tostring(L, 2);
     LuaArmatureWrapper* wrapper = armatureWrapper(L, 3);
@@ -255,7 +216,7 @@ int luab_Studio_ActionTimeline_setFrameEventCallFunc(lua_State* L)
 
 int luab_Studio_ActionTimeline_clearFrameEventCallFunc(lua_State* L)
 {
-    ActionTimeline* timeline = selfOnly<ActionTimeline>(L, "ActionTimeline", "clearFrameEventCallFunc");
+    ActionTimeline* timeline = luab_selfonly<ActionTimeline>(L, "ActionTimeline", "clearFrameEventCallFunc");
     if (CCDictionary* dict = timeline->getScriptObjectDict())
         dict->removeObjectForKey("frameEvent");
     timeline->clearFrameEventCallFunc();

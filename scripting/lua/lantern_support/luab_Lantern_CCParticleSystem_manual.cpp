@@ -6,6 +6,7 @@
 #include "particle_nodes/CCParticleSystemQuad.h"
 #include "scripting/lua/lantern_support/luab_Lantern_CCSprite_manual.h"
 #include "scripting/lua/luab/luab.h"
+#include "scripting/lua/luab/luab_manual.h"
 #include "textures/CCTextureAtlas.h"
 
 using namespace lantern;
@@ -44,7 +45,7 @@ void luab_Lantern_CCParticleSystemQuad_setTextureWithRect(lua_State* L, CCPartic
     if (!texture && system->getTexture())
     {
         luab_CheckError err{2, 0, "CCTexture2D"};
-        luab_error(L, "#ferror in function 'setTextureWithRect'.", &err);
+        luab_functionerror(L, "setTextureWithRect", &err);
     }
     system->setTextureWithRect(texture, rect);
 }

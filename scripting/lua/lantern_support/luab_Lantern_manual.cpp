@@ -8,6 +8,7 @@
 #include "platform/CCImage.h"
 #include "scripting/lua/luab/luab.h"
 #include "scripting/lua/luab/luab_gen.h"
+#include "scripting/lua/luab/luab_manual.h"
 
 using lantern::CCFileUtils;
 
@@ -60,16 +61,14 @@ int luab_Lantern_CCFileUtils_getFileData00(lua_State* L)
     luab_CheckError err;
     if (luab_isusertype(L, 1, "CCFileUtils", 0, &err) && luab_isstring(L, 2, 0, &err) && luab_isnoobj(L, 3, &err))
     {
-        CCFileUtils* self = static_cast<CCFileUtils*>(luab_tousertype(L, 1, nullptr));
         const char* name = luab_tostring(L, 2, nullptr);
-        if (!self)
-            luab_error(L, "invalid 'self' in function 'getFileData'", nullptr);
+        CCFileUtils* self = luab_liveself<CCFileUtils, CCFileUtils>(L, "getFileData");
         unsigned long size = 0;
         unsigned char* data = self->getFileData(name, "rb", &size);
         pushBytes(L, data, size);
         return 1;
     }
-    luab_error(L, "#ferror in function 'getFileData'.", &err);
+    luab_functionerror(L, "getFileData", &err);
     return 0;
 }
 
@@ -79,52 +78,41 @@ int luab_Lantern_CCFileUtils_getFileDataFromZip00(lua_State* L)
     if (luab_isusertype(L, 1, "CCFileUtils", 0, &err) && luab_isstring(L, 2, 0, &err) &&
         luab_isstring(L, 3, 0, &err) && luab_isnoobj(L, 4, &err))
     {
-        CCFileUtils* self = static_cast<CCFileUtils*>(luab_tousertype(L, 1, nullptr));
         const char* archive = luab_tostring(L, 2, nullptr);
         const char* entry = luab_tostring(L, 3, nullptr);
-        if (!self)
-            luab_error(L, "invalid 'self' in function 'getFileDataFromZip'", nullptr);
+        CCFileUtils* self = luab_liveself<CCFileUtils, CCFileUtils>(L, "getFileDataFromZip");
         unsigned long size = 0;
         unsigned char* data = self->getFileDataFromZip(archive, entry, &size);
         pushBytes(L, data, size);
         return 1;
     }
-    luab_error(L, "#ferror in function 'getFileDataFromZip'.", &err);
+    luab_functionerror(L, "getFileDataFromZip", &err);
     return 0;
 }
 
 int luab_Lantern_CCPointArray_fetchPoints00(lua_State* L)
 {
-    luab_CheckError err;
-    if (luab_isusertype(L, 1, "CCPointArray", 0, &err) && luab_isnoobj(L, 2, &err))
+    lantern::CCPointArray* self = luab_selfonly<lantern::CCPointArray>(L, "CCPointArray", "fetchPoints");
+    std::unique_ptr<lantern::CCPoint[]> points(self->fetchPoints());
+    if (!points)
     {
-        lantern::CCPointArray* self = static_cast<lantern::CCPointArray*>(
-            static_cast<lantern::CCObject*>(luab_tousertype(L, 1, nullptr)));
-        if (!self)
-            luab_error(L, "invalid 'self' in function 'fetchPoints'", nullptr);
-        std::unique_ptr<lantern::CCPoint[]> points(self->fetchPoints());
-        if (!points)
-        {
-            lua_pushnil(L);
-            return 1;
-        }
-        // The points live in a block that Lua owns; the CCPoint pushed addresses the first one and
-        // keeps the block alive, so drawing calls can read every point of the run.
-        const unsigned int count = self->count();
-        void* block = lua_newuserdata(L, sizeof(lantern::CCPoint) * count);
-        lantern::CCPoint* run = static_cast<lantern::CCPoint*>(block);
-        std::copy(points.get(), points.get() + count, run);
-        luab_pushusertype(L, run, "CCPoint");
-        pointRuns(L);
-        lua_pushvalue(L, -2);
-        lua_pushvalue(L, -4);
-        lua_rawset(L, -3);
-        lua_pop(L, 1);
-        lua_remove(L, -2);
+        lua_pushnil(L);
         return 1;
     }
-    luab_error(L, "#ferror in function 'fetchPoints'.", &err);
-    return 0;
+    // The points live in a block that Lua owns; the CCPoint pushed addresses the first one and
+    // keeps the block alive, so drawing calls can read every point of the run.
+    const unsigned int count = self->count();
+    void* block = lua_newuserdata(L, sizeof(lantern::CCPoint) * count);
+    lantern::CCPoint* run = static_cast<lantern::CCPoint*>(block);
+    std::copy(points.get(), points.get() + count, run);
+    luab_pushusertype(L, run, "CCPoint");
+    pointRuns(L);
+    lua_pushvalue(L, -2);
+    lua_pushvalue(L, -4);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    lua_remove(L, -2);
+    return 1;
 }
 
 unsigned int luab_Lantern_pointsAt(lua_State* L, int lo)
@@ -150,8 +138,6 @@ int luab_Lantern_CCImage_initWithImageData00(lua_State* L)
         luab_isnumber(L, 5, 1, &err) && luab_isnumber(L, 6, 1, &err) && luab_isnumber(L, 7, 1, &err) &&
         luab_isnoobj(L, 8, &err))
     {
-        lantern::CCImage* self =
-            static_cast<lantern::CCImage*>(static_cast<lantern::CCObject*>(luab_tousertype(L, 1, nullptr)));
         size_t available = 0;
         const char* bytes = lua_tolstring(L, 2, &available);
         int length = luab_num_int(luab_tonumber(L, 3, 0));
@@ -159,14 +145,13 @@ int luab_Lantern_CCImage_initWithImageData00(lua_State* L)
         int width = luab_num_int(luab_tonumber(L, 5, 0));
         int height = luab_num_int(luab_tonumber(L, 6, 0));
         int bits = luab_num_int(luab_tonumber(L, 7, 8));
-        if (!self)
-            luab_error(L, "invalid 'self' in function 'initWithImageData'", nullptr);
+        lantern::CCImage* self = luab_liveself<lantern::CCImage>(L, "initWithImageData");
         length = static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(length, 0)), available));
         bool ok = self->initWithImageData(const_cast<char*>(bytes), length, format, width, height, bits);
         luab_pushboolean(L, ok ? 1 : 0);
         return 1;
     }
-    luab_error(L, "#ferror in function 'initWithImageData'.", &err);
+    luab_functionerror(L, "initWithImageData", &err);
     return 0;
 }
 

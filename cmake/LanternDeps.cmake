@@ -44,17 +44,21 @@ target_link_libraries(lantern_deps INTERFACE
   ZLIB::ZLIB PNG::PNG JPEG::JPEG ${CHIPMUNK_LIBRARY}
   Threads::Threads ${CMAKE_DL_LIBS})
 
-# Libraries that many runs never call, each with dozens of dependencies of its own: the player
-# opens them on first use (lantern/platform/linux/deferred), the tests and tools link them.
-# Every group still compiles against their headers.
-set(lantern_deferred_targets PkgConfig::SDL2 CURL::libcurl PkgConfig::SNDFILE TIFF::TIFF PkgConfig::LWS
-  OpenSSL::Crypto Freetype::Freetype Fontconfig::Fontconfig PkgConfig::OPENAL SQLite::SQLite3)
+# Libraries the engine links everywhere: opening them on first use saved less than 5 % of the
+# player's start (empty game and demo).
+target_link_libraries(lantern_deps INTERFACE PkgConfig::SNDFILE TIFF::TIFF PkgConfig::LWS
+  OpenSSL::Crypto OpenSSL::SSL Freetype::Freetype Fontconfig::Fontconfig PkgConfig::OPENAL SQLite::SQLite3)
+
+# Libraries that many runs never call, each with dozens of dependencies of its own, whose loading
+# is a tenth of the start: the player opens them on first use (lantern/platform/linux/deferred),
+# the tests and tools link them. Every group still compiles against their headers.
+set(lantern_deferred_targets PkgConfig::SDL2 CURL::libcurl)
 foreach(lib ${lantern_deferred_targets})
   target_include_directories(lantern_deps INTERFACE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
   target_compile_options(lantern_deps INTERFACE $<TARGET_PROPERTY:${lib},INTERFACE_COMPILE_OPTIONS>)
 endforeach()
 add_library(lantern_deferred_deps INTERFACE)
-target_link_libraries(lantern_deferred_deps INTERFACE ${lantern_deferred_targets} OpenSSL::SSL)
+target_link_libraries(lantern_deferred_deps INTERFACE ${lantern_deferred_targets})
 
 # The name the loader knows a library file by (its DT_SONAME), for opening it at run time.
 function(lantern_soname out file)
@@ -65,18 +69,6 @@ function(lantern_soname out file)
   set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
 endfunction()
 list(GET SDL2_LINK_LIBRARIES 0 sdl2_file)
-list(GET SNDFILE_LINK_LIBRARIES 0 sndfile_file)
-list(GET LWS_LINK_LIBRARIES 0 lws_file)
 list(GET CURL_LIBRARIES 0 curl_file)
-list(GET TIFF_LIBRARIES 0 tiff_file)
-list(GET OPENAL_LINK_LIBRARIES 0 openal_file)
 lantern_soname(LANTERN_SONAME_SDL2 ${sdl2_file})
-lantern_soname(LANTERN_SONAME_SNDFILE ${sndfile_file})
-lantern_soname(LANTERN_SONAME_LWS ${lws_file})
 lantern_soname(LANTERN_SONAME_CURL ${curl_file})
-lantern_soname(LANTERN_SONAME_TIFF ${tiff_file})
-lantern_soname(LANTERN_SONAME_CRYPTO ${OPENSSL_CRYPTO_LIBRARY})
-lantern_soname(LANTERN_SONAME_FREETYPE ${FREETYPE_LIBRARY})
-lantern_soname(LANTERN_SONAME_FONTCONFIG ${Fontconfig_LIBRARIES})
-lantern_soname(LANTERN_SONAME_OPENAL ${openal_file})
-lantern_soname(LANTERN_SONAME_SQLITE ${SQLite3_LIBRARY})

@@ -366,7 +366,7 @@ void CCNode::setScheduler(CCScheduler* scheduler)
 
 namespace {
 
-/** Is the node `node` itself or a node above it (the tree is walked up through its parents)? */
+/** Is `node` the node `above` itself or a node below it (walked up through the parents)? */
 bool atOrBelow(CCNode* node, const CCNode* above)
 {
     for (CCNode* n = node; n; n = n->getParent())

@@ -113,18 +113,6 @@ struct luab_offset_probe
 #if defined(__clang__)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wundefined-var-template"
-/**
- * The references to an engine object (by its object id) that scripts own: one for an object made
- * with `new` and one per script `retain`. A script `release` or `autorelease` spends one, and is
- * refused with a Lua error naming the function when the script owns none: the references left
- * belong to the engine's holders (a parent, a pool, a cache), and spending theirs would free the
- * object under them.
- */
-void luab_addscriptref(lua_State* L, unsigned int id);
-void luab_dropscriptref(lua_State* L, unsigned int id, const char* fname);
-/** Forgets the script's references to an object that is being destroyed. */
-void luab_forgetscriptrefs(lua_State* L, unsigned int id);
-
 #endif
 /**
  * Does the base B sit at offset 0 inside D? A box holds an object's address as void*, and a
@@ -143,18 +131,6 @@ constexpr bool luab_base_at_zero()
 }
 #if defined(__clang__)
 #pragma clang diagnostic pop
-/**
- * The references to an engine object (by its object id) that scripts own: one for an object made
- * with `new` and one per script `retain`. A script `release` or `autorelease` spends one, and is
- * refused with a Lua error naming the function when the script owns none: the references left
- * belong to the engine's holders (a parent, a pool, a cache), and spending theirs would free the
- * object under them.
- */
-void luab_addscriptref(lua_State* L, unsigned int id);
-void luab_dropscriptref(lua_State* L, unsigned int id, const char* fname);
-/** Forgets the script's references to an object that is being destroyed. */
-void luab_forgetscriptrefs(lua_State* L, unsigned int id);
-
 #endif
 
 /**

@@ -55,13 +55,19 @@ def main(argv):
     groups_file, allow_file = argv[1], argv[2]
     listing = "--list" in argv[3:]
     top = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
+    if not os.path.isfile(groups_file):
+        print(f"layering: {groups_file} does not exist: configure and build the tree first",
+              file=sys.stderr)
+        return 2
     by_source, by_dir = read_groups(groups_file)
+    # Generated sources exist only once the tree is built; their includes cannot be checked before.
+    unbuilt = sorted(s for s in by_source if not os.path.isfile(s))
     generated = sorted({os.path.dirname(s) for s in by_source if not s.startswith(top + os.sep)})
     roots = [top, os.path.join(top, "lantern")] + [os.path.dirname(d) for d in generated]
 
     files = set(by_source)
     for d in set(by_dir):
-        if d.startswith(top + os.sep):
+        if d.startswith(top + os.sep) and os.path.isdir(d):
             for name in os.listdir(d):
                 if name.endswith(SOURCE_ENDINGS):
                     files.add(os.path.join(d, name))
@@ -115,6 +121,10 @@ def main(argv):
         return 0
 
     new = {e: w for e, w in edges.items() if e not in allowed}
+    if unbuilt:
+        print(f"layering: {len(unbuilt)} sources of the libraries are not there yet (e.g. "
+              f"{os.path.relpath(unbuilt[0], top)}): build the tree first", file=sys.stderr)
+        return 2
     built = set(by_source.values())
     for (a, b) in sorted(set(allowed) - set(edges)):
         if a in built and b in built:  # a library this build leaves out has no edges

@@ -6,6 +6,7 @@
 
 #include "CCConfiguration.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "draw_nodes/CCDrawingPrimitives.h"
 #include "math/gl_matrix.h"
 #include "platform/linux/gl/HeadlessGLSurface.h"
 #include "shaders/CCShaderCache.h"
@@ -16,8 +17,9 @@ namespace lantern {
 namespace bench {
 
 /** A side x side headless surface, current while alive, with the GPU information gathered and
- *  an orthographic 2-D projection over it (no director). On destruction the autorelease pools
- *  and the engine caches are emptied, so that the next surface starts clean. */
+ *  an orthographic 2-D projection over it (no director). On destruction the autorelease pools,
+ *  the drawing primitives' program and the engine caches are let go, as the director's purge
+ *  does, so that the next surface starts clean. */
 class HeadlessSurface2D
 {
 public:
@@ -40,6 +42,7 @@ public:
     ~HeadlessSurface2D()
     {
         CCPoolManager::purgePoolManager();
+        ccDrawFree();
         CCTextureCache::purgeSharedTextureCache();
         CCShaderCache::purgeSharedShaderCache();
         CCConfiguration::purgeConfiguration();

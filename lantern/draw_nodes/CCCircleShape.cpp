@@ -1,5 +1,6 @@
 #include "draw_nodes/CCCircleShape.h"
 
+#include "cocoa/ccCreateIfInit.h"
 #include "draw_nodes/CCDrawingPrimitives.h"
 
 NS_CC_BEGIN
@@ -17,16 +18,17 @@ CCCircleShape::CCCircleShape()
 
 CCCircleShape* CCCircleShape::create(float radius)
 {
-    CCCircleShape* circle = new CCCircleShape();
-    circle->m_fRadius = radius;
-    circle->autorelease();
-    return circle;
+    return ccCreateIfInit<CCCircleShape>([&](CCCircleShape* circle) {
+        circle->m_fRadius = radius;
+        return true;
+    });
 }
 
 CCCircleShape* CCCircleShape::create(float radius, bool fill)
 {
     CCCircleShape* circle = create(radius);
-    circle->setFill(fill);
+    if (circle)
+        circle->setFill(fill);
     return circle;
 }
 

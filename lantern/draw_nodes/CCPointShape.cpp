@@ -1,14 +1,13 @@
 #include "draw_nodes/CCPointShape.h"
 
+#include "cocoa/ccCreateIfInit.h"
 #include "draw_nodes/CCDrawingPrimitives.h"
 
 NS_CC_BEGIN
 
 CCPointShape* CCPointShape::create()
 {
-    CCPointShape* point = new CCPointShape();
-    point->autorelease();
-    return point;
+    return ccCreateIfInit<CCPointShape>([](CCPointShape*) { return true; });
 }
 
 void CCPointShape::drawProc()

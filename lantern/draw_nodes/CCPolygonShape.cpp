@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cocoa/CCPointArray.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "draw_nodes/CCDrawingPrimitives.h"
 
 NS_CC_BEGIN
@@ -24,10 +25,7 @@ CCPolygonShape::~CCPolygonShape()
 
 CCPolygonShape* CCPolygonShape::create(CCPointArray* vertices)
 {
-    CCPolygonShape* polygon = new CCPolygonShape();
-    polygon->initWithVertices(vertices);
-    polygon->autorelease();
-    return polygon;
+    return ccCreateIfInit<CCPolygonShape>([&](CCPolygonShape* polygon) { return polygon->initWithVertices(vertices); });
 }
 
 bool CCPolygonShape::initWithVertices(const CCPoint* vertices, unsigned int count)

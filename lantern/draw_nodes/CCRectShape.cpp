@@ -1,5 +1,6 @@
 #include "draw_nodes/CCRectShape.h"
 
+#include "cocoa/ccCreateIfInit.h"
 #include "draw_nodes/CCDrawingPrimitives.h"
 
 NS_CC_BEGIN
@@ -11,10 +12,10 @@ CCRectShape::CCRectShape()
 
 CCRectShape* CCRectShape::create(const CCSize& size)
 {
-    CCRectShape* rect = new CCRectShape();
-    rect->m_tSize = size;
-    rect->autorelease();
-    return rect;
+    return ccCreateIfInit<CCRectShape>([&](CCRectShape* rect) {
+        rect->m_tSize = size;
+        return true;
+    });
 }
 
 void CCRectShape::drawProc()

@@ -95,11 +95,26 @@ def reader_notes(text):
     return notes
 
 
-def attach_notes(items, notes):
+# The rows whose notes the reference prints.
+NOTED_ROWS = ("class", "method", "static", "new", "hand", "global")
+
+
+def attach_notes(items, notes, used=None):
+    """Gives each row the notes before it; a note before a row that prints none is refused."""
+    top = used is None
+    used = set() if top else used
     for item in items:
-        item.notes = notes.get(getattr(item, "lineno", None))
+        lineno = getattr(item, "lineno", None)
+        item.notes = notes.get(lineno)
+        if item.notes and item.what in NOTED_ROWS:
+            used.add(lineno)
         if getattr(item, "rows", None) is not None:
-            attach_notes(item.rows, notes)
+            attach_notes(item.rows, notes, used)
+    if top and set(notes) - used:
+        lineno = min(set(notes) - used)
+        raise bindgen.BindError("a '#:' note (%s) stands before a statement the reference prints "
+                                "nothing for; put it before a class or a function row"
+                                % " ".join(notes[lineno]))
 
 
 def declared(row, where):
@@ -222,7 +237,10 @@ def parse_table(path):
                     re.search(r"\)\s*(->[^=]*)?=", bindgen.strip_comment(raw)):
                 raise bindgen.BindError("%s: a declaration table declares only: %s" % (path, raw.strip()))
     mod = bindgen.parse(text)
-    attach_notes(mod.items, reader_notes(text))
+    try:
+        attach_notes(mod.items, reader_notes(text))
+    except bindgen.BindError as e:
+        raise bindgen.BindError("%s: %s" % (path, e))
     mark_declared(mod.items, path.endswith(DECLARATIONS))
     return mod
 

@@ -21,6 +21,9 @@ const char* const WebSocket::kHandshakeTimeoutKey = "websocket.handshake_timeout
 namespace {
 
 const char* const kDefaultProtocol = "default-protocol";
+// The library's write mode of a close frame, which its public list leaves out in favour of a
+// close that ends the connection as soon as the frame is out.
+const lws_write_protocol kWriteClose = static_cast<lws_write_protocol>(4);
 const int kPausePassMs = 50;
 
 char* copyName(const std::string& name)
@@ -178,14 +181,13 @@ void WebSocket::stopAllWorkers()
         ws->m_wsHelper->stopDelivery();
         if (ws->m_readyState == kStateOpen)
         {
-            ws->m_goingAway = true;
-            ws->wakeWorker();
+            ws->requestClose(LWS_CLOSE_STATUS_GOINGAWAY);
         }
     });
     const auto deadline = std::chrono::steady_clock::now()
                           + std::chrono::duration<double>(ShutdownRegistry::kWorkerLimit);
     LiveObjects<WebSocket>::forEach([deadline](WebSocket* ws) {
-        if (ws->m_goingAway)
+        if (ws->m_closeStatus != 0)
         {
             const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
             ws->m_wsHelper->m_subThreadInstance.awaitEnd(left > 0 ? left : 0);
@@ -197,9 +199,20 @@ void WebSocket::stopAllWorkers()
     });
 }
 
+void WebSocket::requestClose(int status)
+{
+    int none = 0;
+    m_closeStatus.compare_exchange_strong(none, status);
+    wakeWorker();
+}
+
 void WebSocket::stopWorker()
 {
     m_wsHelper->stopDelivery();
+    if (m_closeStatus != 0 && m_wsHelper->m_subThreadInstance.joinable())
+    {
+        m_wsHelper->m_subThreadInstance.awaitEnd(ShutdownRegistry::kWorkerLimit);
+    }
     m_wsHelper->quitSubThread();
     wakeWorker();
     m_wsHelper->joinSubThread();
@@ -254,7 +267,7 @@ void WebSocket::close()
         if (m_readyState.compare_exchange_weak(state, kStateClosed))
         {
             CCLogDebug("websocket (%p) connection closed by client", static_cast<void*>(this));
-            stopWorker();
+            requestClose(LWS_CLOSE_STATUS_NORMAL);
             m_delegate->onClose(this);
             return;
         }
@@ -381,9 +394,16 @@ void WebSocket::onSubThreadStarted()
 int WebSocket::onSubThreadLoop()
 {
     int state = m_readyState;
-    // A close the library is sending is serviced until it ends, however the state reads.
-    if (((state == kStateClosing || state == kStateClosed) && !m_closeHandshake) || m_wsHelper->needQuit())
+    // A close of ours, asked or being sent, is serviced until it ends, however the state reads.
+    const bool closing = m_closeHandshake || (m_closeStatus != 0 && m_established);
+    if (((state == kStateClosing || state == kStateClosed) && !closing) || m_wsHelper->needQuit())
     {
+        destroyContext();
+        return 1;
+    }
+    if (m_closeHandshake && std::chrono::steady_clock::now() >= m_closeDeadline)
+    {
+        CCLog("[WebSocket] the server did not answer the close in time");
         destroyContext();
         return 1;
     }
@@ -395,7 +415,7 @@ int WebSocket::onSubThreadLoop()
     }
     if (m_wsContext)
     {
-        if (m_wsInstance && state == kStateOpen && m_goingAway && !m_closeHandshake)
+        if (m_wsInstance && m_established && m_closeStatus != 0 && !m_closeHandshake)
         {
             lws_callback_on_writable(m_wsInstance);
         }
@@ -502,18 +522,22 @@ int WebSocket::onSocketCallback(lws* wsi, int reason, void*, void* in, ssize_t l
         break;
     case LWS_CALLBACK_CLIENT_ESTABLISHED:
     {
+        // Closed by the client meanwhile: the close asked is sent all the same.
+        m_established = true;
+        lws_sul_cancel(m_handshakeTimer);
         int state = kStateConnecting;
         if (m_readyState.compare_exchange_strong(state, kStateOpen))
         {
-            lws_sul_cancel(m_handshakeTimer);
             queueToUI(WsMessage::kOpen);
-            lws_callback_on_writable(wsi);
         }
+        lws_callback_on_writable(wsi);
         break;
     }
     case LWS_CALLBACK_CLOSED:
     case LWS_CALLBACK_CLIENT_CLOSED:
         CCLogDebug("connection closing..");
+        m_established = false;
+        m_activePass = true;  // the next pass ends the worker at once
         m_wsHelper->quitSubThread();
         if (m_readyState.exchange(kStateClosed) != kStateClosed && !m_closeQueued)
         {
@@ -522,6 +546,10 @@ int WebSocket::onSocketCallback(lws* wsi, int reason, void*, void* in, ssize_t l
         }
         m_wsInstance = nullptr;
         break;
+    case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE:
+        // The answer to a close frame of ours ends the connection; any other close the library
+        // answers.
+        return m_closeHandshake ? -1 : 0;
     case LWS_CALLBACK_CLIENT_RECEIVE:
         if (in && (len > 0 || !m_received.empty()))
         {
@@ -529,14 +557,13 @@ int WebSocket::onSocketCallback(lws* wsi, int reason, void*, void* in, ssize_t l
         }
         break;
     case LWS_CALLBACK_CLIENT_WRITEABLE:
-        if (m_goingAway)
+        if (m_closeStatus != 0 && !m_closeHandshake)
         {
-            // The library sends the close frame and ends the connection at the answer.
-            static const char kGoingAway[] = "going away";
-            lws_close_reason(wsi, LWS_CLOSE_STATUS_GOINGAWAY,
-                             reinterpret_cast<unsigned char*>(const_cast<char*>(kGoingAway)), sizeof kGoingAway - 1);
-            m_closeHandshake = true;
-            return -1;
+            return sendClose(wsi, m_closeStatus);
+        }
+        if (m_closeHandshake)
+        {
+            break;  // nothing follows a close frame
         }
         if (m_refuseOversized && !m_closeHandshake)
         {
@@ -549,6 +576,26 @@ int WebSocket::onSocketCallback(lws* wsi, int reason, void*, void* in, ssize_t l
         break;
     }
     return 0;
+}
+
+int WebSocket::sendClose(lws* wsi, int status)
+{
+    // Written as a frame rather than through the library's close, which ends the connection as
+    // soon as the frame is out: a peer that has not read the frame by then may never see it.
+    static const char kGoingAway[] = "going away";
+    const size_t textLength = status == LWS_CLOSE_STATUS_GOINGAWAY ? sizeof kGoingAway - 1 : 0;
+    unsigned char frame[LWS_PRE + 2 + sizeof kGoingAway];
+    frame[LWS_PRE] = static_cast<unsigned char>(status >> 8);
+    frame[LWS_PRE + 1] = static_cast<unsigned char>(status & 0xFF);
+    std::memcpy(frame + LWS_PRE + 2, kGoingAway, textLength);
+    m_closeHandshake = true;
+    m_activePass = true;
+    m_closeDeadline = std::chrono::steady_clock::now()
+                      + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                          std::chrono::duration<double>(ShutdownRegistry::kWorkerLimit));
+    lws_sul_schedule(m_wsContext, 0, m_handshakeTimer, &wakeAtDeadline,
+                     static_cast<lws_usec_t>(ShutdownRegistry::kWorkerLimit * 1e6));
+    return lws_write(wsi, frame + LWS_PRE, 2 + textLength, kWriteClose) < 0 ? -1 : 0;
 }
 
 void WebSocket::failConnection(lws* wsi, int status)

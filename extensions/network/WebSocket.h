@@ -86,13 +86,17 @@ public:
 
     void send(const std::string& message);
     void send(const unsigned char* binaryMsg, unsigned int len);
+    /** Closes with 1000 (normal closure) and tells the delegate at once. An open connection's
+     *  worker sends the close frame and ends at the answer; the socket's end gives it a bounded
+     *  time for that. */
     void close();
     int getReadyState();
 
     /** Ends the worker of every socket still alive, calling no delegate; those sockets read
-     *  closed. An open connection first sends its close frame (1001, "going away") and has a
-     *  bounded time for the answer. For the end of the process: the shutdown registry's step for
-     *  sockets, joined by the first socket that starts. */
+     *  closed. An open connection first sends its close frame (1001, "going away"), and it and
+     *  a close already under way have a bounded time for the answer. For the end of the
+     *  process: the shutdown registry's step for sockets, joined by the first socket that
+     *  starts. */
     static void stopAllWorkers();
 
     const std::string& getHost() const { return m_host; }
@@ -114,10 +118,16 @@ private:
     void queueToUI(unsigned int kind, Data* data = nullptr);
     void reportFailure();
     void wakeWorker();
-    /** Stops the delivery and the worker, and waits for the worker to end. */
+    /** Has the worker send a close frame of the status at its next write turn (the first
+     *  status asked stays). */
+    void requestClose(int status);
+    /** Stops the delivery, gives a close frame asked for a bounded time for its answer, then
+     *  ends the worker and waits for it. */
     void stopWorker();
     void destroyContext();
     int receive(lws* wsi, const char* in, size_t len);
+    /** Writes the close frame of the status and waits, within a bound, for the answer. */
+    int sendClose(lws* wsi, int status);
     /** Closes with the status, reporting an error and then the close to the delegate. */
     void failConnection(lws* wsi, int status);
     /** Drops what arrived of a message past the largest taken and closes with 1009. */
@@ -143,13 +153,18 @@ private:
     bool m_errorQueued = false;
     bool m_closeQueued = false;
     bool m_activePass = false;
-    /** The library is sending a close of ours and waiting for its answer. */
+    /** A close of ours is out, or the library is sending one, and its answer is awaited. */
     bool m_closeHandshake = false;
-    /** Set at the end of the process: the next write is the close frame of a client going away. */
-    std::atomic<bool> m_goingAway{false};
+    /** The opening handshake completed and the connection has not ended. */
+    bool m_established = false;
+    /** The status of the close frame the worker is to send, 0 for none: 1000 for a close by
+     *  the client or its end, 1001 (going away) at the end of the process. */
+    std::atomic<int> m_closeStatus{0};
     /** A frame header declared more than the largest message: closed at the next write turn. */
     bool m_refuseOversized = false;
     std::chrono::steady_clock::time_point m_handshakeDeadline;
+    /** When a close frame of sendClose, unanswered, ends the connection. */
+    std::chrono::steady_clock::time_point m_closeDeadline = std::chrono::steady_clock::time_point::max();
     /** Wakes the library's service at the handshake deadline (worker only). */
     lws_sorted_usec_list* m_handshakeTimer = nullptr;
     // Guards the context pointer against a wake from the main thread while it is destroyed.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -818,5 +819,52 @@ TEST(PlayerTest, AGameEndsCleanlyWhateverWorkIsInFlight)
                 }
             }
         }
+    }
+}
+
+// A game with only an open handler ends 20 frames after the open, with the player and the server
+// sharing two cores: every exit sends the going-away frame and lets the answer arrive.
+TEST(PlayerTest, EveryExitSaysGoingAwayOnTwoCores)
+{
+    cpu_set_t all;
+    ASSERT_EQ(0, sched_getaffinity(0, sizeof all, &all));
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&two) < 2; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &two);
+        }
+    }
+    // This thread's set passes to the server's thread and to the player.
+    ASSERT_EQ(0, sched_setaffinity(0, sizeof two, &two));
+    struct Restore
+    {
+        cpu_set_t set;
+        ~Restore() { sched_setaffinity(0, sizeof set, &set); }
+    } restore{all};
+
+    test::TempDir tmp;
+    const int runs = 10;
+    for (int run = 0; run < runs; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        test::LoopbackWebSocketServer server;
+        tmp.write("game/scripts/main.lua",
+                  "SOCKET = WebSocket:create('" + server.url() + "')\n"
+                  "local opened, frames = false, 0\n"
+                  "SOCKET:registerScriptHandler(function() opened = true end, kWebSocketScriptHandlerOpen)\n"
+                  "CCDirector:sharedDirector():runWithScene(CCScene:create())\n"
+                  "CCDirector:sharedDirector():getScheduler():scheduleScriptFunc(function()\n"
+                  "  frames = frames + (opened and 1 or 0)\n"
+                  "  if frames == 20 then CCDirector:sharedDirector():endToLua() end\n"
+                  "end, 0, false)\n");
+        std::string out;
+        ASSERT_EQ(0, runPlayerWithOutput("", "--headless --frames 100000 --fixed-dt 0.016666668 --data-dir "
+                                                 + quoted(tmp.file("data")) + " " + quoted(tmp.file("game")), &out))
+            << out;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (server.endedConnections() == 0 && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(std::vector<int>{1001}, server.closeCodes()) << out;
     }
 }

@@ -86,6 +86,12 @@ std::vector<int> LoopbackWebSocketServer::closeCodes() const
     return m_closeCodes;
 }
 
+int LoopbackWebSocketServer::endedConnections() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_ended;
+}
+
 void LoopbackWebSocketServer::resumeReading()
 {
     m_resume = true;
@@ -178,6 +184,10 @@ int LoopbackWebSocketServer::callback(lws* wsi, int reason, void* in, size_t len
         {
             m_wsi = nullptr;
             m_out.clear();
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_ended;
         }
         break;
     case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE:

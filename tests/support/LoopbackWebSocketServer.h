@@ -54,6 +54,8 @@ public:
     void resumeReading();
     /** The status codes of the close frames the clients sent, in order (0 for none given). */
     std::vector<int> closeCodes() const;
+    /** How many connections have ended so far (with a close frame or without). */
+    int endedConnections() const;
 
     int callback(lws* wsi, int reason, void* in, size_t len);
 
@@ -76,6 +78,7 @@ private:
     std::vector<Frame> m_frames;
     std::vector<std::string> m_messages;
     std::vector<int> m_closeCodes;
+    int m_ended = 0;
 
     // Service thread only.
     lws* m_wsi = nullptr;

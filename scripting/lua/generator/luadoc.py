@@ -328,8 +328,15 @@ def render(tables):
            "are called by their plain name.", "",
            "`[kind]` marks an argument that may be left out. Where a name has several lines, a",
            "call takes the first form its arguments fit, trying the last line first. A",
-           "constructor `new` has `new_local` beside it, which takes the same arguments and",
-           "makes an object that is freed when Lua collects it (`CCTableViewCell:new` has none).", ""]
+           "constructor `new` has `new_local` beside it, which takes the same arguments; calling",
+           "the class table (`CCPoint(1, 2)`) does what `new_local` does. (`CCTableViewCell:new`",
+           "has none: it makes an autoreleased cell, as a `create` would.)",
+           "For a record or plain class (`CCPoint`, `CCSize`, `ccColor3B`, ...),",
+           "`new` makes a value the script owns until it calls `delete`, where the class has one",
+           "(`CCPoint`, `CCSize` and `CCRect` have none), and `new_local` makes one that is freed",
+           "when Lua collects it. For an engine object (`CCLabelTTF`, `Widget`, `CCImage`, ...),",
+           "both make an object with a reference count of 1 that the value root holds until that",
+           "count ends: Lua never collects it, so it needs a `release()` (or `autorelease()`).", ""]
     for mod in load(tables):
         document(mod, out)
     return "\n".join(out).rstrip("\n") + "\n"

@@ -2,6 +2,8 @@
 
 #include "scripting/lua/lantern_support/luab_fix.h"
 
+#include <cxxabi.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -80,6 +82,35 @@ const char* cachedmapping(const std::type_info& type)
     return name;
 }
 
+/**
+ * The mapped Lua type of the class, else of its nearest mapped base (the first base line first),
+ * read off the class's base records; null when none is mapped.
+ */
+const char* nearestmapping(const std::type_info& type, int depth)
+{
+    if (const char* name = cachedmapping(type))
+        return name;
+    if (depth > 64)
+        return nullptr;
+    if (auto* single = dynamic_cast<const abi::__si_class_type_info*>(&type))
+        return nearestmapping(*single->__base_type, depth + 1);
+    if (auto* multiple = dynamic_cast<const abi::__vmi_class_type_info*>(&type))
+    {
+        for (unsigned int i = 0; i < multiple->__base_count; ++i)
+        {
+            if (const char* name = nearestmapping(*multiple->__base_info[i].__base_type, depth + 1))
+                return name;
+        }
+    }
+    return nullptr;
+}
+
+/** The Lua type of an engine object's run-time class (the runtime's luab_RuntimeClass). */
+const char* runtimeclass(void* object)
+{
+    return nearestmapping(typeid(*static_cast<lantern::CCObject*>(object)), 0);
+}
+
 /** Pushes the box table of the type name's metatable (or the default box table). */
 void pushboxtableof(lua_State* L, const char* type)
 {
@@ -100,6 +131,7 @@ void pushboxtableof(lua_State* L, const char* type)
 
 void luabfix_open(lua_State* L)
 {
+    luab_setruntimeclass(&runtimeclass);
     newregtable(L, kPtrTable);
     newregtable(L, kTypeTable);
     newregtable(L, kFunctionTable);

@@ -147,6 +147,14 @@ int luab_isinlinerecord(lua_State* L, int lo);
  */
 void luab_detach(lua_State* L, int lo);
 
+/**
+ * Answers the Lua type name of the run-time class of an engine object (one boxed under a kind of
+ * CCObject), or null when that class is not known.
+ */
+typedef const char* (*luab_RuntimeClass)(void* object);
+/** Lets luab.cast refuse a cast down to a class the object's run-time class is not a kind of. */
+void luab_setruntimeclass(luab_RuntimeClass runtimeclass);
+
 /** Opens the `luab` script table in the table on top of the stack (luab_map.cpp). */
 void luab_open_script_table(lua_State* L);
 

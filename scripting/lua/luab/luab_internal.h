@@ -137,6 +137,12 @@ inline bool isbox(lua_State* L, int idx)
     return lua_objlen(L, idx) == sizeof(void*) || inlinerecord(L, idx) != nullptr;
 }
 
+/** Is the value at idx a box of the pointer? A script's box table may hold any value. */
+inline bool isboxof(lua_State* L, int idx, void* p)
+{
+    return isbox(L, idx) && *static_cast<void**>(lua_touserdata(L, idx)) == p;
+}
+
 /** Pushes the box table of the metatable at the absolute index (its own, else the default). */
 void pushboxtable(lua_State* L, int mt);
 

@@ -1,5 +1,6 @@
 // Registry layout, type metatables, classes and modules, and the `luab` script table.
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -187,13 +188,36 @@ bool hasbase(lua_State* L, int mt, const char* type)
     return based;
 }
 
+luab_RuntimeClass s_runtimeclass = nullptr;
+
 /**
- * May the userdata at index 1 be seen as the type? Yes along its own line of the hierarchy (either
- * type is a kind of the other), and as a type without a Lua base (a record read over its bytes).
- * A cast across to another derived class would run that class's functions on an object that is
- * not one. Anything but a typed userdata (a light userdata), or an unknown name, casts as ever.
+ * Is the engine object `value`, boxed under the type of the metatable at `own`, of the type (or
+ * of a type derived from it) by its run-time class? Anything but an engine object is taken as
+ * what it says, and so is an object whose class is not known.
  */
-bool castable(lua_State* L, const char* type)
+bool runtimekindof(lua_State* L, int own, void* value, const char* type)
+{
+    if (!s_runtimeclass || !insuper(L, own, "CCObject"))
+        return true;
+    const char* actual = s_runtimeclass(value);
+    if (!actual || strcmp(actual, type) == 0)
+        return true;
+    bool kind = false;
+    if (pushtypemetatable(L, actual))
+        kind = insuper(L, lua_gettop(L), type);
+    lua_pop(L, 1);
+    return kind;
+}
+
+/**
+ * May the userdata at index 1, holding `value`, be seen as the type? Yes along its own line of
+ * the hierarchy: as its type or a base, and as a derived type that its engine object's run-time
+ * class is a kind of; and as a type without a Lua base (a record read over its bytes). A cast
+ * across to another derived class, or down to one the object is not, would run that class's
+ * functions on an object that is not one. Anything but a typed userdata (a light userdata), or
+ * an unknown name, casts as ever.
+ */
+bool castable(lua_State* L, void* value, const char* type)
 {
     if (lua_type(L, 1) != LUA_TUSERDATA || !lua_getmetatable(L, 1))
         return true;
@@ -209,10 +233,14 @@ bool castable(lua_State* L, const char* type)
         // The hierarchy is read off the plain (not const) types.
         pushtypemetatable(L, ownbase);
         ok = strcmp(ownbase, target) == 0 || (lua_istable(L, -1) && insuper(L, lua_gettop(L), target));
+        const int ownmt = lua_gettop(L);
         if (!ok && pushtypemetatable(L, target))
         {
             const int targetmt = lua_gettop(L);
-            ok = insuper(L, targetmt, ownbase) || !hasbase(L, targetmt, target);
+            if (insuper(L, targetmt, ownbase))
+                ok = lua_istable(L, ownmt) && runtimekindof(L, ownmt, value, target);
+            else
+                ok = !hasbase(L, targetmt, target);
         }
         else if (!ok)
         {
@@ -226,13 +254,14 @@ bool castable(lua_State* L, const char* type)
 int script_cast(lua_State* L)
 {
     void* v;
+    resolveinstance(L, 1);
     if (lua_islightuserdata(L, 1))
         v = lua_touserdata(L, 1);
     else
         v = luab_tousertype(L, 1, nullptr);
     const char* s = lua_type(L, 2) == LUA_TSTRING || lua_type(L, 2) == LUA_TNUMBER ? lua_tostring(L, 2)
                                                                                     : nullptr;
-    if (v && s && !castable(L, s))
+    if (v && s && !castable(L, v, s))
         v = nullptr;
     InlineRecord* r = v ? inlinerecord(L, 1) : nullptr;
     if (r && s && r->value == v)
@@ -333,10 +362,71 @@ int script_getcfunction(lua_State* L)
     }
 }
 
+// The values scripts wrote through setregval, by key (registry[&kScriptEntries]). An entry that
+// still holds what a script wrote is the script's; every other one is the runtime's or the Lua
+// host's: the runtime tables, type metatables and their names, the standard libraries' entries.
+char kScriptEntries;
+
+/** Pushes the table of the entries scripts wrote, made when missing. */
+void pushscriptentries(lua_State* L)
+{
+    lua_pushlightuserdata(L, &kScriptEntries);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1))
+        return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushlightuserdata(L, &kScriptEntries);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+/**
+ * Is the registry key at the index one a script may not read or write? Light userdata (native
+ * code's keys), whole numbers from 0 (reference slots and their free list), and keys whose
+ * entry no script wrote.
+ */
+bool runtimekey(lua_State* L, int key)
+{
+    if (lua_type(L, key) == LUA_TLIGHTUSERDATA)
+        return true;
+    if (lua_type(L, key) == LUA_TNUMBER)
+    {
+        const lua_Number n = lua_tonumber(L, key);
+        if (n >= 0 && std::floor(n) == n)
+            return true;
+    }
+    lua_pushvalue(L, key);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_isnil(L, -1))
+    {
+        lua_pop(L, 1);
+        return false;
+    }
+    pushscriptentries(L);
+    lua_pushvalue(L, key);
+    lua_rawget(L, -2);
+    const bool runtime = !lua_rawequal(L, -1, -3);
+    lua_pop(L, 3);
+    return runtime;
+}
+
+/** Raises the refusal of a runtime entry by the script function `fn`. */
+int refuseruntimekey(lua_State* L, const char* fn)
+{
+    if (lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER)
+        return luaL_error(L, "Invalid argument #1 to %s(): the registry entry '%s' is the runtime's own.", fn,
+                          lua_tostring(L, 1));
+    return luaL_error(L, "Invalid argument #1 to %s(): the registry entry under this %s is the runtime's own.", fn,
+                      luaL_typename(L, 1));
+}
+
 int script_getregval(lua_State* L)
 {
     if (lua_gettop(L) != 1)
         return luaL_error(L, "Wrong number of arguments to getregval(): 1 expected.");
+    if (runtimekey(L, 1))
+        return refuseruntimekey(L, "getregval");
     lua_rawget(L, LUA_REGISTRYINDEX);
     return 1;
 }
@@ -345,6 +435,13 @@ int script_setregval(lua_State* L)
 {
     if (lua_gettop(L) != 2)
         return luaL_error(L, "Wrong number of arguments to setregval(): 2 expected.");
+    if (runtimekey(L, 1))
+        return refuseruntimekey(L, "setregval");
+    pushscriptentries(L);
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, 2);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
     lua_rawset(L, LUA_REGISTRYINDEX);
     luab_registryrewired();
     dropcaches(L);  // the entry may be a type's metatable, name or super sets
@@ -435,6 +532,11 @@ int luab_newmetatable(lua_State* L, const char* name)
     luab_classevents(L);
     lua_pop(L, 1);
     return 1;
+}
+
+void luab_setruntimeclass(luab_RuntimeClass runtimeclass)
+{
+    s_runtimeclass = runtimeclass;
 }
 
 void luab_open_script_table(lua_State* L)

@@ -293,6 +293,11 @@ void pushusertype_internal(lua_State* L, void* value, const char* type, bool add
         cachetypetables(L, type, mt, box);
     }
     rawgetptr(L, box, value);
+    if (!lua_isnil(L, -1) && !isboxof(L, -1, value))
+    {
+        lua_pop(L, 1);
+        lua_pushnil(L);  // another value under the pointer: a new box replaces it
+    }
     if (lua_isnil(L, -1))
     {
         lua_pop(L, 1);
@@ -573,7 +578,7 @@ void luab_detach(lua_State* L, int lo)
             {
                 lua_pop(L, 1);                       // key: a box table
                 rawgetptr(L, -1, p);
-                if (lua_type(L, -1) == LUA_TUSERDATA && !lua_rawequal(L, -1, idx))
+                if (isboxof(L, -1, p) && !lua_rawequal(L, -1, idx))
                     clearbox(L, lua_gettop(L));
                 lua_pop(L, 1);
                 lua_pushvalue(L, -1);

@@ -13,6 +13,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/LoopbackWebSocketServer.h"
 #include "support/ScopedSetting.h"
+#include "support/ShutdownRegistry.h"
 #include "support/TestHelpers.h"
 
 using namespace lantern;
@@ -375,6 +376,33 @@ TEST_F(WebSocketTest, CloseByClientCallsCloseOnceAndStopsDelivery)
     settle();
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"open", "close"}));
     ws->send("dropped");
+    EXPECT_TRUE(runUntil([&] { return server.endedConnections() == 1; }, 5));
+    EXPECT_EQ(server.closeCodes(), std::vector<int>{1000});
+}
+
+// The end of an open socket sends a normal closure and waits for the answer.
+TEST_F(WebSocketTest, DestroyingAnOpenSocketClosesNormally)
+{
+    LoopbackWebSocketServer server;
+    auto ws = connect(server.url());
+    ws.reset();
+    EXPECT_EQ(server.closeCodes(), std::vector<int>{1000});
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"open", "close"}));
+}
+
+// A peer that reads nothing more never answers the close: the socket's end waits out the bound.
+TEST_F(WebSocketTest, AnUnansweredCloseHoldsTheEndForTheBoundOnly)
+{
+    LoopbackWebSocketServer server;
+    auto ws = connect(server.url());
+    ws->send("pause");
+    ASSERT_TRUE(runUntil([&] { return server.messages().size() == 1; }, 5));
+    const auto start = std::chrono::steady_clock::now();
+    ws.reset();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(took, ShutdownRegistry::kWorkerLimit - 0.5);
+    EXPECT_LT(took, ShutdownRegistry::kWorkerLimit + 2);
+    EXPECT_TRUE(server.closeCodes().empty());
 }
 
 TEST_F(WebSocketTest, BinarySendWithoutBytesIsRefused)

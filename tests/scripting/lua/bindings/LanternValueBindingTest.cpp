@@ -7,6 +7,9 @@
 
 #include "bindings/luab_Lantern.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "scripting/lua/luab/luab.h"
+#include "layers_scenes_transitions_nodes/CCLayerGradient.h"
+#include "sprite_nodes/CCSprite.h"
 #include "support/LuaTestState.h"
 
 namespace {
@@ -179,9 +182,26 @@ TEST_F(LanternValueBindingTest, EngineObjectsKeepOneUserdataAndDetachWhenTheyDie
     EXPECT_EQ("true", eval("luab.isnull(inner)"));
 }
 
+// A class of the engine's without a Lua type of its own: its objects are sprites to scripts.
+class UnnamedSprite : public lantern::CCSprite
+{
+};
+
 TEST_F(LanternValueBindingTest, CastsStayOnTheObjectsLineOfClasses)
 {
     ASSERT_EQ("", run("node = CCNode:create(); sprite = CCSprite:create()"));
+    // Objects boxed under a base of their run-time class, as a plain push leaves them.
+    lantern::CCSprite* plain = lantern::CCSprite::create();
+    lantern::CCLayerGradient* gradient = lantern::CCLayerGradient::create();
+    UnnamedSprite* unnamed = new UnnamedSprite();
+    unnamed->init();
+    unnamed->autorelease();
+    luab_pushusertype(lua->L, static_cast<lantern::CCObject*>(plain), "CCNode");
+    lua_setglobal(lua->L, "plain");
+    luab_pushusertype(lua->L, static_cast<lantern::CCObject*>(gradient), "CCNode");
+    lua_setglobal(lua->L, "gradient");
+    luab_pushusertype(lua->L, static_cast<lantern::CCObject*>(unnamed), "CCObject");
+    lua_setglobal(lua->L, "unnamed");
     struct Case
     {
         const char* expr;
@@ -195,10 +215,23 @@ TEST_F(LanternValueBindingTest, CastsStayOnTheObjectsLineOfClasses)
         // Across to another class: the other class's functions would run on this object.
         {"luab.cast(node, 'CCArray'), luab.cast(sprite, 'CCLayer'), luab.cast(ccp(1, 2), 'CCNode')",
          "nil,nil,nil"},
+        // Down to a class the object is not, by its run-time class: nil too.
+        {"luab.cast(node, 'CCSprite'), luab.cast(node, 'CCLayerColor'), luab.cast(plain, 'CCLabelTTF')",
+         "nil,nil,nil"},
+        {"luab.cast(luab.cast(sprite, 'CCObject'), 'CCLabelTTF'), luab.cast({['.c_instance'] = node}, 'CCSprite')",
+         "nil,nil"},
+        {"luab.cast(unnamed, 'CCNode') ~= nil, luab.cast(unnamed, 'CCLayer'), luab.cast(unnamed, 'CCArray')",
+         "true,nil,nil"},
+        // Down to the run-time class or a base of it: the object as that class.
+        {"luab.type(luab.cast(plain, 'CCSprite')), luab.cast(gradient, 'CCLayerMultiplex')", "CCSprite,nil"},
+        {"luab.type(luab.cast(gradient, 'CCLayer')), luab.type(luab.cast(gradient, 'CCLayerColor'))",
+         "CCLayer,CCLayerColor"},
+        {"luab.type(luab.cast(unnamed, 'CCSprite')), luab.cast(unnamed, 'CCSprite'):isTextureRectRotated()",
+         "CCSprite,false"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, eval(c.expr)) << c.expr;
-    ASSERT_EQ("", run("node, sprite = nil, nil"));
+    ASSERT_EQ("", run("node, sprite, plain, gradient, unnamed = nil, nil, nil, nil, nil"));
 }
 
 TEST_F(LanternValueBindingTest, ResetRestoresAReplacedBinding)

@@ -1,9 +1,12 @@
 // The WebSocket class from Lua against the loopback server: an echo of text and binary
-// messages, the close and error handlers, the handler ids a socket holds, and its collection.
+// messages, the close and error handlers, the handler ids a socket holds, and its collection;
+// a close and the collection of an open socket send a normal closure.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/LoopbackHttpServer.h"
@@ -27,6 +30,15 @@ protected:
             "end, kWebSocketScriptHandlerMessage); "
             "ws:registerScriptHandler(function(s) log[#log + 1] = 'close' .. s end, kWebSocketScriptHandlerClose); "
             "ws:registerScriptHandler(function(e) log[#log + 1] = 'error:' .. e end, kWebSocketScriptHandlerError)");
+    }
+
+    /** The close codes the server has received, once it has one or after 5 s. */
+    std::vector<int> closeCodes()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (server.closeCodes().empty() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return server.closeCodes();
     }
 
     std::string lastMessage()
@@ -69,9 +81,10 @@ TEST_F(LuaWebSocketTest, EchoesTextAndBinaryMessages)
         frame();
     EXPECT_EQ(sent, server.messages().size());
 
-    // The close handler runs inside close, once.
+    // The close handler runs inside close, once; the server gets a normal closure.
     run("ws:close()");
     EXPECT_EQ("close,3", eval("log[#log], ws:getReadyState()"));
+    EXPECT_EQ(std::vector<int>{1000}, closeCodes());
     run("ws:close()");
     EXPECT_EQ("6", eval("#log"));
     run("ws = nil; collectgarbage(); collectgarbage()");
@@ -91,6 +104,8 @@ TEST_F(LuaWebSocketTest, CollectedSocketsCloseWithoutCallingTheirHandlers)
     ASSERT_TRUE(runUntil("log[1] == 'open'"));
     run("ws = nil; collectgarbage(); collectgarbage()");
     EXPECT_EQ(baseline, handlerCount());
+    // The collection waited for the answer to its normal closure.
+    EXPECT_EQ(std::vector<int>{1000}, server.closeCodes());
     for (int i = 0; i < 10; ++i)
         frame();
     EXPECT_EQ("1", eval("#log"));

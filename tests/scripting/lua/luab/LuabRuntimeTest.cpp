@@ -175,10 +175,10 @@ const std::string kAt = "[string \"test\"]:1: ";
 
 TEST_F(LuabRuntimeTest, OpeningAndRegisteringTwiceKeepTheFirstEntries)
 {
-    EXPECT_EQ("", lua.run("R = luab.getregval('luab_super'); M = luab.getregval('Base')"));
+    EXPECT_EQ("", lua.run("R = debug.getregistry()['luab_super']; M = debug.getregistry()['Base']"));
     luab_open(lua.L);
     luab_usertype(lua.L, "Base");
-    EXPECT_EQ("true,true", lua.eval("R == luab.getregval('luab_super'), M == luab.getregval('Base')"));
+    EXPECT_EQ("true,true", lua.eval("R == debug.getregistry()['luab_super'], M == debug.getregistry()['Base']"));
     EXPECT_EQ(0, lua_gettop(lua.L));
 }
 
@@ -253,7 +253,7 @@ TEST_F(LuabRuntimeTest, ReplacedClassMembersAreBackedUpWhereTheyWereDefined)
     EXPECT_EQ("lua,9", lua.eval("leaf:getId(), base:getId()"));
     EXPECT_EQ("true,true,true", lua.eval("luab.getcfunction(Leaf, 'getId') == native, "
                                          "luab.getcfunction(leaf, 'getId') == native, "
-                                         "rawget(luab.getregval('Base')['.backup'], 'getId') == native"));
+                                         "rawget(debug.getregistry()['Base']['.backup'], 'getId') == native"));
     EXPECT_EQ("", lua.eval("luab.getcfunction(Leaf, 'hello')"));
     // A second replacement saves the first in the derived class's own backup.
     EXPECT_EQ("", lua.run("first = Leaf.getId; Leaf.getId = function() return 'again' end"));
@@ -387,6 +387,14 @@ TEST_F(LuabRuntimeTest, NewObjectsGoToTheTypesCurrentBoxTable)
                           "p = newthing(2); b = luab.cast(p, 'Leaf')"));
     EXPECT_EQ("true,true,false", lua.eval("luab.getubox('Leaf') == mine, rawget(mine, p) == b, "
                                           "rawget(luab.getubox('Base'), p) == b"));
+    // Whatever else the script's table holds under the pointer, a push makes the pointer's box.
+    for (const char* other : {"io.stdout", "luab.cast(newthing(3), 'Leaf')", "'text'", "{}"})
+    {
+        ASSERT_EQ("", lua.run(std::string("o = ") + other + "; rawset(mine, p, o); c = luab.cast(p, 'Leaf')"));
+        EXPECT_EQ("Leaf,true,true,false,string", lua.eval("luab.type(c), c ~= o, rawget(mine, p) == c, luab.isnull(c), "
+                                                         "getmetatable('').__index == string and 'string'"))
+            << other;
+    }
 }
 
 TEST_F(LuabRuntimeTest, CollectorsRunOnceForRegisteredPointersOnly)
@@ -469,7 +477,7 @@ TEST_F(LuabRuntimeTest, ChecksAcceptTheirValues)
         {"check('Mid', false, {})", "false,Mid"},
         {"check('Mid', false, 1)", "false,Mid"},
         {"check('class Mid', false, Mid)", "true,"},
-        {"check('class Mid', false, luab.getregval('Mid'))", "true,"},
+        {"check('class Mid', false, debug.getregistry()['Mid'])", "true,"},
         {"check('class Mid', false, Leaf)", "false,Mid"},
         {"check('class Mid', false, leaf)", "false,Mid"},
     };
@@ -478,10 +486,11 @@ TEST_F(LuabRuntimeTest, ChecksAcceptTheirValues)
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, lua.eval(c.call)) << c.call;
     EXPECT_EQ("true", lua.eval("rawget(inst, '.c_instance') == leaf"));
-    // A class table passed before fails once its metatable is registered under another name.
+    // A script cannot register a type's metatable under another name.
     EXPECT_EQ("true,", lua.eval("check('class Mid', false, Mid)"));
-    ASSERT_EQ("", lua.run("luab.setregval(luab.getregval('Mid'), 'Renamed')"));
-    EXPECT_EQ("false,Mid", lua.eval("check('class Mid', false, Mid)"));
+    EXPECT_EQ(kAt + "Invalid argument #1 to setregval(): the registry entry under this table is the runtime's own.",
+              lua.run("luab.setregval(debug.getregistry()['Mid'], 'Renamed')"));
+    EXPECT_EQ("true,", lua.eval("check('class Mid', false, Mid)"));
 }
 
 TEST_F(LuabRuntimeTest, ErrorTextsAreExpandedFromTheRecord)
@@ -500,7 +509,7 @@ TEST_F(LuabRuntimeTest, ErrorTextsAreExpandedFromTheRecord)
          "error in function 'f'.\n     argument #5 is array of 'Leaf'; array of 'Base' expected.\n"},
         {"raise('#vinvalid type in variable assignment.', 5, 'number', false, Leaf)",
          "invalid type in variable assignment.\n     value is 'class Leaf'; 'number' expected.\n"},
-        {"raise('#vbad.', 5, 'number', true, luab.getregval('Leaf'))",
+        {"raise('#vbad.', 5, 'number', true, debug.getregistry()['Leaf'])",
          "bad.\n     value is array of 'class Leaf'; array of 'number' expected.\n"},
         {"raise('plain text', 1, '', false)", "plain text"},
     };
@@ -523,6 +532,16 @@ TEST_F(LuabRuntimeTest, ScriptTableRefusesBadArguments)
         {"luab.setubox('Base')", "Wrong number of arguments to setubox(): 2 expected."},
         {"luab.setubox('Base', 1)", "Invalid argument #2 to setubox(): table expected."},
         {"luab.iskindof(1)", "Miss arguments to iskindof."},
+        // The entries of the runtime and of the Lua host are not the script's to read or replace.
+        {"luab.setregval('luab_gc', 42)", "Invalid argument #1 to setregval(): the registry entry 'luab_gc' is the runtime's own."},
+        {"luab.getregval('luab_value_root')",
+         "Invalid argument #1 to getregval(): the registry entry 'luab_value_root' is the runtime's own."},
+        {"luab.setregval('Base', {})", "Invalid argument #1 to setregval(): the registry entry 'Base' is the runtime's own."},
+        {"luab.setregval('_LOADED', 1)", "Invalid argument #1 to setregval(): the registry entry '_LOADED' is the runtime's own."},
+        {"luab.setregval(1, nil)", "Invalid argument #1 to setregval(): the registry entry '1' is the runtime's own."},
+        {"luab.getregval(0)", "Invalid argument #1 to getregval(): the registry entry '0' is the runtime's own."},
+        {"luab.getregval(getmetatable(luab.cast(newthing(1), 'Leaf')))",
+         "Invalid argument #1 to getregval(): the registry entry under this table is the runtime's own."},
         {"luab.iskindof(1, 'Base')", "Invalid argument #1 to iskindof: class or object expected."},
     };
     for (const Case& c : cases)
@@ -530,8 +549,14 @@ TEST_F(LuabRuntimeTest, ScriptTableRefusesBadArguments)
     EXPECT_NE(std::string::npos, lua.run("luab.iskindof(Base, {})").find("bad argument #2"));
     EXPECT_EQ("true,true,nil", lua.eval("luab.getubox('Base') == luab.getubox('Leaf'), "
                                         "luab.getubox('Base') ~= luab.getubox('Other'), luab.getubox('Nope')"));
-    EXPECT_EQ("", lua.run("luab.setregval('k', 5)"));
-    EXPECT_EQ("5", lua.eval("luab.getregval('k')"));
+    // Every other key keeps its meaning, also written again or cleared and written anew.
+    EXPECT_EQ("", lua.run("luab.setregval('k', 5); luab.setregval('k', 6); luab.setregval('gone', 1); "
+                          "luab.setregval('gone', nil); luab.setregval('gone', 2); luab.setregval(1.5, 'half')"));
+    EXPECT_EQ("6,2,half,nil", lua.eval("luab.getregval('k'), luab.getregval('gone'), luab.getregval(1.5), "
+                                       "luab.getregval('unset')"));
+    // A push after a refused replacement works.
+    lua.run("luab.setregval('luab_gc', 42)");
+    EXPECT_EQ("Leaf", lua.eval("luab.type(luab.cast(newthing(3), 'Leaf'))"));
 }
 
 }  // namespace

@@ -320,6 +320,11 @@ void CCDirector::runWithScene(CCScene* pScene)
 {
     CCAssertOrReturn(pScene != nullptr, "the scene should not null");
     CCAssertOrReturn(m_pRunningScene == nullptr, "m_pRunningScene should be null");
+    if (m_pNextScene)
+    {
+        CCLog("CCDirector: runWithScene: a first scene is already waiting for the first frame; it never enters, "
+              "the new scene is pushed over it");
+    }
     pushScene(pScene);
     startAnimation();
 }
@@ -336,6 +341,17 @@ void CCDirector::replaceScene(CCScene* pScene)
 {
     CCAssertOrReturn(m_pRunningScene != nullptr, "Use runWithScene: instead to start the director");
     CCAssertOrReturn(pScene != nullptr, "the scene should not be null");
+    CCTransitionScene* transition = dynamic_cast<CCTransitionScene*>(m_pRunningScene);
+    if (m_pNextScene && m_pNextScene != pScene)
+    {
+        CCLog("CCDirector: replaceScene: the scene set by an earlier scene change of this frame is dropped before "
+              "it entered; only the frame's last change takes effect");
+    }
+    else if (transition && transition->getInScene() != pScene)
+    {
+        CCLog("CCDirector: replaceScene while a transition runs: the transition and its incoming scene are dropped, "
+              "and the new scene runs without its enter events");
+    }
     const unsigned int index = m_pobScenesStack->count();
     m_bSendCleanupToScene = true;
     if (index == 0)

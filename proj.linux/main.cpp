@@ -176,6 +176,18 @@ void setUpLogLevel(const PlayerOptions& options)
     CCLogSetLevel(options.verbose || debug ? kCCLogLevelDebug : kCCLogLevelWarning);
 }
 
+/** Whether a window can open: a display to show it, or a video driver the user chose. */
+bool hasDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -207,15 +219,18 @@ int main(int argc, char** argv)
     populateHeap(kPopulatedHeap);
     host::HostSettings& settings = host::HostSettings::shared();
     settings.set("files.resource_root", gameDir);
-    if (!settings.has(host::HostPaths::kAppIdKey)) {
-        // Each game keeps its own saved data unless a setting names the id.
-        settings.set(host::HostPaths::kAppIdKey, host::HostPaths::appIdForFolder(gameDir));
-    }
+    // Each game keeps its own saved data unless a setting names the id.
+    settings.set(host::HostPaths::kAppIdKey,
+                 host::HostPaths::appIdFor(settings.getString(host::HostPaths::kAppIdKey), gameDir));
     if (!options.dataDir.empty()) {
         settings.set("files.data_dir", absolutePath(options.dataDir));
     }
     if (!options.cacheDir.empty()) {
         settings.set("files.cache_dir", absolutePath(options.cacheDir));
+    }
+    if (!options.headless && !hasDisplay()) {
+        std::fprintf(stderr, "lantern: no display (DISPLAY and WAYLAND_DISPLAY are not set): running headless\n");
+        options.headless = true;
     }
     startTerminationWatch();
     std::signal(SIGTERM, onTerminate);

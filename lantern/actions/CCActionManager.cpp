@@ -267,7 +267,7 @@ CCAction* CCActionManager::getActionByTag(unsigned int tag, CCObject* pTarget)
             }
         }
     }
-    CCLOG("lantern : getActionByTag(tag = %d): Action not found", (int)tag);
+    CCLOGINFO("lantern : getActionByTag(tag = %d): Action not found", (int)tag);
     return nullptr;
 }
 

@@ -131,7 +131,12 @@ CCTexture2D* CCLabelBMFont::atlasTextureOf(CCBMFontConfiguration* configuration,
         CCLog("CCLabelBMFont: font file %s names no glyph image", fntFile);
         return nullptr;
     }
-    return CCTextureCache::sharedTextureCache()->addImage(atlas.c_str());
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(atlas.c_str());
+    if (!texture)
+    {
+        CCLog("CCLabelBMFont: font file %s: its glyph image %s cannot be loaded", fntFile, atlas.c_str());
+    }
+    return texture;
 }
 
 std::vector<CCSprite*> CCLabelBMFont::glyphsUpTo(size_t count)

@@ -1,5 +1,7 @@
 #include "platform/CCSAXParser.h"
 
+#include <memory>
+
 #include <tinyxml2.h>
 
 #include "external/extra/helper/CZHelperFunc.h"
@@ -43,14 +45,13 @@ bool CCSAXParser::parse(const char* pXMLData, unsigned int uDataLength)
 bool CCSAXParser::parse(const char* pszFile)
 {
     unsigned long size = 0;
-    unsigned char* data = CZHelperFunc::getFileData(pszFile, "rb", &size);
-    bool ok = false;
-    if (data && size > 0)
+    // Owned here: a delegate's assertion may leave the parse as a script error.
+    std::unique_ptr<unsigned char[]> data(CZHelperFunc::getFileData(pszFile, "rb", &size));
+    if (!data || size == 0)
     {
-        ok = parse(reinterpret_cast<const char*>(data), static_cast<unsigned int>(size));
+        return false;
     }
-    delete[] data;
-    return ok;
+    return parse(reinterpret_cast<const char*>(data.get()), static_cast<unsigned int>(size));
 }
 
 void CCSAXParser::startElement(void* ctx, const CC_XML_CHAR* name, const CC_XML_CHAR** atts)

@@ -137,6 +137,8 @@ CCTMXTilesetInfo* CCTMXTiledMap::tilesetForLayer(CCTMXLayerInfo* layerInfo, CCTM
         }
     }
     CCLog("lantern: Warning: TMX Layer '%s' has no tiles", layerInfo->m_sName.c_str());
+    CCLog("lantern: TMXTiledMap: layer '%s' of %s draws nothing", layerInfo->m_sName.c_str(),
+          mapInfo->sourceName().c_str());
     return nullptr;
 }
 

@@ -146,7 +146,11 @@ bool CCTMXMapInfo::initWithTMXFile(const char* tmxFile)
         return false;
     }
     internalInit(tmxFile, nullptr);
-    return parseXMLFile(m_sTMXFileName.c_str());
+    if (!parseXMLFile(m_sTMXFileName.c_str())) {
+        CCLog("lantern: TMXFormat: cannot read map file %s", m_sTMXFileName.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool CCTMXMapInfo::initWithXML(const char* tmxString, const char* resourcePath)
@@ -180,6 +184,14 @@ bool CCTMXMapInfo::parseXMLString(const char* xmlString)
     }
     parser.setDelegator(this);
     return parser.parse(xmlString, static_cast<unsigned int>(strlen(xmlString)));
+}
+
+std::string CCTMXMapInfo::sourceName() const
+{
+    if (!m_vParsing.empty()) {
+        return m_vParsing.back();
+    }
+    return m_sTMXFileName.empty() ? std::string("the map's XML text") : m_sTMXFileName;
 }
 
 std::string CCTMXMapInfo::resolvePath(const std::string& source, bool alwaysSlash) const
@@ -247,7 +259,8 @@ void CCTMXMapInfo::startMap(const Attributes& atts)
 {
     const char* version = valueForKey("version", atts);
     if (strcmp(version, "1.0") != 0) {
-        CCLog("lantern: TMXFormat: Unsupported TMX version: %s", version);
+        // The reading does not depend on the version: a line about normal operation.
+        CCLOGINFO("lantern: TMXFormat: Unsupported TMX version: %s", version);
     }
     const char* orientation = valueForKey("orientation", atts);
     if (strcmp(orientation, "orthogonal") == 0) {
@@ -535,6 +548,10 @@ void CCTMXMapInfo::endData()
                                          * static_cast<unsigned long long>(layer->m_tLayerSize.height);
         const bool compressed = (m_nLayerAttribs & (TMXLayerAttribGzip | TMXLayerAttribZlib)) != 0;
         unsigned int* tiles = ccTMXDecodeTileData(m_sCurrentString, compressed, cells, layer->m_sName.c_str());
+        if (!tiles && cells > 0) {
+            CCLog("lantern: TMXFormat: layer '%s' of %s keeps no tile data", layer->m_sName.c_str(),
+                  sourceName().c_str());
+        }
         unsigned long long used = 0;
         for (unsigned long long i = 0; tiles && i < cells; ++i) {
             used += tiles[i] != 0;

@@ -76,6 +76,8 @@ public:
     void setCurrentString(const char* currentString) { m_sCurrentString = currentString ? currentString : ""; }
     const char* getTMXFileName() { return m_sTMXFileName.c_str(); }
     void setTMXFileName(const char* fileName) { m_sTMXFileName = fileName ? fileName : ""; }
+    /** The file being read (a tileset file while its tileset is read), for the log. */
+    std::string sourceName() const;
 
 protected:
     void internalInit(const char* tmxFileName, const char* resourcePath);

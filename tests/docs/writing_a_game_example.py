@@ -8,12 +8,14 @@ The guide's first Lua block is the example main.lua; every later Lua block that 
 WORK_DIR/writing_a_game[_NAME]: the block as scripts/main.lua, followed by the example's check,
 which runs once the example's scene is up, prints "writing_a_game: NAME checked" and ends the
 game. The folder holds the files the examples read: the sound res/click.wav, the image
-res/ball.png, and the layout res/ui/menu.json (tests/fixtures/ui/guide-menu.json) with the
-image of its button, res/ui/play.png. The players'
+res/ball.png, the layout res/ui/menu.json (tests/fixtures/ui/guide-menu.json) with the
+image of its button, res/ui/play.png (and res/ui/play_disabled.png), and the tile maps of
+res/maps/ (write_maps). The players'
 output passes through; "writing_a_game ok" is printed when every example ran and passed its
 check, and the exit status is 1 otherwise.
 """
 
+import base64
 import math
 import os
 import re
@@ -57,6 +59,26 @@ CHECKS = {
         verify(sprite:getContentSize().width == 32, "the filtered sprite shows the image: "
                .. sprite:getContentSize().width)
         verify(sprite:getFilters():count() == 1, "the sprite keeps its filters")
+"""),
+    "tile_map": (2, """
+        local ground = map:layerNamed("ground")
+        verify(ground:tileGIDAt(CCPoint:new(0, 0)) == 1, "the zlib layer loads")
+        verify(ground:tileAt(CCPoint:new(3, 2)) ~= nil, "the tileset image beside the map draws the tiles")
+        verify(spots.start.x == 4 and spots.start.y == 12, "y from the bottom: " .. spots.start.y)
+        verify(cornerY == 8, "the polygon's points keep the editor's y: " .. cornerY)
+        local walk = map:objectGroupNamed("path"):objectNamed("walk")
+        verify(walk:objectForKey("points") == nil and walk:valueForKey("y"):getCString() == "24",
+               "a polyline keeps its position only")
+        verify(not csvLoaded and csvError:find("Only base64 and/or gzip/zlib maps are supported", 1, true) ~= nil,
+               "CSV layer data is a Lua error")
+        verify(damaged == nil, "a damaged file gives nil")
+"""),
+    "touch_group": (2, """
+        verify(not group:isTouchSwallowEnabled(), "the group lets touches through")
+        verify(field:isTouchEnabled() and pause:isTouchEnabled(), "the field and the button take touches")
+        verify(buy:isVisible() and buy:isEnabled() and not buy:isBright(), "greyed out and shown")
+        buy:setEnabled(false)
+        verify(buy:isVisible() and not buy:isEnabled(), "setEnabled(false) leaves isVisible() true")
 """),
     "list_view": (3, """
         verify(list:getItems():count() == 20, "the list holds its items")
@@ -188,6 +210,35 @@ def write_ball(path, side=32):
                   chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
+def write_maps(folder):
+    """A 4 x 3 map of 8-point tiles with a path object group, its tileset image beside it, and
+    two maps the reader refuses: CSV layer data and a file cut short."""
+    os.makedirs(folder, exist_ok=True)
+    write_ball(os.path.join(folder, "tiles.png"), side=16)
+    gids = [1, 2, 3, 4, 2, 3, 4, 1, 3, 4, 1, 2]
+    packed = base64.b64encode(zlib.compress(b"".join(struct.pack("<I", g) for g in gids))).decode()
+
+    def tmx(data):
+        return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+                '<map version="1.10" orientation="orthogonal" width="4" height="3" tilewidth="8" tileheight="8">\n'
+                ' <tileset firstgid="1" name="tiles" tilewidth="8" tileheight="8">'
+                '<image source="tiles.png" width="16" height="16"/></tileset>\n'
+                ' <layer name="ground" width="4" height="3">%s</layer>\n'
+                ' <objectgroup name="path">\n'
+                '  <object name="start" x="4" y="4" width="8" height="8"/>\n'
+                '  <object name="walk" x="0" y="0"><polyline points="0,0 16,0 16,16"/></object>\n'
+                '  <object name="zone" x="8" y="8"><polygon points="0,0 8,0 8,8"/></object>\n'
+                ' </objectgroup>\n'
+                '</map>\n' % data)
+
+    level = tmx('<data encoding="base64" compression="zlib">%s</data>' % packed)
+    for name, text in (("level.tmx", level), ("csv.tmx", tmx('<data encoding="csv">%s</data>' %
+                                                             ",".join(map(str, gids)))),
+                       ("cut.tmx", level[:len(level) // 2])):
+        with open(os.path.join(folder, name), "w") as f:
+            f.write(text)
+
+
 def run(player, work, name, lua):
     """Runs one example; True when it passed its check."""
     if name not in CHECKS:
@@ -203,6 +254,8 @@ def run(player, work, name, lua):
     write_click(os.path.join(game, "res", "click.wav"))
     write_ball(os.path.join(game, "res", "ball.png"))
     write_ball(os.path.join(game, "res", "ui", "play.png"))
+    write_ball(os.path.join(game, "res", "ui", "play_disabled.png"))
+    write_maps(os.path.join(game, "res", "maps"))
     shutil.copyfile(LAYOUT, os.path.join(game, "res", "ui", "menu.json"))
     # A frame limit only as a backstop: the check ends the game (or fails) long before it.
     done = subprocess.run([player, "--headless", "--frames", "100000", "--fixed-dt", "0.016666668",

@@ -9,6 +9,7 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "layers_scenes_transitions_nodes/CCTransition.h"
 #include "platform/linux/ManualFrameClock.h"
 #include "script_support/CCScriptEventDispatcher.h"
 #include "support/HeadlessGL.h"
@@ -213,6 +214,48 @@ TEST_F(FrameLoopTest, SeveralChangesInOneFrameLeaveTheLastAsNextScene)
     // B never ran; A (still running) leaves and, since the last change was a replace, is cleaned up.
     EXPECT_EQ(events(), (std::vector<std::string>{"A:exitStart", "A:exit", "A:cleanup", "C:enter", "C:enterDone"}));
     EXPECT_EQ(director->getSceneStack()->count(), 2u);
+}
+
+// Changes that drop a scene keep their outcome and say what was dropped, once each.
+TEST_F(FrameLoopTest, DroppedSceneChangesAreLogged)
+{
+    lantern::test::StdoutCapture capture;
+    director->runWithScene(scene("Z"));
+    director->runWithScene(scene("A"));
+    frame(0.016);
+    EXPECT_EQ(events(), (std::vector<std::string>{"A:enter", "A:enterDone"}));
+    EXPECT_EQ(director->getSceneStack()->count(), 2u);
+
+    director->replaceScene(scene("X1"));
+    director->replaceScene(scene("X2"));
+    frame(0.016);
+    EXPECT_EQ(events(), (std::vector<std::string>{"A:exitStart", "A:exit", "A:cleanup", "X2:enter", "X2:enterDone"}));
+
+    // A replace made as the outgoing scene hears the transition start.
+    CCScene* c = scene("C");
+    engine->onCall = [&](const RecordingScriptEngine::Call& call) {
+        if (call.name == "executeNodeEvent" && names[call.object] == "X2" && call.event == 3)  // exitStart
+        {
+            director->replaceScene(c);
+        }
+    };
+    director->replaceScene(createTransition<CCTransitionScene>(0.5f, scene("B")));
+    frame(0.016);
+    engine->onCall = nullptr;
+    frame(0.016);
+    EXPECT_EQ(director->getRunningScene(), c);
+    EXPECT_EQ(events(), (std::vector<std::string>{"X2:exitStart", "B:enter", "X2:exit", "B:enterDone"}));
+
+    const std::string log = capture.finish();
+    for (const char* line : {"CCDirector: runWithScene: a first scene is already waiting for the first frame",
+                             "CCDirector: replaceScene: the scene set by an earlier scene change of this frame is "
+                             "dropped before it entered",
+                             "CCDirector: replaceScene while a transition runs: the transition and its incoming "
+                             "scene are dropped"})
+    {
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+        EXPECT_EQ(log.find(line), log.rfind(line)) << line << "\n" << log;
+    }
 }
 
 }  // namespace

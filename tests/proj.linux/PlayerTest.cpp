@@ -535,6 +535,31 @@ TEST(PlayerTest, LibrariesOpenedOnFirstUseServeTheGame)
     EXPECT_NE(std::string::npos, out.find("http completed 200 a=1&b=2")) << out;
 }
 
+// A game whose scene is one green layer.
+const char* const kGreenGame = "local scene = CCScene:create()\n"
+                               "scene:addChild(CCLayerColor:create(ccc4(0, 255, 0, 255)))\n"
+                               "CCDirector:sharedDirector():runWithScene(scene)\n";
+
+// Without a display a run asked for a window is a headless one, and says so once.
+TEST(PlayerTest, WithoutADisplayTheRunIsHeadless)
+{
+    test::TempDir tmp;
+    tmp.write("green/scripts/main.lua", kGreenGame);
+    const std::string shot = tmp.file("green.png");
+    std::string out;
+    ASSERT_EQ(0, runPlayerWithOutput("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                                     "--size 16x8 --frames 3 --screenshot " + quoted(shot) + " "
+                                         + quoted(tmp.file("green")),
+                                     &out))
+        << out;
+    EXPECT_EQ(1u, occurrences(out, "lantern: no display (DISPLAY and WAYLAND_DISPLAY are not set): running headless\n"))
+        << out;
+    EXPECT_EQ(std::string::npos, out.find("XDG_RUNTIME_DIR")) << out;
+    host::HostImageBuffer image;
+    ASSERT_TRUE(readScreenshot(shot, &image));
+    EXPECT_EQ(image.pixels[1], 255);
+}
+
 // The window library too: a windowed run under a virtual X server draws its frames.
 TEST(PlayerTest, AWindowedRunOpensTheWindowLibraryOnFirstUse)
 {
@@ -542,10 +567,7 @@ TEST(PlayerTest, AWindowedRunOpensTheWindowLibraryOnFirstUse)
         GTEST_SKIP() << "no xvfb-run";
     }
     test::TempDir tmp;
-    tmp.write("green/scripts/main.lua",
-              "local scene = CCScene:create()\n"
-              "scene:addChild(CCLayerColor:create(ccc4(0, 255, 0, 255)))\n"
-              "CCDirector:sharedDirector():runWithScene(scene)\n");
+    tmp.write("green/scripts/main.lua", kGreenGame);
     const std::string shot = tmp.file("green.png");
     std::string out;
     // The leak checker cannot name the window system's GL driver module, unloaded before the

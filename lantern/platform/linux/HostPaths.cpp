@@ -72,8 +72,20 @@ std::string HostPaths::resourceRoot()
 
 std::string HostPaths::appId()
 {
-    std::string id = HostSettings::shared().getString(kAppIdKey, "game");
+    std::string id = cleanAppId(HostSettings::shared().getString(kAppIdKey));
     return id.empty() ? std::string("game") : id;
+}
+
+std::string HostPaths::cleanAppId(const std::string& name)
+{
+    std::string id;
+    for (char c : name)
+    {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+                     || c == '_' || c == '.';
+        id += plain ? c : '_';
+    }
+    return (id == "." || id == "..") ? std::string() : id;
 }
 
 std::string HostPaths::appIdForFolder(const std::string& folder)
@@ -83,15 +95,14 @@ std::string HostPaths::appIdForFolder(const std::string& folder)
     {
         path.pop_back();
     }
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    std::string id;
-    for (char c : name)
-    {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
-                     || c == '_' || c == '.';
-        id += plain ? c : '_';
-    }
-    return (id.empty() || id == "." || id == "..") ? std::string("game") : id;
+    std::string id = cleanAppId(path.substr(path.find_last_of('/') + 1));
+    return id.empty() ? std::string("game") : id;
+}
+
+std::string HostPaths::appIdFor(const std::string& setting, const std::string& folder)
+{
+    std::string id = cleanAppId(setting);
+    return id.empty() ? appIdForFolder(folder) : id;
 }
 
 std::string HostPaths::writableDirectory()

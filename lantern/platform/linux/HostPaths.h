@@ -10,7 +10,8 @@ namespace host {
  *  Settings (HostSettings, or LANTERN_<KEY> in the environment):
  *  - "files.resource_root": the game folder that stands for the application bundle
  *    (default: the current working directory);
- *  - "app.id": the application's name in the per-user directories (default "game");
+ *  - "app.id": the application's name in the per-user directories, cleaned as cleanAppId()
+ *    does (default "game");
  *  - "files.data_dir": the writable (documents) directory
  *    (default $XDG_DATA_HOME/lantern/<app id>/, $XDG_DATA_HOME defaulting to ~/.local/share);
  *  - "files.cache_dir": the caches directory
@@ -26,9 +27,13 @@ public:
 
     static std::string resourceRoot();
     static std::string appId();
-    /** The app id a game folder gets by default: its name with every character other than
-     *  letters, digits, "-", "_" and "." made "_" ("game" for an empty or dot name). */
+    /** name with every character other than letters, digits, "-", "_" and "." made "_", so that
+     *  it names one folder; "" when nothing usable is left (an empty name, "." or ".."). */
+    static std::string cleanAppId(const std::string& name);
+    /** The app id a game folder gets by default: its name cleaned ("game" when that is ""). */
     static std::string appIdForFolder(const std::string& folder);
+    /** The app id of a game: the setting cleaned, or the folder's when that is "". */
+    static std::string appIdFor(const std::string& setting, const std::string& folder);
     /** The writable directory, created when missing. */
     static std::string writableDirectory();
     /** The caches directory, created when missing. */

@@ -11,6 +11,7 @@
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCSet.h"
+#include "support/ScopedLogLevel.h"
 #include "support/TestHelpers.h"
 
 using namespace lantern;
@@ -204,7 +205,14 @@ TEST_F(ActionManagerTest, TagsAndMessages)
     mgr->removeActionByTag(7, a);  // the first match only
     EXPECT_EQ(mgr->getActionByTag(7, a), y);
 
+    {
+        // A missing tag is normal operation: a debug line only.
+        lantern::test::StdoutCapture quiet;
+        EXPECT_EQ(mgr->getActionByTag(8, a), nullptr);
+        EXPECT_EQ(quiet.finish().find("Action not found"), std::string::npos);
+    }
     lantern::test::StdoutCapture out;
+    lantern::test::ScopedLogLevel debug;
     EXPECT_EQ(mgr->getActionByTag(8, b), nullptr);  // no record: no log
     EXPECT_EQ(mgr->getActionByTag(8, a), nullptr);
     mgr->addAction(y, a, false);  // listed twice

@@ -179,4 +179,17 @@ TEST_F(LabelBMFontTest, FontFilesWithoutAGlyphImageAreNamedInTheLog)
     }
 }
 
+TEST_F(LabelBMFontTest, FontFileWhoseGlyphImageIsMissingIsNamed)
+{
+    const std::string orphan = dir.write("orphan.fnt", "page id=0 file=\"gone.png\"\nchars count=0\n");
+    lantern::test::StdoutCapture capture;
+    EXPECT_EQ(CCLabelBMFont::create("A", orphan.c_str()), nullptr);
+    const std::string log = capture.finish();
+    EXPECT_NE(log.find("CCLabelBMFont: font file " + orphan + ": its glyph image " + dir.file("gone.png")
+                       + " cannot be loaded"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Assert failed: CCSpriteBatchNode::initWithTexture() - invalid tex"), std::string::npos) << log;
+}
+
 }  // namespace

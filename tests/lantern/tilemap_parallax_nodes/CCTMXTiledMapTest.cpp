@@ -124,6 +124,45 @@ TEST_F(TMXTiledMapTest, DamagedOrMissingFilesAreRefused)
     EXPECT_EQ(engine->asserts, std::vector<std::string>{"TMXTiledMap: tmx file should not bi NULL"});
 }
 
+// A game holds several maps: every damage names the map it was found in, after the reader's own line.
+TEST_F(TMXTiledMapTest, DamagedMapsAreNamed)
+{
+    TempDir dir;
+    const std::string cut = dir.write("cut.tmx", readFile(tmx::fixtureDir() + "/damaged.tmx"));
+    const std::string layer = tmx::layer("ground", 4, 3, "<data encoding=\"base64\" compression=\"zlib\">AAAAAAAA</data>");
+    const std::string inflate = dir.write("inflate.tmx", tmx::map(tmx::colorsTileset() + layer));
+    struct Case
+    {
+        std::string file;
+        bool loads;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {cut, false, {"Lantern: CCSAXParser: XML error: ", "Lantern: TMXFormat: cannot read map file " + cut + "\n"}},
+        {inflate,
+         true,
+         {"Lantern: TiledMap: inflate data error\n", "Lantern: TMXFormat: layer 'ground' of " + inflate + " keeps no tile data\n",
+          "Lantern: Warning: TMX Layer 'ground' has no tiles\n",
+          "Lantern: TMXTiledMap: layer 'ground' of " + inflate + " draws nothing\n"}},
+        {"", true, {"Lantern: TMXFormat: layer 'ground' of the map's XML text keeps no tile data\n"}},
+    };
+    for (const Case& c : cases) {
+        CCTMXTiledMap* map = nullptr;
+        if (c.file.empty()) {
+            map = load(tmx::map(tmx::colorsTileset() + layer));
+        } else {
+            StdoutCapture capture;
+            map = CCTMXTiledMap::create(c.file.c_str());
+            log = capture.finish();
+        }
+        EXPECT_EQ(map != nullptr, c.loads) << c.file;
+        size_t at = 0;
+        for (const std::string& line : c.lines) {
+            at = log.find(line, at);
+            ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+        }
+    }
+}
+
 TEST_F(TMXTiledMapTest, LayersThatCannotDrawStayAsEmptyLayers)
 {
     const std::vector<uint32_t> good = {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4};

@@ -12,6 +12,7 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "platform/CCFileUtils.h"
 #include "support/RecordingScriptEngine.h"
+#include "support/ScopedLogLevel.h"
 #include "support/ScopedSetting.h"
 #include "support/TestHelpers.h"
 
@@ -138,7 +139,13 @@ TEST_F(TMXReaderTest, MapAttributesAndLayerFlags)
         + tmx::layer("c", 1, 1, "", " visible=\"0\" opacity=\"0\"") + tmx::layer("d", 1, 1, "", " opacity=\"2\"")
         + tmx::layer("e", 1, 1, "", " opacity=\"-0.5\" x=\"2\" y=\"-1\"") + "</map>");
     ASSERT_NE(info, nullptr);
-    EXPECT_NE(log.find("Lantern: TMXFormat: Unsupported TMX version: \n"), std::string::npos) << log;
+    // The version changes nothing read: a debug line only.
+    EXPECT_EQ(log.find("Unsupported TMX version"), std::string::npos) << log;
+    {
+        ScopedLogLevel debug;
+        parse("<map version=\"1.2\"/>");
+        EXPECT_NE(log.find("Lantern: TMXFormat: Unsupported TMX version: 1.2\n"), std::string::npos) << log;
+    }
     EXPECT_NE(log.find("Lantern: TMXFomat: Unsupported orientation: 0"), std::string::npos) << log;
     EXPECT_EQ(info->getOrientation(), CCTMXOrientationOrtho);
     EXPECT_EQ(info->getMapSize().width, 5);

@@ -28,6 +28,9 @@ SDLGLSurface* SDLGLSurface::create(const std::string& title, int width, int heig
 
 bool SDLGLSurface::init(const std::string& title, int width, int height)
 {
+    // The GL ES context through EGL on X11 too, as on the headless surface: the window needs no
+    // desktop GL library (GLX). The environment's SDL_VIDEO_X11_FORCE_EGL still has the last word.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         CCLog("GL: cannot start the SDL video system: %s", SDL_GetError());
         return false;

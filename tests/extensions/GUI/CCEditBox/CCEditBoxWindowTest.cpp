@@ -48,6 +48,9 @@ TEST(EditBoxWindowTest, TextTypedInTheWindowLandsInTheBox)
     if (!surface) {
         GTEST_SKIP() << "no window could be opened";
     }
+    // Held to the end, as the video system is: the window's end would unload the GL driver
+    // (through EGL), whose allocations then show as leaks of no known library.
+    ASSERT_EQ(0, SDL_GL_LoadLibrary(nullptr)) << SDL_GetError();
     ccGLInvalidateStateCache();
     EAGLView* eagl = EAGLView::viewWithFrame(CCRect(0, 0, 480, 320), surface, kEAGLColorFormatRGBA8, 0x88F0,
                                              false, false, 0);

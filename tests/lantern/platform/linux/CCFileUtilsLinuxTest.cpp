@@ -187,6 +187,46 @@ TEST_F(FileUtilsLinuxTest, DefaultDirectoriesFollowXdgAndAppId)
     oldCache.empty() ? unsetenv("XDG_CACHE_HOME") : setenv("XDG_CACHE_HOME", oldCache.c_str(), 1);
 }
 
+// The id names one folder below lantern/: never a path, "." or ".."; an empty setting is no setting.
+TEST_F(FileUtilsLinuxTest, AppIdNamesOneFolderBelowTheDataFolder)
+{
+    struct Case
+    {
+        const char* setting;
+        const char* folder;
+        const char* id;
+    };
+    const Case cases[] = {
+        {"", "/games/quiz", "quiz"},
+        {"", "/games/my game/", "my_game"},
+        {"", "/", "game"},
+        {"", "..", "game"},
+        {".", "/games/quiz", "quiz"},
+        {"..", "/games/quiz", "quiz"},
+        {"../escape", "/games/quiz", ".._escape"},
+        {"/abs/path", "/games/quiz", "_abs_path"},
+        {"a/b", "/games/quiz", "a_b"},
+        {"com.example.quiz", "/games/other", "com.example.quiz"},
+        {"caf\xc3\xa9 1", "/games/quiz", "caf___1"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(HostPaths::appIdFor(c.setting, c.folder), c.id) << c.setting << " / " << c.folder;
+    }
+    HostSettings::shared().remove(HostPaths::kDataDirKey);
+    std::string data = m_dirs.file("xdg-data");
+    std::string oldData = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    for (const char* setting : {"..", "../escape", "/abs"})
+    {
+        HostSettings::shared().set(HostPaths::kAppIdKey, setting);
+        std::string dir = HostPaths::writableDirectory();
+        EXPECT_EQ(dir.rfind(data + "/lantern/", 0), 0u) << dir;
+        EXPECT_EQ(dir.find('/', data.size() + 9), dir.size() - 1) << dir;
+    }
+    oldData.empty() ? unsetenv("XDG_DATA_HOME") : setenv("XDG_DATA_HOME", oldData.c_str(), 1);
+}
+
 TEST_F(FileUtilsLinuxTest, StringFileForm)
 {
     m_bundle.write("t.txt", std::string("ab\0cd", 5));

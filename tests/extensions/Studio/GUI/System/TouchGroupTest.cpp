@@ -7,6 +7,7 @@
 
 #include "cocoa/CCArray.h"
 #include "cocoa/ccCreateIfInit.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "extensions/Studio/GUI/BaseClasses/UIWidget.h"
 #include "extensions/Studio/GUI/Layouts/UILayout.h"
 #include "extensions/Studio/GUI/System/UITouchGroup.h"
@@ -36,6 +37,27 @@ public:
         }
         return out;
     }
+};
+
+/** A full-screen layer that claims its touches and logs "layer:<phase>". */
+class TouchLayer : public CCLayer
+{
+public:
+    static TouchLayer* create(Log* log)
+    {
+        TouchLayer* layer = ccCreateIfInit<TouchLayer>([](TouchLayer* l) { return l->init(); });
+        layer->m_log = log;
+        return layer;
+    }
+    bool ccTouchBegan(CCTouch*, CCEvent*) override
+    {
+        m_log->push_back("layer:began");
+        return true;
+    }
+    void ccTouchEnded(CCTouch*, CCEvent*) override { m_log->push_back("layer:ended"); }
+
+private:
+    Log* m_log = nullptr;
 };
 
 class TouchGroupTest : public WidgetFixture
@@ -238,6 +260,38 @@ TEST_F(TouchGroupTest, SceneTouchesReachTheHostedTreeWhileTheGroupIsOnStage)
     sendTouches(TouchEnded, {u});
     EXPECT_TRUE(take().empty());
     group->release();
+}
+
+// The group is a full-screen touch node: on top it takes every touch, a widget under it or not.
+// Not swallowing, it passes each touch on, so a touch on a widget reaches the layer under it too.
+TEST_F(TouchGroupTest, ALayerUnderTheGroupHearsTouchesOnlyWhenTheGroupLetsThemThrough)
+{
+    TouchLayer* layer = TouchLayer::create(&log);
+    layer->setTouchMode(kCCTouchesOneByOne);
+    layer->setTouchEnabled(true);
+    scene->addChild(layer, -1);
+    add(group->getRootWidget(), "A", 240, 160, 100, 40);
+    frame();
+    struct Case
+    {
+        bool swallow;
+        float x, y;
+        Log heard;
+    } cases[] = {
+        {true, 20, 20, {}},
+        {true, 240, 160, {"A:began", "A:ended"}},
+        {false, 20, 20, {"layer:began", "layer:ended"}},
+        {false, 240, 160, {"A:began", "layer:began", "A:ended", "layer:ended"}},
+    };
+    for (const Case& c : cases)
+    {
+        group->setTouchSwallowEnabled(c.swallow);
+        CCTouch* t = finger(c.x, c.y);
+        sendTouches(TouchBegan, {t});
+        sendTouches(TouchEnded, {t});
+        EXPECT_EQ(c.heard, take()) << c.swallow << " " << c.x;
+        frame();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "actions/CCAction.h"
 
+#include "base_nodes/CCNode.h"
+
 NS_CC_BEGIN
 
 CCAction::CCAction()
@@ -11,6 +13,7 @@ CCAction::CCAction()
 
 CCAction::~CCAction()
 {
+    CC_SAFE_RELEASE(m_pOriginalTarget);
 }
 
 CCObject* CCAction::copyWithZone(CCZone* pZone)
@@ -44,7 +47,15 @@ bool CCAction::isDone()
 
 void CCAction::startWithTarget(CCNode* pTarget)
 {
-    m_pOriginalTarget = m_pTarget = pTarget;
+    setOriginalTarget(pTarget);
+    m_pTarget = pTarget;
+}
+
+void CCAction::setOriginalTarget(CCNode* pOriginalTarget)
+{
+    CC_SAFE_RETAIN(pOriginalTarget);
+    CC_SAFE_RELEASE(m_pOriginalTarget);
+    m_pOriginalTarget = pOriginalTarget;
 }
 
 void CCAction::stop()

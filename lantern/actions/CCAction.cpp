@@ -13,7 +13,7 @@ CCAction::CCAction()
 
 CCAction::~CCAction()
 {
-    CC_SAFE_RELEASE(m_pOriginalTarget);
+    holdTarget(nullptr);
 }
 
 CCObject* CCAction::copyWithZone(CCZone* pZone)
@@ -47,20 +47,21 @@ bool CCAction::isDone()
 
 void CCAction::startWithTarget(CCNode* pTarget)
 {
-    setOriginalTarget(pTarget);
-    m_pTarget = pTarget;
-}
-
-void CCAction::setOriginalTarget(CCNode* pOriginalTarget)
-{
-    CC_SAFE_RETAIN(pOriginalTarget);
-    CC_SAFE_RELEASE(m_pOriginalTarget);
-    m_pOriginalTarget = pOriginalTarget;
+    holdTarget(pTarget);
+    m_pOriginalTarget = m_pTarget = pTarget;
 }
 
 void CCAction::stop()
 {
     m_pTarget = nullptr;
+    holdTarget(nullptr);
+}
+
+void CCAction::holdTarget(CCNode* node)
+{
+    CC_SAFE_RETAIN(node);
+    CC_SAFE_RELEASE(m_pHeldTarget);
+    m_pHeldTarget = node;
 }
 
 void CCAction::step(float dt)

@@ -30,16 +30,20 @@ public:
     CCNode* getTarget() const { return m_pTarget; }
     void setTarget(CCNode* pTarget) { m_pTarget = pTarget; }
     CCNode* getOriginalTarget() const { return m_pOriginalTarget; }
-    /** Holds a reference to the node, as startWithTarget does. */
-    void setOriginalTarget(CCNode* pOriginalTarget);
+    void setOriginalTarget(CCNode* pOriginalTarget) { m_pOriginalTarget = pOriginalTarget; }
     int getTag() const { return m_nTag; }
     void setTag(int nTag) { m_nTag = nTag; }
 
 protected:
-    /** Referenced while set: a removed action the script keeps never reaches a freed node. */
     CCNode* m_pOriginalTarget;
     CCNode* m_pTarget;
     int m_nTag;
+
+private:
+    /** Referenced from start to stop: an action removed unstopped, which a script may still
+     *  step, never reaches a freed node. */
+    CCNode* m_pHeldTarget = nullptr;
+    void holdTarget(CCNode* node);
 };
 
 NS_CC_END

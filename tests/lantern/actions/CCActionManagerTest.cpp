@@ -167,7 +167,7 @@ TEST_F(ActionManagerTest, DoneActionsAreStoppedAndRemoved)
     EXPECT_EQ(once->getOriginalTarget(), a);
     EXPECT_EQ(tick(), (std::vector<std::string>{"twice.step", "twice.stop"}));
     EXPECT_EQ(mgr->numberOfRunningActionsInTarget(a), 0u);
-    EXPECT_EQ(a->retainCount(), 3u);  // the manager let go; the two actions hold their node
+    EXPECT_EQ(a->retainCount(), 1u);  // the manager and the stopped actions let go
 }
 
 TEST_F(ActionManagerTest, AnActionHoldsItsNodeAndRunsOnOneAtATime)

@@ -1,5 +1,8 @@
 #include "extensions/BoneKit/Slot.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "extensions/BoneKit/Bone.h"
 #include "extensions/BoneKit/IDisplayBridge.h"
 #include "extensions/BoneKit/animation/Animation.h"
@@ -83,14 +86,37 @@ Object* Slot::getDisplay() const
     return entry;
 }
 
+Object* Slot::replaceEntry(Object* value)
+{
+    Object*& entry = displayList[static_cast<size_t>(currentIndex)];
+    if (value == entry)
+    {
+        return nullptr;
+    }
+    if (value && value->owner)
+    {
+        throw std::invalid_argument("the display already has an owner");
+    }
+    Object* dropped = entry;
+    entry = value;
+    if (value)
+    {
+        value->owner = this;
+    }
+    // What the slot dropped is deleted once no other index lists it.
+    const bool listed = std::find(displayList.begin(), displayList.end(), dropped) != displayList.end();
+    return dropped && dropped->owner == this && !listed ? dropped : nullptr;
+}
+
 void Slot::setDisplayValue(Object* value)
 {
     if (currentIndex < 0 || static_cast<size_t>(currentIndex) >= displayList.size())
     {
         return;
     }
-    displayList[static_cast<size_t>(currentIndex)] = value;
+    Object* dropped = replaceEntry(value);
     setDisplay(value);
+    delete dropped;
 }
 
 void Slot::refreshOnStage()
@@ -136,19 +162,32 @@ void Slot::setChildArmature(Armature* value)
     {
         return;
     }
-    displayList[static_cast<size_t>(currentIndex)] = value;
+    Object* dropped = replaceEntry(value);
     if (value)
     {
         setDisplay(value->getDisplay());
+        delete dropped;
     }
+    // Without a new display the bridge still shows the dropped entry, which stays (unlisted).
 }
 
 void Slot::setDisplayList(const std::vector<Object*>& value)
 {
+    for (Object* entry : displayList)
+    {
+        if (entry && entry->owner == this)
+        {
+            entry->owner = nullptr;
+        }
+    }
     displayList.resize(value.size());
     for (size_t i = value.size(); i-- > 0;)
     {
         displayList[i] = value[i];
+        if (value[i])
+        {
+            value[i]->owner = this;
+        }
     }
     if (currentIndex >= 0)
     {

@@ -44,10 +44,13 @@ public:
 
     /** The shown entry; a child armature gives its display. */
     Object* getDisplay() const;
-    /** Replaces the shown entry and shows it. */
+    /** Replaces the shown entry and shows it, deleting the entry replaced; throws
+     *  std::invalid_argument for an object that has an owner (another slot, armature or node, or
+     *  this slot at another index). */
     void setDisplayValue(Object* value);
     void setDisplay(Object* display);
     Armature* getChildArmature() const;
+    /** Throws as setDisplayValue does. */
     void setChildArmature(Armature* value);
     void setDisplayList(const std::vector<Object*>& value);
     /** A negative index hides the slot; an index past the end shows the last entry. */
@@ -63,6 +66,9 @@ public:
 private:
     /** The entry at the index, or null. */
     Object* entryAt(int32_t index) const;
+    /** Puts the object at the current index, which must exist, taking ownership of it; answers
+     *  the entry dropped, for the caller to delete once the bridge no longer shows it. */
+    Object* replaceEntry(Object* value);
     void refreshOnStage();
 };
 

@@ -1,5 +1,7 @@
 #include "actions/CCAction.h"
 
+#include "base_nodes/CCNode.h"
+
 NS_CC_BEGIN
 
 CCAction::CCAction()
@@ -11,6 +13,7 @@ CCAction::CCAction()
 
 CCAction::~CCAction()
 {
+    holdTarget(nullptr);
 }
 
 CCObject* CCAction::copyWithZone(CCZone* pZone)
@@ -44,12 +47,21 @@ bool CCAction::isDone()
 
 void CCAction::startWithTarget(CCNode* pTarget)
 {
+    holdTarget(pTarget);
     m_pOriginalTarget = m_pTarget = pTarget;
 }
 
 void CCAction::stop()
 {
     m_pTarget = nullptr;
+    holdTarget(nullptr);
+}
+
+void CCAction::holdTarget(CCNode* node)
+{
+    CC_SAFE_RETAIN(node);
+    CC_SAFE_RELEASE(m_pHeldTarget);
+    m_pHeldTarget = node;
 }
 
 void CCAction::step(float dt)

@@ -38,6 +38,12 @@ protected:
     CCNode* m_pOriginalTarget;
     CCNode* m_pTarget;
     int m_nTag;
+
+private:
+    /** Referenced from start to stop: an action removed unstopped, which a script may still
+     *  step, never reaches a freed node. */
+    CCNode* m_pHeldTarget = nullptr;
+    void holdTarget(CCNode* node);
 };
 
 NS_CC_END

@@ -133,6 +133,17 @@ void CCActionManager::addAction(CCAction* pAction, CCNode* pTarget, bool paused)
 {
     CCAssertOrReturn(pAction != nullptr, "pAction != __null");
     CCAssertOrReturn(pTarget != nullptr, "pTarget != __null");
+    // An action runs on one target at a time: a second would take it from the first mid-run.
+    if (CCObject* running = pAction->getOriginalTarget())
+    {
+        _hashElement* pRunning = nullptr;
+        HASH_FIND_PTR(m_pTargets, &running, pRunning);
+        if (running != pTarget && pRunning && ccArrayContainsObject(pRunning->actions, pAction))
+        {
+            CCLOG("CCActionManager: the action already runs on another node");
+            return;
+        }
+    }
 
     CCObject* target = static_cast<CCObject*>(pTarget);
     _hashElement* pElement = nullptr;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cocoa/CCDataVisitor.h"
+#include "cocoa/CCNestingGuard.h"
 #include "platform/CCFileUtils.h"
 
 NS_CC_BEGIN
@@ -298,6 +299,11 @@ void CCArray::reduceMemoryFootprint()
 CCObject* CCArray::copyWithZone(CCZone* pZone)
 {
     CCAssertOrReturn(pZone == nullptr, "CCArray should not be inherited.", nullptr);
+    CCNestingGuard guard("CCArray copy", this, data->num);
+    if (!guard.entered())
+    {
+        return nullptr;
+    }
     CCArray* pArray = new CCArray();
     pArray->initWithCapacity(data->num > 0 ? data->num : 1);
     for (unsigned int i = 0; i < data->num; i++)

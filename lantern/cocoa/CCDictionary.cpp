@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cocoa/CCDataVisitor.h"
+#include "cocoa/CCNestingGuard.h"
 #include "cocoa/CCInteger.h"
 #include "platform/CCFileUtils.h"
 
@@ -229,6 +230,11 @@ void CCDictionary::removeAllObjects()
 CCObject* CCDictionary::copyWithZone(CCZone* pZone)
 {
     CCAssertOrReturn(pZone == nullptr, "CCDictionary should not be inherited.", nullptr);
+    CCNestingGuard guard("CCDictionary copy", this, count());
+    if (!guard.entered())
+    {
+        return nullptr;
+    }
     CCDictionary* pNewDict = new CCDictionary();
     CCDictElement* pElement = nullptr;
     CCDictElement* pNext = nullptr;

@@ -9,6 +9,7 @@
 #include "cocoa/CCDouble.h"
 #include "cocoa/CCFloat.h"
 #include "cocoa/CCInteger.h"
+#include "cocoa/CCNestingGuard.h"
 #include "cocoa/CCSet.h"
 #include "cocoa/CCString.h"
 
@@ -117,8 +118,14 @@ void CCPrettyPrinter::visit(const CCString* p)
 
 void CCPrettyPrinter::visit(const CCArray* p)
 {
-    beginContainer("<array>\n");
     CCArray* array = const_cast<CCArray*>(p);
+    CCNestingGuard guard("CCPrettyPrinter", p, array->count());
+    if (!guard.entered())
+    {
+        result += "...";
+        return;
+    }
+    beginContainer("<array>\n");
     CCObject* obj = nullptr;
     int i = 0;
     CCARRAY_FOREACH(array, obj)
@@ -136,8 +143,14 @@ void CCPrettyPrinter::visit(const CCArray* p)
 
 void CCPrettyPrinter::visit(const CCDictionary* p)
 {
-    beginContainer("<dict>\n");
     CCDictionary* dict = const_cast<CCDictionary*>(p);
+    CCNestingGuard guard("CCPrettyPrinter", p, dict->count());
+    if (!guard.entered())
+    {
+        result += "...";
+        return;
+    }
+    beginContainer("<dict>\n");
     CCDictElement* element = nullptr;
     bool first = true;
     CCDICT_FOREACH(dict, element)
@@ -163,8 +176,14 @@ void CCPrettyPrinter::visit(const CCDictionary* p)
 
 void CCPrettyPrinter::visit(const CCSet* p)
 {
-    beginContainer("<set>\n");
     CCSet* set = const_cast<CCSet*>(p);
+    CCNestingGuard guard("CCPrettyPrinter", p, static_cast<unsigned>(set->count()));
+    if (!guard.entered())
+    {
+        result += "...";
+        return;
+    }
+    beginContainer("<set>\n");
     int i = 0;
     for (CCSetIterator it = set->begin(); it != set->end(); ++it, ++i)
     {

@@ -205,15 +205,12 @@ void CCLabelTTF::setFontName(const char* fontName)
 
 bool CCLabelTTF::updateTexture()
 {
+    // Held by the pool until the label takes it: an assertion that unwinds leaks nothing.
     CCTexture2D* tex = new CCTexture2D();
-    if (!tex)
-    {
-        return false;
-    }
+    tex->autorelease();
     ccFontDefinition def = _prepareTextDefinition(true);
     tex->initWithString(m_string.c_str(), &def);
     setTexture(tex);
-    tex->release();
     CCRect rect(0, 0, 0, 0);
     rect.size = tex->getContentSize();
     setTextureRect(rect);

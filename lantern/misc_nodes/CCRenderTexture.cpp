@@ -45,6 +45,11 @@ CCRenderTexture::CCRenderTexture()
 
 CCRenderTexture::~CCRenderTexture()
 {
+    // Freed between begin and end: the begins end first, so the drawing after goes where it went.
+    while (!m_savedTargets.empty())
+    {
+        end();
+    }
     CC_SAFE_RELEASE(m_pSprite);
     releaseGLObjects();
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "cocoa/ccCreateIfInit.h"
 #include "CCDirector.h"
@@ -33,6 +34,11 @@ inline GLubyte colourByte(float v)
     }
     return static_cast<GLubyte>(static_cast<int>(v) & 0xFF);
 }
+
+struct FreeBuffer
+{
+    void operator()(void* buffer) const { free(buffer); }
+};
 
 /** Zero-filled quads and indices for count particles (at least one record, so that null always
  *  means failure); false, with nothing held, when either cannot be had. */
@@ -113,18 +119,19 @@ bool CCParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles
     {
         return false;
     }
+    // Held here until taken: a refusal, or an assertion that unwinds, frees them.
+    std::unique_ptr<ccV3F_C4B_T2F_Quad, FreeBuffer> heldQuads(quads);
+    std::unique_ptr<GLushort, FreeBuffer> heldIndices(indices);
     if (!CCParticleSystem::initWithTotalParticles(numberOfParticles))
     {
-        free(quads);
-        free(indices);
         return false;
     }
     if (ownBuffers)
     {
         free(m_pQuads);
         free(m_pIndices);
-        m_pQuads = quads;
-        m_pIndices = indices;
+        m_pQuads = heldQuads.release();
+        m_pIndices = heldIndices.release();
         initIndices();
         setupVBOandVAO();
     }

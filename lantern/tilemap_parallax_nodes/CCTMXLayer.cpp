@@ -137,6 +137,10 @@ bool CCTMXLayer::initWithTilesetInfo(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerIn
     m_uLayerOrientation = static_cast<unsigned int>(mapInfo->getOrientation());
     setPosition(pixelsToPoints(calculateLayerOffset(layerInfo->m_tOffset)));
 
+    if (m_pAtlasIndexArray)
+    {
+        ccCArrayFree(m_pAtlasIndexArray);  // a second init replaces the first's
+    }
     m_pAtlasIndexArray = ccCArrayNew(static_cast<unsigned int>(capacity));
     setContentSize(CCSize(m_tLayerSize.width * m_tMapTileSize.width / m_fContentScaleFactor,
                           m_tLayerSize.height * m_tMapTileSize.height / m_fContentScaleFactor));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "extensions/BoneKit/Bone.h"
 #include "extensions/BoneKit/Slot.h"
@@ -238,10 +239,15 @@ uint32_t Animation::addLayer(uint32_t layer)
 
 void Animation::addState(AnimationState* state)
 {
+    if (state->holder)
+    {
+        throw std::invalid_argument("the state already belongs to an animation");
+    }
     const uint32_t layer = state->getLayer();
     if (layer < layers.size())
     {
         layers[layer].push_back(state);
+        state->holder = this;
     }
 }
 
@@ -293,7 +299,23 @@ void Animation::returnRemovedStates()
     removed.swap(_removedStates);
     for (AnimationState* state : removed)
     {
+        state->holder = nullptr;
         AnimationState::returnObject(state);
+    }
+}
+
+void Animation::forgetBone(const Bone* bone)
+{
+    for (const std::vector<AnimationState*>& layer : layers)
+    {
+        for (AnimationState* state : layer)
+        {
+            state->forgetBone(bone);
+        }
+    }
+    for (AnimationState* state : _removedStates)
+    {
+        state->forgetBone(bone);
     }
 }
 

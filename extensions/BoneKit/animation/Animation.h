@@ -12,6 +12,7 @@ namespace boneKit {
 class AnimationData;
 class AnimationState;
 class Armature;
+class Bone;
 
 /** Plays an armature's clips as animation states on layers and blends them into its bones. */
 class Animation
@@ -68,6 +69,8 @@ public:
     /** Returns the states removed since the last call to the pool. The armature calls it once
      *  the events that may refer to them were dispatched. */
     void returnRemovedStates();
+    /** The states, also those removed but not yet returned, let go of the bone. */
+    void forgetBone(const Bone* bone);
     void setActive(AnimationState* state, bool active);
     void advanceTime(float passedTime);
     void dispose();

@@ -13,6 +13,7 @@
 #include "extensions/BoneKit/utils/BytesType.h"
 #include "extensions/BoneKit/utils/DBMath.h"
 #include "extensions/BoneKit/utils/DBNaN.h"
+#include "platform/CCCommon.h"
 #include "support/ShutdownRegistry.h"
 
 namespace boneKit {
@@ -33,6 +34,11 @@ AnimationState* AnimationState::borrowObject()
 
 void AnimationState::returnObject(AnimationState* state)
 {
+    if (state->holder)
+    {
+        lantern::CCLog("AnimationState: a state an animation holds goes back to the pool with it");
+        return;
+    }
     state->clearAll();
     _pool.add(state);
     lantern::ShutdownRegistry::join(lantern::ShutdownRegistry::kPools, "BoneKit state pools", &AnimationState::clear);
@@ -60,6 +66,7 @@ AnimationState::AnimationState()
       blendWeight(0),
       currentFadeWeight(0),
       armature(nullptr),
+      holder(nullptr),
       currentMainFrame(nullptr),
       fadePhase(0),
       fadeInTime(0),
@@ -85,6 +92,7 @@ AnimationState::AnimationState()
 void AnimationState::clearAll()
 {
     armature = nullptr;
+    holder = nullptr;
     currentMainFrame = nullptr;
     clip = nullptr;
     mixingTransforms.clear();
@@ -468,6 +476,22 @@ void AnimationState::removeTimelineState(const std::string& timelineName)
     {
         TimelineState::returnObject(found->second);
         timelineStates.erase(found);
+    }
+}
+
+void AnimationState::forgetBone(const Bone* bone)
+{
+    for (auto it = timelineStates.begin(); it != timelineStates.end();)
+    {
+        if (it->second->getBone() == bone)
+        {
+            TimelineState::returnObject(it->second);
+            it = timelineStates.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
     }
 }
 

@@ -10,8 +10,10 @@
 
 namespace boneKit {
 
+class Animation;
 class AnimationData;
 class Armature;
+class Bone;
 class Frame;
 class TimelineState;
 
@@ -27,6 +29,8 @@ public:
     std::map<std::string, TimelineState*> timelineStates;
     float currentFadeWeight;
     Armature* armature;
+    /** The animation that holds the state (on a layer or until it goes back to the pool), or null. */
+    const Animation* holder;
     Frame* currentMainFrame;
     /** When not empty, only the bones named here are driven. */
     std::map<std::string, int32_t> mixingTransforms;
@@ -94,6 +98,8 @@ public:
     void updateTimelineStates();
     void addTimelineState(const std::string& timelineName);
     void removeTimelineState(const std::string& timelineName);
+    /** Removes the timeline states that play the bone. */
+    void forgetBone(const Bone* bone);
 
     AnimationState(const AnimationState&) = delete;
     AnimationState& operator=(const AnimationState&) = delete;

@@ -40,6 +40,7 @@ public:
 
     void clearAll();
     void fadeIn(Bone* bone, AnimationState* animationState, TransformTimeline* timeline);
+    Bone* getBone() const { return _bone; }
     void fadeOut();
     /** Moves to the progress of the animation state (its integer part counts loops). */
     void update(float progress);

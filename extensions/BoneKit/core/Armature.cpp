@@ -70,6 +70,14 @@ Armature::Armature(Object* displayObject)
       animation(nullptr),
       _loggedEventCap(false)
 {
+    if (display)
+    {
+        if (display->owner)
+        {
+            throw std::invalid_argument("the display already has an owner");
+        }
+        display->owner = this;
+    }
     animation = new Animation(this);
 }
 
@@ -245,6 +253,11 @@ void Armature::removeDBObject(DBObject* object)
         if (found != memberBones.end())
         {
             memberBones.erase(found);
+            // The playing states let go of a bone that leaves: its owner may free it now.
+            if (animation)
+            {
+                animation->forgetBone(bone);
+            }
         }
     }
 }

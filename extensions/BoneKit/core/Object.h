@@ -1,14 +1,19 @@
 #ifndef LANTERN_EXTENSIONS_BONEKIT_CORE_OBJECT_H
 #define LANTERN_EXTENSIONS_BONEKIT_CORE_OBJECT_H
 
+#include "extensions/BoneKit/core/ObjectLifetime.h"
+
 namespace boneKit {
 
-/** Empty base of the display objects handed to the runtime, so that any display can be held
- *  through an Object pointer. */
+/** Base of the display objects handed to the runtime, so that any display can be held through
+ *  an Object pointer. */
 class Object
 {
 public:
-    virtual ~Object() {}
+    /** The armature, slot or node that deletes this object, or null: it has one at a time. */
+    const void* owner = nullptr;
+
+    virtual ~Object() { ObjectLifetime::destroyed(this); }
 };
 
 }  // namespace boneKit

@@ -48,6 +48,11 @@ CCBoneKit* createOrName(Armature* built, const std::string& armatureName, const 
 
 CCBoneKit* CCBoneKit::create(Armature* value)
 {
+    if (value && value->owner)
+    {
+        lantern::CCLog("CCBoneKit: the armature already has an owner");
+        return nullptr;
+    }
     CCBoneKit* node = new CCBoneKit();
     if (!node->init())
     {
@@ -103,6 +108,10 @@ CCBoneKit::~CCBoneKit()
 void CCBoneKit::initWithArmature(Armature* value)
 {
     armature = value;
+    if (armature)
+    {
+        armature->owner = this;
+    }
     scheduleAdvance();
     if (lantern::CCNode* display = getDisplayNode())
     {
@@ -204,13 +213,8 @@ void CCBoneKit::setBoneTexture(const char* boneName, const char* textureName, co
         lantern::CCLog("BoneKit: setBoneTexture: no texture \"%s\" in atlas \"%s\"", texture.c_str(), atlas.c_str());
         return;
     }
-    Object* replaced = slot->displayList[static_cast<size_t>(slot->currentIndex)];
+    // The slot deletes the entry it replaces.
     target->setDisplay(display);
-    // The slot owns its entries; the one swapped out is no longer anybody's.
-    if (replaced && replaced != display)
-    {
-        delete replaced;
-    }
 }
 
 void CCBoneKit::setColor(const lantern::ccColor3B& color)

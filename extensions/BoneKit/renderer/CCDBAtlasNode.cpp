@@ -25,6 +25,8 @@ CCDBAtlasNode::CCDBAtlasNode()
       uniformColor(-1),
       quadIndex(0)
 {
+    // Its reference count ends it: no armature or slot may take it as a display to delete.
+    owner = this;
 }
 
 CCDBAtlasNode::~CCDBAtlasNode()

@@ -82,6 +82,12 @@ ActionNode::~ActionNode()
 
 void ActionNode::setObject(CCObject* node)
 {
+    // The run made for the old object ends: its actions hold the node they ran on until stopped.
+    if (node != m_pObject && m_pAction)
+    {
+        stopAction();
+        m_pAction->stop();
+    }
     ccRetainInto(m_pObject, node);
 }
 

@@ -76,7 +76,7 @@ CCBone::~CCBone()
     // The child-bone list is not a list of node children: the node base must not detach them.
     CC_SAFE_RELEASE_NULL(m_pChildren);
     delete m_pTween;
-    CC_SAFE_RELEASE(m_pDisplayManager);
+    dropDisplayManager();
     delete m_pWorldInfo;
     CC_SAFE_RELEASE(m_pBoneData);
     CC_SAFE_RELEASE(m_pChildArmature);
@@ -99,7 +99,7 @@ bool CCBone::init(const char* name)
     m_pTween = new CCTween();
     m_pTween->init(this);
 
-    CC_SAFE_RELEASE(m_pDisplayManager);
+    dropDisplayManager();
     m_pDisplayManager = new CCDisplayManager();
     m_pDisplayManager->init(this);
 
@@ -138,8 +138,16 @@ void CCBone::setDisplayManager(CCDisplayManager* manager)
         return;
     }
     manager->retain();
-    CC_SAFE_RELEASE(m_pDisplayManager);
+    dropDisplayManager();
     m_pDisplayManager = manager;
+}
+
+void CCBone::dropDisplayManager()
+{
+    // A script may keep the manager: it no longer reaches this bone.
+    if (m_pDisplayManager && m_pDisplayManager->m_pBone == this)
+        m_pDisplayManager->m_pBone = nullptr;
+    CC_SAFE_RELEASE_NULL(m_pDisplayManager);
 }
 
 void CCBone::setArmature(CCArmature* armature)

@@ -91,6 +91,8 @@ public:
     void changeDisplayWithIndex(int index, bool force) { m_pDisplayManager->changeDisplayWithIndex(index, force); }
 
 protected:
+    /** Releases the display manager, which forgets this bone first. */
+    void dropDisplayManager();
     CCBoneData* m_pBoneData;
     CCArmature* m_pArmature;
     CCArmature* m_pChildArmature;

@@ -2,6 +2,7 @@
 
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
+#include "cocoa/CCNestingGuard.h"
 #include "cocoa/CCString.h"
 #include "external/extra/helper/CZHelperFunc.h"
 #include "platform/CCCommon.h"
@@ -108,12 +109,15 @@ void addItemToCCArray(const PlistValue& item, CCArray* pArray)
 }
 
 bool addCCObjectToPlistArray(CCObject* pObject, PlistValue& target);
+bool convertCCArray(CCArray* pArray, PlistValue& target);
 
-// Converts an engine dictionary; false when it (or one below it) has integer keys.
+// Converts an engine dictionary; false when it (or one below it) has integer keys, or the walk
+// goes past the nesting limit.
 bool convertCCDictionary(CCDictionary* pDict, PlistValue& target)
 {
     target = PlistValue::makeDictionary();
-    if (pDict->m_eDictType == kCCDictInt)
+    CCNestingGuard guard("writeToFile", pDict, pDict->count());
+    if (pDict->m_eDictType == kCCDictInt || !guard.entered())
     {
         return false;
     }
@@ -136,14 +140,9 @@ bool convertCCDictionary(CCDictionary* pDict, PlistValue& target)
         }
         else if (CCArray* pArray = dynamic_cast<CCArray*>(pObject))
         {
-            value = PlistValue::makeArray();
-            CCObject* pItem = nullptr;
-            CCARRAY_FOREACH(pArray, pItem)
+            if (!convertCCArray(pArray, value))
             {
-                if (!addCCObjectToPlistArray(pItem, value))
-                {
-                    return false;
-                }
+                return false;
             }
         }
         else
@@ -151,6 +150,25 @@ bool convertCCDictionary(CCDictionary* pDict, PlistValue& target)
             continue;
         }
         target.appendEntry(key, std::move(value));
+    }
+    return true;
+}
+
+bool convertCCArray(CCArray* pArray, PlistValue& target)
+{
+    target = PlistValue::makeArray();
+    CCNestingGuard guard("writeToFile", pArray, pArray->count());
+    if (!guard.entered())
+    {
+        return false;
+    }
+    CCObject* pItem = nullptr;
+    CCARRAY_FOREACH(pArray, pItem)
+    {
+        if (!addCCObjectToPlistArray(pItem, target))
+        {
+            return false;
+        }
     }
     return true;
 }
@@ -163,14 +181,10 @@ bool addCCObjectToPlistArray(CCObject* pObject, PlistValue& target)
     }
     else if (CCArray* pArray = dynamic_cast<CCArray*>(pObject))
     {
-        PlistValue sub = PlistValue::makeArray();
-        CCObject* pItem = nullptr;
-        CCARRAY_FOREACH(pArray, pItem)
+        PlistValue sub;
+        if (!convertCCArray(pArray, sub))
         {
-            if (!addCCObjectToPlistArray(pItem, sub))
-            {
-                return false;
-            }
+            return false;
         }
         target.append(std::move(sub));
     }
@@ -320,8 +334,11 @@ bool CCFileUtilsLinux::writeToFile(CCDictionary* dict, const std::string& fullPa
     PlistValue root;
     if (!convertCCDictionary(dict, root))
     {
-        CCLog("cannot write %s: dictionaries with integer keys have no property-list form",
-              fullPath.c_str());
+        if (!CCNestingGuard::walkWasCut())
+        {
+            CCLog("cannot write %s: dictionaries with integer keys have no property-list form",
+                  fullPath.c_str());
+        }
         return false;
     }
     return host::PlistXmlWriter::writeFile(root, fullPath);

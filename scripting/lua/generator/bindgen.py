@@ -50,9 +50,12 @@ Declaration table, one statement per line; '#' starts a comment:
                               KIND (method, static, new, global) with the arguments and result is
                               the function's declaration for the reference (luadoc.py), which
                               refuses a hand row without one
-  class LUANAME [: BASE] [usertype=NAME] [collector]
+  class LUANAME [: BASE] [usertype=NAME] [collector] [held=FUNC]
       rows...
   end
+                              held=FUNC (a plain class): bool FUNC(const CXXTYPE*) answers whether
+                              an engine owner holds the instance; 'delete' then refuses ("object
+                              still in use") and the collector leaves it to its owner
   submodule NAME ... end      classes and functions inside the nested module table NAME (a
                               global table, made when missing); the function names of its
                               classes carry NAME before the class (luab_P_NAME_Class_fn00)
@@ -419,16 +422,21 @@ def parse(text):
             lname, base, opts = m.group(1), m.group(2) or "", m.group(3).split()
             utype = lname
             collector = False
+            held = None
             for o in opts:
                 if o.startswith("usertype="):
                     utype = o.split("=", 1)[1]
+                elif o.startswith("held="):
+                    held = o.split("=", 1)[1]
                 elif o == "collector":
                     collector = True
                 else:
                     raise BindError("line %d: unknown class option %s" % (lineno, o))
             if utype not in mod.types:
                 raise BindError("line %d: class %s needs a 'type %s' line" % (lineno, lname, utype))
-            c = Row(what="class", lname=lname, utype=utype, base=base, collector=collector,
+            if held and mod.types[utype].kind != "plain":
+                raise BindError("line %d: held= is for plain classes" % lineno)
+            c = Row(what="class", lname=lname, utype=utype, base=base, collector=collector, held=held,
                     rows=[], sub=stack[-1].name if stack else None, lineno=lineno)
             target(mod, stack).append(c)
             stack.append(c)
@@ -1011,6 +1019,10 @@ class Generator:
             o.append("        luabfix_remove_ccobject_by_refid(L, self->scriptId);")
             o.append("        self->release();")
         else:
+            if getattr(cls, "held", None):
+                # Deleting what an engine owner holds would leave the owner a dangling pointer.
+                o.append("        if (%s(self))" % cls.held)
+                o.append("            luab_error(L, \"object still in use in function 'delete'\", nullptr);")
             o.append("        const int held = luab_isinlinerecord(L, 1);  // the value lives in its userdata")
             o.append("        luab_detach(L, 1);")
             o.append("        if (!held)")
@@ -1030,7 +1042,11 @@ class Generator:
         o.append("static int %s(lua_State* L)" % name)
         o.append("{")
         o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, "luab_tousertype(L, 1, nullptr)")))
-        o.append("    if (self)")
+        if getattr(cls, "held", None):
+            # An instance an engine owner holds goes with its owner.
+            o.append("    if (self && !%s(self))" % cls.held)
+        else:
+            o.append("    if (self)")
         if t.kind == "object":
             o.append("        self->release();")
         else:

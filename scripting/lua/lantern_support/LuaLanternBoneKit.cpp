@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "extensions/BoneKit/Slot.h"
+#include "extensions/BoneKit/animation/Animation.h"
 #include "extensions/BoneKit/core/Armature.h"
 #include "extensions/BoneKit/core/ObjectLifetime.h"
 #include "scripting/lua/luab/luab.h"
@@ -14,7 +16,9 @@ namespace {
 
 const char* const kWatchKey = "luab_bonekit_lifetimes";
 /** Usertypes under which the watched objects are pushed; any may keep a box table of its own. */
-const char* const kWatchedTypes[] = {"Armature", "Bone", "Slot", "DBObject", "Animation", "AnimationState"};
+const char* const kWatchedTypes[] = {"Armature", "Bone",           "Slot",
+                                     "DBObject", "Animation",      "AnimationState",
+                                     "Object",   "boneKit::Object", "boneKit::CCDBNode"};
 
 std::vector<lua_State*>& watchedStates()
 {
@@ -86,6 +90,36 @@ int luab_ExtensionsBoneKit_Armature_sortBone00(lua_State* L)
     }
     luab_functionerror(L, "sortBone", &err);
     return 0;
+}
+
+bool luab_ExtensionsBoneKit_held(const boneKit::DBObject* object)
+{
+    return object->armature || object->parent;
+}
+
+bool luab_ExtensionsBoneKit_held(const boneKit::Object* object)
+{
+    return object->owner != nullptr;
+}
+
+bool luab_ExtensionsBoneKit_held(const boneKit::Animation* animation)
+{
+    return animation->armature && animation->armature->getAnimation() == animation;
+}
+
+void luab_ExtensionsBoneKit_Slot_setDisplay(lua_State* L, boneKit::Slot* slot, boneKit::Object* display)
+{
+    bool owned = !display || display->owner == slot;
+    for (size_t i = 0; !owned && i < slot->displayList.size(); ++i)
+    {
+        const auto* child = dynamic_cast<const boneKit::Armature*>(slot->displayList[i]);
+        owned = child && child->getDisplay() == display;
+    }
+    if (!owned)
+    {
+        luab_error(L, "the slot does not own the display in function 'setDisplay'", nullptr);
+    }
+    slot->setDisplay(display);
 }
 
 void luab_ExtensionsBoneKit_watchLifetimes(lua_State* L)

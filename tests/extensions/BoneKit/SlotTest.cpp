@@ -1,6 +1,8 @@
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -118,12 +120,8 @@ TEST(SlotTest, DisplaySwitchingZOrderAndBlendMode)
          {"setDisplay n1", "updateBlendMode normal"}, 1, true, false},
         {"a new list on a slot that never showed anything is only stored", 0,
          [](SlotFixture& f) { replaceList(f, {"n0"}); }, {}, -1, false, false},
-        {"replacing the shown display", 2,
-         [](SlotFixture& f) {
-             Object* old = f.slot->displayList[0];
-             f.slot->setDisplayValue(new TestDisplay("x"));
-             delete old;
-         },
+        {"replacing the shown display (the slot deletes the one it drops)", 2,
+         [](SlotFixture& f) { f.slot->setDisplayValue(new TestDisplay("x")); },
          {"setDisplay x", "updateBlendMode normal"}, 0, true, false},
     };
     for (const SlotCase& c : cases)
@@ -137,6 +135,31 @@ TEST(SlotTest, DisplaySwitchingZOrderAndBlendMode)
         EXPECT_EQ(c.onStage, f.slot->onStage);
         EXPECT_EQ(c.dirty, f.armature->slotOrderDirty);
     }
+}
+
+TEST(SlotTest, AnEntryHasOneOwner)
+{
+    SlotFixture f(2);
+    SlotFixture g(1);
+    // Each would be deleted twice, or by an owner it was taken from.
+    const std::vector<std::pair<const char*, Object*>> owned = {
+        {"another slot's entry", g.slot->displayList[0]},
+        {"this slot's entry at another index", f.slot->displayList[1]},
+        {"an armature's display", g.armature->getDisplay()},
+    };
+    for (const auto& c : owned)
+    {
+        SCOPED_TRACE(c.first);
+        EXPECT_THROW(f.slot->setDisplayValue(c.second), std::invalid_argument);
+        EXPECT_EQ(f.slot->displayList[0]->owner, f.slot);
+    }
+    EXPECT_THROW(Armature(f.slot->displayList[1]), std::invalid_argument);
+    Armature* child = new Armature(new TestDisplay("c"));
+    f.slot->setChildArmature(child);
+    EXPECT_EQ(child->owner, f.slot);
+    EXPECT_THROW(g.slot->setChildArmature(child), std::invalid_argument);
+    f.slot->setChildArmature(child);  // the same entry again changes nothing
+    EXPECT_EQ(child, f.slot->getChildArmature());
 }
 
 TEST(SlotTest, ZOrderIsTheSumOfItsPartsAndDisposeRunsOnce)

@@ -168,7 +168,29 @@ TEST_F(ActionManagerTest, DoneActionsAreStoppedAndRemoved)
     EXPECT_EQ(once->getOriginalTarget(), a);
     EXPECT_EQ(tick(), (std::vector<std::string>{"twice.step", "twice.stop"}));
     EXPECT_EQ(mgr->numberOfRunningActionsInTarget(a), 0u);
-    EXPECT_EQ(a->retainCount(), 1u);  // the manager let go
+    EXPECT_EQ(a->retainCount(), 1u);  // the manager and the stopped actions let go
+}
+
+TEST_F(ActionManagerTest, AnActionHoldsItsNodeAndRunsOnOneAtATime)
+{
+    CCNode* node = new CCNode();
+    Scripted* x = Scripted::make("x");
+    x->retain();
+    mgr->addAction(x, node, false);
+    mgr->addAction(x, b, false);  // refused: x runs on node
+    EXPECT_EQ(mgr->numberOfRunningActionsInTarget(b), 0u);
+    EXPECT_EQ(x->getOriginalTarget(), node);
+    mgr->removeAllActionsFromTarget(node);  // as a cleanup does: not stopped
+    node->release();                        // the action's reference keeps it
+    EXPECT_EQ(node->retainCount(), 1u);
+    g_log.clear();
+    x->step(0.1f);  // reaches a live node
+    EXPECT_EQ(g_log, (std::vector<std::string>{"x.step"}));
+    mgr->addAction(x, b, false);  // running nowhere now: b may take it, and node goes
+    EXPECT_EQ(x->getOriginalTarget(), b);
+    EXPECT_EQ(mgr->numberOfRunningActionsInTarget(b), 1u);
+    mgr->removeAllActions();
+    x->release();
 }
 
 TEST_F(ActionManagerTest, PausedTargets)

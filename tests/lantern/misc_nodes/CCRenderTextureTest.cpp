@@ -176,6 +176,16 @@ TEST_F(RenderTextureTest, PackedDepthStencilFramebufferIsComplete)
     expectScreenBound();
 }
 
+TEST_F(RenderTextureTest, FreedBetweenBeginAndEndItsBeginsEndFirst)
+{
+    CCRenderTexture* rt = new CCRenderTexture();
+    ASSERT_TRUE(rt->initWithWidthAndHeight(16, 16, kCCTexture2DPixelFormat_RGBA8888));
+    rt->begin();
+    rt->begin();
+    rt->release();
+    expectScreenBound();
+}
+
 TEST_F(RenderTextureTest, RefusedSizesAndIncompleteFramebuffersGiveNull)
 {
     struct Case

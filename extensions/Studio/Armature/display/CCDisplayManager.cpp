@@ -85,8 +85,17 @@ CCDecorativeDisplay* CCDisplayManager::displayForIndex(int index)
     return decoDisplay;
 }
 
+bool CCDisplayManager::hasBone(const char* operation) const
+{
+    if (!m_pBone)
+        CCLog("lantern: CCDisplayManager::%s: the manager's bone is gone", operation);
+    return m_pBone != nullptr;
+}
+
 void CCDisplayManager::addDisplay(CCDisplayData* displayData, int index)
 {
+    if (!hasBone("addDisplay"))
+        return;
     CCDecorativeDisplay* decoDisplay = displayForIndex(index);
     CCDisplayFactory::addDisplay(m_pBone, decoDisplay, displayData);
     if (index == m_nCurrentIndex)
@@ -98,6 +107,8 @@ void CCDisplayManager::addDisplay(CCDisplayData* displayData, int index)
 
 void CCDisplayManager::addDisplay(CCNode* display, int index)
 {
+    if (!hasBone("addDisplay"))
+        return;
     CCDecorativeDisplay* decoDisplay = displayForIndex(index);
     CCDisplayData* displayData = nullptr;
     if (CCSkin* skin = dynamic_cast<CCSkin*>(display))
@@ -168,6 +179,8 @@ void CCDisplayManager::removeDisplay(int index)
 
 void CCDisplayManager::changeDisplayWithIndex(int index, bool force)
 {
+    if (!hasBone("changeDisplayWithIndex"))
+        return;
     CCAssertOrReturn(!m_pDecoDisplayList || index < (int)m_pDecoDisplayList->count(), "the _index value is out of range");
     m_bForceChangeDisplay = force;
     if (index == m_nCurrentIndex)
@@ -187,6 +200,8 @@ void CCDisplayManager::changeDisplayWithIndex(int index, bool force)
 
 void CCDisplayManager::setCurrentDecorativeDisplay(CCDecorativeDisplay* decoDisplay)
 {
+    if (!hasBone("setCurrentDecorativeDisplay"))
+        return;
     if (m_pCurrentDecoDisplay && m_pCurrentDecoDisplay->getColliderDetector())
         m_pCurrentDecoDisplay->getColliderDetector()->setActive(false);
 

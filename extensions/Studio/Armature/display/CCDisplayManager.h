@@ -55,6 +55,8 @@ public:
 
 private:
     friend class CCBone;
+    /** Is the bone still there? Else the operation is logged and does nothing. */
+    bool hasBone(const char* operation) const;
 
     /** The decorative display to fill for index: the one there, or a new one at the end. */
     CCDecorativeDisplay* displayForIndex(int index);

@@ -29,6 +29,13 @@ bool TouchGroup::init()
 {
     if (!CCLayer::init())
         return false;
+    // A second init replaces what the first made.
+    CC_SAFE_RELEASE(_selectedWidgets);
+    if (_rootWidget)
+    {
+        removeChild(_rootWidget, true);
+        CC_SAFE_RELEASE_NULL(_rootWidget);
+    }
     _selectedWidgets = CCArray::create();
     _selectedWidgets->retain();
     _rootWidget = Widget::create();

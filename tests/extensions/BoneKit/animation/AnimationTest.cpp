@@ -1,4 +1,5 @@
 #include <cmath>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "extensions/BoneKit/events/SoundEventManager.h"
 #include "extensions/BoneKit/utils/DBNaN.h"
 #include "extensions/BoneKit/utils/TransformUtil.h"
+#include "support/TestHelpers.h"
 
 using namespace boneKit;
 
@@ -330,6 +332,37 @@ TEST(AnimationTest, AStateBackInThePoolIsForgottenByItsArmature)
     ASSERT_NE(nullptr, animation->getLastAnimationState());
     EXPECT_EQ("walk", animation->getLastAnimationState()->name) << "play restarts the armature's own clip";
     EXPECT_EQ("run", run->name);
+}
+
+TEST(AnimationTest, AStateAnAnimationHoldsHasNoSecondOwner)
+{
+    Player player({{"walk", 48, 0, timeline(frame(24, 0) + frame(24, 10))}});
+    Player other({{"walk", 48, 0, timeline(frame(24, 0) + frame(24, 10))}});
+    AnimationState* walk = player.play("walk");
+    const size_t pooled = AnimationState::poolSize();
+    lantern::test::StdoutCapture out;
+    AnimationState::returnObject(walk);  // refused: the pool would hand it out while it plays
+    EXPECT_NE(std::string::npos, out.finish().find("a state an animation holds"));
+    EXPECT_EQ(pooled, AnimationState::poolSize());
+    EXPECT_THROW(player.armature->getAnimation()->addState(walk), std::invalid_argument);
+    EXPECT_THROW(other.armature->getAnimation()->addState(walk), std::invalid_argument);
+    player.armature->advanceTime(0.1f);
+    EXPECT_EQ(walk, player.armature->getAnimation()->getLastAnimationState());
+}
+
+TEST(AnimationTest, ABoneThatLeavesIsNoLongerPlayed)
+{
+    Player player({{"walk", 48, 0, timeline(frame(24, 0) + frame(24, 10))}});
+    AnimationState* walk = player.play("walk");
+    Bone* bone = player.bone();
+    Slot* slot = bone->slot;
+    ASSERT_EQ(1u, walk->timelineStates.size());
+    player.armature->removeBone(bone);  // its owner may free it now
+    EXPECT_TRUE(walk->timelineStates.empty());
+    delete bone;
+    delete slot;
+    player.armature->advanceTime(0.5f);
+    EXPECT_EQ(nullptr, player.armature->getBone("b"));
 }
 
 TEST(AnimationTest, PooledStatesAreListedOnce)

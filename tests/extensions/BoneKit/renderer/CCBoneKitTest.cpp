@@ -241,6 +241,15 @@ TEST_F(CCBoneKitTest, CreationAnimationListAndBoneTextures)
     EXPECT_TRUE(second->getDisplayNode()->isCascadeColorEnabled());
 }
 
+TEST_F(CCBoneKitTest, AnArmatureBelongsToOneNode)
+{
+    CCBoneKit* node = load(skeletonXml(0, 0, 0, 0));
+    ASSERT_NE(nullptr, node);
+    lantern::test::StdoutCapture out;
+    EXPECT_EQ(nullptr, CCBoneKit::create(node->getArmature()));  // both would delete it
+    EXPECT_NE(std::string::npos, out.finish().find("the armature already has an owner"));
+}
+
 TEST_F(CCBoneKitTest, CreatorsThatFindNoDataNameIt)
 {
     ASSERT_NE(nullptr, load(skeletonXml(0, 0, 0, 0)));

@@ -246,6 +246,22 @@ TEST_F(ArmatureTest, MovementSignalReachesScriptsAndIsReleasedWithTheArmature)
     EXPECT_EQ(calls[1].handler, 8);
 }
 
+// A script may keep a display manager its bone has let go of: it no longer reaches the bone.
+TEST_F(ArmatureTest, ADisplayManagerKeptPastItsBoneReachesNoBone)
+{
+    registerArmature("hero", {{"body", "", 0, 0, {"a.png"}}});
+    CCArmature* armature = CCArmature::create("hero");
+    CCBone* body = armature->getBone("body");
+    CCDisplayManager* kept = body->getDisplayManager();
+    kept->retain();
+    body->setDisplayManager(CCDisplayManager::create(body));
+    lantern::test::StdoutCapture out;
+    kept->changeDisplayWithIndex(0, true);
+    kept->addDisplay(CCNode::create(), 0);
+    EXPECT_NE(out.finish().find("the manager's bone is gone"), std::string::npos);
+    kept->release();
+}
+
 // The armature keeps the animation it is given and lets the one it replaces go, and so does a
 // bone with its display manager; nothing, or one made for another owner, is refused.
 TEST_F(ArmatureTest, AnimationAndDisplayManagerAreKeptWhenGiven)

@@ -106,6 +106,20 @@ TEST_F(FileUtilsLinuxTest, WritingBackTurnsNumbersIntoStringsAndDropsOtherValues
     EXPECT_EQ(list->count(), 4u);
 }
 
+TEST_F(FileUtilsLinuxTest, ADictionaryThatHoldsItselfIsNotWritten)
+{
+    std::string out = m_dirs.write("keep.plist", "previous");
+    CCDictionary* dict = CCDictionary::create();
+    CCArray* arr = CCArray::create();
+    arr->addObject(dict);
+    dict->setObject(arr, "list");
+    test::StdoutCapture capture;
+    EXPECT_FALSE(dict->writeToFile(out.c_str()));
+    EXPECT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(test::readFile(out), "previous");
+    arr->removeAllObjects();
+}
+
 TEST_F(FileUtilsLinuxTest, IntegerKeyedDictionariesAreNotWritten)
 {
     std::string out = m_dirs.write("keep.plist", "previous");

@@ -76,7 +76,15 @@ TEST_F(CCNodeBindingTest, OverloadsFallBackAndReportTheLowestOverloadsError)
         {"local c = CCNode:create() n:addChild(c) c:removeFromParentAndCleanup(nil) return c:getParent()", "nil"},
         // A missing object argument fails; an explicit nil reaches the engine as null.
         {"n:setParent()", "error: error in function 'setParent'.\n     argument #2 is '[no object]'; 'CCNode' expected.\n"},
-        {"local c = CCNode:create() c:setParent(n) c:setParent(nil) return c:getParent()", "nil"},
+        {"local c = CCNode:create() c:setParent(nil) return c:getParent()", "nil"},
+        // The parent is not retained: only the node that holds the child may be it.
+        {"local c = CCNode:create() c:setParent(n)",
+         "error: the parent does not hold the node as a child in function 'setParent'"},
+        {"local c, m = CCNode:create(), CCNode:create() m:addChild(c) c:setParent(nil)",
+         "error: the node's parent holds it as a child in function 'setParent'"},
+        {"local c, m = CCNode:create(), CCNode:create() m:addChild(c) c:setParent(m) return c:getParent() == m", "true"},
+        {"local c, m = CCNode:create(), CCNode:create() m:addChild(c) c:setParent(n)",
+         "error: the parent does not hold the node as a child in function 'setParent'"},
         {"CCNode.create()", "error: error in function 'create'.\n     argument #1 is '[no object]'; 'CCNode' expected.\n"},
         {"n:create()", "error: error in function 'create'.\n     argument #1 is 'CCNode'; 'CCNode' expected.\n"},
         {"local c = CCNode:create() c:setTag(9) n:addChild(c, 3) return c:getZOrder(), c:getTag()", "3,9"},

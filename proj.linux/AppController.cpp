@@ -6,6 +6,7 @@
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "platform/CCApplication.h"
 #include "platform/CCCommon.h"
+#include "platform/linux/HostAlerts.h"
 #include "platform/linux/HostApplicationNotifications.h"
 #include "platform/linux/HostDefaultsStore.h"
 #include "platform/linux/HostDevice.h"
@@ -17,6 +18,7 @@
 #include "platform/linux/gl/HeadlessGLSurface.h"
 #include "platform/linux/gl/SDLGLSurface.h"
 #include "platform/linux/view/CCEGLView.h"
+#include "platform/linux/view/SDLAlertDialog.h"
 #include "sources/LocalNotification.h"
 #include "sources/PushBridge.h"
 #include "sources/Tessaly.h"
@@ -34,6 +36,7 @@ const char* const kWindowTitleKey = "window.title";
 AppController::~AppController()
 {
     HostStoreKit::shared().reset();
+    host::HostAlerts::shared().setPresenter(nullptr);
     m_pump.reset();
     m_viewController.reset();
     if (!m_options.headless && SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -82,6 +85,9 @@ bool AppController::didFinishLaunching()
     loop.setHeadless(m_options.headless);
     loop.setFixedDeltaTime(m_options.fixedDeltaTime);
     loop.setStepByFrameInterval(m_options.headless && m_options.fixedDeltaTime < 0);
+    // Alerts show as dialogs in a window; headless, a setting answers them.
+    host::HostAlerts::shared().setPresenter(m_options.headless ? host::HostAlerts::answerOnNextTurn
+                                                               : SDLAlertDialog::present);
     if (!m_options.headless) {
         m_pump.reset(new SDLEventPump(view));
         SDLEventPump::Lifecycle& events = m_pump->lifecycle();

@@ -10,6 +10,7 @@ import io
 import json
 import os
 import struct
+import warnings
 import zipfile
 import zlib
 
@@ -636,6 +637,34 @@ def zip_seeds():
     }
 
 
+def update_package_seeds():
+    text = b"lantern update " * 40
+    entries = [("scripts/", b"", False), ("scripts/main.lua", b"print('updated')\n", False),
+               ("res/deep/ball.txt", text, True), ("empty.bin", b"", True)]
+    package = zip_archive(entries)
+    bad_crc = bytearray(package)
+    second = package.find(b"PK\x01\x02", package.find(b"PK\x01\x02") + 1)
+    bad_crc[second + 16] ^= 0xFF  # main.lua's checksum in the directory, which the reader checks
+    central = package.rfind(b"PK\x05\x06")
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")  # the duplicate name is the point
+        twice = zip_archive([("a.txt", b"one", False), ("a.txt", b"two", True)])
+    return {
+        "package.zip": package,
+        "empty.zip": zip_archive([]),
+        # Refused: names that leave the storage folder or take the staging folder's name, an
+        # entry twice, a file where a folder must go, a bad checksum, and a package cut short.
+        "parent.zip": zip_archive([("ok.txt", b"fine", False), ("../escape.txt", b"x", False)]),
+        "absolute.zip": zip_archive([("/tmp/escape.txt", b"x", False)]),
+        "backslashes.zip": zip_archive([("sub\\..\\..\\escape.txt", b"x", False)]),
+        "staging-name.zip": zip_archive([("lantern-update-temp-package.zip.unpack/a.txt", b"x", False)]),
+        "twice.zip": twice,
+        "file-then-folder.zip": zip_archive([("a", b"file", False), ("a/b.txt", b"x", False)]),
+        "bad-crc.zip": bytes(bad_crc),
+        "no-directory.zip": package[:central - 20],
+    }
+
+
 def main():
     write("fuzz_plist_xml", "dict.plist",
           '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
@@ -701,7 +730,8 @@ def main():
     for target, seeds in (("fuzz_image_decode", image_seeds()), ("fuzz_inflate", inflate_seeds()),
                           ("fuzz_particle_plist", particle_seeds()), ("fuzz_sax_parse", sax_seeds()),
                           ("fuzz_tga", tga_seeds()), ("fuzz_tmx_parse", tmx_seeds()),
-                          ("fuzz_zip_memory", zip_seeds())):
+                          ("fuzz_zip_memory", zip_seeds()),
+                          ("fuzz_update_package", update_package_seeds())):
         for name, data in seeds.items():
             write(target, name, data)
 

@@ -724,6 +724,15 @@ bool AssetsManager::writeEntry(void* zipFile, const std::string& name, const std
         CCLog("can not write destination file %s", destination.c_str());
         ok = false;
     }
+    // A damaged stream may end early; the checksum is checked only over the whole entry.
+    unz_file_info info;
+    if (ok && unzGetCurrentFileInfo(zipFile, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK
+        && entryBytes != info.uncompressed_size)
+    {
+        CCLog("can not read zip file %s: %llu bytes unpacked of %llu", name.c_str(), entryBytes,
+              static_cast<unsigned long long>(info.uncompressed_size));
+        ok = false;
+    }
     if (unzCloseCurrentFile(zipFile) != UNZ_OK && ok)
     {
         CCLog("can not read zip file %s, error code is %d", name.c_str(), UNZ_CRCERROR);

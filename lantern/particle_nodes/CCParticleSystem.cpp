@@ -162,12 +162,19 @@ bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary, const char* 
 
 bool CCParticleSystem::applyDictionary(CCDictionary* dict, const std::string& dirname)
 {
-    // The count comes from outside: a negative or oversized one must not size the pool.
+    // The count comes from outside: a negative one is refused, an oversized one is held to the
+    // limit the 16-bit quad indices allow.
     int maxParticles = dict->valueForKey("maxParticles")->intValue();
-    if (maxParticles < 0 || static_cast<unsigned int>(maxParticles) > kCCParticleMaxTotal)
+    if (maxParticles < 0)
     {
-        CCLog("Particle system: maxParticles %d outside 0 to %u", maxParticles, kCCParticleMaxTotal);
+        CCLog("Particle system: maxParticles %d is negative", maxParticles);
         return false;
+    }
+    if (static_cast<unsigned int>(maxParticles) > kCCParticleMaxTotal)
+    {
+        CCLog("Particle system: maxParticles %d above the limit of %u; holding it to %u", maxParticles,
+              kCCParticleMaxTotal, kCCParticleMaxTotal);
+        maxParticles = static_cast<int>(kCCParticleMaxTotal);
     }
     if (!initWithTotalParticles(static_cast<unsigned int>(maxParticles)))
     {

@@ -141,6 +141,59 @@ TEST_F(AudioManagerTest, StopAndResumeRestartsOnlyWhatWasPlaying)
     EXPECT_FALSE(manager->isBackgroundMusicPlaying());
 }
 
+// Becoming active without a handled resign first changes nothing: the mode is not applied
+// again (other audio now playing would make it Ambient) and no marked channel resumes.
+TEST_F(AudioManagerTest, BecomingActiveWithoutAResignChangesNothing)
+{
+    CDAudioManager* manager = CDAudioManager::sharedManager();
+    manager->setResignBehavior(kCDResignStopAndResume, true);
+    manager->playBackgroundMusic(lantern::test::writeMusic("unresigned.ogg", 2.0), true);
+    manager->pauseBackgroundMusic();
+    manager->backgroundMusic()->setSystemPaused(true);
+    HostAudioSession::sharedInstance().setOtherAudioPlaying(true);
+    HostNotificationCenter::defaultCenter().postNotification(lantern::host::kHostApplicationDidBecomeActive);
+    EXPECT_EQ(HostAudioSession::sharedInstance().category(), HostAudioSession::kCategorySoloAmbient);
+    EXPECT_TRUE(manager->willPlayBackgroundMusic());
+    EXPECT_FALSE(manager->isBackgroundMusicPlaying());
+}
+
+// resumeBackgroundMusic resumes a paused track only: a stopped or only preloaded one stays quiet.
+TEST_F(AudioManagerTest, ResumingStartsOnlyAPausedTrack)
+{
+    struct Case
+    {
+        const char* what;
+        void (*prepare)(CDAudioManager*, const std::string&);
+        bool plays;
+    };
+    const Case cases[] = {
+        {"preloaded", [](CDAudioManager* m, const std::string& f) { m->preloadBackgroundMusic(f); }, false},
+        {"stopped",
+         [](CDAudioManager* m, const std::string& f) {
+             m->playBackgroundMusic(f, true);
+             m->stopBackgroundMusic();
+         },
+         false},
+        {"paused",
+         [](CDAudioManager* m, const std::string& f) {
+             m->playBackgroundMusic(f, true);
+             m->pauseBackgroundMusic();
+         },
+         true},
+    };
+    CDAudioManager* manager = CDAudioManager::sharedManager();
+    const std::string music = lantern::test::writeMusic("resume.ogg", 2.0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.prepare(manager, music);
+        ASSERT_FALSE(manager->isBackgroundMusicPlaying());
+        manager->resumeBackgroundMusic();
+        EXPECT_EQ(manager->isBackgroundMusicPlaying(), c.plays);
+        manager->stopBackgroundMusic();
+    }
+}
+
 TEST_F(AudioManagerTest, ReactivationRetriesRunOnTheSchedulerThenTheContextReturns)
 {
     CDAudioManager* manager = CDAudioManager::sharedManager();

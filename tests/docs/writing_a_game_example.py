@@ -124,6 +124,9 @@ CHECKS = {
             f:close()
         end
 """),
+    "alert": (2, """
+        verify(answer == "stay", "headless, button 0 answers on the frame after: " .. answer)
+"""),
     "libraries": (2, """
         verify(quiz.questions[1].a == 4 and problem == nil, "decode reads the quiz")
         verify(broken == nil and type(message) == "string", "decode of a damaged text: nil and a message")

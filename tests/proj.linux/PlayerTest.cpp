@@ -647,6 +647,46 @@ TEST(PlayerTest, AWindowAtDeviceScaleTwoMatchesHeadlessAndTakesClicksWhereTheyFa
     }
 }
 
+// In a window an alert is a dialog with the alert's buttons, up on the frame after showAlert;
+// the button clicked reaches the listener. The dialog is centred across the screen; its name is
+// one xdotool's search does not read, so the pointer finds it going down the screen's middle.
+// With three buttons of one width the middle one is at the dialog's centre: clicks climb from
+// its bottom edge there until one lands on it. A player still waiting at the end is stopped.
+TEST(PlayerTest, AnAlertInAWindowIsADialogWhoseClickedButtonReachesTheListener)
+{
+    if (std::system("command -v xvfb-run > /dev/null 2>&1 && command -v xdotool > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no xvfb-run or xdotool";
+    }
+    const std::string title = "lantern alert " + std::to_string(getpid());
+    test::TempDir tmp;
+    tmp.write("asking/scripts/main.lua",
+              "CCNative:createAlert('" + title + "', 'Which one?', 'One')\n"
+              "CCNative:addAlertButton('Two')\n"
+              "CCNative:addAlertButton('Six')\n"
+              "CCNative:showAlert(function(event)\n"
+              "    print(string.format('%s %d', event.action, event.buttonIndex))\n"
+              "    CCDirector:sharedDirector():endToLua()\n"
+              "end)\n"
+              "CCDirector:sharedDirector():runWithScene(CCScene:create())\n");
+    const std::string script =
+        "env ASAN_OPTIONS=detect_leaks=0 MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null " + playerPath()
+        + " --size 160x120 --frames 100000 --data-dir " + tmp.file("data") + " " + tmp.file("asking")
+        + " & player=$!; dialog=0; "
+          "for try in $(seq 40); do for y in $(seq 4 8 764); do "
+          "xdotool mousemove 512 $y; eval $(xdotool getmouselocation --shell); "
+          "if [ \"$(xdotool getwindowname $WINDOW 2> /dev/null)\" = \"" + title + "\" ]; then "
+          "dialog=$WINDOW; break 2; fi; done; sleep 0.5; done; "
+          "eval $(xdotool getwindowgeometry --shell $dialog); "
+          "for round in 1 2 3 4 5; do for up in 4 8 12 16 20 24 28 32 36 40; do "
+          "kill -0 $player 2> /dev/null || break 2; "
+          "xdotool mousemove --window $dialog $((WIDTH / 2)) $((HEIGHT - up)) click 1 > /dev/null 2>&1; "
+          "sleep 0.1; done; done; kill $player 2> /dev/null; wait $player";
+    std::string out;
+    ASSERT_EQ(0, runWithOutput("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + quoted(script), &out)) << out;
+    EXPECT_NE(std::string::npos, out.find("clicked 2\n")) << out;
+    EXPECT_EQ(1u, occurrences(out, "clicked ")) << out;
+}
+
 // A game that ends while network workers are still starting exits normally: every worker has
 // ended before the exit handlers run.
 TEST(PlayerTest, AGameEndingWhileNetworkWorkersStartExitsNormally)

@@ -37,8 +37,9 @@ public:
         kNumberOfCellsInTableView,
     };
 
-    /** The most cells a table view lays out: a data source that answers more is held to it. */
-    static const unsigned int kMaxCells = 1u << 15;
+    /** The most cells a table view lays out: a data source that answers more is held to it.
+     *  The cells' positions take n + 1 floats: 4 MiB at the limit. */
+    static const unsigned int kMaxCells = 1u << 20;
 
     CCTableView();
     virtual ~CCTableView();

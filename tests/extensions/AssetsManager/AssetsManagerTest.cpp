@@ -374,6 +374,58 @@ TEST_F(AssetsManagerTest, CorruptPackageIsDroppedAndDownloadedAgain)
     EXPECT_EQ(test::readFile(storage + "a.txt"), "alpha");
 }
 
+// A damaged package is refused whole: its sound first entry does not reach the storage either,
+// and no staging folder stays behind.
+TEST_F(AssetsManagerTest, DamagedPackagesAreRefusedWholeAndLeaveNothing)
+{
+    const std::string good =
+        ZipArchiveBuilder::build({{"a.txt", std::string(300, 'a')}, {"dir/b.txt", std::string(300, 'b')}});
+    const size_t end = good.rfind("PK\x05\x06");
+    const size_t secondLocal = good.find("PK\x03\x04", 1);
+    const size_t firstCentral = good.find("PK\x01\x02");
+    const size_t secondCentral = good.find("PK\x01\x02", firstCentral + 1);
+    ASSERT_NE(std::string::npos, end);
+    ASSERT_NE(std::string::npos, secondCentral);
+    auto u16 = [&](size_t at) { return static_cast<size_t>(static_cast<unsigned char>(good[at]))
+                                       | static_cast<size_t>(static_cast<unsigned char>(good[at + 1])) << 8; };
+    // Little-endian: the low `width` bytes of value at `at`.
+    auto patched = [&](size_t at, unsigned long value, size_t width) {
+        std::string bytes = good;
+        for (size_t i = 0; i < width; ++i)
+            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    const size_t secondData = secondLocal + 30 + u16(secondLocal + 26) + u16(secondLocal + 28);
+    std::string flippedData = good;
+    flippedData[secondData + 2] ^= 0x5A;
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"cut inside its directory", good.substr(0, end - 10)},
+        {"cut inside the second entry", good.substr(0, secondData + 4)},
+        {"the second entry's data changed", flippedData},
+        {"the second entry's checksum in the directory", patched(secondCentral + 16, 0x12345678ul, 4)},
+        {"the second entry's data offset past the end", patched(secondCentral + 42, good.size() * 2, 4)},
+        {"more entries counted than the directory holds", patched(end + 8, 0x00030003ul, 4)},
+        {"the directory's offset past the end", patched(end + 16, good.size() * 4, 4)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        dirs.dirs().write("storage/" + std::string(AssetsManager::kTempPackageName), c.bytes);
+        test::StdoutCapture out;
+        EXPECT_FALSE(manager->uncompress());
+        EXPECT_FALSE(out.finish().empty()) << "refused without a log line";
+        EXPECT_EQ(entriesOf(storage), (std::vector<std::string>{AssetsManager::kTempPackageName}));
+    }
+    dirs.dirs().write("storage/" + std::string(AssetsManager::kTempPackageName), good);
+    EXPECT_TRUE(manager->uncompress());
+    EXPECT_EQ(test::readFile(storage + "dir/b.txt"), std::string(300, 'b'));
+}
+
 TEST_F(AssetsManagerTest, CompletePackageOnDiskIsUnpackedWithoutDownload)
 {
     CCUserDefault::sharedUserDefault()->setStringForKey(AssetsManager::kDownloadedVersionKey, "2");

@@ -374,23 +374,37 @@ TEST_F(ParticleSystemTest, RotationIsDirReadsAsText)
     }
 }
 
-TEST_F(ParticleSystemTest, OutOfRangeMaxParticlesAndBlendFactorsAreRefused)
+TEST_F(ParticleSystemTest, NegativeMaxParticlesAreRefusedLargeOnesHeldAndBadBlendFactorsReplaced)
 {
     struct Case
     {
         const char* maxParticles;
         bool ok;
-    } cases[] = {{"-1", false}, {"16385", false}, {"2147483647", false}, {"16384", true}, {"0", true}};
+        unsigned int allocated;
+        const char* log;
+    } cases[] = {{"-1", false, 0, "maxParticles -1 is negative"},
+                 {"16385", true, 16384, "maxParticles 16385 above the limit of 16384; holding it to 16384"},
+                 {"2147483647", true, 16384, "above the limit of 16384"},
+                 {"16384", true, 16384, nullptr},
+                 {"0", true, 0, nullptr}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.maxParticles);
         StdoutCapture capture;
         CCParticleSystem* s = load({{"maxParticles", c.maxParticles}, {"particleLifespan", "1"}}, c.ok);
         std::string log = capture.finish();
-        EXPECT_EQ(log.find("outside 0 to 16384") != std::string::npos, !c.ok) << log;
+        if (c.log)
+        {
+            EXPECT_NE(log.find(c.log), std::string::npos) << log;
+        }
+        else
+        {
+            EXPECT_EQ(log.find("maxParticles"), std::string::npos) << log;
+        }
         if (c.ok)
         {
-            EXPECT_EQ(s->getAllocatedParticles(), (unsigned)atoi(c.maxParticles));
+            EXPECT_EQ(s->getAllocatedParticles(), c.allocated);
+            EXPECT_EQ(s->getTotalParticles(), c.allocated);
         }
     }
 

@@ -89,6 +89,10 @@ TEST_F(SpriteFrameCacheTest, SheetsLoadOnceAndKeepFramesAlreadyCached)
     ASSERT_NE(nullptr, first);
     cache()->removeSpriteFrameByName("x");
     EXPECT_EQ(nullptr, frame("x"));
+    // The sheet is read again after a removal: its frame comes back.
+    cache()->addSpriteFramesWithFile(plist.c_str());
+    EXPECT_NE(nullptr, frame("x"));
+    cache()->removeSpriteFrameByName("x");
 
     // Re-read after a removal; a name still present is kept, addSpriteFrame replaces it.
     CCSpriteFrame* mine = CCSpriteFrame::create("mine.png", CCRect(0, 0, 1, 1));

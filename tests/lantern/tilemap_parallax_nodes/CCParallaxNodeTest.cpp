@@ -40,6 +40,8 @@ TEST_F(ParallaxNodeTest, ChildrenArePlacedByRatioAndOffsetWhenThePositionChanges
     const ParallaxCase cases[] = {
         {"half ratio with an offset", CCPoint(0.5f, 0.5f), CCPoint(10, 0), CCPoint(0, 0),
          [](CCNode*, CCParallaxNode* n) { n->setPosition(CCPoint(100, 0)); }, CCPoint(10, 0), CCPoint(-40, 0)},
+        {"moved along y only", CCPoint(0.5f, 0.5f), CCPoint(10, 0), CCPoint(0, 0),
+         [](CCNode*, CCParallaxNode* n) { n->setPosition(CCPoint(0, 60)); }, CCPoint(10, 0), CCPoint(10, -30)},
         {"ratio 1 moves with the node", CCPoint(1, 1), CCPoint(0, 0), CCPoint(0, 0),
          [](CCNode*, CCParallaxNode* n) { n->setPosition(CCPoint(30, 70)); }, CCPoint(0, 0), CCPoint(0, 0)},
         {"ratio 0 stays still on screen", CCPoint(0, 0), CCPoint(5, 5), CCPoint(0, 0),
@@ -71,6 +73,19 @@ TEST_F(ParallaxNodeTest, ChildrenArePlacedByRatioAndOffsetWhenThePositionChanges
         EXPECT_TRUE(child->getPosition().equals(c.afterMove))
             << child->getPosition().x << ", " << child->getPosition().y;
     }
+}
+
+// An added child is placed from the node's own position, not from the absolute one.
+TEST_F(ParallaxNodeTest, AnAddedChildIsPlacedFromTheNodesOwnPosition)
+{
+    CCNode* ancestor = CCNode::create();
+    ancestor->setPosition(CCPoint(40, 20));
+    CCParallaxNode* node = CCParallaxNode::create();
+    ancestor->addChild(node);
+    node->setPosition(CCPoint(10, 6));
+    CCNode* child = CCNode::create();
+    node->addChild(child, 1u, CCPoint(0.5f, 0.5f), CCPoint(1, 2));
+    EXPECT_TRUE(child->getPosition().equals(CCPoint(6, 5))) << child->getPosition().x << ", " << child->getPosition().y;
 }
 
 TEST_F(ParallaxNodeTest, PlainChildrenAreNotMovedAndRefusedAddsChangeNothing)

@@ -35,6 +35,15 @@ function M.passed()
     return passed
 end
 
+-- The number of Lua functions the engine holds as handlers.
+function M.handlers()
+    local n = 0
+    for _ in pairs(debug.getregistry().luabfix_refid_function_mapping or {}) do
+        n = n + 1
+    end
+    return n
+end
+
 -- Calls step(frame) on every frame, from 1. Without a verdict by frame `deadline` the game
 -- fails; a nil deadline leaves the end to the test's time limit.
 function M.everyFrame(deadline, step)

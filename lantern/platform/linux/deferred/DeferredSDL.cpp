@@ -29,6 +29,8 @@ LANTERN_DEFERRED(sdlLibrary, int, SDL_InitSubSystem, (Uint32 flags), (flags))
 LANTERN_DEFERRED(sdlLibrary, int, SDL_PollEvent, (SDL_Event * event), (event))
 LANTERN_DEFERRED(sdlLibrary, void, SDL_QuitSubSystem, (Uint32 flags), (flags))
 LANTERN_DEFERRED(sdlLibrary, SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value))
+LANTERN_DEFERRED(sdlLibrary, int, SDL_ShowMessageBox, (const SDL_MessageBoxData* messageboxdata, int* buttonid),
+                 (messageboxdata, buttonid))
 LANTERN_DEFERRED(sdlLibrary, void, SDL_SetTextInputRect, (const SDL_Rect* rect), (rect))
 LANTERN_DEFERRED(sdlLibrary, void, SDL_SetWindowSize, (SDL_Window * window, int w, int h), (window, w, h))
 LANTERN_DEFERRED(sdlLibrary, void, SDL_StartTextInput, (void), ())

@@ -39,7 +39,17 @@ bool CCEGLView::isOpenGLReady()
 
 void CCEGLView::swapBuffers()
 {
-    if (m_pSurface)
+    if (!m_pSurface)
+    {
+        return;
+    }
+    // The shared view presents its own surface and checks for a GL error after it.
+    EAGLView* view = EAGLView::sharedEGLView();
+    if (view && view->context() == m_pSurface)
+    {
+        view->swapBuffers();
+    }
+    else
     {
         m_pSurface->swapBuffers();
     }

@@ -33,7 +33,9 @@ CCES2Renderer* CCES2Renderer::create(GLSurface* surface, unsigned int depthForma
     renderer->m_pixelFormat = pixelFormat;
     renderer->m_multiSampling = multiSampling;
     // The surface's own framebuffer takes the formats asked; where the host offers multisampling
-    // it is multisampled there and resolved when read or presented.
+    // it is multisampled there and resolved when read or presented. A sample count rounds up to
+    // the fewest the host offers at or above it, else the most it offers (the software
+    // renderer offers only 4: 2 asked use 4, 8 asked use 4).
     GLSurfaceFormat wanted;
     const bool known = surfaceFormatFor(pixelFormat, depthFormat, multiSampling ? requestedSamples : 0, wanted);
     if (!known || !surface->setFormat(wanted)) {

@@ -4,14 +4,7 @@
 package.path = __LUA_STARTUP_FILE__:gsub("[^/]+/scripts/main%.lua$", "lib/?.lua;") .. package.path
 local game = require("testgame")
 local check = game.check
-
-local function handlers()
-    local n = 0
-    for _ in pairs(debug.getregistry().luabfix_refid_function_mapping or {}) do
-        n = n + 1
-    end
-    return n
-end
+local handlers = game.handlers
 local baseline = handlers()
 
 -- Crypto.

@@ -112,6 +112,9 @@ TEST_F(DataReaderTest, BinaryFormDifferences)
          R"({"armature_data":[{"s":"","version":0.3,"name":"dd","bone_data":[{"name":"b","display_data":[)"
          R"({"displayType":1,"name":"x"},{"name":"y","displayType":1}]}]}]})",
          "display 1 'y'\n", "dd", ""},
+        {"a colour object of three children sets the flag and keeps 255 each",
+         R"({"armature_data":[{"s":"","version":1.1,"name":"c3","bone_data":[{"name":"b","color":{"a":10,"r":20,"g":30}}]}]})",
+         "rgba255,255,255,255)", "c3", ""},
         {"an armature named by its third child", R"({"armature_data":[{"a":"","b":0.5,"c":"third","d":[]}]})",
          "armature third", "third", ""},
     };

@@ -97,6 +97,19 @@ TEST_F(EAGLViewTest, CreationLayoutAndSharedView)
     EXPECT_FLOAT_EQ(24, p.y);
 }
 
+// The director presents through the engine view, which goes through the shared view: a GL error
+// left by the frame is reported after the present.
+TEST_F(EAGLViewTest, APresentOfTheEngineViewChecksForAGLError)
+{
+    CCEGLView glView;
+    glView.setSurface(view->context());
+    glEnable(0x1234);  // not a capability: GL_INVALID_ENUM
+    test::StdoutCapture capture;
+    glView.swapBuffers();
+    EXPECT_NE(std::string::npos, capture.finish().find("OpenGL error 0x0500 in swapBuffers"));
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+}
+
 TEST_F(EAGLViewTest, TouchesAreScaledCappedAtTenAndDroppedWhileTheKeyboardIsUp)
 {
     view->setContentScaleFactor(2);

@@ -1,0 +1,36 @@
+#ifndef LANTERN_COCOA_CCOBJECTHOLD_H
+#define LANTERN_COCOA_CCOBJECTHOLD_H
+
+#include "cocoa/CCObject.h"
+
+NS_CC_BEGIN
+
+/** Holds a reference to an object for a scope: code that calls out (to a script, a listener)
+ *  keeps what it works on alive though the callee lets go of it. Null holds nothing. */
+class CCObjectHold
+{
+public:
+    explicit CCObjectHold(CCObject* object) : m_pObject(object)
+    {
+        if (m_pObject)
+        {
+            m_pObject->retain();
+        }
+    }
+    ~CCObjectHold()
+    {
+        if (m_pObject)
+        {
+            m_pObject->release();
+        }
+    }
+    CCObjectHold(const CCObjectHold&) = delete;
+    CCObjectHold& operator=(const CCObjectHold&) = delete;
+
+private:
+    CCObject* m_pObject;
+};
+
+NS_CC_END
+
+#endif

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "cocoa/ccCreateIfInit.h"
@@ -427,8 +428,7 @@ void forEachChild(CCNode* node, Fn fn)
     }
     CCArray* start = new CCArray();
     start->initWithArray(children);
-    CCObjectHold hold(start);
-    start->release();
+    std::unique_ptr<CCArray, void (*)(CCArray*)> owned(start, [](CCArray* a) { a->release(); });
     for (unsigned int i = 0; i < start->count(); ++i)
     {
         CCNode* child = static_cast<CCNode*>(start->objectAtIndex(i));
@@ -599,7 +599,9 @@ void CCNode::detachChild(CCNode* child, bool doCleanup)
     CCObjectHold holdSelf(this);
     CCObjectHold holdChild(child);
     Detaching detaching(child, doCleanup);
-    if (m_bRunning && child->isRunning())
+    // Running, not only under a running parent: a sibling's exit handler may remove it while
+    // this node's exit goes through its children.
+    if (child->isRunning())
     {
         child->onExitTransitionDidStart();
         child->onExit();

@@ -6,7 +6,9 @@
 NS_CC_BEGIN
 
 /** Holds a reference to an object for a scope: code that calls out (to a script, a listener)
- *  keeps what it works on alive though the callee lets go of it. Null holds nothing. */
+ *  keeps what it works on alive though the callee lets go of it. When the hold is the last
+ *  reference at the end, the object goes when the frame's autorelease pool drains, not at once:
+ *  the code up the stack (the caller of a callback) may still use it. Null holds nothing. */
 class CCObjectHold
 {
 public:
@@ -19,7 +21,15 @@ public:
     }
     ~CCObjectHold()
     {
-        if (m_pObject)
+        if (!m_pObject)
+        {
+            return;
+        }
+        if (m_pObject->isSingleReference())
+        {
+            m_pObject->autorelease();
+        }
+        else
         {
             m_pObject->release();
         }

@@ -11,7 +11,7 @@ Rows come from two places under FIXTURES:
   runs once per pair with SEQUENCE_ROW="<first>/<second>". A pair that makes no sense prints
   "n/a" and ends with status 0.
 Each row runs headless in a copy under WORK_DIR with FIXTURES/res beside its scripts, with leak
-detection on. A row holds when it ends by itself with status 0 (it ran to its last frame) or 1
+detection on, and leaves its output there (output.txt). A row holds when it ends by itself with status 0 (it ran to its last frame) or 1
 (a Lua error), within its time, with no sanitizer report. One line per row says how it ended;
 "sequence_sweep ok" follows when all of them hold. ROW names a row ("repro/<game>[/<case>]",
 "<table>/<first>/<second>") or a prefix of rows ("callbacks", "callbacks/enter").
@@ -105,12 +105,14 @@ def run(player, fixtures, work, row):
                            universal_newlines=True, errors="replace", timeout=SECONDS, preexec_fn=limit)
     except subprocess.TimeoutExpired:
         return False, "hangs (no end within %d s)" % SECONDS
+    with open(os.path.join(folder, "output.txt"), "w") as f:
+        f.write(p.stdout)
     report = next((line.strip()[:140] for line in p.stdout.splitlines() if any(r in line for r in REPORTS)), None)
     if report:
         return False, "exit %d; %s" % (p.returncode, report)
     if p.returncode not in (0, 1):
         return False, "exit %d" % p.returncode
-    if p.returncode == 0 and any(line.strip() == "n/a" for line in p.stdout.splitlines()):
+    if p.returncode == 0 and any(line.rstrip().endswith(" n/a") for line in p.stdout.splitlines()):
         return True, "n/a"
     return True, "exit %d" % p.returncode
 

@@ -417,7 +417,8 @@ private:
 std::vector<Detaching*> Detaching::s_underWay;
 
 /** Calls fn on each child the node had at the start, each held: a child's handler may remove,
- *  add or free children. A child that has left the node meanwhile is skipped. */
+ *  add or free children. A child that has left the node meanwhile is skipped (one listed with no
+ *  parent, as a bone's child bones are, is looked up). */
 template <typename Fn>
 void forEachChild(CCNode* node, Fn fn)
 {
@@ -432,7 +433,8 @@ void forEachChild(CCNode* node, Fn fn)
     for (unsigned int i = 0; i < start->count(); ++i)
     {
         CCNode* child = static_cast<CCNode*>(start->objectAtIndex(i));
-        if (child->getParent() == node)
+        CCNode* parent = child->getParent();
+        if (parent == node || (!parent && children->containsObject(child)))
         {
             fn(child);
         }
@@ -613,8 +615,8 @@ void CCNode::detachChild(CCNode* child, bool doCleanup)
     if (child->m_pParent == this)
     {
         child->setParent(nullptr);
-        m_pChildren->removeObject(child);
     }
+    m_pChildren->removeObject(child);
 }
 
 void CCNode::reorderChild(CCNode* child, int zOrder)

@@ -8,11 +8,12 @@ NS_CC_BEGIN
 /** Holds a reference to an object for a scope: code that calls out (to a script, a listener)
  *  keeps what it works on alive though the callee lets go of it. When the hold is the last
  *  reference at the end, the object goes when the frame's autorelease pool drains, not at once:
- *  the code up the stack (the caller of a callback) may still use it. Null holds nothing. */
+ *  the code up the stack (the caller of a callback) may still use it. Null, or an object being
+ *  destroyed, holds nothing. */
 class CCObjectHold
 {
 public:
-    explicit CCObjectHold(CCObject* object) : m_pObject(object)
+    explicit CCObjectHold(CCObject* object) : m_pObject(object && object->retainCount() > 0 ? object : nullptr)
     {
         if (m_pObject)
         {

@@ -83,7 +83,7 @@ def sanitized(player):
         return b"__asan_init" in f.read()
 
 
-def run(player, fixtures, work, row):
+def run(player, fixtures, work, row, capped):
     folder = os.path.join(work, row.name.replace("/", "."))
     shutil.rmtree(folder, ignore_errors=True)
     shutil.copytree(os.path.join(row.folder, "scripts"), os.path.join(folder, "scripts"))
@@ -94,7 +94,7 @@ def run(player, fixtures, work, row):
                           "hard_rss_limit_mb=%d" % (MEMORY >> 20)
     env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0" % os.path.abspath(SUPPRESSIONS)
     limit = None
-    if not sanitized(player):
+    if capped:
         def limit():
             resource.setrlimit(resource.RLIMIT_AS, (MEMORY, MEMORY))
     frames = [] if row.frames is None else ["--frames", str(row.frames)]
@@ -136,8 +136,9 @@ def main(argv):
         print("sequence_sweep failed: no row matches %s" % " ".join(argv[4:]))
         return 1
     os.makedirs(work, exist_ok=True)
+    capped = not sanitized(player)   # the sanitizer's shadow memory does not fit an address-space cap
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
-        results = list(pool.map(lambda r: run(player, fixtures, work, r), rows))
+        results = list(pool.map(lambda r: run(player, fixtures, work, r, capped), rows))
     failed = []
     for row, (held, how) in zip(rows, results):
         print("%-60s %s: %s" % (row.name, "holds" if held else "FAILS", how))

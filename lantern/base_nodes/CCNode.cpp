@@ -1083,6 +1083,24 @@ static void sendNodeEvent(CCNode* node, int event)
     }
 }
 
+// Calls fn on each child by index, the count read anew each step: children added meanwhile are
+// reached too. Each is held while fn runs; one that leaves the node then does not make the walk
+// skip the child after it.
+template <typename Fn>
+static void forEachChildLive(CCArray* children, Fn fn)
+{
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+    {
+        CCNode* child = static_cast<CCNode*>(children->objectAtIndex(i));
+        CCObjectHold hold(child);
+        fn(child);
+        if ((i >= children->count() || children->objectAtIndex(i) != child) && !children->containsObject(child))
+        {
+            --i;  // unsigned: wraps below zero, the step brings it back
+        }
+    }
+}
+
 // Calls fn on each child by index (no handler runs there).
 template <typename Fn>
 static void forEachChildIn(CCArray* children, Fn fn)
@@ -1106,7 +1124,7 @@ void CCNode::onEnter()
     }
     sendNodeEvent(this, kNodeEventEnter);
     // A handler may take this node off the stage again: what is left then is not entered.
-    forEachChild(this, [this](CCNode* child) {
+    forEachChildLive(m_pChildren, [this](CCNode* child) {
         if (m_bRunning && !child->isRunning())
         {
             child->onEnter();
@@ -1120,7 +1138,7 @@ void CCNode::onEnter()
 
 void CCNode::onEnterTransitionDidFinish()
 {
-    forEachChild(this, [](CCNode* child) { child->onEnterTransitionDidFinish(); });
+    forEachChildLive(m_pChildren, [](CCNode* child) { child->onEnterTransitionDidFinish(); });
     sendNodeEvent(this, kNodeEventEnterTransitionDidFinish);
 }
 

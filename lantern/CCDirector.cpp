@@ -142,6 +142,7 @@ CCDirector::~CCDirector()
     CC_SAFE_RELEASE(m_pSPFLabel);
     CC_SAFE_RELEASE(m_pDrawsLabel);
     CC_SAFE_RELEASE(m_pRunningScene);
+    CC_SAFE_RELEASE(m_pNextScene);
     CC_SAFE_RELEASE(m_pNotificationNode);
     CC_SAFE_RELEASE(m_pobScenesStack);
     CC_SAFE_RELEASE(m_pScheduler);
@@ -316,6 +317,14 @@ void CCDirector::resume()
 
 // --- scenes --------------------------------------------------------------------------------
 
+// The next scene is held until it runs: the stack may let go of it first (a push and two pops).
+static void holdNextScene(CCScene*& slot, CCScene* scene)
+{
+    CC_SAFE_RETAIN(scene);
+    CC_SAFE_RELEASE(slot);
+    slot = scene;
+}
+
 void CCDirector::runWithScene(CCScene* pScene)
 {
     CCAssertOrReturn(pScene != nullptr, "the scene should not null");
@@ -334,7 +343,7 @@ void CCDirector::pushScene(CCScene* pScene)
     CCAssertOrReturn(pScene != nullptr, "the scene should not null");
     m_bSendCleanupToScene = false;
     m_pobScenesStack->addObject(pScene);
-    m_pNextScene = pScene;
+    holdNextScene(m_pNextScene, pScene);
 }
 
 void CCDirector::replaceScene(CCScene* pScene)
@@ -362,7 +371,7 @@ void CCDirector::replaceScene(CCScene* pScene)
     {
         m_pobScenesStack->replaceObjectAtIndex(index - 1, pScene);
     }
-    m_pNextScene = pScene;
+    holdNextScene(m_pNextScene, pScene);
 }
 
 void CCDirector::popScene()
@@ -377,7 +386,7 @@ void CCDirector::popScene()
     else
     {
         m_bSendCleanupToScene = true;
-        m_pNextScene = static_cast<CCScene*>(m_pobScenesStack->objectAtIndex(c - 1));
+        holdNextScene(m_pNextScene, static_cast<CCScene*>(m_pobScenesStack->objectAtIndex(c - 1)));
     }
 }
 
@@ -418,14 +427,18 @@ void CCDirector::popToSceneStackLevel(int level)
         c--;
     }
 
-    m_pNextScene = static_cast<CCScene*>(m_pobScenesStack->lastObject());
+    holdNextScene(m_pNextScene, static_cast<CCScene*>(m_pobScenesStack->lastObject()));
     m_bSendCleanupToScene = false;
 }
 
 void CCDirector::setNextScene()
 {
+    // The next scene's reference passes to the running one. A scene change asked for by the
+    // handlers below waits for the next frame.
+    CCScene* next = m_pNextScene;
+    m_pNextScene = nullptr;
     const bool runningIsTransition = dynamic_cast<CCTransitionScene*>(m_pRunningScene) != nullptr;
-    const bool newIsTransition = dynamic_cast<CCTransitionScene*>(m_pNextScene) != nullptr;
+    const bool newIsTransition = dynamic_cast<CCTransitionScene*>(next) != nullptr;
 
     if (!newIsTransition)
     {
@@ -445,9 +458,7 @@ void CCDirector::setNextScene()
     {
         m_pRunningScene->release();
     }
-    m_pRunningScene = m_pNextScene;
-    m_pNextScene->retain();
-    m_pNextScene = nullptr;
+    m_pRunningScene = next;
 
     if (!runningIsTransition && m_pRunningScene)
     {
@@ -529,7 +540,7 @@ void CCDirector::purgeDirector()
         m_pRunningScene->release();
     }
     m_pRunningScene = nullptr;
-    m_pNextScene = nullptr;
+    CC_SAFE_RELEASE_NULL(m_pNextScene);
     m_pobScenesStack->removeAllObjects();
 
     stopAnimation();

@@ -478,6 +478,8 @@ void CCScheduler::purgeMarkedUpdates(_listEntry* list)
 
 void CCScheduler::update(float dt)
 {
+    // An update from inside one of its callbacks would walk the lists the outer pass is in.
+    CCAssertOrReturn(!m_bUpdateHashLocked, "CCScheduler: update is refused while it runs");
     m_bUpdateHashLocked = true;
 
     if (m_fTimeScale != 1.0f)

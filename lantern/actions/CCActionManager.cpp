@@ -4,6 +4,7 @@
 
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCSet.h"
+#include "support/CCScopedFlag.h"
 #include "support/data_support/ccCArray.h"
 
 NS_CC_BEGIN
@@ -295,6 +296,10 @@ unsigned int CCActionManager::numberOfRunningActionsInTarget(CCObject* pTarget)
 
 void CCActionManager::update(float dt)
 {
+    // An update from inside an action's step would step the tick's own elements twice, and
+    // free the one the outer pass holds.
+    CCAssertOrReturn(!m_bUpdating, "CCActionManager: update is refused while it runs");
+    CCScopedFlag updating(m_bUpdating);
     for (_hashElement* elt = m_pTargets; elt != nullptr;)
     {
         m_pCurrentTarget = elt;

@@ -42,6 +42,8 @@ protected:
     _hashElement* m_pTargets;
     _hashElement* m_pCurrentTarget;
     bool m_bCurrentTargetSalvaged;
+    /** An update is under way: an action that calls update again is refused. */
+    bool m_bUpdating = false;
 };
 
 NS_CC_END

@@ -1,6 +1,9 @@
 #include "base_nodes/CCNode.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "cocoa/ccCreateIfInit.h"
 #include "CCCamera.h"
@@ -9,8 +12,10 @@
 #include "actions/CCAction.h"
 #include "actions/CCActionManager.h"
 #include "cocoa/CCArray.h"
+#include "cocoa/CCObjectHold.h"
 #include "effects/CCGridBase.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "layers_scenes_transitions_nodes/CCTransition.h"
 #include "math/gl_matrix.h"
 #include "script_support/CCScriptSupport.h"
 #include "shaders/CCGLProgram.h"
@@ -377,6 +382,65 @@ bool atOrBelow(CCNode* node, const CCNode* above)
     return false;
 }
 
+/** A removal under way (innermost last): a child's exit or cleanup handler that removes the
+ *  child again finds it here. */
+class Detaching
+{
+public:
+    Detaching(CCNode* child, bool cleanup) : m_child(child), m_cleanup(cleanup) { s_underWay.push_back(this); }
+    ~Detaching() { s_underWay.erase(std::find(s_underWay.begin(), s_underWay.end(), this)); }
+    Detaching(const Detaching&) = delete;
+    Detaching& operator=(const Detaching&) = delete;
+
+    bool cleanup() const { return m_cleanup; }
+
+    /** True when the child's removal is under way; a cleanup asked for joins it. */
+    static bool markUnderWay(CCNode* child, bool cleanup)
+    {
+        for (Detaching* d : s_underWay)
+        {
+            if (d->m_child == child)
+            {
+                d->m_cleanup = d->m_cleanup || cleanup;
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    CCNode* m_child;
+    bool m_cleanup;
+    static std::vector<Detaching*> s_underWay;
+};
+
+std::vector<Detaching*> Detaching::s_underWay;
+
+/** Calls fn on each child the node had at the start, each held: a child's handler may remove,
+ *  add or free children. A child that has left the node meanwhile is skipped (one listed with no
+ *  parent, as a bone's child bones are, is looked up). */
+template <typename Fn>
+void forEachChild(CCNode* node, Fn fn)
+{
+    CCArray* children = node->getChildren();
+    if (!children || children->count() == 0)
+    {
+        return;
+    }
+    CCArray* start = new CCArray();
+    start->initWithArray(children);
+    std::unique_ptr<CCArray, void (*)(CCArray*)> owned(start, [](CCArray* a) { a->release(); });
+    for (unsigned int i = 0; i < start->count(); ++i)
+    {
+        CCNode* child = static_cast<CCNode*>(start->objectAtIndex(i));
+        CCNode* parent = child->getParent();
+        if (parent == node || (!parent && children->containsObject(child)))
+        {
+            fn(child);
+        }
+    }
+}
+
 }  // namespace
 
 void CCNode::addChild(CCNode* child, int zOrder, int tag)
@@ -386,6 +450,13 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag)
     if (atOrBelow(this, child))
     {
         CCLOG("CCNode: a node is not added under itself or under a node below it");
+        return;
+    }
+    // A transition draws and exits the running scene it was made from: under a node of that
+    // scene it would do so without end.
+    if (dynamic_cast<CCTransitionScene*>(child))
+    {
+        CCLOG("CCNode: a transition scene runs as the director's scene only; it is not added as a child");
         return;
     }
 
@@ -404,8 +475,13 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag)
 
     if (m_bRunning)
     {
+        // Its enter handler may remove the child, or free it.
+        CCObjectHold hold(child);
         child->onEnter();
-        child->onEnterTransitionDidFinish();
+        if (child->m_pParent == this && child->isRunning())
+        {
+            child->onEnterTransitionDidFinish();
+        }
     }
 }
 
@@ -508,40 +584,38 @@ void CCNode::removeAllChildrenWithCleanup(bool cleanup)
 {
     if (m_pChildren && m_pChildren->count() > 0)
     {
-        // By index: a child's exit or cleanup may reach this array (it stays until emptied).
-        for (unsigned int i = 0; i < m_pChildren->count(); ++i)
-        {
-            CCNode* pNode = static_cast<CCNode*>(m_pChildren->objectAtIndex(i));
-            if (pNode)
-            {
-                if (m_bRunning)
-                {
-                    pNode->onExitTransitionDidStart();
-                    pNode->onExit();
-                }
-                if (cleanup)
-                {
-                    pNode->cleanup();
-                }
-                pNode->setParent(nullptr);
-            }
-        }
-        m_pChildren->removeAllObjects();
+        // The children of the start, one by one: a child's exit or cleanup handler may remove,
+        // add or free children. Children added meanwhile stay.
+        forEachChild(this, [this, cleanup](CCNode* child) { detachChild(child, cleanup); });
     }
 }
 
 void CCNode::detachChild(CCNode* child, bool doCleanup)
 {
-    if (m_bRunning)
+    // The child's exit and cleanup handlers may remove it again: the removal under way does
+    // the work (with the cleanup, if the nested one asks for it), the nested one returns.
+    if (Detaching::markUnderWay(child, doCleanup))
+    {
+        return;
+    }
+    CCObjectHold holdSelf(this);
+    CCObjectHold holdChild(child);
+    Detaching detaching(child, doCleanup);
+    // Running, not only under a running parent: a sibling's exit handler may remove it while
+    // this node's exit goes through its children.
+    if (child->isRunning())
     {
         child->onExitTransitionDidStart();
         child->onExit();
     }
-    if (doCleanup)
+    if (detaching.cleanup())
     {
         child->cleanup();
     }
-    child->setParent(nullptr);
+    if (child->m_pParent == this)
+    {
+        child->setParent(nullptr);
+    }
     m_pChildren->removeObject(child);
 }
 
@@ -636,6 +710,7 @@ void CCNode::visitChildrenAroundDraw()
             CCNode* pNode = (CCNode*)arrayData->arr[i];
             if (pNode && pNode->m_nZOrder < 0)
             {
+                CCObjectHold hold(pNode);
                 pNode->visit();
             }
             else
@@ -644,12 +719,14 @@ void CCNode::visitChildrenAroundDraw()
             }
         }
         draw();
-        // The count is read again: a child's visit may add children.
+        // The count is read again: a child's visit may add children. Each child is held while it
+        // is drawn: a listener called from its drawing may remove the tree above it.
         for (; i < arrayData->num; i++)
         {
             CCNode* pNode = (CCNode*)arrayData->arr[i];
             if (pNode)
             {
+                CCObjectHold hold(pNode);
                 pNode->visit();
             }
         }
@@ -1006,9 +1083,27 @@ static void sendNodeEvent(CCNode* node, int event)
     }
 }
 
-// Calls fn on each child by index: a child's handler may change the array.
+// Calls fn on each child by index, the count read anew each step: children added meanwhile are
+// reached too. Each is held while fn runs; one that leaves the node then does not make the walk
+// skip the child after it.
 template <typename Fn>
-static void forEachChild(CCArray* children, Fn fn)
+static void forEachChildLive(CCArray* children, Fn fn)
+{
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+    {
+        CCNode* child = static_cast<CCNode*>(children->objectAtIndex(i));
+        CCObjectHold hold(child);
+        fn(child);
+        if ((i >= children->count() || children->objectAtIndex(i) != child) && !children->containsObject(child))
+        {
+            --i;  // unsigned: wraps below zero, the step brings it back
+        }
+    }
+}
+
+// Calls fn on each child by index (no handler runs there).
+template <typename Fn>
+static void forEachChildIn(CCArray* children, Fn fn)
 {
     if (!children)
     {
@@ -1028,25 +1123,29 @@ void CCNode::onEnter()
         registerWithTouchDispatcher();
     }
     sendNodeEvent(this, kNodeEventEnter);
-    forEachChild(m_pChildren, [](CCNode* child) {
-        if (!child->isRunning())
+    // A handler may take this node off the stage again: what is left then is not entered.
+    forEachChildLive(m_pChildren, [this](CCNode* child) {
+        if (m_bRunning && !child->isRunning())
         {
             child->onEnter();
         }
     });
-    resumeSchedulerAndActions();
+    if (m_bRunning)
+    {
+        resumeSchedulerAndActions();
+    }
 }
 
 void CCNode::onEnterTransitionDidFinish()
 {
-    forEachChild(m_pChildren, [](CCNode* child) { child->onEnterTransitionDidFinish(); });
+    forEachChildLive(m_pChildren, [](CCNode* child) { child->onEnterTransitionDidFinish(); });
     sendNodeEvent(this, kNodeEventEnterTransitionDidFinish);
 }
 
 void CCNode::onExitTransitionDidStart()
 {
     sendNodeEvent(this, kNodeEventExitTransitionDidStart);
-    forEachChild(m_pChildren, [](CCNode* child) { child->onExitTransitionDidStart(); });
+    forEachChild(this, [](CCNode* child) { child->onExitTransitionDidStart(); });
 }
 
 void CCNode::onExit()
@@ -1057,7 +1156,7 @@ void CCNode::onExit()
         unregisterWithTouchDispatcher();
     }
     m_bRunning = false;
-    forEachChild(m_pChildren, [](CCNode* child) { child->onExit(); });
+    forEachChild(this, [](CCNode* child) { child->onExit(); });
     sendNodeEvent(this, kNodeEventExit);
 }
 
@@ -1065,7 +1164,7 @@ void CCNode::cleanup()
 {
     stopAllActions();
     unscheduleAllSelectors();
-    forEachChild(m_pChildren, [](CCNode* child) { child->cleanup(); });
+    forEachChild(this, [](CCNode* child) { child->cleanup(); });
     sendNodeEvent(this, kNodeEventCleanup);
 }
 
@@ -1109,7 +1208,7 @@ void CCNode::updateDisplayedOpacity(uint8_t parentOpacity)
     if (m_bCascadeOpacityEnabled)
     {
         uint8_t displayed = m_uDisplayedOpacity;
-        forEachChild(m_pChildren, [displayed](CCNode* child) { child->updateDisplayedOpacity(displayed); });
+        forEachChildIn(m_pChildren, [displayed](CCNode* child) { child->updateDisplayedOpacity(displayed); });
     }
 }
 
@@ -1140,7 +1239,7 @@ void CCNode::updateDisplayedColor(const ccColor3B& parentColor)
     if (m_bCascadeColorEnabled)
     {
         ccColor3B displayed = m_tDisplayedColor;
-        forEachChild(m_pChildren, [displayed](CCNode* child) { child->updateDisplayedColor(displayed); });
+        forEachChildIn(m_pChildren, [displayed](CCNode* child) { child->updateDisplayedColor(displayed); });
     }
 }
 
@@ -1150,7 +1249,7 @@ void CCNode::setCascadeColorEnabled(bool cascadeColorEnabled) { m_bCascadeColorE
 void CCNode::setOpacityModifyRGB(bool bValue)
 {
     m_bOpacityModifyRGB = bValue;
-    forEachChild(m_pChildren, [bValue](CCNode* child) { child->setOpacityModifyRGB(bValue); });
+    forEachChildIn(m_pChildren, [bValue](CCNode* child) { child->setOpacityModifyRGB(bValue); });
 }
 
 bool CCNode::isOpacityModifyRGB() { return m_bOpacityModifyRGB; }

@@ -78,6 +78,8 @@ void CCKeypadDispatcher::forceRemoveDelegate(CCKeypadDelegate* pDelegate)
 
 bool CCKeypadDispatcher::dispatchKeypadMSG(ccKeypadMSGType nMsgType)
 {
+    // A message from inside a delegate would unlock the list the outer dispatch walks.
+    CCAssertOrReturn(!m_bLocked, "CCKeypadDispatcher: a key message is refused while one is dispatched", false);
     m_bLocked = true;
     CCObject* pObj = nullptr;
     CCARRAY_FOREACH(m_pDelegates, pObj)

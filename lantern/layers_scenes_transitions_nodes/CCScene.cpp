@@ -3,6 +3,7 @@
 #include "cocoa/ccCreateIfInit.h"
 #include "CCDirector.h"
 #include "cocoa/CCArray.h"
+#include "cocoa/CCObjectHold.h"
 #include "cocoa/CCSet.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
@@ -20,14 +21,6 @@ enum
     kPhaseCancelled,
     kPhaseAdded,
     kPhaseRemoved,
-};
-
-/** Keeps an object alive for a scope (handlers may drop the last other reference). */
-struct Hold
-{
-    explicit Hold(CCObject* o) : obj(o) { obj->retain(); }
-    ~Hold() { obj->release(); }
-    CCObject* obj;
 };
 
 CCArray* newSnapshot(CCArray* source)
@@ -98,7 +91,7 @@ void CCScene::onExit()
 {
     if (m_touchTargets->count() > 0 && m_liveTouches->count() > 0)
     {
-        Hold hold(this);
+        CCObjectHold hold(this);
         CCSet* touches = m_liveTouches->copy();
         dispatchingTouchEvent(touches, nullptr, kPhaseCancelled);
         touches->release();
@@ -226,7 +219,7 @@ void CCScene::ccTouchesBegan(CCSet* pTouches, CCEvent* pEvent)
     {
         return;
     }
-    Hold hold(this);
+    CCObjectHold hold(this);
     liveTouchBegan(pTouches);
 
     if (m_touchTargets->count() > 0)
@@ -313,13 +306,13 @@ void CCScene::ccTouchesBegan(CCSet* pTouches, CCEvent* pEvent)
 
 void CCScene::ccTouchesMoved(CCSet* pTouches, CCEvent* pEvent)
 {
-    Hold hold(this);
+    CCObjectHold hold(this);
     dispatchingTouchEvent(pTouches, pEvent, kPhaseMoved);
 }
 
 void CCScene::ccTouchesEnded(CCSet* pTouches, CCEvent* pEvent)
 {
-    Hold hold(this);
+    CCObjectHold hold(this);
     liveTouchGone(pTouches);
     if (!m_touchingIds.empty())
     {
@@ -334,7 +327,7 @@ void CCScene::ccTouchesEnded(CCSet* pTouches, CCEvent* pEvent)
 
 void CCScene::ccTouchesCancelled(CCSet* pTouches, CCEvent* pEvent)
 {
-    Hold hold(this);
+    CCObjectHold hold(this);
     liveTouchGone(pTouches);
     dispatchingTouchEvent(pTouches, pEvent, kPhaseCancelled);
     m_touchTargets->removeAllObjects();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -256,6 +257,73 @@ TEST_F(FrameLoopTest, DroppedSceneChangesAreLogged)
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
         EXPECT_EQ(log.find(line), log.rfind(line)) << line << "\n" << log;
     }
+}
+
+// Scene changes made from a scheduled function, all in one frame's callback: the scene a pop
+// leaves as the next one is held until it runs, though the stack lets go of it.
+TEST_F(FrameLoopTest, PopsFromOneCallbackHoldTheNextScene)
+{
+    struct Changes : CCObject
+    {
+        std::function<void()> once;
+        void update(float) override
+        {
+            if (once)
+            {
+                auto fn = once;
+                once = nullptr;
+                fn();
+            }
+        }
+    };
+    using V = std::vector<std::string>;
+    struct Case
+    {
+        const char* what;
+        bool pushFirst;  // B pushed and running before the callback
+        std::function<void(CCDirector*, CCScene* pushed)> changes;
+        V events;
+    };
+    const std::vector<Case> cases = {
+        {"the only scene popped", false, [](CCDirector* d, CCScene*) { d->popScene(); },
+         V{"A:exitStart", "A:exit", "A:cleanup"}},
+        {"a push and two pops", false,
+         [](CCDirector* d, CCScene* pushed) {
+             d->pushScene(pushed);
+             d->popScene();
+             d->popScene();
+         },
+         // The first pop left A (the running scene) as the next one: it comes back, then ends.
+         V{"A:exitStart", "A:exit", "A:cleanup", "A:enter", "A:enterDone", "A:exitStart", "A:exit", "A:cleanup"}},
+        {"two pops over a pushed scene", true,
+         [](CCDirector* d, CCScene*) {
+             d->popScene();
+             d->popScene();
+         },
+         V{"B:exitStart", "B:exit", "B:cleanup", "A:enter", "A:enterDone", "A:exitStart", "A:exit", "A:cleanup"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        director = CCDirector::sharedDirector();
+        director->setFrameClock(&clock);
+        Changes changes;
+        director->getScheduler()->scheduleUpdateForTarget(&changes, 0, false);
+        director->runWithScene(scene("A"));
+        frame(0.016);
+        if (c.pushFirst)
+        {
+            director->pushScene(scene("B"));
+            frame(0.016);
+        }
+        events();
+        CCScene* pushed = scene("E");
+        changes.once = [&] { c.changes(director, pushed); };
+        frame(0.016);  // the changes, and the next scene set
+        frame(0.016);  // the end
+        EXPECT_EQ(events(), c.events);
+    }
+    purged = true;
 }
 
 }  // namespace

@@ -228,6 +228,12 @@ TEST_F(SchedulerTest, UpdateReentrancy)
     EXPECT_EQ(g_log, (std::vector<std::string>{"a.u", "b.u", "c.u"}));
     EXPECT_EQ(c->retainCount(), 2u);
 
+    // An update from inside an update is refused: nothing runs twice.
+    g_log.clear();
+    a->onUpdate = [&] { sched->update(0.1f); };
+    sched->update(0.1f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.u", "b.u", "c.u"}));
+
     // unscheduleAll from inside an update: everything stops after the current callback.
     g_log.clear();
     a->onUpdate = [&] { sched->unscheduleAll(); };

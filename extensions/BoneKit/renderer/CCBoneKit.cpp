@@ -1,6 +1,7 @@
 #include "extensions/BoneKit/renderer/CCBoneKit.h"
 
 #include "cocoa/CCArray.h"
+#include "cocoa/CCObjectHold.h"
 #include "cocoa/CCString.h"
 #include "extensions/BoneKit/Bone.h"
 #include "extensions/BoneKit/Slot.h"
@@ -350,6 +351,9 @@ void CCBoneKit::lanternEventBridge(Event* event)
         return;
     }
     const int handler = found->second;
+    // The handler may remove or free this node, or the event.
+    lantern::CCObjectHold holdSelf(this);
+    lantern::CCObjectHold holdEvent(event);
     lantern::CCScriptEngineProtocol* engine = lantern::CCScriptEngineManager::sharedManager()->getScriptEngine();
     if (lantern::CCLuaEngine* lua = dynamic_cast<lantern::CCLuaEngine*>(engine))
     {

@@ -1,7 +1,9 @@
 #include "extensions/GUI/CCScrollView/CCTableView.h"
 
 #include "extensions/GUI/CCScrollView/CCArrayForObjectSorting.h"
+#include "cocoa/CCObjectHold.h"
 #include "extensions/GUI/CCScrollView/CCTableViewCell.h"
+#include "support/CCScopedFlag.h"
 #include "touch_dispatcher/CCTouch.h"
 
 NS_CC_EXT_BEGIN
@@ -100,9 +102,16 @@ void CCTableView::setVerticalFillOrder(CCTableViewVerticalFillOrder fillOrder)
 
 void CCTableView::reloadData()
 {
+    // The data source's handlers run inside: one that reloads again would recurse without end.
+    CCAssertOrReturn(!m_bReloading, "CCTableView: reloadData is refused while the table reloads");
+    CCScopedFlag reloading(m_bReloading);
     m_eOldDirection = kCCScrollViewDirectionNone;
+    // The cells in use are taken out first: a recycle handler may change the table.
+    CCArrayForObjectSorting* used = m_pCellsUsed;
+    m_pCellsUsed = new CCArrayForObjectSorting();
+    m_pIndices->clear();
     CCObject* pObj = nullptr;
-    CCARRAY_FOREACH(m_pCellsUsed, pObj)
+    CCARRAY_FOREACH(used, pObj)
     {
         CCTableViewCell* cell = static_cast<CCTableViewCell*>(pObj);
         if (m_pTableViewDelegate)
@@ -116,9 +125,7 @@ void CCTableView::reloadData()
             getContainer()->removeChild(cell, true);
         }
     }
-    m_pIndices->clear();
-    m_pCellsUsed->release();
-    m_pCellsUsed = new CCArrayForObjectSorting();
+    used->release();
 
     _updateCellPositions();
     _updateContentSize();

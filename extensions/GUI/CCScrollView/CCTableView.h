@@ -103,6 +103,8 @@ protected:
     CCTableViewDataSource* m_pDataSource;
     CCTableViewDelegate* m_pTableViewDelegate;
     int m_eOldDirection;
+    /** A reload is under way: a handler that reloads again is refused. */
+    bool m_bReloading = false;
 };
 
 NS_CC_EXT_END

@@ -7,6 +7,7 @@
 
 #include "CCDirector.h"
 #include "CCScheduler.h"
+#include "cocoa/CCObjectHold.h"
 #include "external/extra/helper/LuaResultState.h"
 #include "external/extra/network/HTTPTransferRegistry.h"
 #include "platform/CCCommon.h"
@@ -485,6 +486,8 @@ void CCHTTPRequest::checkCURLState(float dt)
 
 void CCHTTPRequest::notifyListener(const char* name, bool withProgress)
 {
+    // The listener may release the request; the update that called it goes on after it.
+    CCObjectHold hold(this);
     CCLuaValueDict event;
     event["name"] = CCLuaValue::stringValue(name);
     if (withProgress)

@@ -9,6 +9,7 @@
 #include "cocoa/CCDouble.h"
 #include "cocoa/CCFloat.h"
 #include "cocoa/CCInteger.h"
+#include "cocoa/CCObjectHold.h"
 #include "cocoa/CCSet.h"
 #include "cocoa/CCString.h"
 #include "extensions/GUI/CCScrollView/CCTableView.h"
@@ -60,7 +61,8 @@ void forEachListener(CCScriptEventDispatcher* target, int kind, Visit visit)
     if (!listeners)
         return;
     // Kept alive while listeners run: one of them may release the target.
-    listeners->retain();
+    CCObjectHold holdTarget(target);
+    CCObjectHold holdListeners(listeners);
     for (int i = static_cast<int>(listeners->count()) - 1; i >= 0; --i)
     {
         if (i >= static_cast<int>(listeners->count()))
@@ -69,7 +71,6 @@ void forEachListener(CCScriptEventDispatcher* target, int kind, Visit visit)
         if (p->event == kind && !p->removed)
             visit(p);
     }
-    listeners->release();
 }
 
 }  // namespace
@@ -196,6 +197,7 @@ int CCLuaEngine::executeNotificationEvent(CCNotificationCenter* pNotificationCen
     const int nHandler = pNotificationCenter->getObserverHandlerByName(pszName);
     if (!nHandler)
         return 0;
+    CCObjectHold holdObject(obj);
     m_stack->pushString(pszName);
     if (obj)
         m_stack->pushCCObject(obj, "CCObject");
@@ -211,6 +213,9 @@ int CCLuaEngine::executeCallFuncActionEvent(CCCallFunc* pAction, CCObject* pTarg
     const int nHandler = pAction ? pAction->getScriptHandler() : 0;
     if (!nHandler)
         return 0;
+    // The handler may stop the action or free its node: both live until it returns.
+    CCObjectHold holdAction(pAction);
+    CCObjectHold holdTarget(pTarget);
     if (pTarget)
         m_stack->pushCCObject(pTarget, "CCNode");
     const int ret = m_stack->executeFunctionByHandler(nHandler, pTarget ? 1 : 0);
@@ -329,6 +334,7 @@ int CCLuaEngine::executeAccelerometerEvent(CCLayer* pLayer, CCAcceleration* pAcc
 int CCLuaEngine::executeEvent(int nHandler, const char* pEventName, CCObject* pEventSource,
                               const char* pEventSourceClassName)
 {
+    CCObjectHold holdSource(pEventSource);
     m_stack->pushString(pEventName);
     if (pEventSource)
         m_stack->pushCCObject(pEventSource, pEventSourceClassName ? pEventSourceClassName : "CCObject");
@@ -341,6 +347,7 @@ int CCLuaEngine::executeEventWithArgs(int nHandler, CCArray* pArgs)
 {
     if (!pArgs)
         return 0;
+    CCObjectHold holdArgs(pArgs);
     lua_State* L = m_stack->getLuaState();
     const int top = lua_gettop(L);
     if (!lua_checkstack(L, static_cast<int>(pArgs->count()) + 2))
@@ -404,6 +411,7 @@ int CCLuaEngine::executeTableViewEvent(int nEventType, extension::CCTableView* p
     const int nHandler = pTableView->getScriptHandler(nEventType);
     if (nHandler == 0)
         return 0;
+    CCObjectHold holdView(pTableView);
     switch (nEventType)
     {
     case CCTableView::kTableViewScroll:
@@ -414,9 +422,13 @@ int CCLuaEngine::executeTableViewEvent(int nEventType, extension::CCTableView* p
     case CCTableView::kTableCellHighLight:
     case CCTableView::kTableCellUnhighLight:
     case CCTableView::kTableCellWillRecycle:
+    {
+        extension::CCTableViewCell* cell = static_cast<extension::CCTableViewCell*>(pValue);
+        CCObjectHold holdCell(cell);
         m_stack->pushCCObject(pTableView, "CCTableView");
-        m_stack->pushCCObject(static_cast<extension::CCTableViewCell*>(pValue), "CCTableViewCell");
+        m_stack->pushCCObject(cell, "CCTableViewCell");
         return m_stack->executeFunctionByHandler(nHandler, 2);
+    }
     case CCTableView::kTableCellSizeForIndex:
     case CCTableView::kTableCellSizeAtIndex:
         if (!pValue)

@@ -1,5 +1,6 @@
 #include "scripting/lua/lantern_support/LuaActionTimelineWrapper.h"
 
+#include "cocoa/CCObjectHold.h"
 #include "extensions/Studio/ActionTimeline/CCFrame.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
 #include "scripting/lua/lantern_support/LuaStudioEventListener.h"
@@ -25,6 +26,7 @@ void LuaActionTimelineWrapper::frameEventCallback(studio::timeline::Frame* frame
     CCLuaStack* stack = m_handler ? luaStudioStack() : nullptr;
     if (!stack)
         return;
+    CCObjectHold holdFrame(frame);
     stack->pushCCObject(frame, "Frame");
     stack->executeFunctionByHandler(m_handler, 1);
     stack->clean();

@@ -1,5 +1,6 @@
 #include "scripting/lua/lantern_support/LuaArmatureWrapper.h"
 
+#include "cocoa/CCObjectHold.h"
 #include "extensions/Studio/Armature/CCArmature.h"
 #include "extensions/Studio/Armature/CCBone.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
@@ -27,6 +28,8 @@ void LuaArmatureWrapper::movementEventCallback(extension::CCArmature* armature, 
     CCLuaStack* stack = m_handler ? luaStudioStack() : nullptr;
     if (!stack)
         return;
+    // The handler may free the armature: it lives until the handler returns.
+    CCObjectHold holdArmature(armature);
     stack->pushCCObject(armature, "CCArmature");
     stack->pushInt(movementType);
     stack->pushString(movementID ? movementID : "");
@@ -40,6 +43,7 @@ void LuaArmatureWrapper::frameEventCallback(extension::CCBone* bone, const char*
     CCLuaStack* stack = m_handler ? luaStudioStack() : nullptr;
     if (!stack)
         return;
+    CCObjectHold holdBone(bone);
     stack->pushCCObject(bone, "CCBone");
     stack->pushString(eventName ? eventName : "");
     stack->pushInt(originFrameIndex);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "cocoa/CCObjectHold.h"
 #include "scripting/lua/lantern_support/CCLuaEngine.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
 
@@ -50,6 +51,9 @@ void LuaStudioEventListener::eventCallbackFunc(CCObject* sender, int eventType)
     CCLuaStack* stack = luaStudioStack();
     if (!stack)
         return;
+    // The handler may free the sender, or replace this listener.
+    CCObjectHold holdSender(sender);
+    CCObjectHold holdSelf(this);
     stack->pushCCObject(sender, "CCObject");
     stack->pushInt(eventType);
     stack->executeFunctionByHandler(m_handler, 2);

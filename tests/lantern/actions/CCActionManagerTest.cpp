@@ -129,6 +129,9 @@ TEST_F(ActionManagerTest, ReentrancyTable)
              t->mgr->addAction(Scripted::make("n"), t->a, false);
          },
          V{"x.step", "n.start", "w.step"}, V{"n.step", "w.step"}},
+        {"x calls the manager's update: refused, nothing is stepped twice",
+         [](ActionManagerTest* t, Scripted*, Scripted*, Scripted*, Scripted*) { t->mgr->update(0.1f); },
+         V{"x.step", "y.step", "z.step", "w.step"}, V{"x.step", "y.step", "z.step", "w.step"}},
     };
     for (const Case& c : cases)
     {

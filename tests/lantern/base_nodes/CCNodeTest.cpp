@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "layers_scenes_transitions_nodes/CCTransitionFade.h"
 #include "math/gl_matrix.h"
 #include "support/RecordingScriptEngine.h"
 #include "support/TestHelpers.h"
@@ -258,6 +261,14 @@ TEST_F(NodeTest, ANodeIsNeverUnderItself)
     EXPECT_EQ(child->getParent(), root);
     EXPECT_EQ(root->getChildrenCount(), 1u);
     EXPECT_EQ(child->getChildrenCount(), 0u);
+
+    // A transition draws and exits the scene it was made from: it runs as the director's scene
+    // only, never as a child.
+    CCTransitionScene* transition = CCTransitionFade::create(1, CCScene::create());
+    ASSERT_NE(transition, nullptr);
+    root->addChild(transition);
+    EXPECT_EQ(transition->getParent(), nullptr);
+    EXPECT_EQ(root->getChildrenCount(), 1u);
 }
 
 // transform() multiplies the model-view matrix by the node transform, z from vertexZ, and
@@ -363,6 +374,82 @@ TEST_F(LifecycleTest, NodeEventsInTreeOrder)
     EXPECT_NE(parent->getChildren(), nullptr);
     EXPECT_EQ(parent->getChildrenCount(), 0u);
     parent->onExit();
+}
+
+// Handlers that remove nodes while the tree enters or leaves: the node a handler runs for stays
+// alive until its own work is done, the loops go on over the children they started with, and a
+// removal of a node whose removal is under way joins that one.
+TEST_F(LifecycleTest, HandlersThatRemoveNodesTable)
+{
+    using V = std::vector<std::string>;
+    struct Case
+    {
+        const char* what;
+        const char* node;   // whose handler acts
+        int event;          // on which event (0 enter, 1 exit, 3 exitTransitionStart)
+        const char* removed;  // the node it removes, with cleanup
+        std::function<void(Probe* parent)> run;
+        V events;
+        V left;  // the parent's children after
+    };
+    const std::vector<Case> cases = {
+        {"b leaves in its own enter: c is still entered", "b", 0, "b", [](Probe* p) { p->onEnter(); },
+         V{"p.enter", "a.enter", "b.enter", "b.exitTransitionStart", "b.exit", "b.cleanup", "c.enter"}, V{"a", "c"}},
+        {"a removes its sibling b in its exit: b leaves once, c still leaves", "a", 1, "b",
+         [](Probe* p) { p->onEnter(); p->onExit(); },
+         V{"a.exit", "b.exitTransitionStart", "b.exit", "b.cleanup", "c.exit", "p.exit"}, V{"a", "c"}},
+        {"b removes itself again in its exit: it leaves once, with the cleanup asked for", "b", 1, "b",
+         [](Probe* p) { p->onEnter(); p->removeChild(p->getChildByTag(2), false); },
+         V{"b.exitTransitionStart", "b.exit", "b.cleanup"}, V{"a", "c"}},
+        {"b removes itself as the parent removes all: each leaves once", "b", 3, "b",
+         [](Probe* p) { p->onEnter(); p->removeAllChildrenWithCleanup(false); },
+         V{"a.exitTransitionStart", "a.exit", "b.exitTransitionStart", "b.exit", "b.cleanup", "c.exitTransitionStart",
+           "c.exit"},
+         V{}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        engine = RecordingScriptEngine::install();
+        Probe* parent = Probe::make("p");
+        parent->retain();
+        parent->addScriptEventListener(NODE_EVENT, 1);
+        std::map<std::string, Probe*> nodes;
+        int tag = 0;
+        for (const char* name : {"a", "b", "c"})
+        {
+            Probe* n = Probe::make(name);
+            n->addScriptEventListener(NODE_EVENT, 1);
+            parent->addChild(n, 0, ++tag);
+            nodes[name] = n;
+        }
+        bool acted = false;
+        engine->onCall = [&](const RecordingScriptEngine::Call& call) {
+            if (!acted && call.name == "executeNodeEvent" && call.object == nodes[c.node] && call.event == c.event)
+            {
+                acted = true;
+                nodes[c.removed]->removeFromParentAndCleanup(true);
+            }
+        };
+        c.run(parent);
+        V got = events();
+        if (c.event != 0)
+        {
+            got.erase(got.begin(), got.begin() + 4);  // the enter events
+        }
+        EXPECT_EQ(got, c.events);
+        V left;
+        for (unsigned int i = 0; i < parent->getChildrenCount(); ++i)
+        {
+            left.push_back(static_cast<Probe*>(parent->getChildren()->objectAtIndex(i))->name);
+        }
+        EXPECT_EQ(left, c.left);
+        EXPECT_FALSE(nodes[c.removed]->isRunning());
+        engine->onCall = nullptr;
+        parent->release();
+        CCPoolManager::sharedPoolManager()->pop();
+        CCPoolManager::sharedPoolManager()->push();
+    }
 }
 
 TEST_F(LifecycleTest, NoEngineInstalledIsSafe)

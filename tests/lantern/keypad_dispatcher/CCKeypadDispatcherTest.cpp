@@ -83,6 +83,17 @@ TEST_F(KeypadTest, ChangesDuringADispatchApplyAfterItRemovalsFirst)
     EXPECT_EQ(take(), (Log{"a:back"}));
     d.dispatchKeypadMSG(kTypeBackClicked);
     EXPECT_EQ(take(), (Log{"added:back", "addedThenRemoved:back", "a:back"}));
+
+    // A message from inside a delegate is refused; a removal after it still waits for the end.
+    added->onKey = [&] {
+        EXPECT_FALSE(d.dispatchKeypadMSG(kTypeMenuClicked));
+        d.removeDelegate(addedThenRemoved);
+        added->onKey = nullptr;
+    };
+    d.dispatchKeypadMSG(kTypeBackClicked);
+    EXPECT_EQ(take(), (Log{"added:back", "addedThenRemoved:back", "a:back"}));
+    d.dispatchKeypadMSG(kTypeBackClicked);
+    EXPECT_EQ(take(), (Log{"added:back", "a:back"}));
 }
 
 TEST_F(KeypadTest, KeypadEnabledLayersOnStageForwardBackAndMenuToTheirListeners)

@@ -286,4 +286,52 @@ TEST(CCArrayForObjectSortingTest, KeepsMembersInIdOrder)
     array->release();
 }
 
+// A reload asked for from inside a reload (by the data source's count or by a cell's recycle) is
+// refused with a log line: the outer one lays the table out once, whole.
+TEST_F(TableViewTest, AReloadFromInsideAReloadIsRefused)
+{
+    struct Reloading : CellSource, CellEvents
+    {
+        Reloading() : CellSource(10) {}
+        unsigned int numberOfCellsInTableView(CCTableView* t) override
+        {
+            ++asked;
+            if (nesting && fromCount && asked < 100)
+                t->reloadData();
+            return count;
+        }
+        void tableCellWillRecycle(CCTableView* t, CCTableViewCell*) override
+        {
+            if (nesting && !fromCount && ++recycled < 100)
+                t->reloadData();
+        }
+        bool nesting = false;
+        bool fromCount = true;
+        int asked = 0;
+        int recycled = 0;
+    };
+    for (bool fromCount : {true, false})
+    {
+        SCOPED_TRACE(fromCount ? "count" : "recycle");
+        Reloading source;
+        source.fromCount = fromCount;
+        table = CCTableView::create(&source, CCSize(100, 200));
+        table->setDelegate(&source);
+        scene->addChild(table);
+        source.asked = 0;
+        table->reloadData();
+        const int asked = source.asked;
+        const Indices shown = usedIndices(table, 14);
+        StdoutCapture out;
+        source.nesting = true;
+        source.asked = 0;
+        table->reloadData();
+        EXPECT_NE(out.finish().find("reloadData is refused while the table reloads"), std::string::npos);
+        EXPECT_EQ(asked, source.asked);
+        expectConsistent(10);
+        EXPECT_EQ(shown, usedIndices(table, 14));
+        table->removeFromParentAndCleanup(true);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Runs the sequence games: each must end by itself, without a crash, a leak or a sanitizer report.
+
+    sequence_sweep.py PLAYER FIXTURES WORK_DIR [ROW...]
+
+Rows come from two places under FIXTURES:
+- repro/<game>/scripts/main.lua: a game of the REPRO table below, run for its frames with its
+  environment.
+- <table>/scripts/main.lua with <table>/axes.txt: a table game. axes.txt holds two lines of
+  space-separated names (and an optional third line, the frame count, 30 when absent); the game
+  runs once per pair with SEQUENCE_ROW="<first>/<second>". A pair that makes no sense prints
+  "n/a" and ends with status 0.
+Each row runs headless in a copy under WORK_DIR with FIXTURES/res beside its scripts, with leak
+detection on, and leaves its output there (output.txt). A row holds when it ends by itself with status 0 (it ran to its last frame) or 1
+(a Lua error), within its time, with no sanitizer report. One line per row says how it ended;
+"sequence_sweep ok" follows when all of them hold. ROW names a row ("repro/<game>[/<case>]",
+"<table>/<first>/<second>") or a prefix of rows ("callbacks", "callbacks/enter").
+"""
+
+import concurrent.futures
+import os
+import resource
+import shutil
+import subprocess
+import sys
+
+# (game, frames or None to run until the game ends, environment): the folder repro/<game>.
+REPRO = [
+    ("action_kept_after_node_freed", 3, {}),
+    ("action_manager_update_reentered", 3, {}),
+    ("bonekit_bone_new_local", 5, {}),
+    ("bonekit_takeownership_armature", 3, {}),
+    ("director_pop_twice_in_one_callback", 60, {"CASE": "a"}),
+    ("director_pop_twice_in_one_callback", 60, {"CASE": "b"}),
+    ("director_pop_twice_in_one_callback", 60, {"CASE": "c"}),
+    ("director_pop_twice_in_one_callback", 60, {"CASE": "d"}),
+    ("listview_listener_removes_tree_while_drawn", 4, {}),
+    ("node_removed_in_own_enter", 3, {}),
+    ("registry_entry_replaced", 2, {}),
+    ("setparent_freed_parent", 4, {}),
+    ("tableview_reload_in_count_handler", 3, {}),
+    ("transition_as_child", 4, {}),
+]
+
+SECONDS = 60            # per row; a hang runs into it
+MEMORY = 3 << 30        # a row that asks for more has not refused its count
+FRAMES = 30             # a table's frame count when axes.txt gives none
+REPORTS = ("AddressSanitizer", "LeakSanitizer", "runtime error:", "Assertion", "terminate called")
+SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lsan.supp")
+
+
+class Row:
+    def __init__(self, name, folder, frames, env):
+        self.name, self.folder, self.frames, self.env = name, folder, frames, env
+
+
+def repro_rows(fixtures):
+    rows = []
+    for game, frames, env in REPRO:
+        name = "repro/" + game + "".join("/" + v for v in env.values())
+        rows.append(Row(name, os.path.join(fixtures, "repro", game), frames, env))
+    return rows
+
+
+def table_rows(fixtures):
+    rows = []
+    for table in sorted(os.listdir(fixtures)):
+        axes = os.path.join(fixtures, table, "axes.txt")
+        if not os.path.isfile(axes):
+            continue
+        with open(axes) as f:
+            lines = [line.split() for line in f.read().splitlines()]
+        frames = int(lines[2][0]) if len(lines) > 2 and lines[2] else FRAMES
+        for first in lines[0]:
+            for second in lines[1]:
+                pair = first + "/" + second
+                rows.append(Row(table + "/" + pair, os.path.join(fixtures, table), frames, {"SEQUENCE_ROW": pair}))
+    return rows
+
+
+def sanitized(player):
+    with open(player, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
+def run(player, fixtures, work, row, capped):
+    folder = os.path.join(work, row.name.replace("/", "."))
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(os.path.join(row.folder, "scripts"), os.path.join(folder, "scripts"))
+    shutil.copytree(os.path.join(fixtures, "res"), os.path.join(folder, "res"))
+    env = dict(os.environ)
+    env.update(row.env)
+    env["ASAN_OPTIONS"] = "detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0:allocator_may_return_null=1:" \
+                          "hard_rss_limit_mb=%d" % (MEMORY >> 20)
+    env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0" % os.path.abspath(SUPPRESSIONS)
+    limit = None
+    if capped:
+        def limit():
+            resource.setrlimit(resource.RLIMIT_AS, (MEMORY, MEMORY))
+    frames = [] if row.frames is None else ["--frames", str(row.frames)]
+    try:
+        p = subprocess.run([player, "--headless"] + frames + ["--fixed-dt", "0.016666668",
+                            "--data-dir", os.path.join(folder, "data"), "--cache-dir", os.path.join(folder, "cache"),
+                            "."], cwd=folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                           universal_newlines=True, errors="replace", timeout=SECONDS, preexec_fn=limit)
+    except subprocess.TimeoutExpired:
+        return False, "hangs (no end within %d s)" % SECONDS
+    with open(os.path.join(folder, "output.txt"), "w") as f:
+        f.write(p.stdout)
+    report = next((line.strip()[:140] for line in p.stdout.splitlines() if any(r in line for r in REPORTS)), None)
+    if report:
+        return False, "exit %d; %s" % (p.returncode, report)
+    if p.returncode not in (0, 1):
+        return False, "exit %d" % p.returncode
+    if p.returncode == 0 and any(line.rstrip().endswith(" n/a") for line in p.stdout.splitlines()):
+        return True, "n/a"
+    return True, "exit %d" % p.returncode
+
+
+def chosen(row, names):
+    return not names or any(row.name == n or row.name.startswith(n.rstrip("/") + "/") for n in names)
+
+
+def main(argv):
+    if len(argv) < 4:
+        sys.stderr.write(__doc__)
+        return 2
+    player, fixtures, work = (os.path.abspath(a) for a in argv[1:4])
+    listed = {game for game, _, _ in REPRO}
+    present = set(os.listdir(os.path.join(fixtures, "repro")))
+    if present != listed:
+        print("sequence_sweep failed: the REPRO table and the fixtures differ: %s" % sorted(present ^ listed))
+        return 1
+    rows = [r for r in repro_rows(fixtures) + table_rows(fixtures) if chosen(r, argv[4:])]
+    if not rows:
+        print("sequence_sweep failed: no row matches %s" % " ".join(argv[4:]))
+        return 1
+    os.makedirs(work, exist_ok=True)
+    capped = not sanitized(player)   # the sanitizer's shadow memory does not fit an address-space cap
+    with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+        results = list(pool.map(lambda r: run(player, fixtures, work, r, capped), rows))
+    failed = []
+    for row, (held, how) in zip(rows, results):
+        print("%-60s %s: %s" % (row.name, "holds" if held else "FAILS", how))
+        if not held:
+            failed.append(row.name)
+    if failed:
+        print("sequence_sweep failed: %s" % " ".join(failed))
+        return 1
+    print("sequence_sweep ok (%d rows)" % len(rows))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

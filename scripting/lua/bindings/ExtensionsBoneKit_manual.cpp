@@ -1,0 +1,147 @@
+#include "scripting/lua/bindings/ExtensionsBoneKit_manual.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "extensions/BoneKit/Slot.h"
+#include "extensions/BoneKit/animation/Animation.h"
+#include "extensions/BoneKit/core/Armature.h"
+#include "extensions/BoneKit/core/ObjectLifetime.h"
+#include "scripting/lua/luab/luab.h"
+#include "scripting/lua/luab/luab_manual.h"
+#include "support/ShutdownRegistry.h"
+
+namespace {
+
+const char* const kWatchKey = "luab_bonekit_lifetimes";
+/** Usertypes under which the watched objects are pushed; any may keep a box table of its own. */
+const char* const kWatchedTypes[] = {"Armature", "Bone",           "Slot",
+                                     "DBObject", "Animation",      "AnimationState",
+                                     "Object",   "boneKit::Object", "boneKit::CCDBNode"};
+
+std::vector<lua_State*>& watchedStates()
+{
+    static std::vector<lua_State*> states;
+    return states;
+}
+
+/** Detaches the userdata of the pointer found in the box table on top of the stack; pops it. */
+void detachIn(lua_State* L, void* object)
+{
+    if (lua_istable(L, -1))
+    {
+        lua_pushlightuserdata(L, object);
+        lua_rawget(L, -2);
+        if (lua_isuserdata(L, -1))
+        {
+            luab_detach(L, -1);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+}
+
+void detachEverywhere(void* object)
+{
+    for (lua_State* L : watchedStates())
+    {
+        const int top = lua_gettop(L);
+        lua_pushstring(L, LUAB_UBOX);
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        detachIn(L, object);
+        for (const char* type : kWatchedTypes)
+        {
+            luaL_getmetatable(L, type);
+            if (lua_istable(L, -1))
+            {
+                lua_pushstring(L, LUAB_UBOX);
+                lua_rawget(L, -2);
+                detachIn(L, object);
+            }
+            lua_settop(L, top);
+        }
+        lua_settop(L, top);
+    }
+}
+
+int forgetState(lua_State* L)
+{
+    std::vector<lua_State*>& states = watchedStates();
+    states.erase(std::remove(states.begin(), states.end(), L), states.end());
+    return 0;
+}
+
+}  // namespace
+
+int luab_ExtensionsBoneKit_Armature_sortBone00(lua_State* L)
+{
+    const char* pair = "const std::pair<int,Bone*>";
+    luab_CheckError err;
+    if (luab_isusertable(L, 1, "Armature", 0, &err) && !luab_isvaluenil(L, 2, &err) &&
+        luab_isusertype(L, 2, pair, 0, &err) && !luab_isvaluenil(L, 3, &err) && luab_isusertype(L, 3, pair, 0, &err) &&
+        luab_isnoobj(L, 4, &err))
+    {
+        typedef std::pair<int, boneKit::Bone*> DepthBone;
+        const DepthBone* a = static_cast<const DepthBone*>(luab_tousertype(L, 2, nullptr));
+        const DepthBone* b = static_cast<const DepthBone*>(luab_tousertype(L, 3, nullptr));
+        luab_pushboolean(L, a && b && boneKit::Armature::sortBone(*a, *b) ? 1 : 0);
+        return 1;
+    }
+    luab_functionerror(L, "sortBone", &err);
+    return 0;
+}
+
+bool luab_ExtensionsBoneKit_held(const boneKit::DBObject* object)
+{
+    return object->armature || object->parent;
+}
+
+bool luab_ExtensionsBoneKit_held(const boneKit::Object* object)
+{
+    return object->owner != nullptr;
+}
+
+bool luab_ExtensionsBoneKit_held(const boneKit::Animation* animation)
+{
+    return animation->armature && animation->armature->getAnimation() == animation;
+}
+
+void luab_ExtensionsBoneKit_Slot_setDisplay(lua_State* L, boneKit::Slot* slot, boneKit::Object* display)
+{
+    bool owned = !display || display->owner == slot;
+    for (size_t i = 0; !owned && i < slot->displayList.size(); ++i)
+    {
+        const auto* child = dynamic_cast<const boneKit::Armature*>(slot->displayList[i]);
+        owned = child && child->getDisplay() == display;
+    }
+    if (!owned)
+    {
+        luab_error(L, "the slot does not own the display in function 'setDisplay'", nullptr);
+    }
+    slot->setDisplay(display);
+}
+
+void luab_ExtensionsBoneKit_watchLifetimes(lua_State* L)
+{
+    std::vector<lua_State*>& states = watchedStates();
+    if (std::find(states.begin(), states.end(), L) != states.end())
+    {
+        return;
+    }
+    states.push_back(L);
+    boneKit::ObjectLifetime::setListener(detachEverywhere);
+    // BoneKit objects that die after the end (static ones) no longer reach a script.
+    lantern::ShutdownRegistry::join(lantern::ShutdownRegistry::kScriptHooks, "BoneKit lifetime listener", [] {
+        boneKit::ObjectLifetime::setListener(nullptr);
+        watchedStates().clear();
+    });
+    // A sentinel whose collection, when the state closes, stops the watching.
+    lua_pushstring(L, kWatchKey);
+    lua_newuserdata(L, 1);
+    lua_newtable(L);
+    lua_pushcfunction(L, forgetState);
+    lua_setfield(L, -2, "__gc");
+    lua_setmetatable(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}

@@ -1,0 +1,36 @@
+#ifndef LANTERN_SCRIPTING_LUA_BINDINGS_EXTENSIONSBONEKIT_MANUAL_H
+#define LANTERN_SCRIPTING_LUA_BINDINGS_EXTENSIONSBONEKIT_MANUAL_H
+
+struct lua_State;
+
+namespace boneKit {
+class Animation;
+class DBObject;
+class Object;
+class Slot;
+}  // namespace boneKit
+
+/** Does an engine owner hold the object (a bone or slot its armature or parent bone, a display or
+ *  armature its slot, armature or node, an animation its armature)? Then `delete` refuses it and
+ *  its collection leaves it to the owner. */
+bool luab_ExtensionsBoneKit_held(const boneKit::DBObject* object);
+bool luab_ExtensionsBoneKit_held(const boneKit::Object* object);
+bool luab_ExtensionsBoneKit_held(const boneKit::Animation* animation);
+
+/** slot:setDisplay(display): the slot shows what it owns (an entry of its list, or the display of
+ *  a child armature it owns) or nothing; any other display raises an error, since the slot would
+ *  keep a pointer to what it does not own. */
+void luab_ExtensionsBoneKit_Slot_setDisplay(lua_State* L, boneKit::Slot* slot, boneKit::Object* display);
+
+/** Armature.sortBone(a, b): compares two (depth, bone) pairs of the usertype
+ *  "const std::pair<int,Bone*>", which no function hands out, so scripts meet its argument
+ *  error. */
+int luab_ExtensionsBoneKit_Armature_sortBone00(lua_State* L);
+
+/** Detaches, in this Lua state, the userdata of armatures, bones, slots, animations and
+ *  animation states when the runtime destroys them, so that a later call raises the
+ *  "invalid 'self'" error instead of reaching freed memory. The state is forgotten when it
+ *  closes. */
+void luab_ExtensionsBoneKit_watchLifetimes(lua_State* L);
+
+#endif

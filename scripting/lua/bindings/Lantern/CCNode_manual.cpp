@@ -1,0 +1,25 @@
+#include "scripting/lua/bindings/Lantern/CCNode_manual.h"
+
+#include "base_nodes/CCNode.h"
+#include "cocoa/CCArray.h"
+#include "scripting/lua/luab/luab.h"
+
+using namespace lantern;
+
+namespace {
+
+bool holdsChild(CCNode* parent, CCNode* child)
+{
+    return parent && parent->getChildren() && parent->getChildren()->containsObject(child);
+}
+
+}  // namespace
+
+void luab_Lantern_CCNode_setParent(lua_State* L, CCNode* node, CCNode* parent)
+{
+    if (parent && !holdsChild(parent, node))
+        luab_error(L, "the parent does not hold the node as a child in function 'setParent'", nullptr);
+    if (!parent && holdsChild(node->getParent(), node))
+        luab_error(L, "the node's parent holds it as a child in function 'setParent'", nullptr);
+    node->setParent(parent);
+}

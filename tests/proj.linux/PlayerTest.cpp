@@ -648,8 +648,8 @@ TEST(PlayerTest, AWindowAtDeviceScaleTwoMatchesHeadlessAndTakesClicksWhereTheyFa
 }
 
 // In a window an alert is a dialog with the alert's buttons, up on the frame after showAlert;
-// the button clicked reaches the listener. The dialog is centred across the screen; its name is
-// one xdotool's search does not read, so the pointer finds it going down the screen's middle.
+// the button clicked reaches the listener. xdotool's name search does not read the dialog's name,
+// so every visible window is listed and the one of that name taken.
 // With three buttons of one width the middle one is at the dialog's centre: clicks climb from
 // its bottom edge there until one lands on it. A player still waiting at the end is stopped.
 TEST(PlayerTest, AnAlertInAWindowIsADialogWhoseClickedButtonReachesTheListener)
@@ -672,10 +672,9 @@ TEST(PlayerTest, AnAlertInAWindowIsADialogWhoseClickedButtonReachesTheListener)
         "env ASAN_OPTIONS=detect_leaks=0 MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null " + playerPath()
         + " --size 160x120 --frames 100000 --data-dir " + tmp.file("data") + " " + tmp.file("asking")
         + " & player=$!; dialog=0; "
-          "for try in $(seq 40); do for y in $(seq 4 8 764); do "
-          "xdotool mousemove 512 $y; eval $(xdotool getmouselocation --shell); "
-          "if [ \"$(xdotool getwindowname $WINDOW 2> /dev/null)\" = \"" + title + "\" ]; then "
-          "dialog=$WINDOW; break 2; fi; done; sleep 0.5; done; "
+          "for try in $(seq 120); do for w in $(xdotool search --onlyvisible --classname \"\" 2> /dev/null); do "
+          "if [ \"$(xdotool getwindowname $w 2> /dev/null)\" = \"" + title + "\" ]; then "
+          "dialog=$w; break 2; fi; done; kill -0 $player 2> /dev/null || break; sleep 0.5; done; "
           "eval $(xdotool getwindowgeometry --shell $dialog); "
           "for round in 1 2 3 4 5; do for up in 4 8 12 16 20 24 28 32 36 40; do "
           "kill -0 $player 2> /dev/null || break 2; "

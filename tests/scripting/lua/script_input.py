@@ -70,6 +70,9 @@ GAMES = [
 ]
 
 SECONDS = 60            # per game; a hang runs into it
+# Games whose sound work is large: the table view laid out with a million cells (the count
+# limit), several times, one size handler call a cell, takes some 30 s in the sanitizer build.
+SLOW_SECONDS = {"t_tableview_datasource": 240}
 MEMORY = 3 << 30        # a game that asks for more has not refused its count
 REPORTS = ("AddressSanitizer", "LeakSanitizer", "runtime error:", "Assertion", "terminate called")
 
@@ -80,6 +83,7 @@ def sanitized(player):
 
 
 def run(player, fixtures, work, game, frames):
+    seconds = SLOW_SECONDS.get(game, SECONDS)
     folder = os.path.join(work, game)
     shutil.rmtree(folder, ignore_errors=True)
     shutil.copytree(os.path.join(fixtures, game, "scripts"), os.path.join(folder, "scripts"))
@@ -97,9 +101,9 @@ def run(player, fixtures, work, game, frames):
         p = subprocess.run([player, "--headless", "--frames", str(frames), "--fixed-dt", "0.016666668",
                             "--data-dir", os.path.join(folder, "data"), "--cache-dir", os.path.join(folder, "cache"),
                             "."], cwd=folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                           universal_newlines=True, errors="replace", timeout=SECONDS, preexec_fn=limit)
+                           universal_newlines=True, errors="replace", timeout=seconds, preexec_fn=limit)
     except subprocess.TimeoutExpired:
-        return False, "hangs (no end within %d s)" % SECONDS
+        return False, "hangs (no end within %d s)" % seconds
     report = next((line.strip()[:140] for line in p.stdout.splitlines() if any(r in line for r in REPORTS)), None)
     if report:
         return False, "exit %d; %s" % (p.returncode, report)

@@ -710,7 +710,6 @@ void CCNode::visitChildrenAroundDraw()
             CCNode* pNode = (CCNode*)arrayData->arr[i];
             if (pNode && pNode->m_nZOrder < 0)
             {
-                CCObjectHold hold(pNode);
                 pNode->visit();
             }
             else
@@ -719,14 +718,14 @@ void CCNode::visitChildrenAroundDraw()
             }
         }
         draw();
-        // The count is read again: a child's visit may add children. Each child is held while it
-        // is drawn: a listener called from its drawing may remove the tree above it.
+        // The count is read again: a child's visit may add children. A listener called from a
+        // child's drawing may remove the tree above it: detachChild keeps what it removes until
+        // the frame's pool drains, so nothing here is freed while it draws.
         for (; i < arrayData->num; i++)
         {
             CCNode* pNode = (CCNode*)arrayData->arr[i];
             if (pNode)
             {
-                CCObjectHold hold(pNode);
                 pNode->visit();
             }
         }

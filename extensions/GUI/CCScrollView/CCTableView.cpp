@@ -1,7 +1,6 @@
 #include "extensions/GUI/CCScrollView/CCTableView.h"
 
 #include "extensions/GUI/CCScrollView/CCArrayForObjectSorting.h"
-#include "cocoa/CCObjectHold.h"
 #include "extensions/GUI/CCScrollView/CCTableViewCell.h"
 #include "support/CCScopedFlag.h"
 #include "touch_dispatcher/CCTouch.h"

@@ -14,16 +14,21 @@ void SDLAlertDialog::present(const host::HostAlerts::Alert& alert)
     host::HostMainLoop::shared().post([alert] {
         host::HostAlerts& alerts = host::HostAlerts::shared();
         const bool answerable = alerts.isWaiting(alert.id);
-        if (!answerable && !alert.buttons.empty()) {
+        if (!answerable && !alert.buttons.empty())
+        {
             return;  // cancelled or replaced before its turn
         }
         const int index = run(alert);
-        if (!answerable) {
+        if (!answerable)
+        {
             return;
         }
-        if (index < 0) {
+        if (index < 0)
+        {
             alerts.answerFromSetting(alert.id);
-        } else {
+        }
+        else
+        {
             alerts.clickAlertButton(index, alert.id);
         }
     });
@@ -32,10 +37,12 @@ void SDLAlertDialog::present(const host::HostAlerts::Alert& alert)
 int SDLAlertDialog::run(const host::HostAlerts::Alert& alert)
 {
     std::vector<SDL_MessageBoxButtonData> buttons;
-    for (size_t i = 0; i < alert.buttons.size(); ++i) {
+    for (size_t i = 0; i < alert.buttons.size(); ++i)
+    {
         buttons.push_back({0, static_cast<int>(i), alert.buttons[i].c_str()});
     }
-    if (buttons.empty()) {
+    if (buttons.empty())
+    {
         buttons.push_back({0, 0, "OK"});
     }
     buttons.front().flags = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
@@ -47,7 +54,8 @@ int SDLAlertDialog::run(const host::HostAlerts::Alert& alert)
     data.numbuttons = static_cast<int>(buttons.size());
     data.buttons = buttons.data();
     int clicked = -1;
-    if (SDL_ShowMessageBox(&data, &clicked) != 0) {
+    if (SDL_ShowMessageBox(&data, &clicked) != 0)
+    {
         CCLog("alert: [%s] can not be shown: %s", alert.title.c_str(), SDL_GetError());
         return -1;
     }

@@ -2,6 +2,7 @@
 
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCDataVisitor.h"
+#include "cocoa/CCObjectCensus.h"
 #include "script_support/CCScriptSupport.h"
 
 NS_CC_BEGIN
@@ -23,10 +24,20 @@ CCObject::CCObject()
 {
     ++s_livingCount;
     ++s_createdInFrameCount;
+    if (CCObjectCensus::isEnabled())
+    {
+        m_bInCensus = true;
+        CCObjectCensus::add(this);
+    }
 }
 
 CCObject::~CCObject()
 {
+    endWeakReferences();
+    if (m_bInCensus)
+    {
+        CCObjectCensus::remove(this);
+    }
     ++s_removedInFrameCount;
     --s_livingCount;
     if (pendingAutoreleases > 0)
@@ -51,8 +62,29 @@ void CCObject::release()
     --m_uReference;
     if (m_uReference == 0)
     {
+        endWeakReferences();
         delete this;
     }
+}
+
+CCWeakControl* CCObject::weakControl()
+{
+    if (m_bEnding)
+        return nullptr;
+    if (!m_pWeakControl)
+        m_pWeakControl = new CCWeakControl{this, 1};
+    return m_pWeakControl;
+}
+
+void CCObject::endWeakReferences()
+{
+    m_bEnding = true;
+    if (!m_pWeakControl)
+        return;
+    m_pWeakControl->object = nullptr;
+    if (--m_pWeakControl->count == 0)
+        delete m_pWeakControl;
+    m_pWeakControl = nullptr;
 }
 
 void CCObject::retain()

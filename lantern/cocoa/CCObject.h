@@ -15,6 +15,14 @@ class CCEvent;
 class CCDataVisitor;
 class CCAutoreleasePool;
 
+/** Shared by an object and its weak references (CCWeakRef): the object clears `object` when
+ *  it ends; the last of them frees the block. */
+struct CCWeakControl
+{
+    CCObject* object;
+    unsigned int count;
+};
+
 /** The copy protocol. The default does not copy. */
 class CCCopying
 {
@@ -35,6 +43,12 @@ protected:
     unsigned int m_uReference;
     unsigned int pendingAutoreleases;
 
+private:
+    CCWeakControl* m_pWeakControl = nullptr;
+    bool m_bInCensus = false;
+    bool m_bEnding = false;
+    void endWeakReferences();
+
 public:
     // Loader threads construct objects too: ids and counts are atomic.
     static std::atomic<unsigned int> uObjectCount;
@@ -43,10 +57,15 @@ public:
     static std::atomic<int> s_removedInFrameCount;
 
     CCObject();
+    /** A copy is a new object: its own id, count and weak references. */
+    CCObject(const CCObject&) : CCObject() {}
+    CCObject& operator=(const CCObject&) { return *this; }
     virtual ~CCObject();
 
     void release();
     void retain();
+    /** The block weak references share; made on first use, null once the object is ending. */
+    CCWeakControl* weakControl();
     CCObject* autorelease();
     CCObject* copy();
     bool isSingleReference() const { return m_uReference == 1; }
@@ -58,6 +77,7 @@ public:
     virtual void update(float dt) { CC_UNUSED_PARAM(dt); }
 
     friend class CCAutoreleasePool;
+    friend class CCObjectCensus;
 };
 
 /** What a copyWithZone call is to fill in, or null when the callee creates the copy. */

@@ -433,12 +433,8 @@ void CCDirector::popToSceneStackLevel(int level)
 
 void CCDirector::setNextScene()
 {
-    // The next scene's reference passes to the running one. A scene change asked for by the
-    // handlers below waits for the next frame.
-    CCScene* next = m_pNextScene;
-    m_pNextScene = nullptr;
     const bool runningIsTransition = dynamic_cast<CCTransitionScene*>(m_pRunningScene) != nullptr;
-    const bool newIsTransition = dynamic_cast<CCTransitionScene*>(next) != nullptr;
+    const bool newIsTransition = dynamic_cast<CCTransitionScene*>(m_pNextScene) != nullptr;
 
     if (!newIsTransition)
     {
@@ -454,11 +450,13 @@ void CCDirector::setNextScene()
         }
     }
 
-    if (m_pRunningScene)
-    {
-        m_pRunningScene->release();
-    }
-    m_pRunningScene = next;
+    // Read after the outgoing scene's handlers: a change they asked for is the frame's last one.
+    // The next scene's reference passes to the running one; a change asked for by the entering
+    // scene's handlers below waits for the next frame.
+    CCScene* previous = m_pRunningScene;
+    m_pRunningScene = m_pNextScene;
+    m_pNextScene = nullptr;
+    CC_SAFE_RELEASE(previous);
 
     if (!runningIsTransition && m_pRunningScene)
     {

@@ -259,6 +259,71 @@ TEST_F(FrameLoopTest, DroppedSceneChangesAreLogged)
     }
 }
 
+// A change asked for by the outgoing scene's handlers is the frame's last and runs at once; one asked
+// for by the entering scene's handlers waits for the next frame.
+TEST_F(FrameLoopTest, ChangesAskedInSceneHandlersAtTheSwitch)
+{
+    using V = std::vector<std::string>;
+    struct Case
+    {
+        const char* what;
+        std::function<void(CCDirector*, CCScene* b)> change;  // at frame 2
+        const char* asker;                                    // whose handler asks the second change
+        int event;                                            // on which event (0 enter, 1 exit, 4 cleanup)
+        std::function<void(CCDirector*, CCScene* c)> second;
+        V events;  // frames 2 and 3
+        const char* running;
+        unsigned int stack;
+    };
+    const auto replaceB = [](CCDirector* d, CCScene* b) { d->replaceScene(b); };
+    const auto replaceC = [](CCDirector* d, CCScene* c) { d->replaceScene(c); };
+    const std::vector<Case> cases = {
+        {"replace in the outgoing scene's exit", replaceB, "A", 1, replaceC,
+         V{"A:exitStart", "A:exit", "A:cleanup", "C:enter", "C:enterDone"}, "C", 1},
+        {"replace in the outgoing scene's cleanup", replaceB, "A", 4, replaceC,
+         V{"A:exitStart", "A:exit", "A:cleanup", "C:enter", "C:enterDone"}, "C", 1},
+        // The pop takes B off the stack before it ran: A, the top again, comes back.
+        {"pop in the outgoing scene's exit", [](CCDirector* d, CCScene* b) { d->pushScene(b); }, "A", 1,
+         [](CCDirector* d, CCScene*) { d->popScene(); },
+         V{"A:exitStart", "A:exit", "A:cleanup", "A:enter", "A:enterDone"}, "A", 1},
+        {"replace in the entering scene's enter", replaceB, "B", 0, replaceC,
+         V{"A:exitStart", "A:exit", "A:cleanup", "B:enter", "B:enterDone", "B:exitStart", "B:exit", "B:cleanup",
+           "C:enter", "C:enterDone"},
+         "C", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        director = CCDirector::sharedDirector();
+        director->setFrameClock(&clock);
+        director->runWithScene(scene("A"));
+        frame(0.016);
+        events();
+        CCScene* b = scene("B");
+        CCScene* second = scene("C");
+        bool asked = false;
+        engine->onCall = [&](const RecordingScriptEngine::Call& call) {
+            if (!asked && call.name == "executeNodeEvent" && names[call.object] == c.asker && call.event == c.event)
+            {
+                asked = true;
+                c.second(director, second);
+            }
+        };
+        c.change(director, b);
+        frame(0.016);
+        frame(0.016);
+        engine->onCall = nullptr;
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(events(), c.events);
+        EXPECT_EQ(names[director->getRunningScene()], c.running);
+        EXPECT_EQ(director->getSceneStack()->count(), c.stack);
+        director->end();
+        director->mainLoop();
+        events();
+    }
+    purged = true;
+}
+
 // Scene changes made from a scheduled function, all in one frame's callback: the scene a pop
 // leaves as the next one is held until it runs, though the stack lets go of it.
 TEST_F(FrameLoopTest, PopsFromOneCallbackHoldTheNextScene)

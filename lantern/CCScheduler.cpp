@@ -4,7 +4,9 @@
 #include <utlist.h>
 
 #include "cocoa/CCArray.h"
+#include "cocoa/CCObjectHold.h"
 #include "script_support/CCScriptSupport.h"
+#include "support/CCScopedFlag.h"
 #include "support/data_support/ccCArray.h"
 
 NS_CC_BEGIN
@@ -476,11 +478,40 @@ void CCScheduler::purgeMarkedUpdates(_listEntry* list)
     }
 }
 
+void CCScheduler::finishCurrentTarget()
+{
+    _hashSelectorEntry* elt = m_pCurrentTarget;
+    if (!elt)
+    {
+        return;
+    }
+    if (elt->currentTimer && elt->currentTimerSalvaged)
+    {
+        elt->currentTimer->release();
+    }
+    elt->currentTimer = nullptr;
+    elt->currentTimerSalvaged = false;
+    m_pCurrentTarget = nullptr;
+    if (m_bCurrentTargetSalvaged && elt->timers->num == 0)
+    {
+        removeHashElement(elt);
+    }
+    m_bCurrentTargetSalvaged = false;
+}
+
 void CCScheduler::update(float dt)
 {
     // An update from inside one of its callbacks would walk the lists the outer pass is in.
     CCAssertOrReturn(!m_bUpdateHashLocked, "CCScheduler: update is refused while it runs");
-    m_bUpdateHashLocked = true;
+    // However the pass is left (a Lua error unwinds it too), the target it was in is finished
+    // and the lock is given back, so that the next pass runs.
+    struct PassEnd
+    {
+        CCScheduler* scheduler;
+        ~PassEnd() { scheduler->finishCurrentTarget(); }
+    };
+    CCScopedFlag locked(m_bUpdateHashLocked);
+    PassEnd passEnd{this};
 
     if (m_fTimeScale != 1.0f)
     {
@@ -510,21 +541,16 @@ void CCScheduler::update(float dt)
                 if (elt->currentTimerSalvaged)
                 {
                     elt->currentTimer->release();
+                    elt->currentTimerSalvaged = false;
                 }
                 elt->currentTimer = nullptr;
             }
         }
 
         _hashSelectorEntry* next = (_hashSelectorEntry*)elt->hh.next;
-
-        if (m_bCurrentTargetSalvaged && elt->timers->num == 0)
-        {
-            m_pCurrentTarget = nullptr;
-            removeHashElement(elt);
-        }
+        finishCurrentTarget();
         elt = next;
     }
-    m_pCurrentTarget = nullptr;
 
     if (m_pScriptHandlerEntries)
     {
@@ -545,9 +571,8 @@ void CCScheduler::update(float dt)
             }
             else if (!pEntry->isPaused())
             {
-                pEntry->retain();
+                CCObjectHold hold(pEntry);
                 pEntry->getTimer()->update(dt);
-                pEntry->release();
             }
         }
     }
@@ -555,9 +580,6 @@ void CCScheduler::update(float dt)
     purgeMarkedUpdates(m_pUpdatesNegList);
     purgeMarkedUpdates(m_pUpdates0List);
     purgeMarkedUpdates(m_pUpdatesPosList);
-
-    m_bUpdateHashLocked = false;
-    m_pCurrentTarget = nullptr;
 }
 
 NS_CC_END

@@ -59,6 +59,9 @@ private:
     void appendIn(_listEntry** ppList, CCObject* pTarget, bool bPaused);
     void addUpdateHashEntry(_listEntry** ppList, _listEntry* entry, CCObject* pTarget);
     void purgeMarkedUpdates(_listEntry* list);
+    /** Ends the pass over the current target's timers: gives back the last reference of a
+     *  timer unscheduled while it ran and removes the target when it has no timer left. */
+    void finishCurrentTarget();
     void setTargetPaused(CCObject* pTarget, bool bPaused);
 
 protected:

@@ -294,12 +294,41 @@ unsigned int CCActionManager::numberOfRunningActionsInTarget(CCObject* pTarget)
     return 0;
 }
 
+void CCActionManager::finishCurrentTarget()
+{
+    _hashElement* elt = m_pCurrentTarget;
+    if (!elt)
+    {
+        return;
+    }
+    if (elt->currentAction && elt->currentActionSalvaged)
+    {
+        elt->currentAction->release();
+    }
+    elt->currentAction = nullptr;
+    elt->currentActionSalvaged = false;
+    m_pCurrentTarget = nullptr;
+    if (m_bCurrentTargetSalvaged && elt->actions->num == 0)
+    {
+        deleteHashElement(elt);
+    }
+    m_bCurrentTargetSalvaged = false;
+}
+
 void CCActionManager::update(float dt)
 {
     // An update from inside an action's step would step the tick's own elements twice, and
     // free the one the outer pass holds.
     CCAssertOrReturn(!m_bUpdating, "CCActionManager: update is refused while it runs");
+    // However the tick is left (a Lua error unwinds it too), the target it was in is finished:
+    // one removed meanwhile goes, and gives back its node.
+    struct TickEnd
+    {
+        CCActionManager* manager;
+        ~TickEnd() { manager->finishCurrentTarget(); }
+    };
     CCScopedFlag updating(m_bUpdating);
+    TickEnd tickEnd{this};
     for (_hashElement* elt = m_pTargets; elt != nullptr;)
     {
         m_pCurrentTarget = elt;
@@ -323,6 +352,7 @@ void CCActionManager::update(float dt)
                 {
                     // Removed during its own step: drop the extra reference; not stopped.
                     elt->currentAction->release();
+                    elt->currentActionSalvaged = false;
                 }
                 else if (elt->currentAction->isDone())
                 {
@@ -336,15 +366,9 @@ void CCActionManager::update(float dt)
         }
 
         _hashElement* next = (_hashElement*)elt->hh.next;
-
-        if (m_bCurrentTargetSalvaged && elt->actions->num == 0)
-        {
-            m_pCurrentTarget = nullptr;
-            deleteHashElement(elt);
-        }
+        finishCurrentTarget();
         elt = next;
     }
-    m_pCurrentTarget = nullptr;
 }
 
 NS_CC_END

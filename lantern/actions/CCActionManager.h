@@ -38,6 +38,9 @@ protected:
     void removeActionAtIndex(unsigned int uIndex, _hashElement* pElement);
     void deleteHashElement(_hashElement* pElement);
     void actionAllocWithHashElement(_hashElement* pElement);
+    /** Ends the tick's pass over the current target: gives back the last reference of an
+     *  action removed while it stepped and deletes the target's entry when it has none left. */
+    void finishCurrentTarget();
 
     _hashElement* m_pTargets;
     _hashElement* m_pCurrentTarget;

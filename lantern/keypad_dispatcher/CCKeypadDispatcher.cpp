@@ -2,6 +2,7 @@
 
 #include "cocoa/CCArray.h"
 #include "keypad_dispatcher/CCKeypadHandler.h"
+#include "support/CCScopedFlag.h"
 #include "support/data_support/ccCArray.h"
 
 NS_CC_BEGIN
@@ -80,7 +81,16 @@ bool CCKeypadDispatcher::dispatchKeypadMSG(ccKeypadMSGType nMsgType)
 {
     // A message from inside a delegate would unlock the list the outer dispatch walks.
     CCAssertOrReturn(!m_bLocked, "CCKeypadDispatcher: a key message is refused while one is dispatched", false);
-    m_bLocked = true;
+    // However the dispatch is left (a Lua error unwinds it too), the list is unlocked, then the
+    // changes asked for meanwhile are made: a delegate added then is not left unheld.
+    struct DispatchEnd
+    {
+        CCKeypadDispatcher* dispatcher;
+        ~DispatchEnd() { dispatcher->applyPendingChanges(); }
+    };
+    DispatchEnd dispatchEnd{this};
+    CCScopedFlag locked(m_bLocked);
+
     CCObject* pObj = nullptr;
     CCARRAY_FOREACH(m_pDelegates, pObj)
     {
@@ -97,8 +107,11 @@ bool CCKeypadDispatcher::dispatchKeypadMSG(ccKeypadMSGType nMsgType)
             break;
         }
     }
-    m_bLocked = false;
+    return true;
+}
 
+void CCKeypadDispatcher::applyPendingChanges()
+{
     if (m_bToRemove)
     {
         m_bToRemove = false;
@@ -117,7 +130,6 @@ bool CCKeypadDispatcher::dispatchKeypadMSG(ccKeypadMSGType nMsgType)
         }
         ccCArrayRemoveAllValues(m_pHandlersToAdd);
     }
-    return true;
 }
 
 NS_CC_END

@@ -33,6 +33,10 @@ public:
 
     CCArray* getDelegates() { return m_pDelegates; }
 
+private:
+    /** Makes the changes asked for during a dispatch, removals first. */
+    void applyPendingChanges();
+
 protected:
     CCArray* m_pDelegates;
     bool m_bLocked;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cocoa/CCInteger.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "cocoa/CCString.h"
 #include "draw_nodes/CCDrawingPrimitives.h"
 #include "extensions/Studio/Armature/datas/CCAnimationData.h"
@@ -113,26 +114,12 @@ CCArmature* CCArmature::create()
 
 CCArmature* CCArmature::create(const char* name)
 {
-    CCArmature* armature = new CCArmature();
-    if (armature->init(name))
-    {
-        armature->autorelease();
-        return armature;
-    }
-    delete armature;
-    return nullptr;
+    return ccCreateIfInit<CCArmature>([&](CCArmature* armature) { return armature->init(name); });
 }
 
 CCArmature* CCArmature::create(const char* name, CCBone* parentBone)
 {
-    CCArmature* armature = new CCArmature();
-    if (armature->init(name, parentBone))
-    {
-        armature->autorelease();
-        return armature;
-    }
-    delete armature;
-    return nullptr;
+    return ccCreateIfInit<CCArmature>([&](CCArmature* armature) { return armature->init(name, parentBone); });
 }
 
 CCArmature::CCArmature()
@@ -284,33 +271,46 @@ bool CCArmature::init(const char* name)
             return false;
         setArmatureData(armatureData);
 
-        s_armaturesInBuild.push_back(m_sName);
-        m_tBonesInCreation.clear();
-        CCMovementData* firstMovement =
-            animationData->movementNames.empty() ? nullptr : animationData->getMovement(animationData->movementNames[0]);
-        CCDictElement* element = nullptr;
-        CCDICT_FOREACH(&armatureData->boneDataDic, element)
+        // Marks the build under way however init is left (an assertion in a nested armature's
+        // init unwinds it as a Lua error); the outermost build's end clears the counts.
+        struct Build
         {
-            if (s_buildRefused)
-                break;
-            CCBone* bone = createBone(element->getStrKey());
-            if (!bone || !firstMovement)
-                continue;
-            CCMovementBoneData* movementBoneData = firstMovement->getMovementBoneData(bone->getName());
-            if (!movementBoneData || movementBoneData->frameList.count() == 0)
-                continue;
-            CCFrameData* frameData = movementBoneData->getFrameData(0);
-            if (!frameData)
-                continue;
-            bone->getTweenData()->copy(frameData);
-            bone->changeDisplayWithIndex(frameData->displayIndex, false);
-        }
-        s_armaturesInBuild.pop_back();
-        const bool refused = s_buildRefused;
-        if (s_armaturesInBuild.empty())
+            explicit Build(const std::string& name) { s_armaturesInBuild.push_back(name); }
+            ~Build()
+            {
+                s_armaturesInBuild.pop_back();
+                if (s_armaturesInBuild.empty())
+                {
+                    s_nestedInBuild = 0;
+                    s_buildRefused = false;
+                }
+            }
+        };
+        bool refused = false;
         {
-            s_nestedInBuild = 0;
-            s_buildRefused = false;
+            Build build(m_sName);
+            m_tBonesInCreation.clear();
+            CCMovementData* firstMovement =
+                animationData->movementNames.empty() ? nullptr
+                                                     : animationData->getMovement(animationData->movementNames[0]);
+            CCDictElement* element = nullptr;
+            CCDICT_FOREACH(&armatureData->boneDataDic, element)
+            {
+                if (s_buildRefused)
+                    break;
+                CCBone* bone = createBone(element->getStrKey());
+                if (!bone || !firstMovement)
+                    continue;
+                CCMovementBoneData* movementBoneData = firstMovement->getMovementBoneData(bone->getName());
+                if (!movementBoneData || movementBoneData->frameList.count() == 0)
+                    continue;
+                CCFrameData* frameData = movementBoneData->getFrameData(0);
+                if (!frameData)
+                    continue;
+                bone->getTweenData()->copy(frameData);
+                bone->changeDisplayWithIndex(frameData->displayIndex, false);
+            }
+            refused = s_buildRefused;
         }
         if (refused)
             return false;

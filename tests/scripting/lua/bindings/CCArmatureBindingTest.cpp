@@ -176,6 +176,33 @@ TEST_F(CCArmatureBindingTest, DataDisplayAndTweenClasses)
     expectBodies(std::begin(cases), std::end(cases));
 }
 
+// An armature whose bone shows an armature that is not loaded fails the nested build's
+// assertion, which unwinds the outer build as a Lua error: the builds after it start from
+// nothing, however many failed (more than the nesting limit here).
+TEST_F(CCArmatureBindingTest, ALuaErrorThroughANestedBuildLeavesTheNextBuildsWhole)
+{
+    TempDir dir;
+    const std::string file = dir.write(
+        "nested.ExportJson",
+        "{\"armature_data\":["
+        "{\"name\":\"broken\",\"bone_data\":[{\"name\":\"b0\",\"parent\":\"\","
+        "\"display_data\":[{\"name\":\"missing\",\"displayType\":1}]}]},"
+        "{\"name\":\"fine\",\"bone_data\":[{\"name\":\"b0\",\"parent\":\"\",\"display_data\":[]}]}],"
+        "\"animation_data\":[{\"name\":\"broken\",\"mov_data\":[]},{\"name\":\"fine\",\"mov_data\":[]}]}");
+    run("manager:addArmatureFileInfo('" + file + "')");
+    StdoutCapture out;
+    EXPECT_EQ("40", eval("(function() local failed = 0\n"
+                         "for i = 1, 40 do\n"
+                         "  local ok, e = pcall(CCArmature.create, CCArmature, 'broken')\n"
+                         "  if not ok and tostring(e):find('CCAnimationData not exist', 1, true) then\n"
+                         "    failed = failed + 1\n"
+                         "  end\n"
+                         "end\n"
+                         "return failed end)()"));
+    EXPECT_EQ("CCArmature,CCArmature", eval("luab.type(CCArmature:create('fine')), luab.type(CCArmature:create('hero'))"));
+    EXPECT_EQ(out.finish().find("not built"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace lantern

@@ -5,6 +5,7 @@
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "tests/scripting/lua/bindings/DirectorBindingFixture.h"
 #include "tests/scripting/lua/bindings/LuaEngineFixture.h"
 
 using namespace lantern;
@@ -146,6 +147,38 @@ TEST_F(CCSchedulerBindingTest, TargetsAndTimeScale)
     run("sched:unscheduleAllForTarget(ticker)");
     EXPECT_EQ("false", eval("sched:isTargetPaused(ticker)"));
     ticker->release();
+}
+
+using SchedulerOfTheDirectorTest = test::DirectorBindingTest;
+
+// A Lua error (here an engine assertion in an action's step) unwinding through a script's update
+// of the director's scheduler, and so through the action manager's: the next frames run every
+// scheduled function and action, and the target the error left is let go once it has no action.
+TEST_F(SchedulerOfTheDirectorTest, ALuaErrorThroughUpdateLeavesTheNextFramesRunning)
+{
+    run("ticks = 0\n"
+        "sched = d:getScheduler()\n"
+        "sched:scheduleScriptFunc(function() ticks = ticks + 1 end, 0, false)\n"
+        "scene = CCScene:create()\n"
+        "mover = CCNode:create() scene:addChild(mover)\n"
+        "broken = CCNode:create() scene:addChild(broken)\n"
+        "d:runWithScene(scene)");
+    frame();
+    run("held = broken:retainCount()\n"
+        "mover:runAction(CCMoveBy:create(1, ccp(60, 0)))\n"
+        "broken:runAction(CCAccelAmplitude:create(CCMoveBy:create(1, ccp(10, 0)), 1))");
+    EXPECT_EQ("false,true", eval("(function() local ok, e = pcall(sched.update, sched, 0.1) "
+                                 "return ok, tostring(e):find('ASSERT FAILED', 1, true) ~= nil end)()"));
+    run("broken:stopAllActions()");
+    const int ticks = std::stoi(eval("ticks"));
+    const float x = std::stof(eval("mover:getPositionX()"));
+    for (int i = 0; i < 3; i++)
+    {
+        frame();
+    }
+    EXPECT_EQ(std::stoi(eval("ticks")), ticks + 3);
+    EXPECT_GT(std::stof(eval("mover:getPositionX()")), x + 2.0f);
+    EXPECT_EQ("true", eval("broken:retainCount() == held"));
 }
 
 }  // namespace

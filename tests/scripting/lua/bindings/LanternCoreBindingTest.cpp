@@ -13,7 +13,9 @@
 #include "CCDirector.h"
 #include "bindings/luab_Lantern.h"
 #include "ccTypes.h"
+#include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "keypad_dispatcher/CCKeypadDelegate.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "particle_nodes/CCParticleSystem.h"
@@ -689,6 +691,57 @@ TEST_F(LanternCoreBindingEngineTest, ScriptObserversReceivePostsWithTheirObject)
     lantern::CCPoolManager::sharedPoolManager()->pop();
     EXPECT_EQ(baseline, handlerCount());
     ASSERT_EQ("", run("a:release(); b:release()"));
+}
+
+/** A keypad delegate that counts its back keys: it may fail an engine assertion on one, or ask
+ *  the dispatcher to remove it and add another. */
+class KeyCounter : public lantern::CCObject, public lantern::CCKeypadDelegate
+{
+public:
+    void keyBackClicked() override
+    {
+        ++backs;
+        if (fails)
+            CCAssert(false, "the key is refused");
+        if (leaveFor)
+        {
+            dispatcher->removeDelegate(this);
+            dispatcher->addDelegate(leaveFor);
+            leaveFor = nullptr;
+        }
+    }
+    int backs = 0;
+    bool fails = false;
+    lantern::CCKeypadDispatcher* dispatcher = nullptr;
+    KeyCounter* leaveFor = nullptr;
+};
+
+// A Lua error unwinding through a script's key dispatch: the changes asked for during it are
+// made, and the next dispatch runs.
+TEST_F(LanternCoreBindingEngineTest, ALuaErrorThroughAKeyDispatchLeavesTheNextOneRunning)
+{
+    lantern::CCKeypadDispatcher* keypad = new lantern::CCKeypadDispatcher();
+    KeyCounter* leaving = new KeyCounter();
+    KeyCounter* failing = new KeyCounter();
+    KeyCounter* late = new KeyCounter();
+    leaving->dispatcher = keypad;
+    leaving->leaveFor = late;
+    failing->fails = true;
+    keypad->addDelegate(leaving);
+    keypad->addDelegate(failing);
+    setGlobal("keypad", keypad, "CCKeypadDispatcher");
+    EXPECT_EQ("false,true", eval("(function() local ok, e = pcall(keypad.dispatchKeypadMSG, keypad, kTypeBackClicked) "
+                                 "return ok, tostring(e):find('the key is refused', 1, true) ~= nil end)()"));
+    EXPECT_EQ(keypad->getDelegates()->count(), 2u);  // the failing one and the late one
+
+    failing->fails = false;
+    EXPECT_EQ("true", eval("keypad:dispatchKeypadMSG(kTypeBackClicked)"));
+    EXPECT_EQ(leaving->backs, 1);
+    EXPECT_EQ(failing->backs, 2);
+    EXPECT_EQ(late->backs, 1);
+    for (KeyCounter* counter : {leaving, failing, late})
+        counter->release();
+    keypad->release();
 }
 
 TEST_F(LanternCoreBindingEngineTest, NilPathsMeetTheFileUtilitiesAssertions)

@@ -382,9 +382,9 @@ void pushscriptentries(lua_State* L)
 }
 
 /**
- * Is the registry key at the index one a script may not read or write? Light userdata (native
- * code's keys), whole numbers from 0 (reference slots and their free list), and keys whose
- * entry no script wrote.
+ * Is the registry key at the index one a script may not write? Light userdata (native code's
+ * keys), whole numbers from 0 (reference slots and their free list), and keys whose entry no
+ * script wrote.
  */
 bool runtimekey(lua_State* L, int key)
 {
@@ -425,8 +425,7 @@ int script_getregval(lua_State* L)
 {
     if (lua_gettop(L) != 1)
         return luaL_error(L, "Wrong number of arguments to getregval(): 1 expected.");
-    if (runtimekey(L, 1))
-        return refuseruntimekey(L, "getregval");
+    // Any entry reads: reading protects nothing the registry does not already hand out.
     lua_rawget(L, LUA_REGISTRYINDEX);
     return 1;
 }

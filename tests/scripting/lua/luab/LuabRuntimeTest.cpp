@@ -532,16 +532,11 @@ TEST_F(LuabRuntimeTest, ScriptTableRefusesBadArguments)
         {"luab.setubox('Base')", "Wrong number of arguments to setubox(): 2 expected."},
         {"luab.setubox('Base', 1)", "Invalid argument #2 to setubox(): table expected."},
         {"luab.iskindof(1)", "Miss arguments to iskindof."},
-        // The entries of the runtime and of the Lua host are not the script's to read or replace.
+        // The entries of the runtime and of the Lua host are not the script's to replace.
         {"luab.setregval('luab_gc', 42)", "Invalid argument #1 to setregval(): the registry entry 'luab_gc' is the runtime's own."},
-        {"luab.getregval('luab_value_root')",
-         "Invalid argument #1 to getregval(): the registry entry 'luab_value_root' is the runtime's own."},
         {"luab.setregval('Base', {})", "Invalid argument #1 to setregval(): the registry entry 'Base' is the runtime's own."},
         {"luab.setregval('_LOADED', 1)", "Invalid argument #1 to setregval(): the registry entry '_LOADED' is the runtime's own."},
         {"luab.setregval(1, nil)", "Invalid argument #1 to setregval(): the registry entry '1' is the runtime's own."},
-        {"luab.getregval(0)", "Invalid argument #1 to getregval(): the registry entry '0' is the runtime's own."},
-        {"luab.getregval(getmetatable(luab.cast(newthing(1), 'Leaf')))",
-         "Invalid argument #1 to getregval(): the registry entry under this table is the runtime's own."},
         {"luab.iskindof(1, 'Base')", "Invalid argument #1 to iskindof: class or object expected."},
     };
     for (const Case& c : cases)
@@ -554,6 +549,16 @@ TEST_F(LuabRuntimeTest, ScriptTableRefusesBadArguments)
                           "luab.setregval('gone', nil); luab.setregval('gone', 2); luab.setregval(1.5, 'half')"));
     EXPECT_EQ("6,2,half,nil", lua.eval("luab.getregval('k'), luab.getregval('gone'), luab.getregval(1.5), "
                                        "luab.getregval('unset')"));
+    // Every entry reads as its raw value, the runtime's own included; keys no table can hold read nil.
+    EXPECT_EQ("true,0,nil,nil", lua.eval("(function() local keys, differ = 0, 0\n"
+                                         "for k, v in pairs(debug.getregistry()) do\n"
+                                         "  keys = keys + 1\n"
+                                         "  if not rawequal(luab.getregval(k), v) then differ = differ + 1 end\n"
+                                         "end\n"
+                                         "return keys > 10, differ, luab.getregval(nil), luab.getregval(0/0) end)()"));
+    EXPECT_EQ("table,true,true", lua.eval("type(luab.getregval('luab_value_root')), "
+                                          "luab.getregval('_LOADED') == package.loaded, "
+                                          "luab.getregval(getmetatable(luab.cast(newthing(1), 'Leaf'))) ~= nil"));
     // A push after a refused replacement works.
     lua.run("luab.setregval('luab_gc', 42)");
     EXPECT_EQ("Leaf", lua.eval("luab.type(luab.cast(newthing(3), 'Leaf'))"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "cocoa/ccCreateIfInit.h"
@@ -383,19 +384,26 @@ bool atOrBelow(CCNode* node, const CCNode* above)
 }
 
 /** A removal under way (innermost last): a child's exit or cleanup handler that removes the
- *  child again finds it here. */
+ *  child again finds it here. A removal of all children keeps, until it empties the list, the
+ *  children it has detached and still lists: removing one of those again does nothing more. */
 class Detaching
 {
 public:
     Detaching(CCNode* child, bool cleanup) : m_child(child), m_cleanup(cleanup) { s_underWay.push_back(this); }
+    /** The removal of all the parent's children. */
+    explicit Detaching(CCNode* parent) : m_child(nullptr), m_cleanup(false), m_parent(parent)
+    {
+        s_underWay.push_back(this);
+    }
     ~Detaching() { s_underWay.erase(std::find(s_underWay.begin(), s_underWay.end(), this)); }
     Detaching(const Detaching&) = delete;
     Detaching& operator=(const Detaching&) = delete;
 
     bool cleanup() const { return m_cleanup; }
 
-    /** True when the child's removal is under way; a cleanup asked for joins it. */
-    static bool markUnderWay(CCNode* child, bool cleanup)
+    /** True when the child's removal from the parent is under way; a cleanup asked for joins
+     *  it. A detached child that was added again (to any parent) is not under way. */
+    static bool markUnderWay(CCNode* parent, CCNode* child, bool cleanup)
     {
         for (Detaching* d : s_underWay)
         {
@@ -404,17 +412,105 @@ public:
                 d->m_cleanup = d->m_cleanup || cleanup;
                 return true;
             }
+            if (d->m_parent == parent && !child->getParent())
+            {
+                auto it = d->m_detached.find(child);
+                if (it != d->m_detached.end())
+                {
+                    it->second.asked = it->second.asked || cleanup;
+                    return true;
+                }
+            }
         }
         return false;
     }
 
+    /** A child detached by the removal of all (cleaned up, or not). */
+    void detached(CCNode* child, bool cleaned) { m_detached.emplace(child, Cleanup{cleaned, cleaned}); }
+
+    /** Cleans up the detached children whose cleanup a later removal asked for (a cleanup
+     *  handler may ask for more). */
+    void joinCleanups()
+    {
+        for (std::vector<CCNode*> asked;; asked.clear())
+        {
+            for (auto& entry : m_detached)
+            {
+                if (entry.second.asked && !entry.second.done)
+                {
+                    entry.second.done = true;
+                    asked.push_back(entry.first);
+                }
+            }
+            if (asked.empty())
+                return;
+            for (CCNode* child : asked)
+                child->cleanup();
+        }
+    }
+
+    /** Takes the detached children out of the list in one pass (a child added again meanwhile
+     *  keeps one entry) and gives them up as detachChild does. */
+    void unlist(CCArray* children)
+    {
+        ccArray* list = children->data;
+        std::vector<CCObject*> unlisted;
+        unlisted.reserve(m_detached.size());
+        unsigned int kept = 0;
+        for (unsigned int i = 0; i < list->num; ++i)
+        {
+            CCObject* entry = list->arr[i];
+            if (m_detached.erase(static_cast<CCNode*>(entry)))
+                unlisted.push_back(entry);
+            else
+                list->arr[kept++] = entry;
+        }
+        list->num = kept;
+        for (CCObject* entry : unlisted)
+        {
+            CCObjectHold hold(entry);
+            entry->release();
+        }
+    }
+
 private:
+    struct Cleanup
+    {
+        bool asked;
+        bool done;
+    };
     CCNode* m_child;
     bool m_cleanup;
+    CCNode* m_parent = nullptr;
+    std::unordered_map<CCNode*, Cleanup> m_detached;
     static std::vector<Detaching*> s_underWay;
 };
 
 std::vector<Detaching*> Detaching::s_underWay;
+
+/** Takes the child out of the parent's tree, not out of its list: exit events when it runs, the
+ *  cleanup when asked (or asked meanwhile by a removal that joins this one), the parent cleared.
+ *  Returns whether it was cleaned up. */
+bool detachFromParent(CCNode* parent, CCNode* child, bool cleanup)
+{
+    Detaching detaching(child, cleanup);
+    // Running, not only under a running parent: a sibling's exit handler may remove it while
+    // the parent's exit goes through its children.
+    if (child->isRunning())
+    {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (detaching.cleanup())
+    {
+        child->cleanup();
+    }
+    if (child->getParent() == parent)
+    {
+        child->setParent(nullptr);
+    }
+    return detaching.cleanup();
+}
 
 /** Calls fn on each child the node had at the start, each held: a child's handler may remove,
  *  add or free children. A child that has left the node meanwhile is skipped (one listed with no
@@ -582,40 +678,36 @@ void CCNode::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void CCNode::removeAllChildrenWithCleanup(bool cleanup)
 {
-    if (m_pChildren && m_pChildren->count() > 0)
+    if (!m_pChildren || m_pChildren->count() == 0)
     {
-        // The children of the start, one by one: a child's exit or cleanup handler may remove,
-        // add or free children. Children added meanwhile stay.
-        forEachChild(this, [this, cleanup](CCNode* child) { detachChild(child, cleanup); });
+        return;
     }
+    // The children of the start, one by one, exit, are cleaned up and lose their parent: a
+    // child's exit or cleanup handler may remove, add or free children. The list then loses
+    // them in one pass; children added meanwhile stay.
+    CCObjectHold holdSelf(this);
+    Detaching all(this);
+    forEachChild(this, [this, cleanup, &all](CCNode* child) {
+        if (!Detaching::markUnderWay(this, child, cleanup))
+        {
+            all.detached(child, detachFromParent(this, child, cleanup));
+        }
+    });
+    all.joinCleanups();
+    all.unlist(m_pChildren);
 }
 
 void CCNode::detachChild(CCNode* child, bool doCleanup)
 {
     // The child's exit and cleanup handlers may remove it again: the removal under way does
     // the work (with the cleanup, if the nested one asks for it), the nested one returns.
-    if (Detaching::markUnderWay(child, doCleanup))
+    if (Detaching::markUnderWay(this, child, doCleanup))
     {
         return;
     }
     CCObjectHold holdSelf(this);
     CCObjectHold holdChild(child);
-    Detaching detaching(child, doCleanup);
-    // Running, not only under a running parent: a sibling's exit handler may remove it while
-    // this node's exit goes through its children.
-    if (child->isRunning())
-    {
-        child->onExitTransitionDidStart();
-        child->onExit();
-    }
-    if (detaching.cleanup())
-    {
-        child->cleanup();
-    }
-    if (child->m_pParent == this)
-    {
-        child->setParent(nullptr);
-    }
+    detachFromParent(this, child, doCleanup);
     m_pChildren->removeObject(child);
 }
 

@@ -322,6 +322,33 @@ protected:
         engine->clear();
         return out;
     }
+    /** Installs the engine; a retained parent "p" with the children named so, tagged from 1,
+     *  each with a node listener. */
+    Probe* family(std::map<std::string, Probe*>& nodes, std::initializer_list<const char*> children)
+    {
+        engine = RecordingScriptEngine::install();
+        Probe* parent = Probe::make("p");
+        parent->retain();
+        int tag = 0;
+        for (const char* name : children)
+        {
+            Probe* n = Probe::make(name);
+            n->addScriptEventListener(NODE_EVENT, 1);
+            parent->addChild(n, 0, ++tag);
+            nodes[name] = n;
+        }
+        return parent;
+    }
+    /** The names of the parent's listed children, in order. */
+    static std::vector<std::string> childNames(CCNode* parent)
+    {
+        std::vector<std::string> names;
+        for (unsigned int i = 0; i < parent->getChildrenCount(); ++i)
+        {
+            names.push_back(static_cast<Probe*>(parent->getChildren()->objectAtIndex(i))->name);
+        }
+        return names;
+    }
     RecordingScriptEngine* engine = nullptr;
 };
 
@@ -410,19 +437,9 @@ TEST_F(LifecycleTest, HandlersThatRemoveNodesTable)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        engine = RecordingScriptEngine::install();
-        Probe* parent = Probe::make("p");
-        parent->retain();
-        parent->addScriptEventListener(NODE_EVENT, 1);
         std::map<std::string, Probe*> nodes;
-        int tag = 0;
-        for (const char* name : {"a", "b", "c"})
-        {
-            Probe* n = Probe::make(name);
-            n->addScriptEventListener(NODE_EVENT, 1);
-            parent->addChild(n, 0, ++tag);
-            nodes[name] = n;
-        }
+        Probe* parent = family(nodes, {"a", "b", "c"});
+        parent->addScriptEventListener(NODE_EVENT, 1);
         bool acted = false;
         engine->onCall = [&](const RecordingScriptEngine::Call& call) {
             if (!acted && call.name == "executeNodeEvent" && call.object == nodes[c.node] && call.event == c.event)
@@ -438,14 +455,84 @@ TEST_F(LifecycleTest, HandlersThatRemoveNodesTable)
             got.erase(got.begin(), got.begin() + 4);  // the enter events
         }
         EXPECT_EQ(got, c.events);
-        V left;
-        for (unsigned int i = 0; i < parent->getChildrenCount(); ++i)
-        {
-            left.push_back(static_cast<Probe*>(parent->getChildren()->objectAtIndex(i))->name);
-        }
-        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(childNames(parent), c.left);
         EXPECT_FALSE(nodes[c.removed]->isRunning());
         engine->onCall = nullptr;
+        parent->release();
+        CCPoolManager::sharedPoolManager()->pop();
+        CCPoolManager::sharedPoolManager()->push();
+    }
+}
+
+// Handlers that change the children while the parent removes all of them (without cleanup):
+// every child of the start leaves once, a removal of one already detached joins the one under
+// way, and a child added meanwhile stays, listed once.
+TEST_F(LifecycleTest, HandlersDuringARemovalOfAllChildren)
+{
+    using V = std::vector<std::string>;
+    using Nodes = std::map<std::string, Probe*>;
+    struct Case
+    {
+        const char* what;
+        const char* node;  // whose exit handler acts
+        std::function<void(Probe* parent, Nodes& nodes)> act;
+        V events;
+        V left;
+    };
+    const std::vector<Case> cases = {
+        {"b removes a, already detached, with cleanup: a is cleaned up once, after the pass", "b",
+         [](Probe* p, Nodes& n) { p->removeChild(n["a"], true); },
+         V{"a.exitTransitionStart", "a.exit", "b.exitTransitionStart", "b.exit", "c.exitTransitionStart", "c.exit",
+           "a.cleanup"},
+         V{}},
+        {"a adds a new node: it enters and stays", "a", [](Probe* p, Nodes& n) { p->addChild(n["d"]); },
+         V{"a.exitTransitionStart", "a.exit", "d.enter", "d.enterTransitionFinish", "b.exitTransitionStart", "b.exit",
+           "c.exitTransitionStart", "c.exit"},
+         V{"d"}},
+        {"b adds a back: a enters again and is listed once", "b", [](Probe* p, Nodes& n) { p->addChild(n["a"]); },
+         V{"a.exitTransitionStart", "a.exit", "b.exitTransitionStart", "b.exit", "a.enter", "a.enterTransitionFinish",
+           "c.exitTransitionStart", "c.exit"},
+         V{"a"}},
+        {"b adds a back and removes it again: a leaves", "b",
+         [](Probe* p, Nodes& n) {
+             p->addChild(n["a"]);
+             p->removeChild(n["a"], false);
+         },
+         V{"a.exitTransitionStart", "a.exit", "b.exitTransitionStart", "b.exit", "a.enter", "a.enterTransitionFinish",
+           "a.exitTransitionStart", "a.exit", "c.exitTransitionStart", "c.exit"},
+         V{}},
+        {"a removes all children again, with cleanup: each leaves once and is cleaned up", "a",
+         [](Probe* p, Nodes&) { p->removeAllChildrenWithCleanup(true); },
+         V{"a.exitTransitionStart", "a.exit", "b.exitTransitionStart", "b.exit", "b.cleanup", "c.exitTransitionStart",
+           "c.exit", "c.cleanup", "a.cleanup"},
+         V{}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Nodes nodes;
+        Probe* parent = family(nodes, {"a", "b", "c"});
+        nodes["d"] = Probe::make("d");
+        nodes["d"]->addScriptEventListener(NODE_EVENT, 1);
+        parent->onEnter();
+        events();
+        bool acted = false;
+        engine->onCall = [&](const RecordingScriptEngine::Call& call) {
+            if (!acted && call.name == "executeNodeEvent" && call.object == nodes[c.node] && call.event == 1)
+            {
+                acted = true;
+                c.act(parent, nodes);
+            }
+        };
+        parent->removeAllChildrenWithCleanup(false);
+        engine->onCall = nullptr;
+        EXPECT_EQ(events(), c.events);
+        EXPECT_EQ(childNames(parent), c.left);
+        for (auto& named : nodes)
+        {
+            EXPECT_EQ(named.second->isRunning(), named.second->getParent() == parent) << named.first;
+        }
+        parent->onExit();
         parent->release();
         CCPoolManager::sharedPoolManager()->pop();
         CCPoolManager::sharedPoolManager()->push();

@@ -84,7 +84,7 @@ bool AppController::didFinishLaunching()
     host::HostMainLoop& loop = host::HostMainLoop::shared();
     loop.setHeadless(m_options.headless);
     loop.setFixedDeltaTime(m_options.fixedDeltaTime);
-    loop.setStepByFrameInterval(m_options.headless && m_options.fixedDeltaTime < 0);
+    loop.setStepByAnimationInterval(m_options.headless && m_options.fixedDeltaTime < 0);
     // Alerts show as dialogs in a window; headless, a setting answers them.
     host::HostAlerts::shared().setPresenter(m_options.headless ? host::HostAlerts::answerOnNextTurn
                                                                : SDLAlertDialog::present);

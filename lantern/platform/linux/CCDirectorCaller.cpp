@@ -66,11 +66,12 @@ void CCDirectorCaller::doCaller()
     }
     host::HostMainLoop& loop = host::HostMainLoop::shared();
     CCDirector* director = CCDirector::sharedDirector();
-    if (loop.frameDeltaTime() > 0) {
+    const double step = loop.frameDeltaTime(director->getAnimationInterval());
+    if (step > 0) {
         if (director->getFrameClock() != &s_fixedClock) {
             director->setFrameClock(&s_fixedClock);
         }
-        s_fixedClock.advance(loop.frameDeltaTime());
+        s_fixedClock.advance(step);
     }
     director->mainLoop();
     host::HostDefaultsStore::flushIfDue();

@@ -96,7 +96,7 @@ void HostMainLoop::reset()
     m_framesFired = 0;
     m_quit = false;
     m_fixedDeltaTime = 0;
-    m_stepByFrameInterval = false;
+    m_stepByAnimationInterval = false;
     std::lock_guard<std::mutex> lock(m_postedMutex);
     m_posted.clear();
 }

@@ -38,16 +38,17 @@ public:
     /** A delta time every frame uses instead of the clock; 0 means "use the clock". */
     void setFixedDeltaTime(double seconds) { m_fixedDeltaTime = seconds > 0 ? seconds : 0; }
     double fixedDeltaTime() const { return m_fixedDeltaTime; }
-    /** Without a fixed delta time, step each frame by the frame timer's interval (the
-     *  director's animation interval in whole refreshes) instead of the clock. */
-    void setStepByFrameInterval(bool step) { m_stepByFrameInterval = step; }
-    /** The delta time of the next frame: the fixed one, the frame interval, or 0 for the clock. */
-    double frameDeltaTime() const
+    /** Without a fixed delta time, step each frame by the director's current animation
+     *  interval instead of the clock. */
+    void setStepByAnimationInterval(bool step) { m_stepByAnimationInterval = step; }
+    /** The delta time of the next frame of a director whose animation interval is the one given:
+     *  the fixed one, that interval, or 0 for the clock (an interval that is not positive too). */
+    double frameDeltaTime(double animationInterval) const
     {
         if (m_fixedDeltaTime > 0) {
             return m_fixedDeltaTime;
         }
-        return m_stepByFrameInterval ? m_interval / kRefreshRate : 0;
+        return m_stepByAnimationInterval && animationInterval > 0 ? animationInterval : 0;
     }
 
     /** One turn: events, posted work, then the frame timer when it is due (always when
@@ -71,7 +72,7 @@ private:
     bool m_headless = false;
     std::atomic<bool> m_quit{false};  // set from signal handlers too
     double m_fixedDeltaTime = 0;
-    bool m_stepByFrameInterval = false;
+    bool m_stepByAnimationInterval = false;
     std::mutex m_postedMutex;
     std::vector<std::function<void()>> m_posted;
 };

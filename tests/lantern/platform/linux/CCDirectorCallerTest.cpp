@@ -105,3 +105,27 @@ TEST_F(CCDirectorCallerTest, FixedDeltaTimeDrivesTheDirectorsClock)
     EXPECT_EQ(1, caller->interval());
     director->setFrameClock(nullptr);
 }
+
+// Headless, each frame steps by the director's interval as it is then, not by the whole
+// refreshes the frame timer waits (0.0333 s would be one refresh, 1/60 s); a fixed delta wins.
+TEST_F(CCDirectorCallerTest, HeadlessFramesStepByTheDirectorsCurrentInterval)
+{
+    test::HeadlessGL gl(16, 16);
+    ASSERT_TRUE(gl.ok());
+    CCDirector* director = CCDirector::sharedDirector();
+    director->startAnimation();
+    loop().setStepByAnimationInterval(true);
+    CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+    const struct { double interval; double fixed; double step; } cases[] = {
+        {1.0 / 60, 0, 1.0 / 60}, {1.0 / 30, 0, 1.0 / 30}, {0.0333, 0, 0.0333}, {1.0 / 45, 0, 1.0 / 45},
+        {1.0 / 24, 0, 1.0 / 24}, {1.0 / 30, 0.02, 0.02},
+    };
+    for (const auto& c : cases) {
+        loop().setFixedDeltaTime(c.fixed);
+        director->setAnimationInterval(c.interval);
+        caller->doCaller();
+        caller->doCaller();
+        EXPECT_NEAR(c.step, director->getDeltaTime(), 1e-6) << c.interval << " " << c.fixed;
+    }
+    director->setFrameClock(nullptr);
+}

@@ -49,6 +49,47 @@ void BM_RemoveAllChildren(benchmark::State& state)
 }
 BENCHMARK(BM_RemoveAllChildren)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The reference for the work per child: as many parents, one child each, each parent removing
+// its only child; the nodes take the same memory as the children of one parent above.
+void BM_RemoveOnlyChildOfEach(benchmark::State& state)
+{
+    const int n = (int)state.range(0);
+    CCDirector::sharedDirector();
+    CCPoolManager::sharedPoolManager()->push();
+    std::vector<CCNode*> parents;
+    for (int i = 0; i < n; ++i)
+    {
+        parents.push_back(new CCNode());
+        parents.back()->onEnter();
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (CCNode* parent : parents)
+        {
+            CCNode* child = new CCNode();
+            parent->addChild(child);
+            child->release();
+        }
+        state.ResumeTiming();
+        for (CCNode* parent : parents)
+        {
+            parent->removeAllChildrenWithCleanup(true);
+        }
+        state.PauseTiming();
+        CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
+        state.ResumeTiming();
+    }
+    perChild(state, n);
+    for (CCNode* parent : parents)
+    {
+        parent->onExit();
+        parent->release();
+    }
+    CCPoolManager::sharedPoolManager()->pop();
+}
+BENCHMARK(BM_RemoveOnlyChildOfEach)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // The reference: an array of the same nodes emptied at once (the nodes are held elsewhere, so
 // none is freed).
 void BM_ArrayOfNodesEmptied(benchmark::State& state)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cocoa/ccCreateIfInit.h"
@@ -414,11 +414,13 @@ public:
             }
             if (d->m_parent == parent && !child->getParent())
             {
-                auto it = d->m_detached.find(child);
-                if (it != d->m_detached.end())
+                for (Detached& entry : d->m_detached)
                 {
-                    it->second.asked = it->second.asked || cleanup;
-                    return true;
+                    if (entry.child == child)
+                    {
+                        entry.asked = entry.asked || cleanup;
+                        return true;
+                    }
                 }
             }
         }
@@ -426,26 +428,23 @@ public:
     }
 
     /** A child detached by the removal of all (cleaned up, or not). */
-    void detached(CCNode* child, bool cleaned) { m_detached.emplace(child, Cleanup{cleaned, cleaned}); }
+    void detached(CCNode* child, bool cleaned) { m_detached.push_back(Detached{child, cleaned, cleaned}); }
 
     /** Cleans up the detached children whose cleanup a later removal asked for (a cleanup
      *  handler may ask for more). */
     void joinCleanups()
     {
-        for (std::vector<CCNode*> asked;; asked.clear())
+        for (bool more = true; more;)
         {
-            for (auto& entry : m_detached)
+            more = false;
+            for (size_t i = 0; i < m_detached.size(); ++i)
             {
-                if (entry.second.asked && !entry.second.done)
+                if (m_detached[i].asked && !m_detached[i].done)
                 {
-                    entry.second.done = true;
-                    asked.push_back(entry.first);
+                    m_detached[i].done = more = true;
+                    m_detached[i].child->cleanup();
                 }
             }
-            if (asked.empty())
-                return;
-            for (CCNode* child : asked)
-                child->cleanup();
         }
     }
 
@@ -454,18 +453,50 @@ public:
     void unlist(CCArray* children)
     {
         ccArray* list = children->data;
+        std::vector<CCObject*> kept;
         std::vector<CCObject*> unlisted;
+        kept.reserve(list->num);
         unlisted.reserve(m_detached.size());
-        unsigned int kept = 0;
+        // Mostly the detached children are listed in the order they were detached.
+        size_t next = 0;
         for (unsigned int i = 0; i < list->num; ++i)
         {
             CCObject* entry = list->arr[i];
-            if (m_detached.erase(static_cast<CCNode*>(entry)))
+            if (next < m_detached.size() && entry == m_detached[next].child)
+            {
                 unlisted.push_back(entry);
+                ++next;
+            }
             else
-                list->arr[kept++] = entry;
+            {
+                kept.push_back(entry);
+            }
         }
-        list->num = kept;
+        if (next != m_detached.size())
+        {
+            // A handler moved some (one taken out, added again and removed): one entry each.
+            std::unordered_multiset<CCObject*> detached;
+            for (const Detached& entry : m_detached)
+                detached.insert(entry.child);
+            kept.clear();
+            unlisted.clear();
+            for (unsigned int i = 0; i < list->num; ++i)
+            {
+                CCObject* entry = list->arr[i];
+                auto it = detached.find(entry);
+                if (it != detached.end())
+                {
+                    detached.erase(it);
+                    unlisted.push_back(entry);
+                }
+                else
+                {
+                    kept.push_back(entry);
+                }
+            }
+        }
+        std::copy(kept.begin(), kept.end(), list->arr);
+        list->num = static_cast<unsigned int>(kept.size());
         for (CCObject* entry : unlisted)
         {
             CCObjectHold hold(entry);
@@ -474,15 +505,16 @@ public:
     }
 
 private:
-    struct Cleanup
+    struct Detached
     {
-        bool asked;
-        bool done;
+        CCNode* child;
+        bool asked;  // a cleanup, asked for
+        bool done;   // and made
     };
     CCNode* m_child;
     bool m_cleanup;
     CCNode* m_parent = nullptr;
-    std::unordered_map<CCNode*, Cleanup> m_detached;
+    std::vector<Detached> m_detached;
     static std::vector<Detaching*> s_underWay;
 };
 

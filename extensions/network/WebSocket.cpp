@@ -39,6 +39,14 @@ void wakeAtDeadline(lws_sorted_usec_list_t*)
 {
 }
 
+// Sockets disposed of while their workers finish a close (main thread only; never destroyed,
+// as a socket may end during static destruction).
+std::vector<WebSocket*>& disposedSockets()
+{
+    static std::vector<WebSocket*>* sockets = new std::vector<WebSocket*>();
+    return *sockets;
+}
+
 int lwsCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len)
 {
     return WebSocketCallbackWrapper::onSocketCallback(wsi, static_cast<int>(reason), user, in, len);
@@ -164,6 +172,7 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
     m_handshakeDeadline = std::chrono::steady_clock::now()
                           + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(timeout));
+    deleteDisposed();
     m_wsHelper = new WsThreadHelper();
     LiveObjects<WebSocket>::add(this);
     ShutdownRegistry::join(ShutdownRegistry::kConnections, "WebSockets", &WebSocket::stopAllWorkers);
@@ -193,6 +202,42 @@ void WebSocket::stopAllWorkers()
         ws->wakeWorker();
         ws->m_wsHelper->m_subThreadInstance.joinWithin(ShutdownRegistry::kWorkerLimit);
     });
+    deleteDisposed();
+}
+
+void WebSocket::dispose(WebSocket* ws)
+{
+    ws->close();
+    deleteDisposed();
+    if (ws->m_wsHelper && ws->m_closeStatus != 0 && !ws->m_wsHelper->m_subThreadInstance.ended())
+    {
+        disposedSockets().push_back(ws);
+        return;
+    }
+    delete ws;
+}
+
+void WebSocket::deleteDisposed()
+{
+    std::vector<WebSocket*>& sockets = disposedSockets();
+    std::vector<WebSocket*> ended;
+    for (auto it = sockets.begin(); it != sockets.end();)
+    {
+        // A worker left running at the end of the process keeps its socket.
+        if ((*it)->m_wsHelper->m_subThreadInstance.ended())
+        {
+            ended.push_back(*it);
+            it = sockets.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+    for (WebSocket* ws : ended)
+    {
+        delete ws;
+    }
 }
 
 void WebSocket::requestClose(int status)

@@ -98,6 +98,12 @@ public:
      *  starts. */
     static void stopAllWorkers();
 
+    /** Closes as close() does and deletes the socket without waiting for its worker: a close
+     *  under way goes on there, and the socket is deleted once the worker has ended (checked
+     *  when a socket starts or is disposed of), at the latest by stopAllWorkers(). For owners
+     *  that must not wait, such as a collector. */
+    static void dispose(WebSocket* ws);
+
     const std::string& getHost() const { return m_host; }
     int getPort() const { return m_port; }
     const std::string& getPath() const { return m_path; }
@@ -125,6 +131,8 @@ private:
      *  ends the worker and waits for it. */
     void stopWorker();
     void destroyContext();
+    /** Deletes the disposed sockets whose workers have been joined or have ended. */
+    static void deleteDisposed();
     int receive(lws* wsi, const char* in, size_t len);
     /** Has the library write the close frame of the status and wait, within a bound, for the
      *  answer; the writeable callback's return value. */

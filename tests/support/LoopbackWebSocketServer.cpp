@@ -30,7 +30,8 @@ const lws_protocols kProtocols[] = {
 
 }  // namespace
 
-LoopbackWebSocketServer::LoopbackWebSocketServer(const std::string& greeting) : m_greeting(greeting)
+LoopbackWebSocketServer::LoopbackWebSocketServer(const std::string& greeting)
+    : m_greeting(greeting)
 {
     lws_set_log_level(LLL_ERR, nullptr);
     lws_context_creation_info info;

@@ -21,10 +21,6 @@ const char* const WebSocket::kHandshakeTimeoutKey = "websocket.handshake_timeout
 namespace {
 
 const char* const kDefaultProtocol = "default-protocol";
-// The library's write mode of a close frame, which its public list leaves out in favour of a
-// close that ends the connection as soon as the frame is out.
-const lws_write_protocol kWriteClose = static_cast<lws_write_protocol>(4);
-const int kPausePassMs = 50;
 
 char* copyName(const std::string& name)
 {
@@ -41,6 +37,14 @@ bool startsWith(const std::string& text, const char* prefix)
 // The handshake timer only ends the service's wait; the worker's pass checks the deadline.
 void wakeAtDeadline(lws_sorted_usec_list_t*)
 {
+}
+
+// Sockets disposed of while their workers finish a close (main thread only; never destroyed,
+// as a socket may end during static destruction).
+std::vector<WebSocket*>& disposedSockets()
+{
+    static std::vector<WebSocket*>* sockets = new std::vector<WebSocket*>();
+    return *sockets;
 }
 
 int lwsCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len)
@@ -168,6 +172,7 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
     m_handshakeDeadline = std::chrono::steady_clock::now()
                           + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(timeout));
+    deleteDisposed();
     m_wsHelper = new WsThreadHelper();
     LiveObjects<WebSocket>::add(this);
     ShutdownRegistry::join(ShutdownRegistry::kConnections, "WebSockets", &WebSocket::stopAllWorkers);
@@ -197,6 +202,42 @@ void WebSocket::stopAllWorkers()
         ws->wakeWorker();
         ws->m_wsHelper->m_subThreadInstance.joinWithin(ShutdownRegistry::kWorkerLimit);
     });
+    deleteDisposed();
+}
+
+void WebSocket::dispose(WebSocket* ws)
+{
+    ws->close();
+    deleteDisposed();
+    if (ws->m_wsHelper && ws->m_closeStatus != 0 && !ws->m_wsHelper->m_subThreadInstance.ended())
+    {
+        disposedSockets().push_back(ws);
+        return;
+    }
+    delete ws;
+}
+
+void WebSocket::deleteDisposed()
+{
+    std::vector<WebSocket*>& sockets = disposedSockets();
+    std::vector<WebSocket*> ended;
+    for (auto it = sockets.begin(); it != sockets.end();)
+    {
+        // A worker left running at the end of the process keeps its socket.
+        if ((*it)->m_wsHelper->m_subThreadInstance.ended())
+        {
+            ended.push_back(*it);
+            it = sockets.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+    for (WebSocket* ws : ended)
+    {
+        delete ws;
+    }
 }
 
 void WebSocket::requestClose(int status)
@@ -281,18 +322,11 @@ int WebSocket::getReadyState()
 
 void WebSocket::wakeWorker()
 {
+    std::lock_guard<std::mutex> lock(m_contextMutex);
+    if (m_wsContext)
     {
-        std::lock_guard<std::mutex> lock(m_contextMutex);
-        if (m_wsContext)
-        {
-            lws_cancel_service(m_wsContext);
-        }
+        lws_cancel_service(m_wsContext);
     }
-    {
-        std::lock_guard<std::mutex> lock(m_wakeMutex);
-        m_wakePending = true;
-    }
-    m_wake.notify_one();
 }
 
 void WebSocket::queueToUI(unsigned int kind, Data* data)
@@ -327,7 +361,8 @@ void WebSocket::onSubThreadStarted()
     info.gid = -1;
     info.uid = -1;
     info.user = this;
-    info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+    // Only "wss://" sets up TLS, whose start (the system's certificates) takes tenths of a second.
+    info.options = m_secure ? LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT : 0;
     // The library's start-up notices are lines about normal operation.
     lws_set_log_level(LLL_ERR | LLL_WARN | (CCLogGetLevel() >= kCCLogLevelDebug ? LLL_NOTICE : 0), nullptr);
     lws_context* context = lws_create_context(&info);
@@ -423,6 +458,7 @@ int WebSocket::onSubThreadLoop()
         {
             lws_callback_on_writable(m_wsInstance);
         }
+        // Waits for the socket, a wake from the main thread or the library's timers.
         lws_service(m_wsContext, 0);
         // The library holds back a frame's payload until its buffer fills, but the header's
         // length is known at once: a message past the limit is refused before it arrives.
@@ -433,17 +469,6 @@ int WebSocket::onSubThreadLoop()
             lws_callback_on_writable(m_wsInstance);
         }
     }
-    // Output waiting goes out at once, and after a write or a read the library is serviced again;
-    // otherwise pause between passes, ended early by a wake.
-    const bool wrote = m_activePass;
-    m_activePass = false;
-    if (!wrote && !m_wsHelper->hasOutput())
-    {
-        std::unique_lock<std::mutex> lock(m_wakeMutex);
-        m_wake.wait_for(lock, std::chrono::milliseconds(kPausePassMs), [this] { return m_wakePending; });
-    }
-    std::lock_guard<std::mutex> lock(m_wakeMutex);
-    m_wakePending = false;
     return 0;
 }
 
@@ -537,7 +562,6 @@ int WebSocket::onSocketCallback(lws* wsi, int reason, void*, void* in, ssize_t l
     case LWS_CALLBACK_CLIENT_CLOSED:
         CCLogDebug("connection closing..");
         m_established = false;
-        m_activePass = true;  // the next pass ends the worker at once
         m_wsHelper->quitSubThread();
         if (m_readyState.exchange(kStateClosed) != kStateClosed && !m_closeQueued)
         {
@@ -580,22 +604,21 @@ int WebSocket::onSocketCallback(lws* wsi, int reason, void*, void* in, ssize_t l
 
 int WebSocket::sendClose(lws* wsi, int status)
 {
-    // Written as a frame rather than through the library's close, which ends the connection as
-    // soon as the frame is out: a peer that has not read the frame by then may never see it.
+    // The library writes the close frame when the callback returns non-zero and ends the
+    // connection at the peer's answer; the deadline bounds that wait.
     static const char kGoingAway[] = "going away";
-    const size_t textLength = status == LWS_CLOSE_STATUS_GOINGAWAY ? sizeof kGoingAway - 1 : 0;
-    unsigned char frame[LWS_PRE + 2 + sizeof kGoingAway];
-    frame[LWS_PRE] = static_cast<unsigned char>(status >> 8);
-    frame[LWS_PRE + 1] = static_cast<unsigned char>(status & 0xFF);
-    std::memcpy(frame + LWS_PRE + 2, kGoingAway, textLength);
+    unsigned char text[sizeof kGoingAway];
+    std::memcpy(text, kGoingAway, sizeof kGoingAway - 1);
+    const bool goingAway = status == LWS_CLOSE_STATUS_GOINGAWAY;
+    lws_close_reason(wsi, static_cast<lws_close_status>(status), goingAway ? text : nullptr,
+                     goingAway ? sizeof kGoingAway - 1 : 0);
     m_closeHandshake = true;
-    m_activePass = true;
     m_closeDeadline = std::chrono::steady_clock::now()
                       + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                           std::chrono::duration<double>(ShutdownRegistry::kWorkerLimit));
     lws_sul_schedule(m_wsContext, 0, m_handshakeTimer, &wakeAtDeadline,
                      static_cast<lws_usec_t>(ShutdownRegistry::kWorkerLimit * 1e6));
-    return lws_write(wsi, frame + LWS_PRE, 2 + textLength, kWriteClose) < 0 ? -1 : 0;
+    return -1;
 }
 
 void WebSocket::failConnection(lws* wsi, int status)
@@ -632,7 +655,6 @@ int WebSocket::receive(lws* wsi, const char* in, size_t len)
         return -1;
     }
     m_received.insert(m_received.end(), in, in + len);
-    m_activePass = true;
     m_pendingFrameDataLen = pending;
     if (m_pendingFrameDataLen > 0 || !lws_is_final_fragment(wsi))
     {
@@ -702,7 +724,6 @@ void WebSocket::writeNext(lws* wsi)
         int written = lws_write(wsi, buf.data() + LWS_PRE, n, static_cast<lws_write_protocol>(mode));
         if (written >= 0)
         {
-            m_activePass = true;
             if (last)
             {
                 queue.pop_front();

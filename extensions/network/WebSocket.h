@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -99,6 +98,12 @@ public:
      *  starts. */
     static void stopAllWorkers();
 
+    /** Closes as close() does and deletes the socket without waiting for its worker: a close
+     *  under way goes on there, and the socket is deleted once the worker has ended (checked
+     *  when a socket starts or is disposed of), at the latest by stopAllWorkers(). For owners
+     *  that must not wait, such as a collector. */
+    static void dispose(WebSocket* ws);
+
     const std::string& getHost() const { return m_host; }
     int getPort() const { return m_port; }
     const std::string& getPath() const { return m_path; }
@@ -117,6 +122,7 @@ private:
 
     void queueToUI(unsigned int kind, Data* data = nullptr);
     void reportFailure();
+    /** Ends the worker's wait in the library's service. */
     void wakeWorker();
     /** Has the worker send a close frame of the status at its next write turn (the first
      *  status asked stays). */
@@ -125,8 +131,11 @@ private:
      *  ends the worker and waits for it. */
     void stopWorker();
     void destroyContext();
+    /** Deletes the disposed sockets whose workers have been joined or have ended. */
+    static void deleteDisposed();
     int receive(lws* wsi, const char* in, size_t len);
-    /** Writes the close frame of the status and waits, within a bound, for the answer. */
+    /** Has the library write the close frame of the status and wait, within a bound, for the
+     *  answer; the writeable callback's return value. */
     int sendClose(lws* wsi, int status);
     /** Closes with the status, reporting an error and then the close to the delegate. */
     void failConnection(lws* wsi, int status);
@@ -152,7 +161,6 @@ private:
     // Worker-side bookkeeping: one error and one close reach the delegate at most.
     bool m_errorQueued = false;
     bool m_closeQueued = false;
-    bool m_activePass = false;
     /** A close of ours is out, or the library is sending one, and its answer is awaited. */
     bool m_closeHandshake = false;
     /** The opening handshake completed and the connection has not ended. */
@@ -169,10 +177,6 @@ private:
     lws_sorted_usec_list* m_handshakeTimer = nullptr;
     // Guards the context pointer against a wake from the main thread while it is destroyed.
     std::mutex m_contextMutex;
-    // Lets the worker's pause between passes end early when output or a close arrives.
-    std::mutex m_wakeMutex;
-    std::condition_variable m_wake;
-    bool m_wakePending = false;
 };
 
 /** The library's callback: forwards to the socket kept as the context's user pointer. */

@@ -10,6 +10,7 @@
 #include <tiffio.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -883,8 +884,11 @@ TEST(PlayerTest, AGameEndsCleanlyWhateverWorkIsInFlight)
     }
 }
 
-// A game with only an open handler ends 20 frames after the open, with the player and the server
-// sharing two cores: every exit sends the going-away frame and lets the answer arrive.
+// A game's socket to a server that greets it at once, the player and the server sharing two
+// cores with a busy loop beside: the socket opens within the game's first frames, and every end
+// of it sends its close frame and lets the answer arrive. "end" games have only an open handler
+// and end the director 20 frames after the open; "close" games close two frames after the open,
+// get their close event and play on. Either gives up at frame 900 without an open.
 TEST(PlayerTest, EveryExitSaysGoingAwayOnTwoCores)
 {
     cpu_set_t all;
@@ -896,36 +900,70 @@ TEST(PlayerTest, EveryExitSaysGoingAwayOnTwoCores)
             CPU_SET(cpu, &two);
         }
     }
-    // This thread's set passes to the server's thread and to the player.
+    // This thread's set passes to the server's thread, the busy loop and the player.
     ASSERT_EQ(0, sched_setaffinity(0, sizeof two, &two));
     struct Restore
     {
         cpu_set_t set;
         ~Restore() { sched_setaffinity(0, sizeof set, &set); }
     } restore{all};
+    std::atomic<bool> busy{true};
+    std::thread loop([&busy] {
+        while (busy) {
+        }
+    });
+    struct Stop
+    {
+        std::atomic<bool>& busy;
+        std::thread& loop;
+        ~Stop()
+        {
+            busy = false;
+            loop.join();
+        }
+    } stop{busy, loop};
 
+    struct Row
+    {
+        const char* mode;
+        int code;
+    };
+    const Row rows[] = {{"end", 1001}, {"close", 1000}};
     test::TempDir tmp;
     const int runs = 10;
-    for (int run = 0; run < runs; ++run) {
-        SCOPED_TRACE("run " + std::to_string(run));
-        test::LoopbackWebSocketServer server;
-        tmp.write("game/scripts/main.lua",
-                  "SOCKET = WebSocket:create('" + server.url() + "')\n"
-                  "local opened, frames = false, 0\n"
-                  "SOCKET:registerScriptHandler(function() opened = true end, kWebSocketScriptHandlerOpen)\n"
-                  "CCDirector:sharedDirector():runWithScene(CCScene:create())\n"
-                  "CCDirector:sharedDirector():getScheduler():scheduleScriptFunc(function()\n"
-                  "  frames = frames + (opened and 1 or 0)\n"
-                  "  if frames == 20 then CCDirector:sharedDirector():endToLua() end\n"
-                  "end, 0, false)\n");
-        std::string out;
-        ASSERT_EQ(0, runPlayerWithOutput("", "--headless --frames 100000 --fixed-dt 0.016666668 --data-dir "
-                                                 + quoted(tmp.file("data")) + " " + quoted(tmp.file("game")), &out))
-            << out;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (server.endedConnections() == 0 && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (const Row& row : rows) {
+        for (int run = 0; run < runs; ++run) {
+            SCOPED_TRACE(std::string(row.mode) + " run " + std::to_string(run));
+            test::LoopbackWebSocketServer server("hello");
+            tmp.write("game/scripts/main.lua",
+                      "MODE = '" + std::string(row.mode) + "'\n"
+                      "SOCKET = WebSocket:create('" + server.url() + "')\n"
+                      "local frames, opened, closed = 0, nil, false\n"
+                      "SOCKET:registerScriptHandler(function() opened = frames end, kWebSocketScriptHandlerOpen)\n"
+                      "if MODE == 'close' then\n"
+                      "  SOCKET:registerScriptHandler(function() closed = true end, kWebSocketScriptHandlerClose)\n"
+                      "end\n"
+                      "CCDirector:sharedDirector():runWithScene(CCScene:create())\n"
+                      "CCDirector:sharedDirector():getScheduler():scheduleScriptFunc(function()\n"
+                      "  frames = frames + 1\n"
+                      "  if MODE == 'close' and opened and frames == opened + 2 then SOCKET:close() end\n"
+                      "  if (opened and frames == opened + 20) or frames == 900 then\n"
+                      "    print('opened ' .. tostring(opened ~= nil) .. ' closed ' .. tostring(closed))\n"
+                      "    CCDirector:sharedDirector():endToLua()\n"
+                      "  end\n"
+                      "end, 0, false)\n");
+            std::string out;
+            ASSERT_EQ(0, runPlayerWithOutput("", "--headless --frames 100000 --fixed-dt 0.016666668 --data-dir "
+                                                     + quoted(tmp.file("data")) + " " + quoted(tmp.file("game")),
+                                             &out))
+                << out;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (server.endedConnections() == 0 && std::chrono::steady_clock::now() < end) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_EQ(std::vector<int>{row.code}, server.closeCodes()) << out;
+            const bool closes = std::string(row.mode) == "close";
+            EXPECT_NE(std::string::npos, out.find(closes ? "opened true closed true" : "opened true")) << out;
         }
-        EXPECT_EQ(std::vector<int>{1001}, server.closeCodes()) << out;
     }
 }

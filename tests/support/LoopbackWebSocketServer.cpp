@@ -30,7 +30,8 @@ const lws_protocols kProtocols[] = {
 
 }  // namespace
 
-LoopbackWebSocketServer::LoopbackWebSocketServer()
+LoopbackWebSocketServer::LoopbackWebSocketServer(const std::string& greeting)
+    : m_greeting(greeting)
 {
     lws_set_log_level(LLL_ERR, nullptr);
     lws_context_creation_info info;
@@ -178,6 +179,10 @@ int LoopbackWebSocketServer::callback(lws* wsi, int reason, void* in, size_t len
         m_message.clear();
         m_frameLength = 0;
         m_quiet = false;
+        if (!m_greeting.empty())
+        {
+            queue(m_greeting, LWS_WRITE_TEXT);
+        }
         break;
     case LWS_CALLBACK_CLOSED:
         if (wsi == m_wsi)

@@ -28,7 +28,8 @@ namespace test {
  *   "as-text:<bytes>"  answers with the bytes as one text frame, valid UTF-8 or not
  *   "declare:<n>:<k>"  sends a binary frame header declaring n bytes, then only k of them
  *
- * An upgrade that is never answered is LoopbackHttpServer's /stall.
+ * A greeting given at construction is sent as a text message right after each opening
+ * handshake. An upgrade that is never answered is LoopbackHttpServer's /stall.
  */
 class LoopbackWebSocketServer
 {
@@ -39,7 +40,7 @@ public:
         bool final;
     };
 
-    LoopbackWebSocketServer();
+    explicit LoopbackWebSocketServer(const std::string& greeting = "");
     ~LoopbackWebSocketServer();
     LoopbackWebSocketServer(const LoopbackWebSocketServer&) = delete;
     LoopbackWebSocketServer& operator=(const LoopbackWebSocketServer&) = delete;
@@ -73,6 +74,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_resume{false};
     int m_port = 0;
+    const std::string m_greeting;
 
     mutable std::mutex m_mutex;
     std::vector<Frame> m_frames;

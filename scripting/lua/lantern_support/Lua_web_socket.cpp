@@ -20,12 +20,17 @@ using extension::WebSocket;
 
 LuaWebSocket::~LuaWebSocket()
 {
+    releaseHandlers();
+    close();
+}
+
+void LuaWebSocket::releaseHandlers()
+{
     for (const auto& entry : m_handlers)
     {
         releaseHandler(entry.second);
     }
     m_handlers.clear();
-    close();
 }
 
 void LuaWebSocket::releaseHandler(int handler)
@@ -302,9 +307,15 @@ int unregisterScriptHandler00(lua_State* L)
     return 0;
 }
 
+// The collection never waits for the peer: the close goes on on the socket's worker.
 int collect(lua_State* L)
 {
-    delete luab_objectat<LuaWebSocket, LuaWebSocket>(L, 1);
+    LuaWebSocket* socket = luab_objectat<LuaWebSocket, LuaWebSocket>(L, 1);
+    if (socket)
+    {
+        socket->releaseHandlers();
+        WebSocket::dispose(socket);
+    }
     return 0;
 }
 

@@ -42,6 +42,8 @@ public:
     void unregisterScriptHandler(int kind);
     /** The handler id stored for the kind, or -1. */
     int getScriptHandler(int kind) const;
+    /** Releases every handler: no script hears of the socket after. */
+    void releaseHandlers();
 
 private:
     void callHandler(int kind, const char* text);

@@ -380,6 +380,23 @@ TEST_F(WebSocketTest, CloseByClientCallsCloseOnceAndStopsDelivery)
     EXPECT_EQ(server.closeCodes(), std::vector<int>{1000});
 }
 
+// The library keeps the connection after writing the close frame until the peer answers: a
+// peer that reads again only well after the close still gets the frame, whole.
+TEST_F(WebSocketTest, ACloseReachesAPeerThatReadsLate)
+{
+    LoopbackWebSocketServer server;
+    auto ws = connect(server.url());
+    ws->send("pause");
+    ASSERT_TRUE(runUntil([&] { return server.messages().size() == 1; }, 5));
+    ws->close();
+    settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(0, server.endedConnections());
+    server.resumeReading();
+    EXPECT_TRUE(runUntil([&] { return server.endedConnections() == 1; }, 5));
+    EXPECT_EQ(server.closeCodes(), std::vector<int>{1000});
+}
+
 // The end of an open socket sends a normal closure and waits for the answer.
 TEST_F(WebSocketTest, DestroyingAnOpenSocketClosesNormally)
 {

@@ -1,14 +1,18 @@
 // The WebSocket class from Lua against the loopback server: an echo of text and binary
 // messages, the close and error handlers, the handler ids a socket holds, and its collection;
-// a close and the collection of an open socket send a normal closure.
+// a close and the collection of an open socket send a normal closure, the collection without
+// waiting for the peer.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "extensions/network/WebSocket.h"
+#include "support/LiveObjects.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/LoopbackWebSocketServer.h"
 #include "tests/scripting/lua/bindings/ExtrasBindingFixture.h"
@@ -39,6 +43,13 @@ protected:
         while (server.closeCodes().empty() && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return server.closeCodes();
+    }
+
+    static int liveSockets()
+    {
+        int n = 0;
+        LiveObjects<extension::WebSocket>::forEach([&n](extension::WebSocket*) { ++n; });
+        return n;
     }
 
     std::string lastMessage()
@@ -104,11 +115,54 @@ TEST_F(LuaWebSocketTest, CollectedSocketsCloseWithoutCallingTheirHandlers)
     ASSERT_TRUE(runUntil("log[1] == 'open'"));
     run("ws = nil; collectgarbage(); collectgarbage()");
     EXPECT_EQ(baseline, handlerCount());
-    // The collection waited for the answer to its normal closure.
-    EXPECT_EQ(std::vector<int>{1000}, server.closeCodes());
+    EXPECT_EQ(std::vector<int>{1000}, closeCodes());
     for (int i = 0; i < 10; ++i)
         frame();
     EXPECT_EQ("1", eval("#log"));
+}
+
+// The collection hands each close to the socket's worker: three peers that read nothing until
+// the collection has returned still get their closes, and the main thread never waits for them.
+TEST_F(LuaWebSocketTest, CollectingOpenSocketsWaitsForNoPeer)
+{
+    LoopbackWebSocketServer peers[3];
+    run("socks, opened = {}, 0");
+    for (LoopbackWebSocketServer& peer : peers)
+    {
+        run("local s = WebSocket:create('" + peer.url() + "'); socks[#socks + 1] = s; "
+            "s:registerScriptHandler(function() opened = opened + 1 end, kWebSocketScriptHandlerOpen)");
+    }
+    ASSERT_TRUE(runUntil("opened == 3"));
+    run("for _, s in ipairs(socks) do s:sendTextMsg('pause') end");
+    for (LoopbackWebSocketServer& peer : peers)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (peer.messages().empty() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_EQ(std::vector<std::string>{"pause"}, peer.messages());
+    }
+    const auto start = std::chrono::steady_clock::now();
+    run("socks = nil; collectgarbage(); collectgarbage()");
+    const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("collecting three open sockets took %.3f ms\n", took);
+    // Their workers still wait for the answers, each with its socket.
+    EXPECT_EQ(3, liveSockets());
+    for (LoopbackWebSocketServer& peer : peers)
+    {
+        EXPECT_TRUE(peer.closeCodes().empty());
+        peer.resumeReading();
+    }
+    for (LoopbackWebSocketServer& peer : peers)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (peer.endedConnections() == 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_EQ(std::vector<int>{1000}, peer.closeCodes());
+    }
+    EXPECT_EQ(baseline, handlerCount());
+    // The end of the process deletes the sockets whose workers have ended.
+    extension::WebSocket::stopAllWorkers();
+    EXPECT_EQ(0, liveSockets());
 }
 
 TEST_F(LuaWebSocketTest, HandlersAreReplacedAndReleasedByKind)

@@ -11,7 +11,7 @@ game. The folder holds the files the examples read: the sound res/click.wav, the
 res/ball.png, the layout res/ui/menu.json (tests/fixtures/ui/guide-menu.json) with the
 image of its button, res/ui/play.png (and res/ui/play_disabled.png), the tile maps of
 res/maps/ (write_maps) and the armature of res/hero/ (tests/fixtures/docs/armature, with a copy
-cut short). The players' output passes through; "writing_a_game ok" is printed when every
+renamed and cut short). The players' output passes through; "writing_a_game ok" is printed when every
 example ran and passed its check, and the exit status is 1 otherwise.
 
 The guide's own rules are checked too: no Lua block makes a record with new (CCPoint:new,
@@ -312,8 +312,10 @@ def run(player, work, name, lua):
     shutil.copytree(ARMATURE, hero)
     with open(os.path.join(ARMATURE, "hero.ExportJson")) as f:
         whole = f.read()
-    with open(os.path.join(hero, "cut.ExportJson"), "w") as f:
-        f.write(whole[:len(whole) // 2])
+    # The same armature named "villain", cut short after its armature_data.
+    villain = whole.replace('"name": "hero"', '"name": "villain"')
+    with open(os.path.join(hero, "villain.ExportJson"), "w") as f:
+        f.write(villain[:villain.index('"animation_data"') + 20])
     shutil.copyfile(LAYOUT, os.path.join(game, "res", "ui", "menu.json"))
     # A frame limit only as a backstop: the check ends the game (or fails) long before it.
     done = subprocess.run([player, "--headless", "--frames", "100000", "--fixed-dt", "0.016666668",

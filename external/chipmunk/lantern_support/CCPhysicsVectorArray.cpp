@@ -42,11 +42,11 @@ bool CCPhysicsVectorArray::initWithCCPointArray(CCPointArray* points)
 
 CCPhysicsVectorArray* CCPhysicsVectorArray::createFromLuaTable(int index, lua_State* L)
 {
-    // Pooled before init: a refusal raised as a Lua error leaves it to the pool.
-    CCPhysicsVectorArray* array = new CCPhysicsVectorArray();
-    array->autorelease();
-    array->initWithLuaTable(index, L);
-    return array;
+    // Returned, empty, also when the table is refused; given up when the refusal unwinds.
+    return ccCreateIfInit<CCPhysicsVectorArray>([index, L](CCPhysicsVectorArray* a) {
+        a->initWithLuaTable(index, L);
+        return true;
+    });
 }
 
 // Refuses the vertex table: not a flat list of numbers.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the player and runs the bundled demo game:
 # in a window when a display exists, otherwise headless with a screenshot.
+# LANTERN_DEMO_BUILD_DIR names the build tree (build/release by default).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/install-deps.sh"
-build="${LANTERN_BUILD_DIR:-$top/build/release}"
+build="${LANTERN_DEMO_BUILD_DIR:-$top/build/release}"
 # Configured once; later builds reconfigure by themselves when a CMake file changes.
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -2,6 +2,8 @@
 # Installs what is missing, then builds and runs every test under CTest in two configurations:
 # Debug with AddressSanitizer and UndefinedBehaviorSanitizer, and Release (optimised, as users
 # run it). LANTERN_TEST_CONFIGS picks a subset ("sanitize", "release" or both, the default).
+# LANTERN_SANITIZE_BUILD_DIR and LANTERN_RELEASE_TEST_BUILD_DIR name their build trees
+# (build/test and build/release-test by default).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/install-deps.sh"
@@ -80,10 +82,10 @@ build_and_test() {
 for config in $configs; do
   case "$config" in
     sanitize)
-      build_and_test sanitize "${LANTERN_BUILD_DIR:-$top/build/test}" \
+      build_and_test sanitize "${LANTERN_SANITIZE_BUILD_DIR:-$top/build/test}" \
         -DCMAKE_BUILD_TYPE=Debug -DLANTERN_SANITIZE=ON -DLANTERN_BENCH=OFF ;;
     release)
-      build_and_test release "${LANTERN_RELEASE_BUILD_DIR:-$top/build/release-test}" \
+      build_and_test release "${LANTERN_RELEASE_TEST_BUILD_DIR:-$top/build/release-test}" \
         -DCMAKE_BUILD_TYPE=Release -DLANTERN_SANITIZE=OFF -DLANTERN_BENCH=ON ;;
     *)
       echo "unknown test configuration: $config" >&2

@@ -5,6 +5,7 @@
 
 #include "cocoa/CCDataVisitor.h"
 #include "cocoa/CCNestingGuard.h"
+#include "cocoa/CCObjectHold.h"
 #include "platform/CCFileUtils.h"
 
 NS_CC_BEGIN
@@ -236,6 +237,8 @@ void CCArray::removeObjectsInArray(CCArray* otherArray)
 
 void CCArray::removeAllObjects()
 {
+    // An element may hold the array's last reference (containers that hold each other).
+    CCObjectHold self(this);
     ccArrayRemoveAllObjects(data);
 }
 

@@ -4,6 +4,7 @@
 
 #include "cocoa/CCDataVisitor.h"
 #include "cocoa/CCNestingGuard.h"
+#include "cocoa/CCObjectHold.h"
 #include "cocoa/CCInteger.h"
 #include "platform/CCFileUtils.h"
 
@@ -217,6 +218,8 @@ void CCDictionary::removeObjectForElememt(CCDictElement* pElement)
 
 void CCDictionary::removeAllObjects()
 {
+    // A value may hold the dictionary's last reference (containers that hold each other).
+    CCObjectHold self(this);
     CCDictElement* pElement = nullptr;
     CCDictElement* tmp = nullptr;
     HASH_ITER(hh, elementTable, pElement, tmp)

@@ -9,13 +9,18 @@ WORK_DIR/writing_a_game[_NAME]: the block as scripts/main.lua, followed by the e
 which runs once the example's scene is up, prints "writing_a_game: NAME checked" and ends the
 game. The folder holds the files the examples read: the sound res/click.wav, the image
 res/ball.png, the layout res/ui/menu.json (tests/fixtures/ui/guide-menu.json) with the
-image of its button, res/ui/play.png (and res/ui/play_disabled.png), and the tile maps of
-res/maps/ (write_maps). The players'
-output passes through; "writing_a_game ok" is printed when every example ran and passed its
-check, and the exit status is 1 otherwise.
+image of its button, res/ui/play.png (and res/ui/play_disabled.png), the tile maps of
+res/maps/ (write_maps) and the armature of res/hero/ (tests/fixtures/docs/armature, with a copy
+renamed and cut short). The players' output passes through; "writing_a_game ok" is printed when every
+example ran and passed its check, and the exit status is 1 otherwise.
+
+The guide's own rules are checked too: no Lua block makes a record with new (CCPoint:new,
+CCSize:new, CCRect:new, ccColor3B:new: the script would own it until a delete these have not),
+and the armature file the guide shows is the fixture's.
 """
 
 import base64
+import json
 import math
 import os
 import re
@@ -29,6 +34,8 @@ import zlib
 GAME = "writing_a_game"
 HERE = os.path.dirname(os.path.abspath(__file__))
 LAYOUT = os.path.join(HERE, "..", "fixtures", "ui", "guide-menu.json")
+ARMATURE = os.path.join(HERE, "..", "fixtures", "docs", "armature")
+RECORD_NEW = re.compile(r"\b(CCPoint|CCSize|CCRect|ccColor3B):new\b")
 
 # What each example's check asserts, in Lua, and the frame it runs on; an example that waits for
 # the network gives a Lua condition between the two, and its check runs once that holds.
@@ -49,6 +56,28 @@ CHECKS = {
         verify(hits == 1, "the ball hit the ground once: " .. hits)
         verify(y > 25 and y < 35, "the ball rests on the ground: y = " .. y)
 """),
+    "physics_step": (30, """
+        local _, y = ball:getPosition()
+        verify(stepped > 0.4 and pending < 1 / 60, "the listener stepped the game's time: " .. stepped)
+        verify(math.abs(y - (400 - 60 * stepped)) < 0.01, "the ball moved with the steps: y = " .. y)
+"""),
+    "armature": (40, """
+        local seen = table.concat(events, ", ")
+        verify(seen:find("^jump 0, body top, jump 1, walk 0") ~= nil, "jump, its frame event, then walk: " .. seen)
+        verify(hero:getBone("arm"):getParentBone():getName() == "body", "the bones and their parents")
+        verify(hero:getContentSize().width == 24, "the sheet's images: " .. hero:getContentSize().width)
+        verify(damaged == nil, "a damaged file registers nothing")
+"""),
+    "pause": (2, """
+        verify(ticksWhilePaused == 0 and ticks > 0, "nothing ran while paused: " .. tostring(ticksWhilePaused))
+        verify(not director:isPaused(), "the alert's listener resumed the game")
+"""),
+    "transition": (20, """
+        verify(luab.type(director:getRunningScene()) == "CCTransitionFade", "the transition still runs")
+        verify(score > 0 and score <= 10, "scoring stopped when the transition began: " .. score)
+        local _, y = ball:getPosition()
+        verify(y < 400 and y > 396, "the world stopped with it (20 frames fall 11.7): y = " .. y)
+"""),
     "landscape": (2, """
         local now = director:getWinSize()
         verify(now.width == 480 and now.height == 320, "the design size: " .. now.width .. "x" .. now.height)
@@ -62,8 +91,8 @@ CHECKS = {
 """),
     "tile_map": (2, """
         local ground = map:layerNamed("ground")
-        verify(ground:tileGIDAt(CCPoint:new(0, 0)) == 1, "the zlib layer loads")
-        verify(ground:tileAt(CCPoint:new(3, 2)) ~= nil, "the tileset image beside the map draws the tiles")
+        verify(ground:tileGIDAt(ccp(0, 0)) == 1, "the zlib layer loads")
+        verify(ground:tileAt(ccp(3, 2)) ~= nil, "the tileset image beside the map draws the tiles")
         verify(spots.start.x == 4 and spots.start.y == 12, "y from the bottom: " .. spots.start.y)
         verify(cornerY == 8, "the polygon's points keep the editor's y: " .. cornerY)
         local walk = map:objectGroupNamed("path"):objectNamed("walk")
@@ -185,6 +214,25 @@ def examples(guide):
     return [("first", found.group(1))] + named
 
 
+def rule_breaks(guide):
+    """What the guide's text breaks of its own rules: records made with new in a Lua block, an
+    armature file that is not the fixture's."""
+    with open(guide) as f:
+        text = f.read()
+    breaks = []
+    for block in re.findall(r"```lua\n(.*?)```", text, re.S):
+        for made in RECORD_NEW.finditer(block):
+            line = block[:made.start()].count("\n") + 1
+            breaks.append("a Lua block makes a record with %s (line %d of the block: %s)" %
+                          (made.group(0), line, block.splitlines()[line - 1].strip()))
+    shown = re.findall(r"```json\n(.*?)```", text, re.S)
+    with open(os.path.join(ARMATURE, "hero.ExportJson")) as f:
+        fixture = json.load(f)
+    if not any(json.loads(block) == fixture for block in shown):
+        breaks.append("no json block is the armature fixture hero.ExportJson")
+    return breaks
+
+
 def write_click(path):
     rate = 22050
     frames = b"".join(struct.pack("<h", int(12000 * math.sin(2 * math.pi * 880 * i / rate)))
@@ -259,6 +307,15 @@ def run(player, work, name, lua):
     write_ball(os.path.join(game, "res", "ui", "play.png"))
     write_ball(os.path.join(game, "res", "ui", "play_disabled.png"))
     write_maps(os.path.join(game, "res", "maps"))
+    hero = os.path.join(game, "res", "hero")
+    shutil.rmtree(hero, ignore_errors=True)
+    shutil.copytree(ARMATURE, hero)
+    with open(os.path.join(ARMATURE, "hero.ExportJson")) as f:
+        whole = f.read()
+    # The same armature named "villain", cut short after its armature_data.
+    villain = whole.replace('"name": "hero"', '"name": "villain"')
+    with open(os.path.join(hero, "villain.ExportJson"), "w") as f:
+        f.write(villain[:villain.index('"animation_data"') + 20])
     shutil.copyfile(LAYOUT, os.path.join(game, "res", "ui", "menu.json"))
     # A frame limit only as a backstop: the check ends the game (or fails) long before it.
     done = subprocess.run([player, "--headless", "--frames", "100000", "--fixed-dt", "0.016666668",
@@ -280,6 +337,11 @@ def main(argv):
         return 2
     guide, player, work = argv[1:]
     found = examples(guide)
+    breaks = rule_breaks(guide)
+    for what in breaks:
+        print("%s: %s" % (GAME, what))
+    if breaks:
+        return 1
     missing = sorted(set(CHECKS) - set(name for name, _ in found))
     if missing:
         print("%s: the guide has no example %s" % (GAME, ", ".join(missing)))

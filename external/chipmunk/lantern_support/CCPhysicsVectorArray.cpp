@@ -1,5 +1,7 @@
 #include "external/chipmunk/lantern_support/CCPhysicsVectorArray.h"
 
+#include <string>
+
 #include "cocoa/CCPointArray.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "platform/CCCommon.h"
@@ -40,10 +42,19 @@ bool CCPhysicsVectorArray::initWithCCPointArray(CCPointArray* points)
 
 CCPhysicsVectorArray* CCPhysicsVectorArray::createFromLuaTable(int index, lua_State* L)
 {
-    CCPhysicsVectorArray* array = new CCPhysicsVectorArray();
-    array->initWithLuaTable(index, L);
-    array->autorelease();
-    return array;
+    // Returned, empty, also when the table is refused; given up when the refusal unwinds.
+    return ccCreateIfInit<CCPhysicsVectorArray>([index, L](CCPhysicsVectorArray* a) {
+        a->initWithLuaTable(index, L);
+        return true;
+    });
+}
+
+// Refuses the vertex table: not a flat list of numbers.
+static void refuseVertexTable(const std::string& why)
+{
+    ccAssertFailed(("CCPhysicsVectorArray::initWithLuaTable() - Invalid vertexes, expected a flat table of "
+                    "numbers {x1, y1, x2, y2, ...}: " + why)
+                       .c_str());
 }
 
 bool CCPhysicsVectorArray::initWithLuaTable(int index, lua_State* L)
@@ -59,22 +70,33 @@ bool CCPhysicsVectorArray::initWithLuaTable(int index, lua_State* L)
     for (;;)
     {
         lua_rawgeti(L, index, entries + 1);
-        const bool present = !lua_isnil(L, -1);
+        const int type = lua_type(L, -1);
+        const bool number = lua_isnumber(L, -1) != 0;
         lua_pop(L, 1);
-        if (!present)
+        if (type == LUA_TNIL)
             break;
         ++entries;
+        if (!number)
+        {
+            refuseVertexTable("entry " + std::to_string(entries) + " is a " + lua_typename(L, type));
+            return false;
+        }
     }
-    if (entries == 0 || entries % 2 != 0)
+    if (entries == 0)
         return false;
+    if (entries % 2 != 0)
+    {
+        refuseVertexTable(std::to_string(entries) + " numbers, an odd count");
+        return false;
+    }
     const unsigned int n = static_cast<unsigned int>(entries / 2);
     cpVect* data = new cpVect[n];
     for (unsigned int k = 0; k < n; ++k)
     {
         lua_rawgeti(L, index, static_cast<int>(2 * k + 1));
         lua_rawgeti(L, index, static_cast<int>(2 * k + 2));
-        // lua_tonumber converts numeric strings and reads anything else as 0. The values go
-        // through float storage: the optimiser may otherwise skip the rounding.
+        // lua_tonumber converts numeric strings. The values go through float storage: the
+        // optimiser may otherwise skip the rounding.
         volatile float x = static_cast<float>(lua_tonumber(L, -2));
         volatile float y = static_cast<float>(lua_tonumber(L, -1));
         lua_pop(L, 2);

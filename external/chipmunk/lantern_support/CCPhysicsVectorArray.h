@@ -25,9 +25,10 @@ public:
     /** The table at the stack index of L (of the default Lua engine's state when L is null);
      *  the array is returned, empty, also when the table is refused. */
     static CCPhysicsVectorArray* createFromLuaTable(int index, lua_State* L = nullptr);
-    /** False, leaving the array empty, for a value that is not a table and for a table whose
-     *  entries from key 1 up to the first nil are none or odd in number. Numbers are rounded
-     *  to float; other values read as 0. The stack is left as it was. */
+    /** False, leaving the array empty, for a value that is not a table and for a table without
+     *  entries from key 1 up to the first nil. A table that is not a flat list of numbers (an
+     *  entry that is no number or numeric string, or an odd count) fails an engine assertion
+     *  that says so. Numbers are rounded to float. The stack is left as it was. */
     bool initWithLuaTable(int index, lua_State* L = nullptr);
 
     unsigned int count() const { return m_count; }

@@ -13,11 +13,43 @@ int luaopen_mime_core(lua_State* L);
 int luaopen_lfs(lua_State* L);
 }
 
+// socket.sleep with a NaN never returns: the library's sleep loop retries forever. Refused here;
+// every other number goes to the library's own sleep.
+static int socketSleep(lua_State* L)
+{
+    const lua_Number seconds = luaL_checknumber(L, 1);
+    if (seconds != seconds)
+        return luaL_argerror(L, 1, "a number of seconds expected, got NaN");
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+static int luaopen_socket_core_checked(lua_State* L)
+{
+    const int results = luaopen_socket_core(L);
+    if (results >= 1 && lua_istable(L, -results))
+    {
+        lua_getfield(L, -results, "sleep");
+        if (lua_isfunction(L, -1))
+        {
+            lua_pushcclosure(L, socketSleep, 1);
+            lua_setfield(L, -results - 1, "sleep");
+        }
+        else
+        {
+            lua_pop(L, 1);
+        }
+    }
+    return results;
+}
+
 static const luaL_Reg luax_exts[] = {
     {"cjson", luaopen_cjson_safe},
     {"zlib", luaopen_zlib},
     {"pack", luaopen_pack},
-    {"socket.core", luaopen_socket_core},
+    {"socket.core", luaopen_socket_core_checked},
     {"mime.core", luaopen_mime_core},
     {"lfs", luaopen_lfs},
     {"lsqlite3", luaopen_lsqlite3},

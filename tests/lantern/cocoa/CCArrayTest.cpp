@@ -4,6 +4,8 @@
 
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCDictionary.h"
+#include "cocoa/CCWeakRef.h"
 #include "support/RecordingScriptEngine.h"
 #include "support/TestHelpers.h"
 
@@ -70,6 +72,45 @@ TEST_F(ArrayTest, CapacityDoublesAndIsKeptOnRemoval)
 
     CCArray* zero = CCArray::createWithCapacity(0);
     EXPECT_EQ(zero->capacity(), 1u);
+}
+
+// Containers that hold each other live until one is emptied; emptying the one whose last
+// reference its own element holds ends both with the frame's pool, not inside the call.
+TEST_F(ArrayTest, EmptyingAContainerRingEndsIt)
+{
+    for (bool dictionary : {false, true})
+    {
+        SCOPED_TRACE(dictionary ? "a dictionary" : "an array");
+        CCArray* ring = new CCArray();
+        CCObject* other = nullptr;
+        if (dictionary)
+        {
+            CCDictionary* back = new CCDictionary();
+            back->setObject(ring, "ring");
+            other = back;
+        }
+        else
+        {
+            CCArray* back = new CCArray();
+            back->addObject(ring);
+            other = back;
+        }
+        ring->addObject(other);
+        other->release();
+        ring->release();
+        CCWeakRef<CCObject> weakRing(ring), weakOther(other);
+        CCPoolManager::sharedPoolManager()->pop();
+        ASSERT_TRUE(weakRing && weakOther) << "a ring keeps itself";
+
+        // Each container, emptied while only the other holds it.
+        if (dictionary)
+            static_cast<CCDictionary*>(other)->removeAllObjects();
+        else
+            ring->removeAllObjects();
+        CCPoolManager::sharedPoolManager()->pop();
+        EXPECT_FALSE(weakRing);
+        EXPECT_FALSE(weakOther);
+    }
 }
 
 TEST_F(ArrayTest, EntryAddedTwiceIsHeldTwice)

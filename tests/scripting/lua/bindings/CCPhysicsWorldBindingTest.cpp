@@ -61,7 +61,6 @@ TEST_F(CCPhysicsWorldBindingTest, PolygonsOfFewerThanThreeVerticesRaise)
     const Case cases[] = {
         {"world:createPolygonBody(1, {})", asserted(kWorldPolygon)},
         {"world:createPolygonBody(1, {0,0, 0,10})", asserted(kWorldPolygon)},
-        {"world:createPolygonBody(1, {0,0, 0,10, 10})", asserted(kWorldPolygon)},
         {"world:createPolygonBody(0, {0,0, 0,10})", asserted(kWorldPolygon)},
         {"world:createPolygonBody(1, line)", asserted(kWorldPolygon)},
         {"body:addPolygonShape({0,0, 0,10})", asserted(kBodyPolygon)},
@@ -71,6 +70,26 @@ TEST_F(CCPhysicsWorldBindingTest, PolygonsOfFewerThanThreeVerticesRaise)
     };
     expectCases(std::begin(cases), std::end(cases));
     EXPECT_EQ("2", eval("world:getAllBodies():count()"));
+}
+
+// Only a flat, clockwise list of numbers makes a polygon: the other forms a script may write
+// are refused for their form, a counter-clockwise list for its winding.
+TEST_F(CCPhysicsWorldBindingTest, PolygonVertexTablesAreFlatClockwiseNumbers)
+{
+    const std::string form = "CCPhysicsVectorArray::initWithLuaTable() - Invalid vertexes, expected a flat table "
+                             "of numbers {x1, y1, x2, y2, ...}: ";
+    const Case cases[] = {
+        {"world:createPolygonBody(1, {0,0, 0,10, 10,10, 10,0}):getMass()", "1"},
+        {"world:createPolygonBody(1, {0,0, 10,0, 10,10, 0,10})", asserted(kWorldPolygon)},
+        {"world:createPolygonBody(1, {ccp(0,0), ccp(0,10), ccp(10,10), ccp(10,0)})",
+         asserted(form + "entry 1 is a " + eval("type(ccp(0, 0))"))},
+        {"world:createPolygonBody(1, {{0,0}, {0,10}, {10,10}, {10,0}})", asserted(form + "entry 1 is a table")},
+        {"world:createPolygonBody(1, {{x=0,y=0}, {x=0,y=10}, {x=10,y=10}})", asserted(form + "entry 1 is a table")},
+        {"world:createPolygonBody(1, {0,0, 0,10, 10})", asserted(form + "5 numbers, an odd count")},
+        {"body:addPolygonShape({0,0, 0,10, 10,10, 10,'zero'})", asserted(form + "entry 8 is a string")},
+    };
+    expectCases(std::begin(cases), std::end(cases));
+    EXPECT_EQ("3", eval("world:getAllBodies():count()"));
 }
 
 TEST_F(CCPhysicsWorldBindingTest, WrongArgumentsRaiseTheFunctionsErrors)

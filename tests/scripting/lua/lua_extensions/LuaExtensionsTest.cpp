@@ -109,6 +109,26 @@ TEST_F(LuaExtensionsTest, SocketBindsOnLoopbackAndTalksToItself)
         return 1)lua");
 }
 
+// A NaN is refused (the library's sleep would retry it forever); a negative time returns at
+// once and a short one sleeps about that long.
+TEST_F(LuaExtensionsTest, SocketSleepRefusesNaN)
+{
+    expectLua(R"lua(
+        local socket = require("socket")
+        local ok, message = pcall(socket.sleep, 0 / 0)
+        assert(not ok and message:find("a number of seconds expected, got NaN", 1, true), tostring(message))
+        ok, message = pcall(socket.sleep, "soon")
+        assert(not ok and message:find("number expected, got string", 1, true), tostring(message))
+        local started = socket.gettime()
+        assert(socket.sleep(-5) == nil and socket.sleep(0) == nil)
+        assert(socket.gettime() - started < 0.05, "a negative time returns at once")
+        started = socket.gettime()
+        socket.sleep(0.02)
+        local slept = socket.gettime() - started
+        assert(slept >= 0.019 and slept < 1, "slept " .. slept)
+        return 1)lua");
+}
+
 TEST_F(LuaExtensionsTest, ZlibInflatesDeflatedData)
 {
     expectLua(R"lua(

@@ -7,6 +7,7 @@
 #include "CCDirector.h"
 #include "actions/ActionHelpers.h"
 #include "cocoa/CCArray.h"
+#include "cocoa/CCObjectHold.h"
 #include "cocoa/CCInteger.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "platform/CCCommon.h"
@@ -88,7 +89,7 @@ bool countsFit(const std::vector<unsigned int>& counts, unsigned int children, c
 
 }  // namespace
 
-CCMenu::CCMenu() : m_bEnabled(false), m_eState(kCCMenuStateWaiting), m_pSelectedItem(nullptr) {}
+CCMenu::CCMenu() : m_bEnabled(false), m_eState(kCCMenuStateWaiting) {}
 
 CCMenu::~CCMenu() {}
 
@@ -178,7 +179,7 @@ void CCMenu::addChild(CCNode* child, int zOrder, int tag)
 void CCMenu::removeChild(CCNode* child, bool cleanup)
 {
     CCAssertOrReturn(dynamic_cast<CCMenuItem*>(child) != nullptr, kOnlyItems);
-    if (m_pSelectedItem == child)
+    if (m_pSelectedItem.get() == child)
     {
         m_pSelectedItem = nullptr;
     }
@@ -189,10 +190,10 @@ void CCMenu::onExit()
 {
     if (m_eState == kCCMenuStateTrackingTouch)
     {
-        if (m_pSelectedItem)
+        if (CCMenuItem* item = m_pSelectedItem.get())
         {
-            m_pSelectedItem->unselected();
             m_pSelectedItem = nullptr;
+            item->unselected();
         }
         m_eState = kCCMenuStateWaiting;
     }
@@ -231,7 +232,7 @@ bool CCMenu::ccTouchBegan(CCTouch* touch, CCEvent* event)
     if (take)
     {
         m_pSelectedItem = itemForTouch(touch);
-        take = m_pSelectedItem != nullptr;
+        take = m_pSelectedItem.get() != nullptr;
     }
     setTouchSwallowEnabled(take);
     if (take)
@@ -247,16 +248,17 @@ void CCMenu::ccTouchMoved(CCTouch* touch, CCEvent* event)
     CC_UNUSED_PARAM(event);
     CCAssertOrReturn(m_eState == kCCMenuStateTrackingTouch, "[Menu ccTouchMoved] -- invalid state");
     CCMenuItem* currentItem = itemForTouch(touch);
-    if (currentItem != m_pSelectedItem)
+    CCMenuItem* former = m_pSelectedItem.get();
+    if (currentItem != former)
     {
-        if (m_pSelectedItem)
-        {
-            m_pSelectedItem->unselected();
-        }
         m_pSelectedItem = currentItem;
-        if (m_pSelectedItem)
+        if (former)
         {
-            m_pSelectedItem->selected();
+            former->unselected();
+        }
+        if (CCMenuItem* item = m_pSelectedItem.get())
+        {
+            item->selected();
         }
     }
 }
@@ -266,15 +268,15 @@ void CCMenu::ccTouchEnded(CCTouch* touch, CCEvent* event)
     CC_UNUSED_PARAM(touch);
     CC_UNUSED_PARAM(event);
     CCAssertOrReturn(m_eState == kCCMenuStateTrackingTouch, "[Menu ccTouchEnded] -- invalid state");
-    // The item's callbacks may remove the menu from its scene.
-    retain();
-    if (m_pSelectedItem)
+    // The item's callbacks may remove the menu from its scene, or the item from the menu.
+    CCObjectHold holdSelf(this);
+    if (CCMenuItem* item = m_pSelectedItem.get())
     {
-        m_pSelectedItem->unselected();
-        m_pSelectedItem->activate();
+        CCObjectHold holdItem(item);
+        item->unselected();
+        item->activate();
     }
     m_eState = kCCMenuStateWaiting;
-    release();
 }
 
 void CCMenu::ccTouchCancelled(CCTouch* touch, CCEvent* event)
@@ -282,9 +284,9 @@ void CCMenu::ccTouchCancelled(CCTouch* touch, CCEvent* event)
     CC_UNUSED_PARAM(touch);
     CC_UNUSED_PARAM(event);
     CCAssertOrReturn(m_eState == kCCMenuStateTrackingTouch, "[Menu ccTouchCancelled] -- invalid state");
-    if (m_pSelectedItem)
+    if (CCMenuItem* item = m_pSelectedItem.get())
     {
-        m_pSelectedItem->unselected();
+        item->unselected();
     }
     m_eState = kCCMenuStateWaiting;
 }

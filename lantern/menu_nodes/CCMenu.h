@@ -1,6 +1,7 @@
 #ifndef LANTERN_MENU_NODES_CCMENU_H
 #define LANTERN_MENU_NODES_CCMENU_H
 
+#include "cocoa/CCWeakRef.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 
 NS_CC_BEGIN
@@ -70,7 +71,7 @@ protected:
 
     bool m_bEnabled;
     tCCMenuState m_eState;
-    CCMenuItem* m_pSelectedItem;
+    CCWeakRef<CCMenuItem> m_pSelectedItem;  // weak: one of the children
 };
 
 NS_CC_END

@@ -64,10 +64,12 @@ bool CCMenuItemFont::initWithString(const char* value, CCObject* target, SEL_Men
 
 void CCMenuItemFont::recreateLabel()
 {
-    CCLabelProtocol* text = dynamic_cast<CCLabelProtocol*>(m_pLabel);
+    CCNode* node = getLabel();
+    CCLabelProtocol* text = dynamic_cast<CCLabelProtocol*>(node);
     if (!text)
     {
-        CCLog("CCMenuItemFont: the label shows no text, so it is not rebuilt");
+        CCLog(node ? "CCMenuItemFont: the label shows no text, so it is not rebuilt"
+                   : "CCMenuItemFont: the item's label is gone, so it is not rebuilt");
         return;
     }
     CCLabelTTF* label =

@@ -14,7 +14,7 @@ const float kZoomFactor = 1.2f;
 
 }  // namespace
 
-CCMenuItemLabel::CCMenuItemLabel() : m_pLabel(nullptr), m_fOriginalScale(0) {}
+CCMenuItemLabel::CCMenuItemLabel() : m_fOriginalScale(0) {}
 
 CCMenuItemLabel::~CCMenuItemLabel() {}
 
@@ -40,10 +40,17 @@ bool CCMenuItemLabel::initWithLabel(CCNode* label, CCObject* target, SEL_MenuHan
     return true;
 }
 
+CCNode* CCMenuItemLabel::getLabel()
+{
+    CCNode* label = m_pLabel.get();
+    return label && label->getParent() == this ? label : nullptr;
+}
+
 void CCMenuItemLabel::setLabel(CCNode* label)
 {
     // The same label again: adding it twice would fail and removing it would lose it.
-    if (label == m_pLabel)
+    CCNode* former = getLabel();
+    if (label == former)
     {
         return;
     }
@@ -53,23 +60,25 @@ void CCMenuItemLabel::setLabel(CCNode* label)
         label->setAnchorPoint(CCPoint(0, 0));
         setContentSize(label->getContentSize());
     }
-    if (m_pLabel)
-    {
-        removeChild(m_pLabel, true);
-    }
     m_pLabel = label;
+    if (former)
+    {
+        removeChild(former, true);
+    }
 }
 
 void CCMenuItemLabel::setString(const char* label)
 {
-    CCLabelProtocol* text = dynamic_cast<CCLabelProtocol*>(m_pLabel);
+    CCNode* node = getLabel();
+    CCLabelProtocol* text = dynamic_cast<CCLabelProtocol*>(node);
     if (!text)
     {
-        CCLog("CCMenuItemLabel: setString on a label that shows no text is ignored");
+        CCLog(node ? "CCMenuItemLabel: setString on a label that shows no text is ignored"
+                   : "CCMenuItemLabel: setString on an item whose label is gone is ignored");
         return;
     }
     text->setString(label);
-    setContentSize(m_pLabel->getContentSize());
+    setContentSize(node->getContentSize());
 }
 
 void CCMenuItemLabel::activate()
@@ -118,16 +127,17 @@ void CCMenuItemLabel::unselected()
 
 void CCMenuItemLabel::setEnabled(bool enabled)
 {
-    if (m_bEnabled != enabled && m_pLabel)
+    CCNode* node = getLabel();
+    if (m_bEnabled != enabled && node)
     {
         if (enabled)
         {
-            m_pLabel->setColor(m_tColorBackup);
+            node->setColor(m_tColorBackup);
         }
         else
         {
-            m_tColorBackup = m_pLabel->getColor();
-            m_pLabel->setColor(m_tDisabledColor);
+            m_tColorBackup = node->getColor();
+            node->setColor(m_tDisabledColor);
         }
     }
     CCMenuItem::setEnabled(enabled);

@@ -1,11 +1,13 @@
 #ifndef LANTERN_MENU_NODES_CCMENUITEMLABEL_H
 #define LANTERN_MENU_NODES_CCMENUITEMLABEL_H
 
+#include "cocoa/CCWeakRef.h"
 #include "menu_nodes/CCMenuItem.h"
 
 NS_CC_BEGIN
 
-/** A menu item showing a label node: it zooms while pressed and is tinted while disabled. */
+/** A menu item showing a label node: it zooms while pressed and is tinted while disabled. The
+ *  label is its child: once the script removes it (or it ends) the item shows none. */
 class CCMenuItemLabel : public CCMenuItem
 {
 public:
@@ -25,7 +27,8 @@ public:
 
     virtual const ccColor3B& getDisabledColor() { return m_tDisabledColor; }
     virtual void setDisabledColor(const ccColor3B& color) { m_tDisabledColor = color; }
-    virtual CCNode* getLabel() { return m_pLabel; }
+    /** Null once the label has left the item. */
+    virtual CCNode* getLabel();
     /** Shows the new label (anchored at its corner) in place of the old one; the item takes
      *  its size. */
     virtual void setLabel(CCNode* label);
@@ -39,7 +42,7 @@ public:
 
 protected:
     ccColor3B m_tDisabledColor;
-    CCNode* m_pLabel;
+    CCWeakRef<CCNode> m_pLabel;  // weak: the item's children hold it
     ccColor3B m_tColorBackup;
     float m_fOriginalScale;
 };

@@ -20,8 +20,12 @@ void show(CCNode* image, bool visible)
 
 }  // namespace
 
-CCMenuItemSprite::CCMenuItemSprite() : m_pNormalImage(nullptr), m_pSelectedImage(nullptr), m_pDisabledImage(nullptr)
+CCMenuItemSprite::CCMenuItemSprite() {}
+
+CCNode* CCMenuItemSprite::part(const CCWeakRef<CCNode>& slot)
 {
+    CCNode* image = slot.get();
+    return image && image->getParent() == this ? image : nullptr;
 }
 
 CCMenuItemSprite* CCMenuItemSprite::create(CCNode* normalSprite, CCNode* selectedSprite, CCNode* disabledSprite)
@@ -42,18 +46,19 @@ bool CCMenuItemSprite::initWithNormalSprite(CCNode* normalSprite, CCNode* select
     setNormalImage(normalSprite);
     setSelectedImage(selectedSprite);
     setDisabledImage(disabledSprite);
-    if (m_pNormalImage)
+    if (CCNode* normal = part(m_pNormalImage))
     {
-        setContentSize(m_pNormalImage->getContentSize());
+        setContentSize(normal->getContentSize());
     }
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
     return true;
 }
 
-bool CCMenuItemSprite::replaceImage(CCNode*& slot, CCNode* pImage, int tag)
+bool CCMenuItemSprite::replaceImage(CCWeakRef<CCNode>& slot, CCNode* pImage, int tag)
 {
-    if (pImage == slot)
+    CCNode* former = part(slot);
+    if (pImage == former)
     {
         return false;
     }
@@ -62,11 +67,11 @@ bool CCMenuItemSprite::replaceImage(CCNode*& slot, CCNode* pImage, int tag)
         addChild(pImage, 0, tag);
         pImage->setAnchorPoint(CCPoint(0, 0));
     }
-    if (slot)
-    {
-        removeChild(slot, true);
-    }
     slot = pImage;
+    if (former)
+    {
+        removeChild(former, true);
+    }
     return true;
 }
 
@@ -74,9 +79,9 @@ void CCMenuItemSprite::setNormalImage(CCNode* pImage)
 {
     if (replaceImage(m_pNormalImage, pImage, kNormalTag))
     {
-        if (m_pNormalImage)
+        if (CCNode* normal = part(m_pNormalImage))
         {
-            setContentSize(m_pNormalImage->getContentSize());
+            setContentSize(normal->getContentSize());
         }
         updateImagesVisibility();
     }
@@ -84,7 +89,7 @@ void CCMenuItemSprite::setNormalImage(CCNode* pImage)
 
 void CCMenuItemSprite::setSelectedImage(CCNode* pImage)
 {
-    if ((!pImage || pImage != m_pNormalImage) && replaceImage(m_pSelectedImage, pImage, kSelectedTag))
+    if ((!pImage || pImage != part(m_pNormalImage)) && replaceImage(m_pSelectedImage, pImage, kSelectedTag))
     {
         updateImagesVisibility();
     }
@@ -92,7 +97,7 @@ void CCMenuItemSprite::setSelectedImage(CCNode* pImage)
 
 void CCMenuItemSprite::setDisabledImage(CCNode* pImage)
 {
-    if ((!pImage || pImage != m_pNormalImage) && replaceImage(m_pDisabledImage, pImage, kDisableTag))
+    if ((!pImage || pImage != part(m_pNormalImage)) && replaceImage(m_pDisabledImage, pImage, kDisableTag))
     {
         updateImagesVisibility();
     }
@@ -100,46 +105,37 @@ void CCMenuItemSprite::setDisabledImage(CCNode* pImage)
 
 void CCMenuItemSprite::updateImagesVisibility()
 {
-    if (m_bEnabled || !m_pDisabledImage)
-    {
-        show(m_pNormalImage, true);
-        show(m_pSelectedImage, false);
-        show(m_pDisabledImage, false);
-    }
-    else
-    {
-        show(m_pNormalImage, false);
-        show(m_pSelectedImage, false);
-        show(m_pDisabledImage, true);
-    }
+    CCNode* normal = part(m_pNormalImage);
+    CCNode* selected = part(m_pSelectedImage);
+    CCNode* disabled = part(m_pDisabledImage);
+    const bool showDisabled = !m_bEnabled && disabled;
+    show(normal, !showDisabled);
+    show(selected, false);
+    show(disabled, showDisabled);
 }
 
 void CCMenuItemSprite::selected()
 {
     CCMenuItem::selected();
-    if (m_pNormalImage)
+    CCNode* normal = part(m_pNormalImage);
+    if (normal)
     {
-        show(m_pDisabledImage, false);
-        if (m_pSelectedImage)
-        {
-            show(m_pNormalImage, false);
-            show(m_pSelectedImage, true);
-        }
-        else
-        {
-            show(m_pNormalImage, true);
-        }
+        CCNode* selectedImage = part(m_pSelectedImage);
+        show(part(m_pDisabledImage), false);
+        show(normal, !selectedImage);
+        show(selectedImage, true);
     }
 }
 
 void CCMenuItemSprite::unselected()
 {
     CCMenuItem::unselected();
-    if (m_pNormalImage)
+    CCNode* normal = part(m_pNormalImage);
+    if (normal)
     {
-        show(m_pNormalImage, true);
-        show(m_pSelectedImage, false);
-        show(m_pDisabledImage, false);
+        show(normal, true);
+        show(part(m_pSelectedImage), false);
+        show(part(m_pDisabledImage), false);
     }
 }
 

@@ -63,7 +63,7 @@ CCMenuItem* CCMenuItemToggle::selectedItem()
     {
         return nullptr;
     }
-    return static_cast<CCMenuItem*>(m_pSubItems->objectAtIndex(m_uSelectedIndex));
+    return dynamic_cast<CCMenuItem*>(m_pSubItems->objectAtIndex(m_uSelectedIndex));
 }
 
 void CCMenuItemToggle::setSelectedIndex(unsigned int index)
@@ -84,7 +84,13 @@ void CCMenuItemToggle::setSelectedIndex(unsigned int index)
     {
         removeChild(currentItem, false);
     }
-    CCMenuItem* item = static_cast<CCMenuItem*>(m_pSubItems->objectAtIndex(m_uSelectedIndex));
+    // The sub-item array is the script's to write: what is no menu item shows nothing.
+    CCMenuItem* item = selectedItem();
+    if (!item)
+    {
+        CCLog("CCMenuItemToggle: sub-item %u is no menu item; nothing is shown", index);
+        return;
+    }
     addChild(item, 0, kCurrentItemTag);
     const CCSize& s = item->getContentSize();
     setContentSize(s);
@@ -134,7 +140,10 @@ void CCMenuItemToggle::setEnabled(bool enabled)
         CCObject* pObj = nullptr;
         CCARRAY_FOREACH(m_pSubItems, pObj)
         {
-            static_cast<CCMenuItem*>(pObj)->setEnabled(enabled);
+            if (CCMenuItem* item = dynamic_cast<CCMenuItem*>(pObj))
+            {
+                item->setEnabled(enabled);
+            }
         }
     }
 }

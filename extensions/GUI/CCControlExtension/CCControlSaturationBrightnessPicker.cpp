@@ -29,10 +29,10 @@ CCControlSaturationBrightnessPicker::CCControlSaturationBrightnessPicker()
 CCControlSaturationBrightnessPicker::~CCControlSaturationBrightnessPicker()
 {
     removeAllChildrenWithCleanup(true);
-    m_background = nullptr;
-    m_overlay = nullptr;
-    m_shadow = nullptr;
-    m_slider = nullptr;
+    CC_SAFE_RELEASE(m_background);
+    CC_SAFE_RELEASE(m_overlay);
+    CC_SAFE_RELEASE(m_shadow);
+    CC_SAFE_RELEASE(m_slider);
 }
 
 CCControlSaturationBrightnessPicker* CCControlSaturationBrightnessPicker::create(CCNode* target, CCPoint pos)
@@ -53,6 +53,11 @@ bool CCControlSaturationBrightnessPicker::initWithTargetAndPos(CCNode* target, C
     m_overlay = CCControlUtils::addSpriteToTargetWithPosAndAnchor("colourPickerOverlay.png", target, pos, corner);
     m_shadow = CCControlUtils::addSpriteToTargetWithPosAndAnchor("colourPickerShadow.png", target, pos, corner);
     m_slider = CCControlUtils::addSpriteToTargetWithPosAndAnchor("colourPicker.png", target, pos, CCPoint(0.5f, 0.5f));
+    // The images are the target's children, which a script can remove: the picker keeps its own.
+    CC_SAFE_RETAIN(m_background);
+    CC_SAFE_RETAIN(m_overlay);
+    CC_SAFE_RETAIN(m_shadow);
+    CC_SAFE_RETAIN(m_slider);
     // Without its images the picker has nothing to show or hit-test.
     if (!m_background || !m_overlay || !m_shadow || !m_slider)
     {

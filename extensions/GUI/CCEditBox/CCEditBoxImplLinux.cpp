@@ -71,12 +71,9 @@ CCPoint convertDesignCoordToScreenCoord(const CCPoint& designCoord)
 
 CCEditBoxImplLinux::CCEditBoxImplLinux(CCEditBox* pEditText)
     : CCEditBoxImpl(pEditText)
-    , m_pLabel(nullptr)
-    , m_pLabelPlaceHolder(nullptr)
     , m_tContentSize(CCSizeZero)
     , m_systemControl(nullptr)
     , m_nMaxTextLength(-1)
-    , m_pFieldLabel(nullptr)
 {
 }
 
@@ -108,26 +105,35 @@ bool CCEditBoxImplLinux::initWithSize(const CCSize& size)
     return true;
 }
 
+CCLabelTTF* CCEditBoxImplLinux::part(const CCWeakRef<CCLabelTTF>& label) const
+{
+    CCLabelTTF* node = label.get();
+    return node && node->getParent() == m_pEditBox ? node : nullptr;
+}
+
 void CCEditBoxImplLinux::initInactiveLabels(const CCSize& size)
 {
     std::string defaultFont = m_systemControl->textField()->font().fontName();
 
-    m_pLabel = CCLabelTTF::create("", "", 0.0f);
-    m_pLabel->setAnchorPoint(ccp(0, 0.5f));
-    m_pLabel->setColor(ccWHITE);
-    m_pLabel->setVisible(false);
-    m_pEditBox->addChild(m_pLabel, 9999);
+    CCLabelTTF* label = CCLabelTTF::create("", "", 0.0f);
+    label->setAnchorPoint(ccp(0, 0.5f));
+    label->setColor(ccWHITE);
+    label->setVisible(false);
+    m_pEditBox->addChild(label, 9999);
+    m_pLabel = label;
 
-    m_pLabelPlaceHolder = CCLabelTTF::create("", "", 0.0f);
-    m_pLabelPlaceHolder->setAnchorPoint(ccp(0, 0.5f));
-    m_pLabelPlaceHolder->setColor(ccGRAY);
-    m_pEditBox->addChild(m_pLabelPlaceHolder, 9999);
+    CCLabelTTF* placeholder = CCLabelTTF::create("", "", 0.0f);
+    placeholder->setAnchorPoint(ccp(0, 0.5f));
+    placeholder->setColor(ccGRAY);
+    m_pEditBox->addChild(placeholder, 9999);
+    m_pLabelPlaceHolder = placeholder;
 
     // Draws the host field while it is shown.
-    m_pFieldLabel = CCLabelTTF::create("", "", 0.0f);
-    m_pFieldLabel->setAnchorPoint(ccp(0, 0.5f));
-    m_pFieldLabel->setVisible(false);
-    m_pEditBox->addChild(m_pFieldLabel, 9999);
+    CCLabelTTF* fieldLabel = CCLabelTTF::create("", "", 0.0f);
+    fieldLabel->setAnchorPoint(ccp(0, 0.5f));
+    fieldLabel->setVisible(false);
+    m_pEditBox->addChild(fieldLabel, 9999);
+    m_pFieldLabel = fieldLabel;
     m_systemControl->textField()->setDisplayHook([this](HostTextField* field) { showTextField(field); });
 
     setFont(defaultFont.c_str(), static_cast<int>(size.height * 2 / 3));
@@ -137,9 +143,11 @@ void CCEditBoxImplLinux::initInactiveLabels(const CCSize& size)
 void CCEditBoxImplLinux::placeInactiveLabels()
 {
     CCPoint at(5, m_tContentSize.height / 2);
-    m_pLabel->setPosition(at);
-    m_pLabelPlaceHolder->setPosition(at);
-    m_pFieldLabel->setPosition(at);
+    for (CCLabelTTF* label : {part(m_pLabel), part(m_pLabelPlaceHolder), part(m_pFieldLabel)})
+    {
+        if (label)
+            label->setPosition(at);
+    }
 }
 
 void CCEditBoxImplLinux::setFont(const char* pFontName, int fontSize)
@@ -152,10 +160,14 @@ void CCEditBoxImplLinux::setFont(const char* pFontName, int fontSize)
         font = host::HostFont::systemFontOfSize(pointSize);
     m_systemControl->textField()->setFont(font);
 
-    m_pLabel->setFontName(pFontName);
-    m_pLabel->setFontSize(static_cast<float>(fontSize));
-    m_pLabelPlaceHolder->setFontName(pFontName);
-    m_pLabelPlaceHolder->setFontSize(static_cast<float>(fontSize));
+    for (CCLabelTTF* label : {part(m_pLabel), part(m_pLabelPlaceHolder)})
+    {
+        if (label)
+        {
+            label->setFontName(pFontName);
+            label->setFontSize(static_cast<float>(fontSize));
+        }
+    }
 }
 
 void CCEditBoxImplLinux::setFontColor(const ccColor3B& color)
@@ -163,7 +175,8 @@ void CCEditBoxImplLinux::setFontColor(const ccColor3B& color)
     if (!m_systemControl)
         return;
     m_systemControl->textField()->setTextColor(ccc4f(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, 1.0f));
-    m_pLabel->setColor(color);
+    if (CCLabelTTF* label = part(m_pLabel))
+        label->setColor(color);
 }
 
 void CCEditBoxImplLinux::setPlaceholderFont(const char* /*pFontName*/, int /*fontSize*/)
@@ -172,8 +185,8 @@ void CCEditBoxImplLinux::setPlaceholderFont(const char* /*pFontName*/, int /*fon
 
 void CCEditBoxImplLinux::setPlaceholderFontColor(const ccColor3B& color)
 {
-    if (m_pLabelPlaceHolder)
-        m_pLabelPlaceHolder->setColor(color);
+    if (CCLabelTTF* placeholder = part(m_pLabelPlaceHolder))
+        placeholder->setColor(color);
 }
 
 void CCEditBoxImplLinux::setInputMode(EditBoxInputMode inputMode)
@@ -250,9 +263,7 @@ void CCEditBoxImplLinux::setText(const char* pText)
     if (field->isHidden())
     {
         setInactiveText(text.c_str());
-        const bool empty = text.empty();
-        m_pLabel->setVisible(!empty);
-        m_pLabelPlaceHolder->setVisible(empty);
+        showInactiveLabels(!text.empty(), text.empty());
     }
 }
 
@@ -266,50 +277,65 @@ void CCEditBoxImplLinux::setPlaceHolder(const char* pText)
     if (!m_systemControl || !pText)
         return;
     m_systemControl->textField()->setPlaceholder(pText);
-    m_pLabelPlaceHolder->setString(pText);
+    if (CCLabelTTF* placeholder = part(m_pLabelPlaceHolder))
+        placeholder->setString(pText);
 }
 
 void CCEditBoxImplLinux::setInactiveText(const char* pText)
 {
+    CCLabelTTF* label = part(m_pLabel);
+    if (!label)
+        return;
     if (m_systemControl->textField()->isSecureTextEntry())
     {
         std::string dots;
         for (size_t i = std::strlen(pText); i > 0; --i)
             dots += "\xe2\x97\x8f";  // one dot per byte
-        m_pLabel->setString(dots.c_str());
+        label->setString(dots.c_str());
     }
     else
     {
-        m_pLabel->setString(getText());
+        label->setString(getText());
     }
-    clipLabel(m_pLabel, m_pEditBox->getContentSize().width - 10, false);
+    clipLabel(label, m_pEditBox->getContentSize().width - 10, false);
+}
+
+void CCEditBoxImplLinux::showInactiveLabels(bool text, bool placeholder)
+{
+    if (CCLabelTTF* label = part(m_pLabel))
+        label->setVisible(text);
+    if (CCLabelTTF* label = part(m_pLabelPlaceHolder))
+        label->setVisible(placeholder);
 }
 
 void CCEditBoxImplLinux::showTextField(HostTextField* field)
 {
+    CCLabelTTF* fieldLabel = part(m_pFieldLabel);
+    if (!fieldLabel)
+        return;
     if (field->isHidden())
     {
-        m_pFieldLabel->setVisible(false);
+        fieldLabel->setVisible(false);
         return;
     }
     std::string shown = field->displayText();
     const host::HostFont& font = field->font();
-    m_pFieldLabel->setFontName(font.fontName().c_str());
-    m_pFieldLabel->setFontSize(font.pointSize() / designToPoints());
+    fieldLabel->setFontName(font.fontName().c_str());
+    fieldLabel->setFontSize(font.pointSize() / designToPoints());
     if (shown.empty())
     {
-        m_pFieldLabel->setString(field->placeholder().c_str());
-        m_pFieldLabel->setColor(kFieldPlaceholderColour);
+        fieldLabel->setString(field->placeholder().c_str());
+        fieldLabel->setColor(kFieldPlaceholderColour);
     }
     else
     {
         const ccColor4F& c = field->textColor();
-        m_pFieldLabel->setString(shown.c_str());
-        m_pFieldLabel->setColor(ccc3(colourByte(c.r), colourByte(c.g), colourByte(c.b)));
+        fieldLabel->setString(shown.c_str());
+        fieldLabel->setColor(ccc3(colourByte(c.r), colourByte(c.g), colourByte(c.b)));
     }
     // The field scrolls to keep its end, where the caret is, in sight.
-    clipLabel(m_pFieldLabel, m_pEditBox->getContentSize().width - 10, true);
-    m_pFieldLabel->setVisible(true);
+    clipLabel(fieldLabel, m_pEditBox->getContentSize().width - 10, true);
+    fieldLabel->setVisible(true);
 }
 
 void CCEditBoxImplLinux::setPosition(const CCPoint& /*pos*/)
@@ -361,8 +387,7 @@ void CCEditBoxImplLinux::openKeyboard()
 {
     if (!m_systemControl)
         return;
-    m_pLabel->setVisible(false);
-    m_pLabelPlaceHolder->setVisible(false);
+    showInactiveLabels(false, false);
     m_systemControl->textField()->setHidden(false);
     adjustTextFieldPosition();
     m_systemControl->openKeyboard();
@@ -378,17 +403,10 @@ void CCEditBoxImplLinux::onEndEditing()
 {
     m_systemControl->textField()->setHidden(true);
     const char* text = getText();
-    if (text[0] == '\0')
-    {
-        m_pLabel->setVisible(false);
-        m_pLabelPlaceHolder->setVisible(true);
-    }
-    else
-    {
-        m_pLabel->setVisible(true);
-        m_pLabelPlaceHolder->setVisible(false);
+    const bool empty = text[0] == '\0';
+    showInactiveLabels(!empty, empty);
+    if (!empty)
         setInactiveText(text);
-    }
 }
 
 void CCEditBoxImplLinux::doAnimationWhenKeyboardMove(float duration, float distance)

@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_GUI_CCEDITBOX_CCEDITBOXIMPLLINUX_H
 #define LANTERN_EXTENSIONS_GUI_CCEDITBOX_CCEDITBOXIMPLLINUX_H
 
+#include "cocoa/CCWeakRef.h"
 #include "extensions/GUI/CCEditBox/CCEditBoxImpl.h"
 
 namespace lantern {
@@ -16,7 +17,8 @@ class EditBoxImplLinux;
  * The edit box on Linux: a host text field over the GL view while editing, engine labels in
  * the box otherwise. Two labels stand in while the field is hidden (the text, dots for a
  * password, clipped to the box's width less 10; the placeholder); a third draws the field
- * itself (its text and preedit, or its placeholder) while it is shown.
+ * itself (its text and preedit, or its placeholder) while it is shown. The labels are the box's
+ * children: one a script removes (or that ends) is no longer drawn or updated.
  */
 class CCEditBoxImplLinux : public CCEditBoxImpl
 {
@@ -63,16 +65,22 @@ private:
     void initInactiveLabels(const CCSize& size);
     void placeInactiveLabels();
     void setInactiveText(const char* pText);
+    /** Shows or hides the text and placeholder labels that are still the box's. */
+    void showInactiveLabels(bool text, bool placeholder);
     void adjustTextFieldPosition();
     /** Redraws the field's label from the field. */
     void showTextField(HostTextField* field);
 
-    CCLabelTTF* m_pLabel;
-    CCLabelTTF* m_pLabelPlaceHolder;
+    /** The label while it lives and is still the box's child, else null. */
+    CCLabelTTF* part(const CCWeakRef<CCLabelTTF>& label) const;
+
+    // Weak: the box's children hold them.
+    CCWeakRef<CCLabelTTF> m_pLabel;
+    CCWeakRef<CCLabelTTF> m_pLabelPlaceHolder;
     CCSize m_tContentSize;
     EditBoxImplLinux* m_systemControl;
     int m_nMaxTextLength;
-    CCLabelTTF* m_pFieldLabel;
+    CCWeakRef<CCLabelTTF> m_pFieldLabel;
 };
 
 /** A design point as a point of the GL view, origin top-left. */

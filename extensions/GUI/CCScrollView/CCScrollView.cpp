@@ -10,6 +10,7 @@
 #include "actions/CCMoveTo.h"
 #include "actions/CCSequence.h"
 #include "cocoa/CCArray.h"
+#include "cocoa/CCObjectHold.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "effects/CCGridBase.h"
 #include "math/gl_matrix.h"
@@ -46,7 +47,6 @@ CCScrollView::CCScrollView()
 : m_pDelegate(nullptr)
 , m_eDirection(kCCScrollViewDirectionBoth)
 , m_bDragging(false)
-, m_pContainer(nullptr)
 , m_bTouchMoved(false)
 , m_bBounceable(false)
 , m_bClippingToBounds(false)
@@ -86,13 +86,13 @@ bool CCScrollView::initWithViewSize(CCSize size, CCNode* container)
     {
         return false;
     }
-    m_pContainer = container;
-    if (!m_pContainer)
+    if (container && !acceptsContainer(container))
     {
-        m_pContainer = CCLayer::create();
-        m_pContainer->ignoreAnchorPointForPosition(false);
-        m_pContainer->setAnchorPoint(CCPoint(0.0f, 0.0f));
+        container = nullptr;
     }
+    CCNode* own = container ? container : CCLayer::create();
+    own->setPosition(CCPoint(0.0f, 0.0f));
+    adoptContainer(own);
     setViewSize(size);
     setTouchEnabled(true);
     setTouchSwallowEnabled(false);
@@ -102,9 +102,7 @@ bool CCScrollView::initWithViewSize(CCSize size, CCNode* container)
     m_bBounceable = true;
     m_bClippingToBounds = true;
     m_eDirection = kCCScrollViewDirectionBoth;
-    m_pContainer->setPosition(CCPoint(0.0f, 0.0f));
     m_fTouchLength = 0.0f;
-    addChild(m_pContainer);
     m_fMinScale = m_fMaxScale = 1.0f;
     m_mapScriptHandler.clear();
     return true;
@@ -118,43 +116,90 @@ void CCScrollView::setViewSize(CCSize size)
 
 const CCSize& CCScrollView::getContentSize() const
 {
-    return m_pContainer ? m_pContainer->getContentSize() : CCNode::getContentSize();
+    CCNode* node = m_pContainer.get();
+    return node && node->getParent() == this ? node->getContentSize() : CCNode::getContentSize();
 }
 
 void CCScrollView::setContentSize(const CCSize& size)
 {
-    if (m_pContainer)
+    if (CCNode* node = container())
     {
-        m_pContainer->setContentSize(size);
+        node->setContentSize(size);
         updateInset();
     }
 }
 
+bool CCScrollView::acceptsContainer(CCNode* pContainer)
+{
+    for (CCNode* node = this; node; node = node->getParent())
+    {
+        if (node == pContainer)
+        {
+            CCLog("CCScrollView: the view or a node above it cannot be its container; the container stays");
+            return false;
+        }
+    }
+    if (pContainer->getParent() && pContainer->getParent() != this)
+    {
+        CCLog("CCScrollView: a node that has another parent cannot be its container; the container stays");
+        return false;
+    }
+    return true;
+}
+
+CCNode* CCScrollView::container()
+{
+    CCNode* node = m_pContainer.get();
+    if (node && node->getParent() == this)
+    {
+        return node;
+    }
+    if (!m_pTouches)
+    {
+        return nullptr;  // not initialised: no container yet
+    }
+    // Removed under the view: it goes on with an empty one.
+    CCLog("CCScrollView: its container was removed; an empty one takes its place");
+    CCNode* own = CCLayer::create();
+    adoptContainer(own);
+    return own;
+}
+
+void CCScrollView::adoptContainer(CCNode* pContainer)
+{
+    pContainer->ignoreAnchorPointForPosition(false);
+    pContainer->setAnchorPoint(CCPoint(0.0f, 0.0f));
+    m_pContainer = pContainer;
+    CCLayer::addChild(pContainer, pContainer->getZOrder(), pContainer->getTag());
+}
+
 void CCScrollView::setContainer(CCNode* pContainer)
 {
-    if (!pContainer)
+    if (!pContainer || !acceptsContainer(pContainer))
     {
         return;
     }
+    CCObjectHold hold(pContainer);
     removeAllChildrenWithCleanup(true);
-    m_pContainer = pContainer;
-    m_pContainer->ignoreAnchorPointForPosition(false);
-    m_pContainer->setAnchorPoint(CCPoint(0.0f, 0.0f));
-    addChild(m_pContainer);
+    adoptContainer(pContainer);
     setViewSize(m_tViewSize);
 }
 
 void CCScrollView::addChild(CCNode* child, int zOrder, int tag)
 {
+    if (!child)
+    {
+        return;
+    }
     child->ignoreAnchorPointForPosition(false);
     child->setAnchorPoint(CCPoint(0.0f, 0.0f));
-    if (m_pContainer != child)
+    if (child == m_pContainer.get() && child->getParent() == nullptr)
     {
-        m_pContainer->addChild(child, zOrder, tag);
+        CCLayer::addChild(child, zOrder, tag);
     }
     else
     {
-        CCLayer::addChild(child, zOrder, tag);
+        container()->addChild(child, zOrder, tag);
     }
 }
 
@@ -170,7 +215,7 @@ void CCScrollView::addChild(CCNode* child)
 
 void CCScrollView::updateInset()
 {
-    if (!m_pContainer)
+    if (!container())
     {
         return;
     }
@@ -181,8 +226,9 @@ void CCScrollView::updateInset()
 
 CCPoint CCScrollView::minContainerOffset()
 {
-    return CCPoint(m_tViewSize.width - m_pContainer->getContentSize().width * m_pContainer->getScaleX(),
-                   m_tViewSize.height - m_pContainer->getContentSize().height * m_pContainer->getScaleY());
+    CCNode* node = container();
+    return CCPoint(m_tViewSize.width - node->getContentSize().width * node->getScaleX(),
+                   m_tViewSize.height - node->getContentSize().height * node->getScaleY());
 }
 
 CCPoint CCScrollView::maxContainerOffset()
@@ -220,7 +266,7 @@ bool CCScrollView::isNodeVisible(CCNode* node)
 
 CCPoint CCScrollView::getContentOffset()
 {
-    return m_pContainer->getPosition();
+    return container()->getPosition();
 }
 
 void CCScrollView::notifyScroll()
@@ -245,7 +291,7 @@ void CCScrollView::setContentOffset(CCPoint offset, bool animated)
         offset.x = std::max(minOffset.x, std::min(maxOffset.x, offset.x));
         offset.y = std::max(minOffset.y, std::min(maxOffset.y, offset.y));
     }
-    m_pContainer->setPosition(offset);
+    container()->setPosition(offset);
     notifyScroll();
 }
 
@@ -253,7 +299,7 @@ void CCScrollView::setContentOffsetInDuration(CCPoint offset, float dt)
 {
     CCFiniteTimeAction* scroll = CCMoveTo::create(dt, offset);
     CCFiniteTimeAction* expire = CCCallFuncN::create(this, callfuncN_selector(CCScrollView::stoppedAnimatedScroll));
-    m_pContainer->runAction(CCSequence::create(scroll, expire, nullptr));
+    container()->runAction(CCSequence::create(scroll, expire, nullptr));
     schedule(schedule_selector(CCScrollView::performedAnimatedScroll));
 }
 
@@ -275,12 +321,12 @@ void CCScrollView::stoppedAnimatedScroll(CCNode*)
 
 float CCScrollView::getZoomScale()
 {
-    return m_pContainer->getScale();
+    return container()->getScale();
 }
 
 void CCScrollView::setZoomScale(float s)
 {
-    if (m_pContainer->getScale() == s)
+    if (container()->getScale() == s)
     {
         return;
     }
@@ -293,15 +339,16 @@ void CCScrollView::setZoomScale(float s)
     {
         center = m_tTouchPoint;
     }
-    const CCPoint oldCenter = m_pContainer->convertToNodeSpace(center);
-    m_pContainer->setScale(std::max(m_fMinScale, std::min(m_fMaxScale, s)));
-    const CCPoint newCenter = m_pContainer->convertToWorldSpace(oldCenter);
+    CCNode* node = container();
+    const CCPoint oldCenter = node->convertToNodeSpace(center);
+    node->setScale(std::max(m_fMinScale, std::min(m_fMaxScale, s)));
+    const CCPoint newCenter = node->convertToWorldSpace(oldCenter);
     const CCPoint offset = center - newCenter;
     if (m_pDelegate)
     {
         m_pDelegate->scrollViewDidZoom(this);
     }
-    setContentOffset(m_pContainer->getPosition() + offset);
+    setContentOffset(container()->getPosition() + offset);
 }
 
 void CCScrollView::setZoomScale(float s, bool animated)
@@ -320,9 +367,9 @@ void CCScrollView::setZoomScaleInDuration(float s, float dt)
 {
     if (dt > 0)
     {
-        if (m_pContainer->getScale() != s)
+        if (container()->getScale() != s)
         {
-            runAction(CCActionTween::create(dt, "zoomScale", m_pContainer->getScale(), s));
+            runAction(CCActionTween::create(dt, "zoomScale", container()->getScale(), s));
         }
     }
     else
@@ -343,7 +390,7 @@ void CCScrollView::relocateContainer(bool animated)
 {
     const CCPoint min = minContainerOffset();
     const CCPoint max = maxContainerOffset();
-    const CCPoint oldPoint = m_pContainer->getPosition();
+    const CCPoint oldPoint = container()->getPosition();
     float newX = oldPoint.x;
     float newY = oldPoint.y;
     if (m_eDirection == kCCScrollViewDirectionBoth || m_eDirection == kCCScrollViewDirectionHorizontal)
@@ -369,12 +416,12 @@ void CCScrollView::deaccelerateScrolling(float)
         unschedule(schedule_selector(CCScrollView::deaccelerateScrolling));
         return;
     }
-    m_pContainer->setPosition(m_pContainer->getPosition() + m_tScrollDistance);
+    container()->setPosition(container()->getPosition() + m_tScrollDistance);
 
     const CCPoint maxInset = m_bBounceable ? m_fMaxInset : maxContainerOffset();
     const CCPoint minInset = m_bBounceable ? m_fMinInset : minContainerOffset();
-    const float newX = m_pContainer->getPosition().x;
-    const float newY = m_pContainer->getPosition().y;
+    const float newX = container()->getPosition().x;
+    const float newY = container()->getPosition().y;
 
     m_tScrollDistance = m_tScrollDistance * kSlowdownFactor;
     setContentOffset(CCPoint(newX, newY));
@@ -404,9 +451,10 @@ void CCScrollView::setTouchEnabled(bool e)
 
 void CCScrollView::pause(CCObject*)
 {
-    m_pContainer->pauseSchedulerAndActions();
+    CCNode* node = container();
+    node->pauseSchedulerAndActions();
     CCObject* pObj = nullptr;
-    CCArray* children = m_pContainer->getChildren();
+    CCArray* children = node->getChildren();
     CCARRAY_FOREACH(children, pObj)
     {
         if (!pObj)
@@ -420,7 +468,7 @@ void CCScrollView::pause(CCObject*)
 void CCScrollView::resume(CCObject*)
 {
     CCObject* pObj = nullptr;
-    CCArray* children = m_pContainer->getChildren();
+    CCArray* children = container()->getChildren();
     CCARRAY_FOREACH(children, pObj)
     {
         if (!pObj)
@@ -429,7 +477,7 @@ void CCScrollView::resume(CCObject*)
         }
         static_cast<CCNode*>(pObj)->resumeSchedulerAndActions();
     }
-    m_pContainer->resumeSchedulerAndActions();
+    container()->resumeSchedulerAndActions();
 }
 
 void CCScrollView::registerScriptHandler(int nFunID, int nScriptEventType)
@@ -477,7 +525,7 @@ int CCScrollView::getScriptHandler(int nScriptEventType)
 
 CCPoint CCScrollView::touchInContainer(unsigned int index)
 {
-    return m_pContainer->convertTouchToNodeSpace(static_cast<CCTouch*>(m_pTouches->objectAtIndex(index)));
+    return container()->convertTouchToNodeSpace(static_cast<CCTouch*>(m_pTouches->objectAtIndex(index)));
 }
 
 CCPoint CCScrollView::touchInView(unsigned int index)
@@ -492,7 +540,7 @@ bool CCScrollView::ccTouchBegan(CCTouch* touch, CCEvent*)
         return false;
     }
     const CCRect frame = getViewRect();
-    if (!frame.containsPoint(m_pContainer->convertToWorldSpace(m_pContainer->convertTouchToNodeSpace(touch))))
+    if (!frame.containsPoint(container()->convertToWorldSpace(container()->convertTouchToNodeSpace(touch))))
     {
         return false;
     }
@@ -564,7 +612,7 @@ void CCScrollView::ccTouchMoved(CCTouch* touch, CCEvent*)
             case kCCScrollViewDirectionHorizontal: moveDistance = CCPoint(moveDistance.x, 0.0f); break;
             default: break;
             }
-            const CCPoint offset = m_pContainer->getPosition() + moveDistance;
+            const CCPoint offset = container()->getPosition() + moveDistance;
             m_tScrollDistance = moveDistance;
             setContentOffset(offset);
         }

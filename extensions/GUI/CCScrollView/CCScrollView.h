@@ -4,6 +4,7 @@
 #include <map>
 
 #include "actions/CCActionTweenDelegate.h"
+#include "cocoa/CCWeakRef.h"
 #include "extensions/GUI/CCScrollView/CCScrollViewDelegate.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 
@@ -48,7 +49,11 @@ public:
     CCSize getViewSize() { return m_tViewSize; }
     virtual const CCSize& getContentSize() const override;
     virtual void setContentSize(const CCSize& size) override;
-    CCNode* getContainer() { return m_pContainer; }
+    /** The node that scrolls, null before init; one removed under the view is replaced by an
+     *  empty one. */
+    CCNode* getContainer() { return container(); }
+    /** Removes every child, then takes the container; the view itself, a node above it or a
+     *  node with another parent is refused (logged) and the container stays. */
     void setContainer(CCNode* pContainer);
     virtual void addChild(CCNode* child, int zOrder, int tag) override;
     virtual void addChild(CCNode* child, int zOrder) override;
@@ -109,11 +114,18 @@ protected:
     CCPoint touchInContainer(unsigned int index);
     CCPoint touchInView(unsigned int index);
     void notifyScroll();
+    /** The container while it lives and is this view's child; else a new empty one (none
+     *  before init). */
+    CCNode* container();
+    /** False (logged) for the view, a node above it, or a node with another parent. */
+    bool acceptsContainer(CCNode* pContainer);
+    /** Anchors the node at its corner and adds it as the container. */
+    void adoptContainer(CCNode* pContainer);
 
     CCScrollViewDelegate* m_pDelegate;
     CCScrollViewDirection m_eDirection;
     bool m_bDragging;
-    CCNode* m_pContainer;
+    CCWeakRef<CCNode> m_pContainer;  // weak: the view's children hold it
     bool m_bTouchMoved;
     CCPoint m_fMaxInset;
     CCPoint m_fMinInset;

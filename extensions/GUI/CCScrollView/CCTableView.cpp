@@ -1,5 +1,8 @@
 #include "extensions/GUI/CCScrollView/CCTableView.h"
 
+#include <algorithm>
+
+#include "cocoa/CCObjectHold.h"
 #include "extensions/GUI/CCScrollView/CCArrayForObjectSorting.h"
 #include "extensions/GUI/CCScrollView/CCTableViewCell.h"
 #include "support/CCScopedFlag.h"
@@ -48,8 +51,7 @@ bool CCTableView::initWithViewSize(CCSize size, CCNode* container)
 }
 
 CCTableView::CCTableView()
-: m_pTouchedCell(nullptr)
-, m_eVordering(kCCTableViewFillBottomUp)
+: m_eVordering(kCCTableViewFillBottomUp)
 , m_pIndices(nullptr)
 , m_pCellsUsed(nullptr)
 , m_pCellsFreed(nullptr)
@@ -109,20 +111,13 @@ void CCTableView::reloadData()
     CCArrayForObjectSorting* used = m_pCellsUsed;
     m_pCellsUsed = new CCArrayForObjectSorting();
     m_pIndices->clear();
+    const unsigned int inView = used->count();
     CCObject* pObj = nullptr;
     CCARRAY_FOREACH(used, pObj)
     {
         CCTableViewCell* cell = static_cast<CCTableViewCell*>(pObj);
-        if (m_pTableViewDelegate)
-        {
-            m_pTableViewDelegate->tableCellWillRecycle(this, cell);
-        }
-        m_pCellsFreed->addObject(cell);
-        cell->reset();
-        if (cell->getParent() == getContainer())
-        {
-            getContainer()->removeChild(cell, true);
-        }
+        queueFreeCell(cell, inView);
+        takeOutOfView(cell);
     }
     used->release();
 
@@ -368,21 +363,42 @@ unsigned int CCTableView::indexInLayout(CCPoint offset, unsigned int cells)
     return low <= 0 ? 0 : kInvalidIndex;
 }
 
-void CCTableView::_moveCellOutOfSight(CCTableViewCell* cell)
+unsigned int CCTableView::freeCellBound(unsigned int inView)
+{
+    return std::max(kMinFreeCells, kFreeCellScreens * inView);
+}
+
+void CCTableView::queueFreeCell(CCTableViewCell* cell, unsigned int inView)
 {
     if (m_pTableViewDelegate)
     {
         m_pTableViewDelegate->tableCellWillRecycle(this, cell);
     }
-    // The freed queue holds the cell from here on, while the used array lets it go.
-    m_pCellsFreed->addObject(cell);
-    m_pCellsUsed->removeSortedObject(cell);
-    m_pIndices->erase(cell->getIdx());
+    // Past the bound the cell is not queued: it goes with its last reference.
+    if (m_pCellsFreed->count() < freeCellBound(inView))
+    {
+        m_pCellsFreed->addObject(cell);
+    }
+}
+
+void CCTableView::takeOutOfView(CCTableViewCell* cell)
+{
     cell->reset();
     if (cell->getParent() == getContainer())
     {
         getContainer()->removeChild(cell, true);
     }
+}
+
+void CCTableView::_moveCellOutOfSight(CCTableViewCell* cell)
+{
+    // The freed queue (or, past its bound, this hold) keeps the cell while the used array lets
+    // it go.
+    CCObjectHold hold(cell);
+    queueFreeCell(cell, m_pCellsUsed->count());
+    m_pCellsUsed->removeSortedObject(cell);
+    m_pIndices->erase(cell->getIdx());
+    takeOutOfView(cell);
 }
 
 void CCTableView::_setIndexForCell(unsigned int index, CCTableViewCell* cell)
@@ -491,8 +507,9 @@ void CCTableView::ccTouchEnded(CCTouch* pTouch, CCEvent* pEvent)
     {
         return;
     }
-    if (m_pTouchedCell)
+    if (CCTableViewCell* cell = m_pTouchedCell.get())
     {
+        m_pTouchedCell = nullptr;
         CCRect bb = boundingBox();
         if (getParent())
         {
@@ -500,10 +517,11 @@ void CCTableView::ccTouchEnded(CCTouch* pTouch, CCEvent* pEvent)
         }
         if (bb.containsPoint(pTouch->getLocation()) && m_pTableViewDelegate)
         {
-            m_pTableViewDelegate->tableCellUnhighlight(this, m_pTouchedCell);
-            m_pTableViewDelegate->tableCellTouched(this, m_pTouchedCell);
+            // The handlers may reload the table, which lets the cell go.
+            CCObjectHold hold(cell);
+            m_pTableViewDelegate->tableCellUnhighlight(this, cell);
+            m_pTableViewDelegate->tableCellTouched(this, cell);
         }
-        m_pTouchedCell = nullptr;
     }
     CCScrollView::ccTouchEnded(pTouch, pEvent);
 }
@@ -519,19 +537,16 @@ bool CCTableView::ccTouchBegan(CCTouch* pTouch, CCEvent* pEvent)
     {
         const CCPoint point = getContainer()->convertTouchToNodeSpace(pTouch);
         const unsigned int index = _indexFromOffset(point);
-        m_pTouchedCell = index == kInvalidIndex ? nullptr : cellAtIndex(index);
-        if (m_pTouchedCell && m_pTableViewDelegate)
+        CCTableViewCell* cell = index == kInvalidIndex ? nullptr : cellAtIndex(index);
+        m_pTouchedCell = cell;
+        if (cell && m_pTableViewDelegate)
         {
-            m_pTableViewDelegate->tableCellHighlight(this, m_pTouchedCell);
+            m_pTableViewDelegate->tableCellHighlight(this, cell);
         }
     }
-    else if (m_pTouchedCell)
+    else
     {
-        if (m_pTableViewDelegate)
-        {
-            m_pTableViewDelegate->tableCellUnhighlight(this, m_pTouchedCell);
-        }
-        m_pTouchedCell = nullptr;
+        unhighlightTouchedCell();
     }
     return touchResult;
 }
@@ -539,26 +554,25 @@ bool CCTableView::ccTouchBegan(CCTouch* pTouch, CCEvent* pEvent)
 void CCTableView::ccTouchMoved(CCTouch* pTouch, CCEvent* pEvent)
 {
     CCScrollView::ccTouchMoved(pTouch, pEvent);
-    if (m_pTouchedCell && isTouchMoved())
+    if (isTouchMoved())
     {
-        if (m_pTableViewDelegate)
-        {
-            m_pTableViewDelegate->tableCellUnhighlight(this, m_pTouchedCell);
-        }
-        m_pTouchedCell = nullptr;
+        unhighlightTouchedCell();
     }
 }
 
 void CCTableView::ccTouchCancelled(CCTouch* pTouch, CCEvent* pEvent)
 {
     CCScrollView::ccTouchCancelled(pTouch, pEvent);
-    if (m_pTouchedCell)
+    unhighlightTouchedCell();
+}
+
+void CCTableView::unhighlightTouchedCell()
+{
+    CCTableViewCell* cell = m_pTouchedCell.get();
+    m_pTouchedCell = nullptr;
+    if (cell && m_pTableViewDelegate)
     {
-        if (m_pTableViewDelegate)
-        {
-            m_pTableViewDelegate->tableCellUnhighlight(this, m_pTouchedCell);
-        }
-        m_pTouchedCell = nullptr;
+        m_pTableViewDelegate->tableCellUnhighlight(this, cell);
     }
 }
 

@@ -20,7 +20,7 @@ enum CCTableViewVerticalFillOrder
 };
 
 /** A scroll view showing cells along one axis; only the cells in view exist, and cells that
- *  leave the view wait in a queue for the data source to take them back. */
+ *  leave the view wait in a bounded queue for the data source to take them back. */
 class CCTableView : public CCScrollView, public CCScrollViewDelegate
 {
 public:
@@ -40,6 +40,10 @@ public:
     /** The most cells a table view lays out: a data source that answers more is held to it.
      *  The cells' positions take n + 1 floats: 4 MiB at the limit. */
     static const unsigned int kMaxCells = 1u << 20;
+    /** The queue of cells that left the view keeps at most kFreeCellScreens times the cells in
+     *  view, and at least kMinFreeCells: a cell past that is released, not queued. */
+    static constexpr unsigned int kFreeCellScreens = 3;
+    static constexpr unsigned int kMinFreeCells = 32;
 
     CCTableView();
     virtual ~CCTableView();
@@ -93,8 +97,16 @@ protected:
     unsigned int indexInLayout(CCPoint offset, unsigned int cells);
     /** The used indices again from the cells in use, after cells were renumbered. */
     void rebuildIndices();
+    /** Tells the delegate the cell is recycled and queues it, within the bound for that many
+     *  cells in view. */
+    void queueFreeCell(CCTableViewCell* cell, unsigned int inView);
+    unsigned int freeCellBound(unsigned int inView);
+    /** Resets the cell and takes it out of the container. */
+    void takeOutOfView(CCTableViewCell* cell);
+    /** Forgets the touched cell, telling the delegate it is no longer highlighted. */
+    void unhighlightTouchedCell();
 
-    CCTableViewCell* m_pTouchedCell;
+    CCWeakRef<CCTableViewCell> m_pTouchedCell;  // weak: the cells in use hold it
     CCTableViewVerticalFillOrder m_eVordering;
     std::set<unsigned int>* m_pIndices;
     std::vector<float> m_vCellsPositions;

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "CCDirector.h"
 #include "actions/CCActionManager.h"
+#include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCArray.h"
+#include "cocoa/CCString.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenuItemFont.h"
 #include "menu_nodes/CCMenuItemLabel.h"
 #include "menu_nodes/CCMenuItemSprite.h"
 #include "menu_nodes/CCMenuItemToggle.h"
@@ -146,6 +151,73 @@ TEST_F(MenuItemTest, SpriteItemShowsTheImageOfItsState)
     EXPECT_FLOAT_EQ(12, i->getContentSize().width);
 }
 
+TEST_F(MenuItemTest, APartRemovedUnderItsItemLeavesItsSlotEmpty)
+{
+    // Each case makes an item, removes one of its parts and says where the item keeps it.
+    struct Case
+    {
+        const char* what;
+        std::function<CCMenuItem*(CCNode*& part)> make;
+        std::function<CCNode*(CCMenuItem*)> slot;
+    };
+    auto sprite = [](CCMenuItem* i) { return static_cast<CCMenuItemSprite*>(i); };
+    auto label = [](CCMenuItem* i) { return static_cast<CCMenuItemLabel*>(i); };
+    const Case cases[] = {
+        {"sprite, normal image",
+         [](CCNode*& part) { return CCMenuItemSprite::create(part = image(4, 4), image(4, 4), image(4, 4)); },
+         [&](CCMenuItem* i) { return sprite(i)->getNormalImage(); }},
+        {"sprite, selected image",
+         [](CCNode*& part) { return CCMenuItemSprite::create(image(4, 4), part = image(4, 4), image(4, 4)); },
+         [&](CCMenuItem* i) { return sprite(i)->getSelectedImage(); }},
+        {"sprite, disabled image",
+         [](CCNode*& part) { return CCMenuItemSprite::create(image(4, 4), image(4, 4), part = image(4, 4)); },
+         [&](CCMenuItem* i) { return sprite(i)->getDisabledImage(); }},
+        {"label", [](CCNode*& part) { return CCMenuItemLabel::create(part = CCLabelTTF::create("a", "", 12)); },
+         [&](CCMenuItem* i) { return label(i)->getLabel(); }},
+        {"font", [](CCNode*& part) {
+             CCMenuItemFont* i = CCMenuItemFont::create("a");
+             part = i->getLabel();
+             return i;
+         },
+         [&](CCMenuItem* i) { return label(i)->getLabel(); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CCNode* part = nullptr;
+        CCMenuItem* i = c.make(part);
+        i->retain();
+        part->removeFromParentAndCleanup(true);
+        CCPoolManager::sharedPoolManager()->pop();  // the item's child list held the part alone
+        EXPECT_EQ(nullptr, c.slot(i));
+        // Nothing the item does next reaches the part.
+        i->selected();
+        i->unselected();
+        i->setEnabled(false);
+        i->setEnabled(true);
+        i->visit();
+        if (CCMenuItemLabel* l = dynamic_cast<CCMenuItemLabel*>(i))
+            l->setString("b");
+        if (CCMenuItemFont* f = dynamic_cast<CCMenuItemFont*>(i))
+            f->setFontSizeObj(20);
+        actions()->removeAllActions();
+        i->release();
+    }
+
+    // A part removed but kept alive elsewhere is no longer the item's either.
+    CCNode* n = image(30, 20);
+    CCMenuItemSprite* i = CCMenuItemSprite::create(n, image(5, 5));
+    CCNode* other = CCNode::create();
+    n->removeFromParentAndCleanup(false);
+    other->addChild(n);
+    EXPECT_EQ(nullptr, i->getNormalImage());
+    n->setVisible(false);
+    i->unselected();
+    EXPECT_FALSE(n->isVisible());
+    i->setNormalImage(n);  // refused by the tree: it has a parent
+    EXPECT_EQ(other, n->getParent());
+}
+
 TEST_F(MenuItemTest, ToggleAdvancesBeforeItsCallbacksAndIgnoresMissingSubItems)
 {
     CCMenuItem* first = item(10, 0, 0, 40, 20);
@@ -194,6 +266,17 @@ TEST_F(MenuItemTest, ToggleAdvancesBeforeItsCallbacksAndIgnoresMissingSubItems)
     CCMenuItem* later = item(20, 0, 0);
     empty->addSubItem(later);
     EXPECT_EQ(nullptr, empty->selectedItem());
+    empty->activate();
+    EXPECT_EQ(later, empty->selectedItem());
+
+    // The sub-item array is open to writes: what is no menu item is skipped.
+    empty->getSubItems()->addObject(CCString::create("no item"));
+    empty->setEnabled(false);
+    empty->setEnabled(true);
+    empty->activate();
+    EXPECT_EQ(nullptr, empty->selectedItem());
+    EXPECT_EQ(0u, empty->getChildrenCount());
+    empty->selected();
     empty->activate();
     EXPECT_EQ(later, empty->selectedItem());
 }

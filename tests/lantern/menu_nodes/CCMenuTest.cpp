@@ -182,6 +182,38 @@ TEST_F(MenuTouchTest, CallbacksMayRemoveTheMenuOrTheItemDuringActivation)
     EXPECT_EQ(0u, other->getChildrenCount());
 }
 
+TEST_F(MenuTouchTest, AnItemRemovedWhileTrackedIsForgotten)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> remove;
+    };
+    const Case cases[] = {
+        {"removeAllChildren", [this] { menu->removeAllChildrenWithCleanup(true); }},
+        {"removeFromParent", [this] { A->removeFromParentAndCleanup(true); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CCTouch* t = finger(240, 160);
+        send(Began, t);
+        c.remove();
+        CCPoolManager::sharedPoolManager()->pop();  // the menu held A alone: it ends here
+        A = nullptr;
+        send(Moved, t);
+        send(Ended, t);
+        EXPECT_EQ(Log{}, take());
+        // A new item under the finger is tracked as before.
+        A = item(1, 0, 0);
+        menu->addChild(A);
+        CCTouch* u = finger(240, 160);
+        send(Began, u);
+        send(Ended, u);
+        EXPECT_EQ((Log{"selector:1", "script:1"}), take());
+    }
+}
+
 class MenuLayoutTest : public MenuFixture
 {
 protected:

@@ -40,6 +40,8 @@ REPRO = [
     ("setparent_freed_parent", 4, {}),
     ("tableview_reload_in_count_handler", 3, {}),
     ("transition_as_child", 4, {}),
+    ("menuitem_image_removed", 5, {}),
+    ("scrollview_container_self", 12, {}),
 ]
 
 SECONDS = 60            # per row; a hang runs into it

@@ -178,6 +178,14 @@ void Widget::removeChild(CCNode* child, bool cleanup)
 {
     if (!child)
         return;
+    // A node child on neither list is one of the kind's renderers: the kind draws and sizes
+    // it until the widget ends, so it stays.
+    if (child->getParent() == this && !(_widgetChildren && _widgetChildren->containsObject(child)) &&
+        !(_nodes && _nodes->containsObject(child)))
+    {
+        CCLog("%s: its renderers stay with it; a renderer is not removed", getDescription().c_str());
+        return;
+    }
     CCNode::removeChild(child, cleanup);
     if (_widgetChildren)
         _widgetChildren->removeObject(child);
@@ -270,11 +278,11 @@ CCArray* Widget::getNodes() { return _nodes; }
 
 void Widget::removeNode(CCNode* node)
 {
-    if (!node)
+    // Only an attached node: widget children and renderers are not removed this way.
+    if (!node || !_nodes || !_nodes->containsObject(node))
         return;
     CCNode::removeChild(node, true);
-    if (_nodes)
-        _nodes->removeObject(node);
+    _nodes->removeObject(node);
 }
 
 void Widget::removeNodeByTag(int tag)

@@ -154,7 +154,8 @@ CCNode* replace(CCNode* old, bool scale9)
     // No renderer before init, and none made by a switch of mode.
     if (!old)
         return nullptr;
-    old->removeFromParentAndCleanup(true);
+    if (CCNode* parent = old->getParent())
+        parent->CCNode::removeChild(old, true);
     return create(scale9);
 }
 

@@ -154,4 +154,19 @@ TEST_F(ColourPickerTest, DisablingDimsBothMarkers)
     EXPECT_EQ(0, changes());
 }
 
+// The square's images are its children, which a script can remove: the square keeps them.
+TEST_F(ColourPickerTest, TheSquareKeepsItsImagesWhenItsChildrenAreRemoved)
+{
+    CCControlSaturationBrightnessPicker* square = picker->getcolourPicker();
+    CCSprite* background = square->getBackground();
+    square->removeAllChildrenWithCleanup(true);
+    frame();
+    picker->setColor(ccc3(0, 128, 255));
+    picker->setEnabled(false);
+    picker->setEnabled(true);
+    tap(5, 5);
+    EXPECT_EQ(background, square->getBackground());
+    EXPECT_EQ(nullptr, background->getParent());
+}
+
 }  // namespace

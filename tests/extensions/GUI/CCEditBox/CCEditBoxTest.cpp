@@ -325,3 +325,40 @@ TEST_F(EditBoxTest, CreateWithoutBackgroundsGivesAnInvisibleBoxThatStillTakesTou
     ASSERT_NE(nullptr, second);
     EXPECT_EQ(pressed, second->getBackgroundSpriteForState(CCControlStateHighlighted));
 }
+
+TEST_F(EditBoxTest, LabelsTheScriptRemovesAreLeftAloneFromThenOn)
+{
+    struct Case
+    {
+        const char* what;
+        void (*remove)(ProbeEditBox* box);
+    };
+    const Case cases[] = {
+        {"every child", [](ProbeEditBox* box) { box->removeAllChildrenWithCleanup(true); }},
+        {"the text label", [](ProbeEditBox* box) { box->textLabel()->removeFromParentAndCleanup(true); }},
+        {"the field's label", [](ProbeEditBox* box) { box->fieldLabel()->removeFromParentAndCleanup(true); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ProbeEditBox* box = addBox(240, 200);
+        box->setPlaceHolder("name");
+        c.remove(box);
+        frame();  // the frame's drain frees what the box let go
+        // Everything that updates the labels, editing included, leaves the removed ones alone.
+        box->setFont("", 12);
+        box->setFontColor(ccc3(255, 0, 0));
+        box->setPlaceholderFontColor(ccc3(0, 0, 255));
+        box->setPlaceHolder("other");
+        box->setInputFlag(kEditBoxInputFlagPassword);
+        box->setText("secret");
+        box->setContentSize(CCSize(120, 30));
+        tap(240, 200);
+        HostTextInput::typeText(eagl, "x");
+        HostTextInput::pressReturn(eagl);
+        frame();
+        EXPECT_STREQ("secretx", box->getText());
+        box->removeFromParentAndCleanup(true);
+        take();
+    }
+}

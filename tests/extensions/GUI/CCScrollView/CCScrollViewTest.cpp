@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "lantern/misc_nodes/MiscNodesFixture.h"
 #include "platform/linux/view/CCEGLView.h"
 #include "ScrollFixture.h"
+#include "support/TestHelpers.h"
 
 using namespace lantern;
 using namespace lantern::extension;
@@ -175,6 +177,69 @@ TEST_F(ScrollViewTest, NonBouncingViewsClampOffsetsAndRelocationPlacesSmallConte
         view->relocateContainer(false);
         EXPECT_TRUE(offset().equals(c.relocated)) << offset().x << ", " << offset().y;
     }
+}
+
+// The view itself, a node above it or a node with another parent cannot be its container.
+TEST_F(ScrollViewTest, AContainerThatWouldLoopOrHasAnotherParentIsRefused)
+{
+    CCNode* container = view->getContainer();
+    CCNode* holder = CCNode::create();
+    scene->addChild(holder);
+    CCNode* elsewhere = CCNode::create();
+    holder->addChild(elsewhere);
+    for (CCNode* refused : {static_cast<CCNode*>(view), static_cast<CCNode*>(scene), elsewhere})
+    {
+        StdoutCapture out;
+        view->setContainer(refused);
+        EXPECT_NE(out.finish().find("cannot be its container; the container stays"), std::string::npos);
+        EXPECT_EQ(container, view->getContainer());
+    }
+    EXPECT_EQ(holder, elsewhere->getParent());
+    // Children still go to the container, and the view draws.
+    CCNode* child = CCNode::create();
+    view->addChild(child);
+    EXPECT_EQ(container, child->getParent());
+    scene->visit();
+    // The same refusal when the view is made with such a container.
+    CCScrollView* other = CCScrollView::create(CCSize(50, 50), elsewhere);
+    EXPECT_NE(elsewhere, other->getContainer());
+    EXPECT_EQ(other, other->getContainer()->getParent());
+}
+
+// A container removed under the view is replaced by an empty one, with a log line.
+TEST_F(ScrollViewTest, AContainerRemovedUnderTheViewIsReplacedByAnEmptyOne)
+{
+    const std::function<void()> removals[] = {
+        [this] { view->getContainer()->removeFromParentAndCleanup(true); },
+        [this] { view->removeAllChildrenWithCleanup(true); },
+    };
+    for (const auto& remove : removals)
+    {
+        remove();
+        CCPoolManager::sharedPoolManager()->pop();  // the view's child list held it alone
+        StdoutCapture out;
+        view->setContentOffset(CCPoint(-10, -20));
+        EXPECT_NE(out.finish().find("an empty one takes its place"), std::string::npos);
+        CCNode* container = view->getContainer();
+        EXPECT_EQ(view, container->getParent());
+        EXPECT_TRUE(container->getPosition().equals(CCPoint(-10, -20)));
+        view->setZoomScale(1.0f);
+        view->pause(nullptr);
+        view->resume(nullptr);
+        CCTouch* t = finger(200, 160);
+        send(Began, t);
+        moveTo(t, 200, 100);
+        send(Ended, t);
+        frames(5);
+        scene->visit();
+    }
+    // A removed container kept alive is the view's again once added back.
+    CCNode* container = view->getContainer();
+    container->retain();
+    container->removeFromParentAndCleanup(false);
+    view->addChild(container);
+    EXPECT_EQ(container, view->getContainer());
+    container->release();
 }
 
 TEST_F(ScrollViewTest, ZoomRequestsStayAtOneYetReportZoomAndScroll)

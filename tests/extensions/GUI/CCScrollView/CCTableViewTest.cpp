@@ -335,3 +335,99 @@ TEST_F(TableViewTest, AReloadFromInsideAReloadIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+/** A cell that counts the cells alive. */
+struct CountedCell : CCTableViewCell
+{
+    CountedCell() { ++alive; }
+    ~CountedCell() override { --alive; }
+    static int alive;
+};
+int CountedCell::alive = 0;
+
+/** Makes a new cell for every index, never taking one from the queue. */
+struct NewCellSource : CellSource
+{
+    NewCellSource() : CellSource(50) {}
+    CCTableViewCell* tableCellAtIndex(CCTableView*, unsigned int) override
+    {
+        ++created;
+        CCTableViewCell* cell = new CountedCell();
+        cell->autorelease();
+        return cell;
+    }
+};
+
+}  // namespace
+
+// The queue of free cells keeps at most three screens of cells (at least 32): a data source
+// that never dequeues does not make the table keep every cell it ever made.
+TEST_F(TableViewTest, TheFreeCellQueueIsBoundedAndStillFeedsReuse)
+{
+    NewCellSource fresh;
+    table = CCTableView::create(&fresh, CCSize(100, 200));
+    scene->addChild(table);
+    for (int i = 0; i < 200; ++i)
+    {
+        table->reloadData();
+        CCPoolManager::sharedPoolManager()->pop();  // the frame's drain
+    }
+    EXPECT_GE(fresh.created, 1000);
+    const int inView = static_cast<int>(usedIndices(table, 50).size());
+    EXPECT_EQ(6, inView);
+    EXPECT_EQ(inView + static_cast<int>(CCTableView::kMinFreeCells), CountedCell::alive);
+    table->removeFromParentAndCleanup(true);
+    CCPoolManager::sharedPoolManager()->pop();
+    EXPECT_EQ(0, CountedCell::alive);
+
+    // A source that dequeues still gets every cell back across reloads and scrolls.
+    make(100);
+    const int created = source.created;
+    for (int i = 0; i < 50; ++i)
+    {
+        table->reloadData();
+        table->setContentOffset(CCPoint(0, -40.0f * (i % 90)));
+    }
+    EXPECT_LE(source.created - created, 2);
+    expectConsistent(100);
+}
+
+// A cell released while touched (by a reload past the queue's bound, or by a handler) is not
+// reached when the touch ends.
+TEST_F(TableViewTest, ATouchedCellTheTableLetsGoIsForgotten)
+{
+    struct Reloader : NewCellSource, CellEvents
+    {
+        void tableCellUnhighlight(CCTableView* t, CCTableViewCell* c) override
+        {
+            CellEvents::tableCellUnhighlight(t, c);
+            for (int i = 0; reload && i < 10; ++i)
+                t->reloadData();
+        }
+        bool reload = false;
+    } fresh;
+    table = CCTableView::create(&fresh, CCSize(100, 200));
+    table->setDelegate(&fresh);
+    scene->addChild(table);
+    for (int i = 0; i < 10; ++i)
+        table->reloadData();  // the queue is full from here on
+    CCPoolManager::sharedPoolManager()->pop();
+
+    CCTouch* t = finger(50, 100);
+    send(Began, t);
+    EXPECT_EQ((Log{"highlight:47"}), fresh.take());
+    table->reloadData();  // the touched cell passes the bound and ends
+    send(Ended, t);
+    EXPECT_TRUE(fresh.take().empty());
+
+    // A handler that reloads between the unhighlight and the touched event: the touched event
+    // gets the cell, recycled (no index) but alive.
+    fresh.reload = true;
+    CCTouch* u = finger(50, 100);
+    send(Began, u);
+    send(Ended, u);
+    EXPECT_EQ((Log{"highlight:47", "unhighlight:47", "touched:" + std::to_string(~0u)}), fresh.take());
+    table->removeFromParentAndCleanup(true);
+}

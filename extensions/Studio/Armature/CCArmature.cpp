@@ -24,6 +24,7 @@
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
 #include "textures/CCTextureAtlas.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_EXT_BEGIN
 
@@ -113,26 +114,12 @@ CCArmature* CCArmature::create()
 
 CCArmature* CCArmature::create(const char* name)
 {
-    CCArmature* armature = new CCArmature();
-    if (armature->init(name))
-    {
-        armature->autorelease();
-        return armature;
-    }
-    delete armature;
-    return nullptr;
+    return ccCreateIfInit<CCArmature>([&](CCArmature* armature) { return armature->init(name); });
 }
 
 CCArmature* CCArmature::create(const char* name, CCBone* parentBone)
 {
-    CCArmature* armature = new CCArmature();
-    if (armature->init(name, parentBone))
-    {
-        armature->autorelease();
-        return armature;
-    }
-    delete armature;
-    return nullptr;
+    return ccCreateIfInit<CCArmature>([&](CCArmature* armature) { return armature->init(name, parentBone); });
 }
 
 CCArmature::CCArmature()

@@ -40,10 +40,10 @@ bool CCPhysicsVectorArray::initWithCCPointArray(CCPointArray* points)
 
 CCPhysicsVectorArray* CCPhysicsVectorArray::createFromLuaTable(int index, lua_State* L)
 {
-    CCPhysicsVectorArray* array = new CCPhysicsVectorArray();
-    array->initWithLuaTable(index, L);
-    array->autorelease();
-    return array;
+    return ccCreateIfInit<CCPhysicsVectorArray>([&](CCPhysicsVectorArray* array) {
+        array->initWithLuaTable(index, L);
+        return true;
+    });
 }
 
 bool CCPhysicsVectorArray::initWithLuaTable(int index, lua_State* L)

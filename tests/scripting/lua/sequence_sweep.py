@@ -40,6 +40,7 @@ REPRO = [
     ("setparent_freed_parent", 4, {}),
     ("tableview_reload_in_count_handler", 3, {}),
     ("transition_as_child", 4, {}),
+    ("creates_unwound", 3, {}),
 ]
 
 SECONDS = 60            # per row; a hang runs into it

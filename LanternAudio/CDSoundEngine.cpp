@@ -640,12 +640,12 @@ CDSoundSource* CDSoundEngine::soundSourceForSound(int soundId, int sourceGroupId
     const int sourceIndex = _getSourceIndexForSourceGroup(sourceGroupId);
     if (sourceIndex == static_cast<int>(kCDNoFreeSource))
         return nullptr;
-    CDSoundSource* result = lantern::ccCreateIfInit<CDSoundSource>([&](CDSoundSource* p) {
+    lantern::CCScopedRef<CDSoundSource> result = lantern::ccScopedIfInit<CDSoundSource>([&](CDSoundSource* p) {
         p->init(_sources[sourceIndex].alSourceName, sourceIndex, this);
         return true;
     });
     _lockSource(sourceIndex, true);
-    if (!_soundSourceAttachToBuffer(result, soundId))
+    if (!_soundSourceAttachToBuffer(result.get(), soundId))
     {
         return nullptr;
     }
@@ -653,7 +653,8 @@ CDSoundSource* CDSoundEngine::soundSourceForSound(int soundId, int sourceGroupId
     result->setPan(0.0f);
     result->setGain(1.0f);
     result->setLooping(false);
-    return result;
+    result->autorelease();
+    return result.release();
 }
 
 bool CDSoundEngine::_soundSourceAttachToBuffer(CDSoundSource* soundSource, int soundId)

@@ -328,10 +328,11 @@ CCTexture2D* CCTextureCache::addImage(const char* fileimage)
         ccScopedIfInit<CCImage>([&](CCImage* p) { return p->initWithImageFile(pathKey.c_str(), eImageFormat); });
     if (image)
     {
-        texture = ccCreateIfInit<CCTexture2D>([&](CCTexture2D* p) { return p->initWithImage(image.get()); });
+        texture = ccNewIfInit<CCTexture2D>([&](CCTexture2D* p) { return p->initWithImage(image.get()); });
         if (texture)
         {
             m_pTextures->setObject(texture, pathKey);
+            texture->release();
         }
         else
         {
@@ -388,7 +389,7 @@ CCTexture2D* CCTextureCache::addUIImage(CCImage* image, const char* key)
             return cached;
         }
     }
-    CCTexture2D* texture = ccCreateIfInit<CCTexture2D>([&](CCTexture2D* p) { return p->initWithImage(image); });
+    CCTexture2D* texture = ccNewIfInit<CCTexture2D>([&](CCTexture2D* p) { return p->initWithImage(image); });
     if (!texture)
     {
         return nullptr;
@@ -396,6 +397,7 @@ CCTexture2D* CCTextureCache::addUIImage(CCImage* image, const char* key)
     if (key)
     {
         m_pTextures->setObject(texture, forKey);
+        texture->autorelease();
     }
     else
     {
@@ -601,10 +603,11 @@ void CCTextureCache::addImageAsyncCallBack(float dt)
     CCTexture2D* texture = nullptr;
     if (info->image)
     {
-        texture = ccCreateIfInit<CCTexture2D>([&](CCTexture2D* p) { return p->initWithImage(info->image); });
+        texture = ccNewIfInit<CCTexture2D>([&](CCTexture2D* p) { return p->initWithImage(info->image); });
         if (texture)
         {
             m_pTextures->setObject(texture, request->filename);
+            texture->autorelease();
         }
         else
         {

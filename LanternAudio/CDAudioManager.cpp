@@ -10,6 +10,7 @@
 #include "LanternAudio/CDLongAudioSource.h"
 #include "LanternAudio/CDSoundEngine.h"
 #include "cocoa/CCArray.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "platform/CCCommon.h"
 #include "platform/linux/HostApplicationNotifications.h"
 #include "platform/linux/HostNotificationCenter.h"
@@ -120,11 +121,10 @@ bool CDAudioManager::init(int mode)
     audioSourceChannels->retain();
     for (bool music : {true, false})
     {
-        auto* source = new CDLongAudioSource();
-        source->init();
+        lantern::CCScopedRef<CDLongAudioSource> source =
+            lantern::ccScopedIfInit<CDLongAudioSource>([](CDLongAudioSource* p) { return p->init(); });
         source->setBackgroundMusic(music);
-        audioSourceChannels->addObject(source);
-        source->release();
+        audioSourceChannels->addObject(source.get());
     }
     backgroundMusic_ = static_cast<CDLongAudioSource*>(audioSourceChannels->objectAtIndex(kASC_Left));
     backgroundMusic_->setDelegate(this);

@@ -13,6 +13,7 @@
 #include "cocoa/CCDouble.h"
 #include "cocoa/CCFloat.h"
 #include "cocoa/CCInteger.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "platform/CCCommon.h"
 #include "platform/linux/HostAudioDevice.h"
 #include "platform/linux/HostNotificationCenter.h"
@@ -639,12 +640,13 @@ CDSoundSource* CDSoundEngine::soundSourceForSound(int soundId, int sourceGroupId
     const int sourceIndex = _getSourceIndexForSourceGroup(sourceGroupId);
     if (sourceIndex == static_cast<int>(kCDNoFreeSource))
         return nullptr;
-    CDSoundSource* result = new CDSoundSource();
-    result->init(_sources[sourceIndex].alSourceName, sourceIndex, this);
+    lantern::CCScopedRef<CDSoundSource> result = lantern::ccScopedIfInit<CDSoundSource>([&](CDSoundSource* p) {
+        p->init(_sources[sourceIndex].alSourceName, sourceIndex, this);
+        return true;
+    });
     _lockSource(sourceIndex, true);
-    if (!_soundSourceAttachToBuffer(result, soundId))
+    if (!_soundSourceAttachToBuffer(result.get(), soundId))
     {
-        result->release();
         return nullptr;
     }
     result->setPitch(1.0f);
@@ -652,7 +654,7 @@ CDSoundSource* CDSoundEngine::soundSourceForSound(int soundId, int sourceGroupId
     result->setGain(1.0f);
     result->setLooping(false);
     result->autorelease();
-    return result;
+    return result.release();
 }
 
 bool CDSoundEngine::_soundSourceAttachToBuffer(CDSoundSource* soundSource, int soundId)

@@ -12,6 +12,7 @@
 #include "ccFPSImages.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "draw_nodes/CCDrawingPrimitives.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "label_nodes/CCLabelBMFont.h"
@@ -823,16 +824,16 @@ void CCDirector::createStatsLabel()
     unsigned int dataLength = 0;
     getFPSImageData(&data, &dataLength);
 
-    CCImage* image = new CCImage();
-    if (!image->initWithImageData(data, (int)dataLength))
+    CCScopedRef<CCImage> image =
+        ccScopedIfInit<CCImage>([&](CCImage* p) { return p->initWithImageData(data, (int)dataLength); });
+    if (!image)
     {
         CCLog("%s", "Fails: init fps_images");
-        image->release();
         CCTexture2D::setDefaultAlphaPixelFormat(currentFormat);
         return;
     }
-    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addUIImage(image, kStatsTextureKey);
-    image->release();
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addUIImage(image.get(), kStatsTextureKey);
+    image.reset();
 
     const float factor = 1.0f;
     if (texture)

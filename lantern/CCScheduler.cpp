@@ -5,6 +5,7 @@
 
 #include "cocoa/CCArray.h"
 #include "cocoa/CCObjectHold.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "script_support/CCScriptSupport.h"
 #include "support/CCScopedFlag.h"
 #include "support/data_support/ccCArray.h"
@@ -119,11 +120,12 @@ void CCScheduler::scheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget, 
         ccArrayEnsureExtraCapacity(pElement->timers, 1);
     }
 
-    CCTimer* pTimer = new CCTimer();
-    pTimer->initWithTarget(pTarget, pfnSelector, fInterval, repeat, delay);
+    CCScopedRef<CCTimer> pTimer = ccScopedIfInit<CCTimer>([&](CCTimer* p) {
+        p->initWithTarget(pTarget, pfnSelector, fInterval, repeat, delay);
+        return true;
+    });
     pTimer->setScheduler(this);
-    ccArrayAppendObject(pElement->timers, pTimer);
-    pTimer->release();
+    ccArrayAppendObject(pElement->timers, pTimer.get());
 }
 
 void CCScheduler::unscheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget)

@@ -30,6 +30,7 @@
 #include "actions/CCTintTo.h"
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCString.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "extensions/CCBReader/CCBReader.h"
 #include "extensions/CCBReader/CCBSelectorResolver.h"
 #include "extensions/CCBReader/CCBValue.h"
@@ -43,9 +44,7 @@ namespace {
 
 CCArray* newArray()
 {
-    CCArray* pArray = new CCArray();
-    pArray->init();
-    return pArray;
+    return ccNewIfInit<CCArray>([](CCArray* p) { return p->init(); });
 }
 
 CCDictionary* newDictionary()
@@ -797,14 +796,7 @@ const char* CCBAnimationManager::getRunningSequenceName()
 
 CCBSetSpriteFrame* CCBSetSpriteFrame::create(CCSpriteFrame* pSpriteFrame)
 {
-    CCBSetSpriteFrame* pRet = new CCBSetSpriteFrame();
-    if (!pRet->initWithSpriteFrame(pSpriteFrame))
-    {
-        delete pRet;
-        return nullptr;
-    }
-    pRet->autorelease();
-    return pRet;
+    return ccCreateIfInit<CCBSetSpriteFrame>([&](CCBSetSpriteFrame* p) { return p->initWithSpriteFrame(pSpriteFrame); });
 }
 
 bool CCBSetSpriteFrame::initWithSpriteFrame(CCSpriteFrame* pSpriteFrame)
@@ -836,13 +828,7 @@ void CCBSetSpriteFrame::update(float time)
 
 CCBSoundEffect* CCBSoundEffect::actionWithSoundFile(const std::string& file, float pitch, float pan, float gain)
 {
-    CCBSoundEffect* pRet = new CCBSoundEffect();
-    if (!pRet->initWithSoundFile(file, pitch, pan, gain))
-    {
-        delete pRet;
-        return nullptr;
-    }
-    pRet->autorelease();
+    CCBSoundEffect* pRet = ccCreateIfInit<CCBSoundEffect>([&](CCBSoundEffect* p) { return p->initWithSoundFile(file, pitch, pan, gain); });
     return pRet;
 }
 
@@ -870,13 +856,7 @@ void CCBSoundEffect::update(float time)
 
 CCBEaseInstant* CCBEaseInstant::create(CCActionInterval* pAction)
 {
-    CCBEaseInstant* pRet = new CCBEaseInstant();
-    if (!pRet->initWithAction(pAction))
-    {
-        delete pRet;
-        return nullptr;
-    }
-    pRet->autorelease();
+    CCBEaseInstant* pRet = ccCreateIfInit<CCBEaseInstant>([&](CCBEaseInstant* p) { return p->initWithAction(pAction); });
     return pRet;
 }
 

@@ -8,6 +8,7 @@
 #include "CCDirector.h"
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCString.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "extensions/CCBReader/CCBMemberVariableAssigner.h"
 #include "extensions/CCBReader/CCBSelectorResolver.h"
 #include "extensions/CCBReader/CCBSequenceProperty.h"
@@ -44,9 +45,7 @@ enum
 
 CCArray* newOwnedArray()
 {
-    CCArray* pArray = new CCArray();
-    pArray->init();
-    return pArray;
+    return ccNewIfInit<CCArray>([](CCArray* p) { return p->init(); });
 }
 
 void cleanUpNodeGraph(CCNode* pNode)

@@ -60,10 +60,10 @@ void ccRetainInto(T*& slot, T* value)
 template <typename T, typename... Args>
 T* ccCreateInterval(Args... args)
 {
-    T* pAction = new T();
-    pAction->initWithDuration(args...);
-    pAction->autorelease();
-    return pAction;
+    return ccCreateIfInit<T>([&](T* pAction) {
+        pAction->initWithDuration(args...);
+        return true;
+    });
 }
 
 /** An opacity or colour component from a float: truncated toward zero, low 8 bits kept (so

@@ -1,6 +1,7 @@
 #include "actions/CCCallFunc.h"
 
 #include "actions/ActionHelpers.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "script_support/CCScriptSupport.h"
 
 NS_CC_BEGIN
@@ -19,14 +20,9 @@ CCCallFunc::~CCCallFunc()
 
 CCCallFunc* CCCallFunc::create(CCObject* pSelectorTarget, SEL_CallFunc selector)
 {
-    CCCallFunc* pRet = new CCCallFunc();
-    if (!pRet->initWithTarget(pSelectorTarget))
-    {
-        delete pRet;
-        return nullptr;
-    }
-    pRet->m_pCallFunc = selector;
-    pRet->autorelease();
+    CCCallFunc* pRet = ccCreateIfInit<CCCallFunc>([&](CCCallFunc* p) { return p->initWithTarget(pSelectorTarget); });
+    if (pRet)
+        pRet->m_pCallFunc = selector;
     return pRet;
 }
 

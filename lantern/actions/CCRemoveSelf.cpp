@@ -2,15 +2,16 @@
 
 #include "actions/ActionHelpers.h"
 #include "base_nodes/CCNode.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_BEGIN
 
 CCRemoveSelf* CCRemoveSelf::create(bool isNeedCleanUp)
 {
-    CCRemoveSelf* pRet = new CCRemoveSelf();
-    pRet->init(isNeedCleanUp);
-    pRet->autorelease();
-    return pRet;
+    return ccCreateIfInit<CCRemoveSelf>([&](CCRemoveSelf* pRet) {
+        pRet->init(isNeedCleanUp);
+        return true;
+    });
 }
 
 bool CCRemoveSelf::init(bool isNeedCleanUp)

@@ -555,9 +555,8 @@ void forEachChild(CCNode* node, Fn fn)
     {
         return;
     }
-    CCArray* start = new CCArray();
-    start->initWithArray(children);
-    std::unique_ptr<CCArray, void (*)(CCArray*)> owned(start, [](CCArray* a) { a->release(); });
+    CCScopedRef<CCArray> owned = ccScopedIfInit<CCArray>([&](CCArray* p) { return p->initWithArray(children); });
+    CCArray* start = owned.get();
     for (unsigned int i = 0; i < start->count(); ++i)
     {
         CCNode* child = static_cast<CCNode*>(start->objectAtIndex(i));

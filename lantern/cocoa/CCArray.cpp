@@ -7,6 +7,7 @@
 #include "cocoa/CCNestingGuard.h"
 #include "cocoa/CCObjectHold.h"
 #include "platform/CCFileUtils.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_BEGIN
 
@@ -34,10 +35,10 @@ CCArray* CCArray::create()
 
 CCArray* CCArray::createWithObject(CCObject* pObject)
 {
-    CCArray* pArray = new CCArray();
-    pArray->initWithObject(pObject);
-    pArray->autorelease();
-    return pArray;
+    return ccCreateIfInit<CCArray>([&](CCArray* pArray) {
+        pArray->initWithObject(pObject);
+        return true;
+    });
 }
 
 CCArray* CCArray::create(CCObject* pObject, ...)
@@ -76,10 +77,10 @@ CCArray* CCArray::createWithArray(CCArray* otherArray)
 
 CCArray* CCArray::createWithCapacity(unsigned int capacity)
 {
-    CCArray* pArray = new CCArray();
-    pArray->initWithCapacity(capacity);
-    pArray->autorelease();
-    return pArray;
+    return ccCreateIfInit<CCArray>([&](CCArray* pArray) {
+        pArray->initWithCapacity(capacity);
+        return true;
+    });
 }
 
 bool CCArray::init()
@@ -307,8 +308,9 @@ CCObject* CCArray::copyWithZone(CCZone* pZone)
     {
         return nullptr;
     }
-    CCArray* pArray = new CCArray();
-    pArray->initWithCapacity(data->num > 0 ? data->num : 1);
+    CCArray* pArray = ccNewIfInit<CCArray>([&](CCArray* p) { return p->initWithCapacity(data->num > 0 ? data->num : 1); });
+    if (!pArray)
+        return nullptr;
     for (unsigned int i = 0; i < data->num; i++)
     {
         CCObject* pTmpObj = data->arr[i]->copy();

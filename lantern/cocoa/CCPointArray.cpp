@@ -144,8 +144,9 @@ CCObject* CCPointArray::copyWithZone(CCZone* zone)
     {
         newArray->push_back(new CCPoint(*p));
     }
-    CCPointArray* points = new CCPointArray();
-    points->initWithCapacity(10);
+    CCPointArray* points = ccNewIfInit<CCPointArray>([&](CCPointArray* p) { return p->initWithCapacity(10); });
+    if (!points)
+        return nullptr;
     points->setPoints(newArray);
     return points;
 }

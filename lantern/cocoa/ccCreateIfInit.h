@@ -1,12 +1,25 @@
 #ifndef LANTERN_COCOA_CCCREATEIFINIT_H
 #define LANTERN_COCOA_CCCREATEIFINIT_H
 
+#include <memory>
 #include <type_traits>
 #include <utility>
 
 #include "platform/CCPlatformMacros.h"
 
 NS_CC_BEGIN
+
+/** Makes the objects of the create helpers below: a class whose constructor is private names
+ *  it a friend. */
+class CCCreateAccess
+{
+public:
+    template <typename T, typename... Args>
+    static T* make(Args&&... args)
+    {
+        return new T(std::forward<Args>(args)...);
+    }
+};
 
 namespace create_if_init_detail {
 
@@ -43,17 +56,46 @@ struct Discard
 
 }  // namespace create_if_init_detail
 
-/** A create function's body: a new T handed to init, autoreleased when init succeeds, else
- *  given up and null; given up too when an assertion inside init unwinds. */
-template <typename T, typename Init>
-T* ccCreateIfInit(Init init)
+/** A new T (made with `args`) handed to init: the caller's own reference when init succeeds,
+ *  else given up and null; given up too when an assertion inside init unwinds. For code that
+ *  keeps the object itself (a cache entry, a member, an image read and dropped). */
+template <typename T, typename Init, typename... Args>
+T* ccNewIfInit(Init init, Args&&... args)
 {
-    create_if_init_detail::Discard<T> guard{new T()};
+    create_if_init_detail::Discard<T> guard{CCCreateAccess::make<T>(std::forward<Args>(args)...)};
     if (!init(guard.object))
         return nullptr;
     T* object = guard.object;
     guard.object = nullptr;
-    object->autorelease();
+    return object;
+}
+
+/** Releases the reference it holds when it goes (a std::unique_ptr deleter). */
+template <typename T>
+struct CCReleaseOnExit
+{
+    void operator()(T* object) const { object->release(); }
+};
+
+/** A reference held for a scope and released however the scope is left. */
+template <typename T>
+using CCScopedRef = std::unique_ptr<T, CCReleaseOnExit<T>>;
+
+/** As ccNewIfInit, the reference held for the caller's scope: an image read, used and dropped. */
+template <typename T, typename Init, typename... Args>
+CCScopedRef<T> ccScopedIfInit(Init init, Args&&... args)
+{
+    return CCScopedRef<T>(ccNewIfInit<T>(init, std::forward<Args>(args)...));
+}
+
+/** A create function's body: a new T (made with `args`) handed to init, autoreleased when
+ *  init succeeds, else given up and null; given up too when an assertion inside init unwinds. */
+template <typename T, typename Init, typename... Args>
+T* ccCreateIfInit(Init init, Args&&... args)
+{
+    T* object = ccNewIfInit<T>(init, std::forward<Args>(args)...);
+    if (object)
+        object->autorelease();
     return object;
 }
 

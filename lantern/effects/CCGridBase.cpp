@@ -6,6 +6,7 @@
 #include "CCCamera.h"
 #include "CCConfiguration.h"
 #include "base_nodes/CCNode.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "effects/CCGrabber.h"
 #include "math/gl_matrix.h"
 #include "platform/CCCommon.h"
@@ -68,19 +69,18 @@ bool CCGridBase::initWithSize(const CCSize& gridSize)
         CCLog("lantern: CCGrid: not enough memory.");
         return false;
     }
-    CCTexture2D* texture = new CCTexture2D();
-    const bool uploaded = texture->initWithData(data, kCCTexture2DPixelFormat_RGBA8888, static_cast<unsigned int>(width),
-                                                static_cast<unsigned int>(height), winSize);
-    free(data);
-    if (!uploaded || texture->getName() == 0 || glGetError() == GL_OUT_OF_MEMORY)
+    std::unique_ptr<void, decltype(&free)> pixels(data, &free);
+    CCScopedRef<CCTexture2D> texture = ccScopedIfInit<CCTexture2D>([&](CCTexture2D* p) {
+        return p->initWithData(data, kCCTexture2DPixelFormat_RGBA8888, static_cast<unsigned int>(width),
+                               static_cast<unsigned int>(height), winSize);
+    });
+    pixels.reset();
+    if (!texture || texture->getName() == 0 || glGetError() == GL_OUT_OF_MEMORY)
     {
         CCLog("CCGrid: could not create the grid texture");
-        texture->release();
         return false;
     }
-    const bool ok = initWithSize(gridSize, texture, false);
-    texture->release();
-    return ok;
+    return initWithSize(gridSize, texture.get(), false);
 }
 
 bool CCGridBase::initWithSize(const CCSize& gridSize, CCTexture2D* pTexture, bool bFlipped)

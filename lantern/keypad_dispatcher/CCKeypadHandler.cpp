@@ -1,19 +1,13 @@
 #include "keypad_dispatcher/CCKeypadHandler.h"
 
 #include "platform/CCCommon.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_BEGIN
 
 CCKeypadHandler* CCKeypadHandler::handlerWithDelegate(CCKeypadDelegate* pDelegate)
 {
-    CCKeypadHandler* pHandler = new CCKeypadHandler();
-    if (pHandler->initWithDelegate(pDelegate))
-    {
-        pHandler->autorelease();
-        return pHandler;
-    }
-    pHandler->release();
-    return nullptr;
+    return ccCreateIfInit<CCKeypadHandler>([&](CCKeypadHandler* pHandler) { return pHandler->initWithDelegate(pDelegate); });
 }
 
 bool CCKeypadHandler::initWithDelegate(CCKeypadDelegate* pDelegate)

@@ -22,13 +22,7 @@ CCLabelAtlas* CCLabelAtlas::create(const char* string, const char* charMapFile, 
 
 CCLabelAtlas* CCLabelAtlas::create(const char* string, const char* fntFile)
 {
-    CCLabelAtlas* label = new CCLabelAtlas();
-    if (label->initWithString(string, fntFile)) {
-        label->autorelease();
-        return label;
-    }
-    label->release();
-    return nullptr;
+    return ccCreateIfInit<CCLabelAtlas>([&](CCLabelAtlas* label) { return label->initWithString(string, fntFile); });
 }
 
 CCLabelAtlas::CCLabelAtlas() : m_uMapStartChar(0)

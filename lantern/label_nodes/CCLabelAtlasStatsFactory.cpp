@@ -1,5 +1,6 @@
 #include "label_nodes/CCLabelAtlasStatsFactory.h"
 
+#include "cocoa/ccCreateIfInit.h"
 #include "label_nodes/CCLabelAtlas.h"
 
 NS_CC_BEGIN
@@ -12,14 +13,10 @@ CCLabelAtlasStatsFactory* CCLabelAtlasStatsFactory::sharedFactory()
 
 CCNode* CCLabelAtlasStatsFactory::createLabel(const char* text, CCTexture2D* digits)
 {
-    CCLabelAtlas* label = new CCLabelAtlas();
-    label->setIgnoreContentScaleFactor(true);
-    if (!label->initWithString(text, digits, 12, 32, '.'))
-    {
-        label->release();
-        return nullptr;
-    }
-    return label;
+    return ccNewIfInit<CCLabelAtlas>([&](CCLabelAtlas* label) {
+        label->setIgnoreContentScaleFactor(true);
+        return label->initWithString(text, digits, 12, 32, '.');
+    });
 }
 
 void CCLabelAtlasStatsFactory::setLabelString(CCNode* label, const char* text)

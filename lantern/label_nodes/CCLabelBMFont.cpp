@@ -227,10 +227,10 @@ void CCLabelBMFont::createFontChars()
         }
         else
         {
-            fontChar = new CCSprite();
-            fontChar->initWithTexture(texture, rect);
+            CCScopedRef<CCSprite> made =
+                ccScopedIfInit<CCSprite>([&](CCSprite* p) { return p->initWithTexture(texture, rect); });
+            fontChar = made.get();
             addChild(fontChar, i, i);
-            fontChar->release();
             glyphs[i] = fontChar;
             fontChar->setOpacityModifyRGB(m_bOpacityModifyRGB);
             fontChar->updateDisplayedColor(m_tDisplayedColor);

@@ -205,11 +205,11 @@ void CCLabelTTF::setFontName(const char* fontName)
 
 bool CCLabelTTF::updateTexture()
 {
-    // Held by the pool until the label takes it: an assertion that unwinds leaks nothing.
-    CCTexture2D* tex = new CCTexture2D();
-    tex->autorelease();
     ccFontDefinition def = _prepareTextDefinition(true);
-    tex->initWithString(m_string.c_str(), &def);
+    CCTexture2D* tex = ccCreateIfInit<CCTexture2D>([&](CCTexture2D* p) {
+        p->initWithString(m_string.c_str(), &def);
+        return true;
+    });
     setTexture(tex);
     CCRect rect(0, 0, 0, 0);
     rect.size = tex->getContentSize();

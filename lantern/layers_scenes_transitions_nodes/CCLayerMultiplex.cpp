@@ -30,16 +30,18 @@ CCLayerMultiplex* CCLayerMultiplex::create(CCLayer* layer, ...)
 {
     va_list args;
     va_start(args, layer);
-    CCLayerMultiplex* pRet = new CCLayerMultiplex();
-    const bool ok = pRet->initWithLayers(layer, args);
-    va_end(args);
-    if (ok)
+    CCLayerMultiplex* pRet = nullptr;
+    try
     {
-        pRet->autorelease();
-        return pRet;
+        pRet = ccCreateIfInit<CCLayerMultiplex>([&](CCLayerMultiplex* p) { return p->initWithLayers(layer, args); });
     }
-    CC_SAFE_DELETE(pRet);
-    return nullptr;
+    catch (...)
+    {
+        va_end(args);
+        throw;
+    }
+    va_end(args);
+    return pRet;
 }
 
 CCLayerMultiplex* CCLayerMultiplex::createWithLayer(CCLayer* layer)

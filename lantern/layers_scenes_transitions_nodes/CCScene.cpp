@@ -25,8 +25,8 @@ enum
 
 CCArray* newSnapshot(CCArray* source)
 {
-    CCArray* copy = new CCArray();
-    copy->initWithCapacity(source->count() ? source->count() : 1);
+    CCArray* copy =
+        ccNewIfInit<CCArray>([&](CCArray* p) { return p->initWithCapacity(source->count() ? source->count() : 1); });
     copy->addObjectsFromArray(source);
     return copy;
 }

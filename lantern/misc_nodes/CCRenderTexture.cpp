@@ -94,13 +94,8 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
 CCTexture2D* CCRenderTexture::newTexture(const void* pixels, unsigned int texWidth, unsigned int texHeight,
                                          const CCSize& size)
 {
-    CCTexture2D* texture = new CCTexture2D();
-    if (!texture->initWithData(pixels, m_ePixelFormat, texWidth, texHeight, size))
-    {
-        texture->release();
-        return nullptr;
-    }
-    return texture;
+    return ccNewIfInit<CCTexture2D>(
+        [&](CCTexture2D* p) { return p->initWithData(pixels, m_ePixelFormat, texWidth, texHeight, size); });
 }
 
 bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelFormat eFormat, GLuint uDepthStencilFormat)
@@ -455,13 +450,9 @@ CCImage* CCRenderTexture::newCCImage(bool flipImage)
         pixels = flipped.data();
     }
 
-    CCImage* image = new CCImage();
-    if (!image->initWithImageData(pixels, static_cast<int>(bytes), kFmtRawData, width, height, 8))
-    {
-        delete image;
-        return nullptr;
-    }
-    return image;
+    return ccNewIfInit<CCImage>([&](CCImage* p) {
+        return p->initWithImageData(pixels, static_cast<int>(bytes), kFmtRawData, width, height, 8);
+    });
 }
 
 bool CCRenderTexture::saveToFile(const char* szFilePath)

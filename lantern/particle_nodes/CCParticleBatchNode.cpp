@@ -60,11 +60,11 @@ CCParticleBatchNode::~CCParticleBatchNode()
 bool CCParticleBatchNode::initWithTexture(CCTexture2D* tex, unsigned int capacity)
 {
     // A failure leaves the node as it was.
-    CCTextureAtlas* atlas = new CCTextureAtlas();
-    if (!tex || !atlas->initWithTexture(tex, capacity))
+    CCTextureAtlas* atlas =
+        tex ? ccNewIfInit<CCTextureAtlas>([&](CCTextureAtlas* p) { return p->initWithTexture(tex, capacity); }) : nullptr;
+    if (!atlas)
     {
         CCLog("CCParticleBatchNode: could not create the texture atlas");
-        atlas->release();
         return false;
     }
     CC_SAFE_RELEASE(m_pTextureAtlas);

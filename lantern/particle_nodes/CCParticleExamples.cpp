@@ -1,5 +1,7 @@
 #include "particle_nodes/CCParticleExamples.h"
 
+#include "cocoa/ccCreateIfInit.h"
+
 #include "CCDirector.h"
 #include "particle_nodes/firePngData.h"
 #include "platform/CCImage.h"
@@ -96,19 +98,6 @@ CCPoint onWindow(const WinPoint& p, const CCSize& win)
     return CCPoint(p.fx * win.width + p.dx, p.fy * win.height + p.dy);
 }
 
-/** Creates and initialises one effect; the object is autoreleased, or deleted on failure. */
-template <class T>
-T* finish(T* system, bool ok)
-{
-    if (ok)
-    {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
-}
-
 }  // namespace
 
 CCTexture2D* getDefaultTexture()
@@ -119,13 +108,14 @@ CCTexture2D* getDefaultTexture()
     {
         return texture;
     }
-    CCImage* image = new CCImage();
-    if (image->initWithImageData(const_cast<unsigned char*>(__firePngData), static_cast<int>(firePngDataLength()),
-                                 kFmtPng, 0, 0, 8))
+    CCScopedRef<CCImage> image = ccScopedIfInit<CCImage>([](CCImage* p) {
+        return p->initWithImageData(const_cast<unsigned char*>(__firePngData), static_cast<int>(firePngDataLength()),
+                                    kFmtPng, 0, 0, 8);
+    });
+    if (image)
     {
-        texture = cache->addUIImage(image, kDefaultTextureKey);
+        texture = cache->addUIImage(image.get(), kDefaultTextureKey);
     }
-    image->release();
     return texture;
 }
 
@@ -196,14 +186,12 @@ static bool applyPreset(CCParticleSystemQuad* system, unsigned int numberOfParti
 
 CCParticleFire* CCParticleFire::create()
 {
-    CCParticleFire* system = new CCParticleFire();
-    return finish(system, system->init());
+    return ccCreateIfInit<CCParticleFire>([&](CCParticleFire* system) { return system->init(); });
 }
 
 CCParticleFire* CCParticleFire::createWithTotalParticles(unsigned int numberOfParticles)
 {
-    CCParticleFire* system = new CCParticleFire();
-    return finish(system, system->initWithTotalParticles(numberOfParticles));
+    return ccCreateIfInit<CCParticleFire>([&](CCParticleFire* system) { return system->initWithTotalParticles(numberOfParticles); });
 }
 
 bool CCParticleFire::init()
@@ -218,14 +206,12 @@ bool CCParticleFire::initWithTotalParticles(unsigned int numberOfParticles)
 
 CCParticleFireworks* CCParticleFireworks::create()
 {
-    CCParticleFireworks* system = new CCParticleFireworks();
-    return finish(system, system->init());
+    return ccCreateIfInit<CCParticleFireworks>([&](CCParticleFireworks* system) { return system->init(); });
 }
 
 CCParticleFireworks* CCParticleFireworks::createWithTotalParticles(unsigned int numberOfParticles)
 {
-    CCParticleFireworks* system = new CCParticleFireworks();
-    return finish(system, system->initWithTotalParticles(numberOfParticles));
+    return ccCreateIfInit<CCParticleFireworks>([&](CCParticleFireworks* system) { return system->initWithTotalParticles(numberOfParticles); });
 }
 
 bool CCParticleFireworks::init()
@@ -240,14 +226,12 @@ bool CCParticleFireworks::initWithTotalParticles(unsigned int numberOfParticles)
 
 CCParticleSun* CCParticleSun::create()
 {
-    CCParticleSun* system = new CCParticleSun();
-    return finish(system, system->init());
+    return ccCreateIfInit<CCParticleSun>([&](CCParticleSun* system) { return system->init(); });
 }
 
 CCParticleSun* CCParticleSun::createWithTotalParticles(unsigned int numberOfParticles)
 {
-    CCParticleSun* system = new CCParticleSun();
-    return finish(system, system->initWithTotalParticles(numberOfParticles));
+    return ccCreateIfInit<CCParticleSun>([&](CCParticleSun* system) { return system->initWithTotalParticles(numberOfParticles); });
 }
 
 bool CCParticleSun::init()
@@ -262,14 +246,12 @@ bool CCParticleSun::initWithTotalParticles(unsigned int numberOfParticles)
 
 CCParticleGalaxy* CCParticleGalaxy::create()
 {
-    CCParticleGalaxy* system = new CCParticleGalaxy();
-    return finish(system, system->init());
+    return ccCreateIfInit<CCParticleGalaxy>([&](CCParticleGalaxy* system) { return system->init(); });
 }
 
 CCParticleGalaxy* CCParticleGalaxy::createWithTotalParticles(unsigned int numberOfParticles)
 {
-    CCParticleGalaxy* system = new CCParticleGalaxy();
-    return finish(system, system->initWithTotalParticles(numberOfParticles));
+    return ccCreateIfInit<CCParticleGalaxy>([&](CCParticleGalaxy* system) { return system->initWithTotalParticles(numberOfParticles); });
 }
 
 bool CCParticleGalaxy::init()
@@ -284,14 +266,12 @@ bool CCParticleGalaxy::initWithTotalParticles(unsigned int numberOfParticles)
 
 CCParticleFlower* CCParticleFlower::create()
 {
-    CCParticleFlower* system = new CCParticleFlower();
-    return finish(system, system->init());
+    return ccCreateIfInit<CCParticleFlower>([&](CCParticleFlower* system) { return system->init(); });
 }
 
 CCParticleFlower* CCParticleFlower::createWithTotalParticles(unsigned int numberOfParticles)
 {
-    CCParticleFlower* system = new CCParticleFlower();
-    return finish(system, system->initWithTotalParticles(numberOfParticles));
+    return ccCreateIfInit<CCParticleFlower>([&](CCParticleFlower* system) { return system->initWithTotalParticles(numberOfParticles); });
 }
 
 bool CCParticleFlower::init()
@@ -306,14 +286,12 @@ bool CCParticleFlower::initWithTotalParticles(unsigned int numberOfParticles)
 
 CCParticleMeteor* CCParticleMeteor::create()
 {
-    CCParticleMeteor* system = new CCParticleMeteor();
-    return finish(system, system->init());
+    return ccCreateIfInit<CCParticleMeteor>([&](CCParticleMeteor* system) { return system->init(); });
 }
 
 CCParticleMeteor* CCParticleMeteor::createWithTotalParticles(unsigned int numberOfParticles)
 {
-    CCParticleMeteor* system = new CCParticleMeteor();
-    return finish(system, system->initWithTotalParticles(numberOfParticles));
+    return ccCreateIfInit<CCParticleMeteor>([&](CCParticleMeteor* system) { return system->initWithTotalParticles(numberOfParticles); });
 }
 
 bool CCParticleMeteor::init()
@@ -328,14 +306,12 @@ bool CCParticleMeteor::initWithTotalParticles(unsigned int numberOfParticles)
 
 CCParticleSpiral* CCParticleSpiral::create()
 {
-    CCParticleSpiral* system = new CCParticleSpiral();
-    return finish(system, system->init());
+    return ccCreateIfInit<CCParticleSpiral>([&](CCParticleSpiral* system) { return system->init(); });
 }
 
 CCParticleSpiral* CCParticleSpiral::createWithTotalParticles(unsigned int numberOfParticles)
 {
-    CCParticleSpiral* system = new CCParticleSpiral();
-    return finish(system, system->initWithTotalParticles(numberOfParticles));
+    return ccCreateIfInit<CCParticleSpiral>([&](CCParticleSpiral* system) { return system->initWithTotalParticles(numberOfParticles); });
 }
 
 bool CCParticleSpiral::init()
@@ -350,14 +326,12 @@ bool CCParticleSpiral::initWithTotalParticles(unsigned int numberOfParticles)
 
 CCParticleExplosion* CCParticleExplosion::create()
 {
-    CCParticleExplosion* system = new CCParticleExplosion();
-    return finish(system, system->init());
+    return ccCreateIfInit<CCParticleExplosion>([&](CCParticleExplosion* system) { return system->init(); });
 }
 
 CCParticleExplosion* CCParticleExplosion::createWithTotalParticles(unsigned int numberOfParticles)
 {
-    CCParticleExplosion* system = new CCParticleExplosion();
-    return finish(system, system->initWithTotalParticles(numberOfParticles));
+    return ccCreateIfInit<CCParticleExplosion>([&](CCParticleExplosion* system) { return system->initWithTotalParticles(numberOfParticles); });
 }
 
 bool CCParticleExplosion::init()
@@ -372,14 +346,12 @@ bool CCParticleExplosion::initWithTotalParticles(unsigned int numberOfParticles)
 
 CCParticleSmoke* CCParticleSmoke::create()
 {
-    CCParticleSmoke* system = new CCParticleSmoke();
-    return finish(system, system->init());
+    return ccCreateIfInit<CCParticleSmoke>([&](CCParticleSmoke* system) { return system->init(); });
 }
 
 CCParticleSmoke* CCParticleSmoke::createWithTotalParticles(unsigned int numberOfParticles)
 {
-    CCParticleSmoke* system = new CCParticleSmoke();
-    return finish(system, system->initWithTotalParticles(numberOfParticles));
+    return ccCreateIfInit<CCParticleSmoke>([&](CCParticleSmoke* system) { return system->initWithTotalParticles(numberOfParticles); });
 }
 
 bool CCParticleSmoke::init()
@@ -394,14 +366,12 @@ bool CCParticleSmoke::initWithTotalParticles(unsigned int numberOfParticles)
 
 CCParticleSnow* CCParticleSnow::create()
 {
-    CCParticleSnow* system = new CCParticleSnow();
-    return finish(system, system->init());
+    return ccCreateIfInit<CCParticleSnow>([&](CCParticleSnow* system) { return system->init(); });
 }
 
 CCParticleSnow* CCParticleSnow::createWithTotalParticles(unsigned int numberOfParticles)
 {
-    CCParticleSnow* system = new CCParticleSnow();
-    return finish(system, system->initWithTotalParticles(numberOfParticles));
+    return ccCreateIfInit<CCParticleSnow>([&](CCParticleSnow* system) { return system->initWithTotalParticles(numberOfParticles); });
 }
 
 bool CCParticleSnow::init()
@@ -416,14 +386,12 @@ bool CCParticleSnow::initWithTotalParticles(unsigned int numberOfParticles)
 
 CCParticleRain* CCParticleRain::create()
 {
-    CCParticleRain* system = new CCParticleRain();
-    return finish(system, system->init());
+    return ccCreateIfInit<CCParticleRain>([&](CCParticleRain* system) { return system->init(); });
 }
 
 CCParticleRain* CCParticleRain::createWithTotalParticles(unsigned int numberOfParticles)
 {
-    CCParticleRain* system = new CCParticleRain();
-    return finish(system, system->initWithTotalParticles(numberOfParticles));
+    return ccCreateIfInit<CCParticleRain>([&](CCParticleRain* system) { return system->initWithTotalParticles(numberOfParticles); });
 }
 
 bool CCParticleRain::init()

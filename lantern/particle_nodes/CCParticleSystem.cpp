@@ -7,6 +7,7 @@
 
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "particle_nodes/CCParticleBatchNode.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
@@ -315,17 +316,17 @@ bool CCParticleSystem::loadTextureFromDictionary(CCDictionary* dict, const std::
                 CCAssert(false, "CCParticleSystem: error ungzipping textureImageData");
                 return false;
             }
-            CCImage* image = new CCImage();
-            bool decodedImage = image->initWithImageData(inflated, static_cast<int>(inflatedLen), kFmtUnKnown, 0, 0, 8);
-            free(inflated);
-            if (!decodedImage)
+            std::unique_ptr<unsigned char, decltype(&free)> inflatedOwner(inflated, &free);
+            CCScopedRef<CCImage> image = ccScopedIfInit<CCImage>([&](CCImage* p) {
+                return p->initWithImageData(inflated, static_cast<int>(inflatedLen), kFmtUnKnown, 0, 0, 8);
+            });
+            inflatedOwner.reset();
+            if (!image)
             {
-                image->release();
                 CCAssert(false, "CCParticleSystem: error init image with Data");
                 return false;
             }
-            setTexture(CCTextureCache::sharedTextureCache()->addUIImage(image, name.c_str()));
-            image->release();
+            setTexture(CCTextureCache::sharedTextureCache()->addUIImage(image.get(), name.c_str()));
         }
     }
     CCAssert(m_pTexture != nullptr, "CCParticleSystem: error loading the texture");

@@ -5,6 +5,7 @@
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_BEGIN
 
@@ -20,26 +21,26 @@ CCAnimation::~CCAnimation()
 
 CCAnimation* CCAnimation::create()
 {
-    CCAnimation* animation = new CCAnimation();
-    animation->init();
-    animation->autorelease();
-    return animation;
+    return ccCreateIfInit<CCAnimation>([&](CCAnimation* animation) {
+        animation->init();
+        return true;
+    });
 }
 
 CCAnimation* CCAnimation::createWithSpriteFrames(CCArray* spriteFrames, float delay)
 {
-    CCAnimation* animation = new CCAnimation();
-    animation->initWithSpriteFrames(spriteFrames, delay);
-    animation->autorelease();
-    return animation;
+    return ccCreateIfInit<CCAnimation>([&](CCAnimation* animation) {
+        animation->initWithSpriteFrames(spriteFrames, delay);
+        return true;
+    });
 }
 
 CCAnimation* CCAnimation::create(CCArray* animationFrames, float delayPerUnit, unsigned int loops)
 {
-    CCAnimation* animation = new CCAnimation();
-    animation->initWithAnimationFrames(animationFrames, delayPerUnit, loops);
-    animation->autorelease();
-    return animation;
+    return ccCreateIfInit<CCAnimation>([&](CCAnimation* animation) {
+        animation->initWithAnimationFrames(animationFrames, delayPerUnit, loops);
+        return true;
+    });
 }
 
 CCAnimation* CCAnimation::create(CCArray* animationFrames, float delayPerUnit)
@@ -98,10 +99,10 @@ bool CCAnimation::initWithAnimationFrames(CCArray* animationFrames, float delayP
 
 void CCAnimation::addSpriteFrame(CCSpriteFrame* frame)
 {
-    CCAnimationFrame* animFrame = new CCAnimationFrame();
-    animFrame->initWithSpriteFrame(frame, 1.0f, nullptr);
-    m_pFrames->addObject(animFrame);
-    animFrame->release();
+    CCScopedRef<CCAnimationFrame> animFrame =
+        ccScopedIfInit<CCAnimationFrame>([&](CCAnimationFrame* p) { return p->initWithSpriteFrame(frame, 1.0f, nullptr); });
+    if (animFrame)
+        m_pFrames->addObject(animFrame.get());
     m_fTotalDelayUnits++;
 }
 

@@ -10,6 +10,7 @@
 #include "sprite_nodes/CCAnimationFrame.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_BEGIN
 
@@ -35,10 +36,10 @@ CCSpriteFrame* lookUpFrame(const char* animationName, const CCString* frameName)
 
 CCAnimationFrame* newAnimationFrame(CCSpriteFrame* spriteFrame, float delayUnits, CCDictionary* userInfo)
 {
-    CCAnimationFrame* frame = new CCAnimationFrame();
-    frame->initWithSpriteFrame(spriteFrame, delayUnits, userInfo);
-    frame->autorelease();
-    return frame;
+    return ccCreateIfInit<CCAnimationFrame>([&](CCAnimationFrame* frame) {
+        frame->initWithSpriteFrame(spriteFrame, delayUnits, userInfo);
+        return true;
+    });
 }
 
 }  // namespace
@@ -162,11 +163,12 @@ void CCAnimationCache::parseVersion2(CCDictionary* animations)
         }
         float delayPerUnit = animationDict->valueForKey("delayPerUnit")->floatValue();
         unsigned int loopCount = loops->length() ? static_cast<unsigned int>(loops->intValue()) : 1;
-        CCAnimation* animation = new CCAnimation();
-        animation->initWithAnimationFrames(frames, delayPerUnit, loopCount);
+        CCScopedRef<CCAnimation> animation = ccScopedIfInit<CCAnimation>([&](CCAnimation* p) {
+            p->initWithAnimationFrames(frames, delayPerUnit, loopCount);
+            return true;
+        });
         animation->setRestoreOriginalFrame(restoreOriginalFrame);
-        sharedAnimationCache()->addAnimation(animation, name);
-        animation->release();
+        sharedAnimationCache()->addAnimation(animation.get(), name);
     }
 }
 

@@ -35,12 +35,12 @@ CCTexture2D* whiteTexture()
     CCTextureCache* cache = CCTextureCache::sharedTextureCache();
     CCTexture2D* texture = cache->textureForKey(kWhiteTextureKey);
     if (!texture) {
-        CCImage* image = new CCImage();
-        if (image->initWithImageData(cc_2x2_white_image, sizeof(cc_2x2_white_image),
-                                     kFmtRawData, 2, 2, 8)) {
-            texture = cache->addUIImage(image, kWhiteTextureKey);
+        CCScopedRef<CCImage> image = ccScopedIfInit<CCImage>([&](CCImage* p) {
+            return p->initWithImageData(cc_2x2_white_image, sizeof(cc_2x2_white_image), kFmtRawData, 2, 2, 8);
+        });
+        if (image) {
+            texture = cache->addUIImage(image.get(), kWhiteTextureKey);
         }
-        image->release();
         CCAssert(texture != nullptr, "The 2x2 empty texture was created unsuccessfully.");
     }
     return texture;

@@ -57,9 +57,8 @@ bool CCSpriteBatchNode::initWithTexture(CCTexture2D* tex, unsigned int capacity)
     }
     // An atlas that cannot be made (a capacity past its limit, no memory) fails the init and
     // leaves the node as it was.
-    CCTextureAtlas* atlas = new CCTextureAtlas();
-    if (!atlas->initWithTexture(tex, capacity)) {
-        atlas->release();
+    CCTextureAtlas* atlas = ccNewIfInit<CCTextureAtlas>([&](CCTextureAtlas* p) { return p->initWithTexture(tex, capacity); });
+    if (!atlas) {
         CCLog("lantern: CCSpriteBatchNode: no texture atlas of capacity %u", capacity);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "sprite_nodes/CCSpriteFrame.h"
 
 #include "CCDirector.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 
@@ -146,9 +147,12 @@ void CCSpriteFrame::setTexture(CCTexture2D* texture)
 CCObject* CCSpriteFrame::copyWithZone(CCZone* pZone)
 {
     (void)pZone;
-    CCSpriteFrame* copy = new CCSpriteFrame();
-    copy->initWithTextureFilename(m_strTextureFilename.c_str(), m_obRectInPixels, m_bRotated, m_obOffsetInPixels,
-                                  m_obOriginalSizeInPixels);
+    CCSpriteFrame* copy = ccNewIfInit<CCSpriteFrame>([&](CCSpriteFrame* p) {
+        return p->initWithTextureFilename(m_strTextureFilename.c_str(), m_obRectInPixels, m_bRotated,
+                                          m_obOffsetInPixels, m_obOriginalSizeInPixels);
+    });
+    if (!copy)
+        return nullptr;
     copy->setTexture(m_pobTexture);
     return copy;
 }

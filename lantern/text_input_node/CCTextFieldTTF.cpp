@@ -1,6 +1,7 @@
 #include "text_input_node/CCTextFieldTTF.h"
 
 #include "CCDirector.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "platform/linux/view/CCEGLView.h"
 
 NS_CC_BEGIN
@@ -32,15 +33,9 @@ void setKeyboardState(bool open)
 }
 
 /** Autoreleases an initialised field and gives it its placeholder; deletes a failed one. */
-CCTextFieldTTF* finishCreate(CCTextFieldTTF* field, bool initialised, const char* placeholder)
+CCTextFieldTTF* withPlaceHolder(CCTextFieldTTF* field, const char* placeholder)
 {
-    if (!initialised)
-    {
-        delete field;
-        return nullptr;
-    }
-    field->autorelease();
-    if (placeholder)
+    if (field && placeholder)
     {
         field->setPlaceHolder(placeholder);
     }
@@ -66,15 +61,13 @@ CCTextFieldTTF* CCTextFieldTTF::textFieldWithPlaceHolder(const char* placeholder
                                                          CCTextAlignment alignment, const char* fontName,
                                                          float fontSize)
 {
-    CCTextFieldTTF* field = new CCTextFieldTTF();
-    return finishCreate(field, field->initWithPlaceHolder("", dimensions, alignment, fontName, fontSize), placeholder);
+    return withPlaceHolder(ccCreateIfInit<CCTextFieldTTF>([&](CCTextFieldTTF* field) { return field->initWithPlaceHolder("", dimensions, alignment, fontName, fontSize); }), placeholder);
 }
 
 CCTextFieldTTF* CCTextFieldTTF::textFieldWithPlaceHolder(const char* placeholder, const char* fontName,
                                                          float fontSize)
 {
-    CCTextFieldTTF* field = new CCTextFieldTTF();
-    return finishCreate(field, field->CCLabelTTF::initWithString("", fontName, fontSize), placeholder);
+    return withPlaceHolder(ccCreateIfInit<CCTextFieldTTF>([&](CCTextFieldTTF* field) { return field->CCLabelTTF::initWithString("", fontName, fontSize); }), placeholder);
 }
 
 bool CCTextFieldTTF::initWithPlaceHolder(const char* placeholder, const CCSize& dimensions,

@@ -5,6 +5,7 @@
 
 #include "CCConfiguration.h"
 #include "CCDirector.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "platform/CCCommon.h"
 #include "platform/CCImage.h"
 #include "shaders/CCGLProgram.h"
@@ -291,25 +292,22 @@ bool CCTexture2D::initWithString(const char* text, ccFontDefinition* textDefinit
     float strokeB = strokeEnabled ? stroke.m_strokeColor.b / 255.0f : 0.0f;
     float strokeSize = strokeEnabled ? stroke.m_strokeSize : 0.0f;
 
-    CCImage* image = new CCImage();
     const ccColor3B& fill = textDefinition->m_fontFillColor;
-    bool ok = image->initWithStringShadowStroke(
-        text, ccSaturatingInt(textDefinition->m_dimensions.width),
-        ccSaturatingInt(textDefinition->m_dimensions.height), align, textDefinition->m_fontName.c_str(),
-        textDefinition->m_fontSize, fill.r / 255.0f, fill.g / 255.0f, fill.b / 255.0f, shadowEnabled, shadowDX,
-        shadowDY, shadowOpacity, shadowBlur, strokeEnabled, strokeR, strokeG, strokeB, strokeSize);
-    if (ok)
-    {
-        ok = initWithImage(image);
-    }
-    image->release();
-    return ok;
+    CCScopedRef<CCImage> image = ccScopedIfInit<CCImage>([&](CCImage* p) {
+        return p->initWithStringShadowStroke(
+            text, ccSaturatingInt(textDefinition->m_dimensions.width),
+            ccSaturatingInt(textDefinition->m_dimensions.height), align, textDefinition->m_fontName.c_str(),
+            textDefinition->m_fontSize, fill.r / 255.0f, fill.g / 255.0f, fill.b / 255.0f, shadowEnabled, shadowDX,
+            shadowDY, shadowOpacity, shadowBlur, strokeEnabled, strokeR, strokeG, strokeB, strokeSize);
+    });
+    return image && initWithImage(image.get());
 }
 
 bool CCTexture2D::initWithPVRFile(const char* file)
 {
-    CCTexturePVR* pvr = new CCTexturePVR();
-    if (!pvr->initWithContentsOfFile(file))
+    CCScopedRef<CCTexturePVR> pvr =
+        ccScopedIfInit<CCTexturePVR>([&](CCTexturePVR* p) { return p->initWithContentsOfFile(file); });
+    if (!pvr)
     {
         CCLog("lantern: Couldn't load PVR image %s", file);
         return false;
@@ -328,18 +326,15 @@ bool CCTexture2D::initWithPVRFile(const char* file)
     m_bHasPremultipliedAlpha = PVRHaveAlphaPremultiplied_;
     m_ePixelFormat = pvr->getFormat();
     m_bHasMipmaps = pvr->getNumberOfMipmaps() > 1;
-    pvr->release();
     return true;
 }
 
 bool CCTexture2D::initWithETCFile(const char* file)
 {
-    CCTextureETC* etc = new CCTextureETC();
-    bool ok = etc->initWithFile(file);
-    if (!ok)
+    CCScopedRef<CCTextureETC> etc = ccScopedIfInit<CCTextureETC>([&](CCTextureETC* p) { return p->initWithFile(file); });
+    if (!etc)
     {
         CCLog("lantern: Couldn't load ETC image %s", file);
-        etc->release();
         return false;
     }
     etc->setRetainName(true);
@@ -356,7 +351,6 @@ bool CCTexture2D::initWithETCFile(const char* file)
     m_bHasPremultipliedAlpha = false;
     m_ePixelFormat = kCCTexture2DPixelFormat_RGB888;
     m_bHasMipmaps = false;
-    etc->release();
     return true;
 }
 

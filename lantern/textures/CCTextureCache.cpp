@@ -17,6 +17,7 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
@@ -122,15 +123,8 @@ void loadImageData(_AsyncStruct* pAsyncStruct)
     _ImageInfo* info = new _ImageInfo{pAsyncStruct, nullptr, imageType};
     if (imageType != kFmtUnKnown)
     {
-        CCImage* image = new CCImage();
-        if (image->initWithImageFileThreadSafe(pAsyncStruct->source.c_str(), imageType))
-        {
-            info->image = image;
-        }
-        else
-        {
-            image->release();
-        }
+        info->image = ccNewIfInit<CCImage>(
+            [&](CCImage* p) { return p->initWithImageFileThreadSafe(pAsyncStruct->source.c_str(), imageType); });
     }
     pushImageInfo(info);
 }
@@ -330,11 +324,12 @@ CCTexture2D* CCTextureCache::addImage(const char* fileimage)
     {
         eImageFormat = kFmtWebp;
     }
-    CCImage* image = new CCImage();
-    if (image->initWithImageFile(pathKey.c_str(), eImageFormat))
+    CCScopedRef<CCImage> image =
+        ccScopedIfInit<CCImage>([&](CCImage* p) { return p->initWithImageFile(pathKey.c_str(), eImageFormat); });
+    if (image)
     {
-        texture = new CCTexture2D();
-        if (texture->initWithImage(image))
+        texture = ccNewIfInit<CCTexture2D>([&](CCTexture2D* p) { return p->initWithImage(image.get()); });
+        if (texture)
         {
             m_pTextures->setObject(texture, pathKey);
             texture->release();
@@ -342,11 +337,8 @@ CCTexture2D* CCTextureCache::addImage(const char* fileimage)
         else
         {
             CCLog("lantern: Couldn't create texture for file:%s in CCTextureCache", fileimage);
-            texture->release();
-            texture = nullptr;
         }
     }
-    image->release();
     return texture;
 }
 
@@ -397,10 +389,9 @@ CCTexture2D* CCTextureCache::addUIImage(CCImage* image, const char* key)
             return cached;
         }
     }
-    CCTexture2D* texture = new CCTexture2D();
-    if (!texture->initWithImage(image))
+    CCTexture2D* texture = ccNewIfInit<CCTexture2D>([&](CCTexture2D* p) { return p->initWithImage(image); });
+    if (!texture)
     {
-        texture->release();
         return nullptr;
     }
     if (key)
@@ -612,8 +603,8 @@ void CCTextureCache::addImageAsyncCallBack(float dt)
     CCTexture2D* texture = nullptr;
     if (info->image)
     {
-        texture = new CCTexture2D();
-        if (texture->initWithImage(info->image))
+        texture = ccNewIfInit<CCTexture2D>([&](CCTexture2D* p) { return p->initWithImage(info->image); });
+        if (texture)
         {
             m_pTextures->setObject(texture, request->filename);
             texture->autorelease();
@@ -622,8 +613,6 @@ void CCTextureCache::addImageAsyncCallBack(float dt)
         {
             // Too large for the GPU: nothing is cached or handed over.
             CCLog("lantern: Couldn't create texture for file:%s in CCTextureCache", request->filename.c_str());
-            texture->release();
-            texture = nullptr;
         }
         info->image->release();
     }

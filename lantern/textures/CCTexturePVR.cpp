@@ -435,7 +435,6 @@ bool CCTexturePVR::initWithContentsOfFile(const char* path)
     if (pvrlen < 0 || static_cast<unsigned long>(pvrlen) > 0xFFFFFFFFul)
     {
         freeData();
-        release();
         return false;
     }
 
@@ -458,7 +457,6 @@ bool CCTexturePVR::initWithContentsOfFile(const char* path)
     if (!unpacked || !createGLTexture())
     {
         freeData();
-        release();
         return false;
     }
     freeData();

@@ -1,4 +1,5 @@
 #include "tilemap_parallax_nodes/CCPointObject.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_BEGIN
 
@@ -9,10 +10,10 @@ CCPointObject::CCPointObject()
 
 CCPointObject* CCPointObject::pointWithCCPoint(CCPoint ratio, CCPoint offset)
 {
-    CCPointObject* record = new CCPointObject();
-    record->initWithCCPoint(ratio, offset);
-    record->autorelease();
-    return record;
+    return ccCreateIfInit<CCPointObject>([&](CCPointObject* record) {
+        record->initWithCCPoint(ratio, offset);
+        return true;
+    });
 }
 
 bool CCPointObject::initWithCCPoint(CCPoint ratio, CCPoint offset)

@@ -507,13 +507,15 @@ CCSprite* CCTMXLayer::tileAt(const CCPoint& pos)
     if (index == kNoAtlasIndex) {
         return nullptr;
     }
-    tile = new CCSprite();
-    tile->initWithTexture(getTexture(), rectInPoints(gid, contentScale()));
+    CCScopedRef<CCSprite> made = ccScopedIfInit<CCSprite>(
+        [&](CCSprite* p) { return p->initWithTexture(getTexture(), rectInPoints(gid, contentScale())); });
+    if (!made)
+        return nullptr;
+    tile = made.get();
     tile->setBatchNode(this);
     // The sprite shows the cell as it is drawn, flips included.
     setupTileSprite(tile, pos, m_pTiles[z]);
     addSpriteWithoutQuad(tile, index, static_cast<int>(z));
-    tile->release();
     return tile;
 }
 

@@ -1,17 +1,11 @@
 #include "touch_dispatcher/CCStandardTouchHandler.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_BEGIN
 
 CCStandardTouchHandler* CCStandardTouchHandler::handlerWithDelegate(CCTouchDelegate* pDelegate, int nPriority)
 {
-    CCStandardTouchHandler* pHandler = new CCStandardTouchHandler();
-    if (pHandler->initWithDelegate(pDelegate, nPriority))
-    {
-        pHandler->autorelease();
-        return pHandler;
-    }
-    pHandler->release();
-    return nullptr;
+    return ccCreateIfInit<CCStandardTouchHandler>([&](CCStandardTouchHandler* pHandler) { return pHandler->initWithDelegate(pDelegate, nPriority); });
 }
 
 NS_CC_END

@@ -1,20 +1,14 @@
 #include "touch_dispatcher/CCTargetedTouchHandler.h"
 
 #include "cocoa/CCSet.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_BEGIN
 
 CCTargetedTouchHandler* CCTargetedTouchHandler::handlerWithDelegate(CCTouchDelegate* pDelegate, int nPriority,
                                                                     bool bSwallow)
 {
-    CCTargetedTouchHandler* pHandler = new CCTargetedTouchHandler();
-    if (pHandler->initWithDelegate(pDelegate, nPriority, bSwallow))
-    {
-        pHandler->autorelease();
-        return pHandler;
-    }
-    pHandler->release();
-    return nullptr;
+    return ccCreateIfInit<CCTargetedTouchHandler>([&](CCTargetedTouchHandler* pHandler) { return pHandler->initWithDelegate(pDelegate, nPriority, bSwallow); });
 }
 
 bool CCTargetedTouchHandler::initWithDelegate(CCTouchDelegate* pDelegate, int nPriority, bool bSwallow)

@@ -3,6 +3,7 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCObjectHold.h"
 #include "cocoa/CCString.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "extensions/BoneKit/Bone.h"
 #include "extensions/BoneKit/Slot.h"
 #include "extensions/BoneKit/animation/Animation.h"
@@ -54,14 +55,10 @@ CCBoneKit* CCBoneKit::create(Armature* value)
         lantern::CCLog("CCBoneKit: the armature already has an owner");
         return nullptr;
     }
-    CCBoneKit* node = new CCBoneKit();
-    if (!node->init())
-    {
-        delete node;
+    CCBoneKit* node = lantern::ccCreateIfInit<CCBoneKit>([&](CCBoneKit* p) { return p->init(); });
+    if (!node)
         return nullptr;
-    }
     node->initWithArmature(value);
-    node->autorelease();
     return node;
 }
 

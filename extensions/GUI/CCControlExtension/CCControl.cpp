@@ -83,8 +83,9 @@ void CCControl::sendActionsForControlEvents(CCControlEvent controlEvents)
         CCArray* list = dispatchListforControlEvent(bit);
         if (list->count())
         {
-            CCArray* snapshot = new CCArray();
-            snapshot->initWithCapacity(list->count());
+            CCScopedRef<CCArray> owned =
+                ccScopedIfInit<CCArray>([&](CCArray* p) { return p->initWithCapacity(list->count()); });
+            CCArray* snapshot = owned.get();
             snapshot->addObjectsFromArray(list);
             CCObject* pObj = nullptr;
             CCARRAY_FOREACH(snapshot, pObj)
@@ -92,7 +93,6 @@ void CCControl::sendActionsForControlEvents(CCControlEvent controlEvents)
                 if (list->containsObject(pObj))
                     static_cast<CCInvocation*>(pObj)->invoke(this);
             }
-            snapshot->release();
         }
 
         const int handler = getHandleOfControlEvent(bit);

@@ -241,8 +241,10 @@ bool CCScale9Sprite::updateWithBatchNode(CCSpriteBatchNode* batchnode, CCRect re
             piece = CCRect(rect.origin.x + h - y - height, rect.origin.y + x, width, height);
             pieceRotated = true;
         }
-        CCSprite* part = new CCSprite();
-        part->initWithTexture(texture, piece, pieceRotated);
+        CCSprite* part = ccNewIfInit<CCSprite>([&](CCSprite* p) {
+            p->initWithTexture(texture, piece, pieceRotated);
+            return true;
+        });
         m_scale9Image->addChild(part, z, tag);
         return part;
     };

@@ -75,16 +75,18 @@ CCScale9Sprite* CCEditBox::newTransParentSprite()
 {
     const int side = 10;
     std::vector<unsigned char> pixels(side * side * 4, 0);
-    CCTexture2D* texture = new CCTexture2D();
+    CCScopedRef<CCTexture2D> owned = ccScopedIfInit<CCTexture2D>([&](CCTexture2D* p) {
+        return p->initWithData(pixels.data(), kCCTexture2DPixelFormat_RGBA8888, side, side, CCSize(side, side));
+    });
+    CCTexture2D* texture = owned.get();
     CCScale9Sprite* sprite = nullptr;
-    if (texture->initWithData(pixels.data(), kCCTexture2DPixelFormat_RGBA8888, side, side, CCSize(side, side)))
+    if (texture)
     {
         CCSpriteFrame* frame = CCSpriteFrame::createWithTexture(texture, CCRect(0, 0, side, side));
         sprite = frame ? CCScale9Sprite::createWithSpriteFrame(frame) : nullptr;
         if (sprite)
             sprite->setOpacity(0);
     }
-    texture->release();
     return sprite;
 }
 

@@ -92,14 +92,13 @@ float CCEditBoxImplLinux::designToPoints()
 bool CCEditBoxImplLinux::initWithSize(const CCSize& size)
 {
     CCSize points = designSizeToPoints(size);
-    EditBoxImplLinux* control = new EditBoxImplLinux();
+    std::unique_ptr<EditBoxImplLinux> control(new EditBoxImplLinux());
     if (!control->initWithFrame(CCRect(0, 0, points.width, points.height), this))
     {
-        delete control;
         return false;
     }
     delete m_systemControl;
-    m_systemControl = control;
+    m_systemControl = control.release();
     initInactiveLabels(size);
     setContentSize(size);
     return true;

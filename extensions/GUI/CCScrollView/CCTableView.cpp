@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cocoa/CCObjectHold.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "extensions/GUI/CCScrollView/CCArrayForObjectSorting.h"
 #include "extensions/GUI/CCScrollView/CCTableViewCell.h"
 #include "support/CCScopedFlag.h"
@@ -23,9 +24,10 @@ CCTableView* CCTableView::create(CCTableViewDataSource* dataSource, CCSize size)
 
 CCTableView* CCTableView::create(CCTableViewDataSource* dataSource, CCSize size, CCNode* container)
 {
-    CCTableView* table = new CCTableView();
-    table->initWithViewSize(size, container);
-    table->autorelease();
+    CCTableView* table = ccCreateIfInit<CCTableView>([&](CCTableView* p) {
+        p->initWithViewSize(size, container);
+        return true;
+    });
     table->setDataSource(dataSource);
     table->_updateCellPositions();
     table->_updateContentSize();

@@ -5,6 +5,7 @@
 
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "extensions/Studio/Action/ActionObject.h"
 #include "extensions/Studio/Json/CocoLoader.h"
 #include "extensions/Studio/Json/DictionaryHelper.h"
@@ -66,9 +67,10 @@ void ActionManager::initWithDictionary(const char* jsonName, const rapidjson::Va
     const int count = helper->getArrayCount_json(dic, "actionlist");
     for (int i = 0; i < count; ++i)
     {
-        ActionObject* action = new ActionObject();
-        action->autorelease();
-        action->initWithDictionary(helper->getDictionaryFromArray_json(dic, "actionlist", i), root);
+        ActionObject* action = ccCreateIfInit<ActionObject>([&](ActionObject* p) {
+            p->initWithDictionary(helper->getDictionaryFromArray_json(dic, "actionlist", i), root);
+            return true;
+        });
         actions->addObject(action);
     }
     m_pActionDic->setObject(actions, name);
@@ -88,9 +90,10 @@ void ActionManager::initWithBinary(const char* file, CCObject* root, CocoLoader*
         const int count = entries != nullptr ? members[i].GetChildNum() : 0;
         for (int j = 0; j < count; ++j)
         {
-            ActionObject* action = new ActionObject();
-            action->autorelease();
-            action->initWithBinary(cocoLoader, entries + j, root);
+            ActionObject* action = ccCreateIfInit<ActionObject>([&](ActionObject* p) {
+                p->initWithBinary(cocoLoader, entries + j, root);
+                return true;
+            });
             actions->addObject(action);
         }
         break;

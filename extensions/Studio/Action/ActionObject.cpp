@@ -6,6 +6,7 @@
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "cocoa/CCArray.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "extensions/Studio/Action/ActionNode.h"
 #include "extensions/Studio/Json/CocoLoader.h"
 #include "extensions/Studio/Json/DictionaryHelper.h"
@@ -50,9 +51,10 @@ void ActionObject::initWithDictionary(const rapidjson::Value& dic, CCObject* roo
     const int nodeCount = helper->getArrayCount_json(dic, "actionnodelist");
     for (int i = 0; i < nodeCount; ++i)
     {
-        ActionNode* node = new ActionNode();
-        node->autorelease();
-        node->initWithDictionary(helper->getDictionaryFromArray_json(dic, "actionnodelist", i), root);
+        ActionNode* node = ccCreateIfInit<ActionNode>([&](ActionNode* p) {
+            p->initWithDictionary(helper->getDictionaryFromArray_json(dic, "actionnodelist", i), root);
+            return true;
+        });
         node->setUnitTime(getUnitTime());
         m_ActionNodeList->addObject(node);
     }
@@ -81,9 +83,10 @@ void ActionObject::initWithBinary(CocoLoader* cocoLoader, stExpCocoNode* pCocoNo
     const int nodeCount = entries != nullptr ? nodeList->GetChildNum() : 0;
     for (int i = 0; i < nodeCount; ++i)
     {
-        ActionNode* node = new ActionNode();
-        node->autorelease();
-        node->initWithBinary(cocoLoader, entries + i, root);
+        ActionNode* node = ccCreateIfInit<ActionNode>([&](ActionNode* p) {
+            p->initWithBinary(cocoLoader, entries + i, root);
+            return true;
+        });
         node->setUnitTime(getUnitTime());
         m_ActionNodeList->addObject(node);
     }

@@ -8,6 +8,7 @@
 #include "extensions/Studio/ActionTimeline/CCTimeLine.h"
 #include "extensions/Studio/ActionTimeline/TimelineActionData.h"
 #include "platform/CCCommon.h"
+#include "cocoa/ccCreateIfInit.h"
 
 namespace studio {
 namespace timeline {
@@ -28,14 +29,7 @@ int frameOfTime(double frames)
 
 ActionTimeline* ActionTimeline::create()
 {
-    ActionTimeline* action = new ActionTimeline();
-    if (action->init())
-    {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return lantern::ccCreateIfInit<ActionTimeline>([&](ActionTimeline* action) { return action->init(); });
 }
 
 ActionTimeline::ActionTimeline()
@@ -135,8 +129,7 @@ void ActionTimeline::addTimeline(Timeline* timeline)
     lantern::CCArray*& entry = m_tTimelineMap[tag];
     if (entry == nullptr)
     {
-        entry = new lantern::CCArray();
-        entry->init();
+        entry = lantern::ccNewIfInit<lantern::CCArray>([](lantern::CCArray* p) { return p->init(); });
     }
     if (!entry->containsObject(timeline))
     {

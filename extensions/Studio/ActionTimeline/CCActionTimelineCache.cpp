@@ -6,6 +6,7 @@
 #include <rapidjson/error/en.h>
 
 #include "cocoa/CCDictionary.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "extensions/Studio/ActionTimeline/CCActionTimeline.h"
 #include "extensions/Studio/ActionTimeline/CCAnchorPointFrame.h"
 #include "extensions/Studio/ActionTimeline/CCColorFrame.h"
@@ -136,10 +137,11 @@ void ActionTimelineCache::init()
     for (const auto& entry : loaders)
     {
         // Not autoreleased: a pool drained after destroyInstance must not reach the loaders.
-        FrameCreateCallFunc* func = new FrameCreateCallFunc();
-        func->init(this, entry.loader);
-        m_pFuncs->setObject(func, entry.type);
-        func->release();
+        lantern::CCScopedRef<FrameCreateCallFunc> func = lantern::ccScopedIfInit<FrameCreateCallFunc>([&](FrameCreateCallFunc* p) {
+            p->init(this, entry.loader);
+            return true;
+        });
+        m_pFuncs->setObject(func.get(), entry.type);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCDictionary.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "extensions/Studio/ActionTimeline/CCActionTimelineCache.h"
 #include "extensions/Studio/ActionTimeline/NodeCreateCallFunc.h"
 #include "extensions/Studio/ActionTimeline/TimelineFileContent.h"
@@ -175,10 +176,11 @@ void NodeReader::init()
     for (const auto& entry : creators)
     {
         // Not autoreleased: a pool drained after destroyInstance must not reach the creators.
-        NodeCreateCallFunc* func = new NodeCreateCallFunc();
-        func->init(this, entry.creator);
-        m_pFuncs->setObject(func, entry.type);
-        func->release();
+        lantern::CCScopedRef<NodeCreateCallFunc> func = lantern::ccScopedIfInit<NodeCreateCallFunc>([&](NodeCreateCallFunc* p) {
+            p->init(this, entry.creator);
+            return true;
+        });
+        m_pFuncs->setObject(func.get(), entry.type);
     }
 }
 

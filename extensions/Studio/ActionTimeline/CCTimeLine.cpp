@@ -6,20 +6,14 @@
 #include "cocoa/CCArray.h"
 #include "extensions/Studio/ActionTimeline/CCFrame.h"
 #include "platform/CCCommon.h"
+#include "cocoa/ccCreateIfInit.h"
 
 namespace studio {
 namespace timeline {
 
 Timeline* Timeline::create()
 {
-    Timeline* timeline = new Timeline();
-    if (timeline->init())
-    {
-        timeline->autorelease();
-        return timeline;
-    }
-    delete timeline;
-    return nullptr;
+    return lantern::ccCreateIfInit<Timeline>([&](Timeline* timeline) { return timeline->init(); });
 }
 
 Timeline::Timeline()

@@ -2,6 +2,7 @@
 #define LANTERN_EXTENSIONS_STUDIO_ACTIONTIMELINE_TARGETCALLFUNC_H
 
 #include "cocoa/CCObject.h"
+#include "cocoa/ccCreateIfInit.h"
 
 namespace studio {
 namespace timeline {
@@ -35,14 +36,7 @@ protected:
     template <class T>
     static T* make(lantern::CCObject* target, Selector callback)
     {
-        T* func = new T();
-        if (func->init(target, callback))
-        {
-            func->autorelease();
-            return func;
-        }
-        delete func;
-        return nullptr;
+        return lantern::ccCreateIfInit<T>([&](T* func) { return func->init(target, callback); });
     }
 
     lantern::CCObject* m_pTarget;

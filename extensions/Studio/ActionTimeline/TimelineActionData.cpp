@@ -1,18 +1,12 @@
 #include "extensions/Studio/ActionTimeline/TimelineActionData.h"
+#include "cocoa/ccCreateIfInit.h"
 
 namespace studio {
 namespace timeline {
 
 TimelineActionData* TimelineActionData::create(int actionTag)
 {
-    TimelineActionData* ret = new TimelineActionData();
-    if (ret->init(actionTag))
-    {
-        ret->autorelease();
-        return ret;
-    }
-    delete ret;
-    return nullptr;
+    return lantern::ccCreateIfInit<TimelineActionData>([&](TimelineActionData* ret) { return ret->init(actionTag); });
 }
 
 TimelineActionData::TimelineActionData()

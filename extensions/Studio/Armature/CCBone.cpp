@@ -10,6 +10,7 @@
 #include "extensions/Studio/Armature/display/CCDisplayFactory.h"
 #include "extensions/Studio/Armature/utils/CCTransformHelp.h"
 #include "platform/CCCommon.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_EXT_BEGIN
 
@@ -51,14 +52,7 @@ CCBone* CCBone::create()
 
 CCBone* CCBone::create(const char* name)
 {
-    CCBone* bone = new CCBone();
-    if (bone->init(name))
-    {
-        bone->autorelease();
-        return bone;
-    }
-    delete bone;
-    return nullptr;
+    return ccCreateIfInit<CCBone>([&](CCBone* bone) { return bone->init(name); });
 }
 
 CCBone::CCBone()

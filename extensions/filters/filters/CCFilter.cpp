@@ -1,5 +1,6 @@
 #include "extensions/filters/filters/CCFilter.h"
 
+#include "cocoa/ccCreateIfInit.h"
 #include "platform/CCCommon.h"
 #include "shaders/CCShaderCache.h"
 
@@ -80,13 +81,8 @@ void CCFilter::setUniforms(CCGLProgram* program)
 
 CCGLProgram* CCFilter::newProgram(const GLchar* vertexSource, const GLchar* fragmentSource)
 {
-    CCGLProgram* program = new CCGLProgram();
-    if (!program->initWithVertexShaderByteArray(vertexSource, fragmentSource))
-    {
-        program->release();
-        return nullptr;
-    }
-    return program;
+    return ccNewIfInit<CCGLProgram>(
+        [&](CCGLProgram* p) { return p->initWithVertexShaderByteArray(vertexSource, fragmentSource); });
 }
 
 void CCFilter::bindAttributes(CCGLProgram* program, bool withColour)

@@ -2,6 +2,7 @@
 #define LANTERN_EXTENSIONS_FILTERS_FILTERS_CCFILTER_H
 
 #include "cocoa/CCObject.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "platform/CCGL.h"
 #include "shaders/CCGLProgram.h"
 
@@ -51,11 +52,11 @@ protected:
     template <class Filter>
     static Filter* createFilter(bool withProgram)
     {
-        Filter* filter = new Filter();
-        if (withProgram)
-            filter->initProgram();
-        filter->autorelease();
-        return filter;
+        return ccCreateIfInit<Filter>([&](Filter* filter) {
+            if (withProgram)
+                filter->initProgram();
+            return true;
+        });
     }
 
     CCGLProgram* _pProgram;

@@ -1,5 +1,6 @@
 #include "extensions/filters/filters/CCMaskFilter.h"
 
+#include "cocoa/ccCreateIfInit.h"
 #include "extensions/filters/nodes/CCFilteredSprite.h"
 
 NS_CC_EXT_BEGIN
@@ -54,13 +55,13 @@ void CCMaskFilter::initSprite(CCFilteredSprite* sprite)
     mask->setBlendFunc(ccBlendFunc{GL_ONE, GL_ZERO});
 
     // The sprite's own image: its texture rectangle, drawn upright.
-    CCSprite* image = new CCSprite();
-    if (!image->initWithTexture(sprite->getTexture(), sprite->getTextureRect(), sprite->isTextureRectRotated()))
+    CCSprite* image = ccCreateIfInit<CCSprite>([&](CCSprite* p) {
+        return p->initWithTexture(sprite->getTexture(), sprite->getTextureRect(), sprite->isTextureRectRotated());
+    });
+    if (!image)
     {
-        image->release();
         return;
     }
-    image->autorelease();
     image->setAnchorPoint(CCPoint(0, 0));
     image->setPosition(CCPoint(0, 0));
     image->setBlendFunc(ccBlendFunc{GL_DST_ALPHA, GL_ZERO});

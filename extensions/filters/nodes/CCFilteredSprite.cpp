@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CCDirector.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "misc_nodes/CCRenderTexture.h"
 #include "platform/CCImage.h"
 #include "shaders/CCShaderCache.h"
@@ -41,16 +42,8 @@ CCTexture2D* bakeInto(CCRenderTexture* target, CCNode* first, CCNode* second)
     CCImage* image = target->newCCImage(true);
     if (!image)
         return nullptr;
-    CCTexture2D* texture = new CCTexture2D();
-    const bool made = texture->initWithImage(image);
-    delete image;
-    if (!made)
-    {
-        texture->release();
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    CCScopedRef<CCImage> owned(image);
+    return ccCreateIfInit<CCTexture2D>([&](CCTexture2D* p) { return p->initWithImage(image); });
 }
 
 // The sprite after a successful init, autoreleased; otherwise null.
@@ -182,13 +175,13 @@ CCFilteredSpriteWithOne* CCFilteredSpriteWithOne::createWithSpriteFrame(CCSprite
         if (!upright)
             return nullptr;
     }
-    CCFilteredSpriteWithOne* sprite = new CCFilteredSpriteWithOne();
-    if (upright)
-        sprite->initWithTexture(upright);
-    else
-        sprite->initWithSpriteFrame(frame);
-    sprite->autorelease();
-    return sprite;
+    return ccCreateIfInit<CCFilteredSpriteWithOne>([&](CCFilteredSpriteWithOne* sprite) {
+        if (upright)
+            sprite->initWithTexture(upright);
+        else
+            sprite->initWithSpriteFrame(frame);
+        return true;
+    });
 }
 
 CCFilteredSpriteWithOne* CCFilteredSpriteWithOne::createWithSpriteFrameName(const char* frameName)

@@ -55,29 +55,23 @@ CCPhysicsBody* CCPhysicsBody::create(CCPhysicsWorld* world, float mass, float mo
         CCLog("CCPhysicsBody::create() - invalid mass %f or moment %f", mass, moment);
         return nullptr;
     }
-    CCPhysicsBody* body = new CCPhysicsBody(world);
-    body->initWithBody(mass, moment);
-    body->autorelease();
-    return body;
+    return ccCreateIfInit<CCPhysicsBody>([&](CCPhysicsBody* body) {
+        body->initWithBody(mass, moment);
+        return true;
+    }, world);
 }
 
 CCPhysicsBody* CCPhysicsBody::createStaticBody(CCPhysicsWorld* world)
 {
-    CCPhysicsBody* body = new CCPhysicsBody(world);
-    body->initWithStaticBody();
-    body->autorelease();
-    return body;
+    return ccCreateIfInit<CCPhysicsBody>([&](CCPhysicsBody* body) {
+        body->initWithStaticBody();
+        return true;
+    }, world);
 }
 
 CCPhysicsBody* CCPhysicsBody::defaultStaticBody(CCPhysicsWorld* world)
 {
-    CCPhysicsBody* body = new CCPhysicsBody(world);
-    if (!body->initWithDefaultStaticBody())
-    {
-        delete body;
-        return nullptr;
-    }
-    body->autorelease();
+    CCPhysicsBody* body = ccCreateIfInit<CCPhysicsBody>([&](CCPhysicsBody* p) { return p->initWithDefaultStaticBody(); }, world);
     return body;
 }
 

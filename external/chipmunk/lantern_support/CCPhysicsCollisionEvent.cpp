@@ -5,6 +5,7 @@
 #include "external/chipmunk/lantern_support/CCPhysicsBody.h"
 #include "external/chipmunk/lantern_support/CCPhysicsWorld.h"
 #include "external/chipmunk/lantern_support/ChipmunkAdapter.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_BEGIN
 
@@ -27,10 +28,10 @@ void write(const CCPoint& p, float* x, float* y)
 
 CCPhysicsCollisionEvent* CCPhysicsCollisionEvent::create(CCPhysicsWorld* world, cpArbiter* arbiter, bool swapped)
 {
-    CCPhysicsCollisionEvent* event = new CCPhysicsCollisionEvent(arbiter, swapped);
-    event->initWithWorld(world);
-    event->autorelease();
-    return event;
+    return ccCreateIfInit<CCPhysicsCollisionEvent>([&](CCPhysicsCollisionEvent* event) {
+        event->initWithWorld(world);
+        return true;
+    }, arbiter, swapped);
 }
 
 CCPhysicsCollisionEvent::CCPhysicsCollisionEvent(cpArbiter* arbiter, bool swapped)

@@ -2,16 +2,17 @@
 
 #include "external/chipmunk/lantern_support/CCPhysicsCollisionEvent.h"
 #include "script_support/CCScriptSupport.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_BEGIN
 
 CCPhysicsCollisionProxy* CCPhysicsCollisionProxy::createWithScriptHandler(CCPhysicsWorld* world, int handler,
                                                                           int collisionTypeA, int collisionTypeB)
 {
-    CCPhysicsCollisionProxy* proxy = new CCPhysicsCollisionProxy(collisionTypeA, collisionTypeB);
-    proxy->initWithScriptHandler(world, handler);
-    proxy->autorelease();
-    return proxy;
+    return ccCreateIfInit<CCPhysicsCollisionProxy>([&](CCPhysicsCollisionProxy* proxy) {
+        proxy->initWithScriptHandler(world, handler);
+        return true;
+    }, collisionTypeA, collisionTypeB);
 }
 
 CCPhysicsCollisionProxy::CCPhysicsCollisionProxy(int collisionTypeA, int collisionTypeB)

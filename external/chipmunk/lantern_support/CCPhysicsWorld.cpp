@@ -22,9 +22,7 @@ namespace {
 
 CCArray* newArray()
 {
-    CCArray* array = new CCArray();
-    array->init();
-    return array;
+    return ccNewIfInit<CCArray>([](CCArray* p) { return p->init(); });
 }
 
 /** Takes the array's objects out, still referenced, leaving the array empty. */
@@ -660,10 +658,13 @@ void CCPhysicsWorld::addCollisionScriptListener(int handler, int collisionTypeA,
 {
     removeCollisionScriptListener(collisionTypeA, collisionTypeB);
     // Not autoreleased: a replaced or removed listener gives its handler back at once.
-    CCPhysicsCollisionProxy* proxy = new CCPhysicsCollisionProxy(collisionTypeA, collisionTypeB);
-    proxy->initWithScriptHandler(this, handler);
-    m_listeners->addObject(proxy);
-    proxy->release();
+    CCScopedRef<CCPhysicsCollisionProxy> proxy = ccScopedIfInit<CCPhysicsCollisionProxy>(
+        [&](CCPhysicsCollisionProxy* p) {
+            p->initWithScriptHandler(this, handler);
+            return true;
+        },
+        collisionTypeA, collisionTypeB);
+    m_listeners->addObject(proxy.get());
     cpCollisionHandler* h = cpSpaceAddCollisionHandler(m_space, ChipmunkAdapter::toCollisionType(collisionTypeA),
                                                        ChipmunkAdapter::toCollisionType(collisionTypeB));
     h->beginFunc = onBegin;

@@ -8,6 +8,7 @@
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "cocoa/CCObjectHold.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "external/extra/helper/LuaResultState.h"
 #include "external/extra/network/HTTPTransferRegistry.h"
 #include "platform/CCCommon.h"
@@ -39,17 +40,19 @@ CCHTTPRequest::CCHTTPRequest() = default;
 CCHTTPRequest* CCHTTPRequest::createWithUrl(CCHTTPRequestDelegate* delegate, const char* url, int method)
 {
     // Autoreleased first: an assertion raised by init inside a script call leaves the pool the owner.
-    CCHTTPRequest* request = new CCHTTPRequest();
-    request->autorelease();
-    request->initWithDelegate(delegate, url, method);
+    CCHTTPRequest* request = ccCreateIfInit<CCHTTPRequest>([&](CCHTTPRequest* p) {
+        p->initWithDelegate(delegate, url, method);
+        return true;
+    });
     return request;
 }
 
 CCHTTPRequest* CCHTTPRequest::createWithUrlLua(int listener, const char* url, int method)
 {
-    CCHTTPRequest* request = new CCHTTPRequest();
-    request->autorelease();
-    request->initWithListener(listener, url, method);
+    CCHTTPRequest* request = ccCreateIfInit<CCHTTPRequest>([&](CCHTTPRequest* p) {
+        p->initWithListener(listener, url, method);
+        return true;
+    });
     return request;
 }
 

@@ -10,6 +10,7 @@
 #include <curl/curl.h>
 #include <lua.hpp>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "cocoa/CCObject.h"
 #include "support/OwnedThread.h"
 #include "external/extra/network/CCHTTPRequestDelegate.h"
@@ -108,6 +109,7 @@ public:
 
 private:
     CCHTTPRequest();
+    friend class lantern::CCCreateAccess;
 
     bool requireIdle(const char* operation);
     /** Until the worker ends, the response and error fields are its own. */

@@ -1,5 +1,6 @@
 #include "scripting/lua/lantern_support/CCBProxy.h"
 
+#include "cocoa/ccCreateIfInit.h"
 #include "extensions/CCBReader/CCNodeLoaderLibrary.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "extensions/GUI/CCControlExtension/CCScale9Sprite.h"
@@ -60,13 +61,7 @@ const int kControlEventBits = 9;
 
 CCBProxy* CCBProxy::create()
 {
-    CCBProxy* pRet = new CCBProxy();
-    if (!pRet->init())
-    {
-        delete pRet;
-        return nullptr;
-    }
-    pRet->autorelease();
+    CCBProxy* pRet = ccCreateIfInit<CCBProxy>([&](CCBProxy* p) { return p->init(); });
     return pRet;
 }
 

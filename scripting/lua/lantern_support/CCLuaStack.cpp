@@ -22,6 +22,7 @@
 #include "external/extra/helper/SignedFileSettings.h"
 #include "platform/CCZipFile.h"
 #include "support/xxtea/xxtea.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_BEGIN
 
@@ -133,10 +134,10 @@ CCLuaStack::CCLuaStack()
 
 CCLuaStack* CCLuaStack::create()
 {
-    CCLuaStack* stack = new CCLuaStack();
-    stack->init();
-    stack->autorelease();
-    return stack;
+    return ccCreateIfInit<CCLuaStack>([&](CCLuaStack* stack) {
+        stack->init();
+        return true;
+    });
 }
 
 CCLuaStack* CCLuaStack::stack(lua_State* L)

@@ -7,6 +7,7 @@
 #include <vector>
 #include <thread>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "lua.hpp"
 
 #include "cocoa/CCObject.h"
@@ -122,6 +123,7 @@ public:
 
 protected:
     CCLuaStack();
+    friend class CCCreateAccess;
 
     lua_State* m_state;
     int m_callDepth;

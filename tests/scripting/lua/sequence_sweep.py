@@ -42,6 +42,7 @@ REPRO = [
     ("transition_as_child", 4, {}),
     ("menuitem_image_removed", 5, {}),
     ("scrollview_container_self", 12, {}),
+    ("creates_unwound", 3, {}),
 ]
 
 SECONDS = 60            # per row; a hang runs into it

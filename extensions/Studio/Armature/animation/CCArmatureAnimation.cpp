@@ -11,19 +11,13 @@
 #include "extensions/Studio/Armature/datas/CCMovementBoneData.h"
 #include "extensions/Studio/Armature/datas/CCMovementData.h"
 #include "platform/CCCommon.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_EXT_BEGIN
 
 CCArmatureAnimation* CCArmatureAnimation::create(CCArmature* armature)
 {
-    CCArmatureAnimation* animation = new CCArmatureAnimation();
-    if (animation->init(armature))
-    {
-        animation->autorelease();
-        return animation;
-    }
-    delete animation;
-    return nullptr;
+    return ccCreateIfInit<CCArmatureAnimation>([&](CCArmatureAnimation* animation) { return animation->init(armature); });
 }
 
 CCArmatureAnimation::CCArmatureAnimation()

@@ -8,6 +8,7 @@
 #include "extensions/Studio/Armature/animation/CCArmatureAnimation.h"
 #include "extensions/Studio/Armature/datas/CCFrameData.h"
 #include "extensions/Studio/Armature/datas/CCMovementBoneData.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_EXT_BEGIN
 
@@ -27,14 +28,7 @@ int tweenChannel(int from, int between, float percent)
 
 CCTween* CCTween::create(CCBone* bone)
 {
-    CCTween* tween = new CCTween();
-    if (tween->init(bone))
-    {
-        tween->autorelease();
-        return tween;
-    }
-    delete tween;
-    return nullptr;
+    return ccCreateIfInit<CCTween>([&](CCTween* tween) { return tween->init(bone); });
 }
 
 CCTween::CCTween()

@@ -5,19 +5,13 @@
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_EXT_BEGIN
 
 CCBatchNode* CCBatchNode::create()
 {
-    CCBatchNode* batchNode = new CCBatchNode();
-    if (batchNode->init())
-    {
-        batchNode->autorelease();
-        return batchNode;
-    }
-    delete batchNode;
-    return nullptr;
+    return ccCreateIfInit<CCBatchNode>([&](CCBatchNode* batchNode) { return batchNode->init(); });
 }
 
 CCBatchNode::CCBatchNode() : m_pAtlas(nullptr), m_pTextureAtlasDic(nullptr)

@@ -1,4 +1,5 @@
 #include "extensions/Studio/Armature/display/CCDecorativeDisplay.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_EXT_BEGIN
 
@@ -16,14 +17,7 @@ void retainAndStore(T*& field, T* value)
 
 CCDecorativeDisplay* CCDecorativeDisplay::create()
 {
-    CCDecorativeDisplay* display = new CCDecorativeDisplay();
-    if (display->init())
-    {
-        display->autorelease();
-        return display;
-    }
-    delete display;
-    return nullptr;
+    return ccCreateIfInit<CCDecorativeDisplay>([&](CCDecorativeDisplay* display) { return display->init(); });
 }
 
 CCDecorativeDisplay::CCDecorativeDisplay() : m_pDisplay(nullptr), m_pDisplayData(nullptr), m_pColliderDetector(nullptr)

@@ -10,19 +10,13 @@
 #include "extensions/Studio/Armature/utils/CCUtilMath.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
 #include "platform/CCCommon.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_EXT_BEGIN
 
 CCDisplayManager* CCDisplayManager::create(CCBone* bone)
 {
-    CCDisplayManager* manager = new CCDisplayManager();
-    if (manager->init(bone))
-    {
-        manager->autorelease();
-        return manager;
-    }
-    delete manager;
-    return nullptr;
+    return ccCreateIfInit<CCDisplayManager>([&](CCDisplayManager* manager) { return manager->init(bone); });
 }
 
 CCDisplayManager::CCDisplayManager()

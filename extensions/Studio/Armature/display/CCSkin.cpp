@@ -5,43 +5,23 @@
 #include "platform/CCCommon.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "textures/CCTextureAtlas.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_EXT_BEGIN
 
 CCSkin* CCSkin::create()
 {
-    CCSkin* skin = new CCSkin();
-    if (skin->init())
-    {
-        skin->autorelease();
-        return skin;
-    }
-    delete skin;
-    return nullptr;
+    return ccCreateIfInit<CCSkin>([&](CCSkin* skin) { return skin->init(); });
 }
 
 CCSkin* CCSkin::createWithSpriteFrameName(const char* pszSpriteFrameName)
 {
-    CCSkin* skin = new CCSkin();
-    if (skin->initWithSpriteFrameName(pszSpriteFrameName))
-    {
-        skin->autorelease();
-        return skin;
-    }
-    delete skin;
-    return nullptr;
+    return ccCreateIfInit<CCSkin>([&](CCSkin* skin) { return skin->initWithSpriteFrameName(pszSpriteFrameName); });
 }
 
 CCSkin* CCSkin::create(const char* pszFileName)
 {
-    CCSkin* skin = new CCSkin();
-    if (skin->initWithFile(pszFileName))
-    {
-        skin->autorelease();
-        return skin;
-    }
-    delete skin;
-    return nullptr;
+    return ccCreateIfInit<CCSkin>([&](CCSkin* skin) { return skin->initWithFile(pszFileName); });
 }
 
 CCSkin::CCSkin() : m_pBone(nullptr), m_pArmature(nullptr), m_tSkinTransform(CCAffineTransformMakeIdentity())

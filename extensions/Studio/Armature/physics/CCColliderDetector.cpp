@@ -2,6 +2,7 @@
 
 #include "extensions/Studio/Armature/datas/CCContourVertex2.h"
 #include "platform/CCCommon.h"
+#include "cocoa/ccCreateIfInit.h"
 
 NS_CC_EXT_BEGIN
 
@@ -10,26 +11,12 @@ static CCPoint helpPoint;
 
 CCColliderDetector* CCColliderDetector::create()
 {
-    CCColliderDetector* detector = new CCColliderDetector();
-    if (detector->init())
-    {
-        detector->autorelease();
-        return detector;
-    }
-    delete detector;
-    return nullptr;
+    return ccCreateIfInit<CCColliderDetector>([&](CCColliderDetector* detector) { return detector->init(); });
 }
 
 CCColliderDetector* CCColliderDetector::create(CCBone* bone)
 {
-    CCColliderDetector* detector = new CCColliderDetector();
-    if (detector->init(bone))
-    {
-        detector->autorelease();
-        return detector;
-    }
-    delete detector;
-    return nullptr;
+    return ccCreateIfInit<CCColliderDetector>([&](CCColliderDetector* detector) { return detector->init(bone); });
 }
 
 CCColliderDetector::CCColliderDetector() : m_pColliderBodyList(nullptr), m_pBone(nullptr), m_bActive(false)

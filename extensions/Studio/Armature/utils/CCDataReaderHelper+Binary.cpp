@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "extensions/Studio/Armature/datas/CCDatas.h"
 #include "extensions/Studio/Armature/utils/CCDataReaderHelper+Decoding.h"
 #include "extensions/Studio/Json/CocoLoader.h"
@@ -120,8 +121,7 @@ CCArmatureData* CCDataReaderHelper::decodeArmature(CocoLoader* cocoLoader, stExp
         CCLog("Armature file %s: an armature with %d members is skipped", dataInfo->filename.c_str(), c.count);
         return nullptr;
     }
-    CCArmatureData* armatureData = new CCArmatureData();
-    armatureData->init();
+    CCScopedRef<CCArmatureData> armatureData = ccScopedIfInit<CCArmatureData>([](CCArmatureData* p) { return p->init(); });
     armatureData->dataVersion = dataInfo->dataVersion = textToFloat(c.value(1));
     armatureData->name = c.value(2);
     Children bones(cocoLoader, c.nodes + 3);
@@ -131,14 +131,13 @@ CCArmatureData* CCDataReaderHelper::decodeArmature(CocoLoader* cocoLoader, stExp
         armatureData->addBoneData(boneData);
         boneData->release();
     }
-    return armatureData;
+    return armatureData.release();
 }
 
 CCBoneData* CCDataReaderHelper::decodeBone(CocoLoader* cocoLoader, stExpCocoNode* cocoNode, _DataInfo* dataInfo)
 {
-    CCBoneData* boneData = new CCBoneData();
-    boneData->init();
-    decodeNode(boneData, cocoLoader, cocoNode, dataInfo);
+    CCScopedRef<CCBoneData> boneData = ccScopedIfInit<CCBoneData>([](CCBoneData* p) { return p->init(); });
+    decodeNode(boneData.get(), cocoLoader, cocoNode, dataInfo);
     Children c(cocoLoader, cocoNode);
     for (int i = 0; i < c.count; ++i)
     {
@@ -159,7 +158,7 @@ CCBoneData* CCDataReaderHelper::decodeBone(CocoLoader* cocoLoader, stExpCocoNode
             }
         }
     }
-    return boneData;
+    return boneData.release();
 }
 
 CCDisplayData* CCDataReaderHelper::decodeBoneDisplay(CocoLoader* cocoLoader, stExpCocoNode* cocoNode,
@@ -286,8 +285,7 @@ CCMovementData* CCDataReaderHelper::decodeMovement(CocoLoader* cocoLoader, stExp
 CCMovementBoneData* CCDataReaderHelper::decodeMovementBone(CocoLoader* cocoLoader, stExpCocoNode* cocoNode,
                                                            _DataInfo* dataInfo)
 {
-    CCMovementBoneData* movBoneData = new CCMovementBoneData();
-    movBoneData->init();
+    CCScopedRef<CCMovementBoneData> movBoneData = ccScopedIfInit<CCMovementBoneData>([](CCMovementBoneData* p) { return p->init(); });
     Children c(cocoLoader, cocoNode);
     for (int i = 0; i < c.count; ++i)
     {
@@ -306,8 +304,8 @@ CCMovementBoneData* CCDataReaderHelper::decodeMovementBone(CocoLoader* cocoLoade
             }
         }
     }
-    arrangeFrames(movBoneData, dataInfo->dataVersion);
-    return movBoneData;
+    arrangeFrames(movBoneData.get(), dataInfo->dataVersion);
+    return movBoneData.release();
 }
 
 CCFrameData* CCDataReaderHelper::decodeFrame(CocoLoader* cocoLoader, stExpCocoNode* cocoNode, _DataInfo* dataInfo)
@@ -353,8 +351,7 @@ CCFrameData* CCDataReaderHelper::decodeFrame(CocoLoader* cocoLoader, stExpCocoNo
 
 CCTextureData* CCDataReaderHelper::decodeTexture(CocoLoader* cocoLoader, stExpCocoNode* cocoNode)
 {
-    CCTextureData* textureData = new CCTextureData();
-    textureData->init();
+    CCScopedRef<CCTextureData> textureData = ccScopedIfInit<CCTextureData>([](CCTextureData* p) { return p->init(); });
     Children c(cocoLoader, cocoNode);
     for (int i = 0; i < c.count; ++i)
     {
@@ -380,13 +377,12 @@ CCTextureData* CCDataReaderHelper::decodeTexture(CocoLoader* cocoLoader, stExpCo
             }
         }
     }
-    return textureData;
+    return textureData.release();
 }
 
 CCContourData* CCDataReaderHelper::decodeContour(CocoLoader* cocoLoader, stExpCocoNode* cocoNode)
 {
-    CCContourData* contourData = new CCContourData();
-    contourData->init();
+    CCScopedRef<CCContourData> contourData = ccScopedIfInit<CCContourData>([](CCContourData* p) { return p->init(); });
     Children c(cocoLoader, cocoNode);
     for (int i = 0; i < c.count; ++i)
     {
@@ -403,7 +399,7 @@ CCContourData* CCDataReaderHelper::decodeContour(CocoLoader* cocoLoader, stExpCo
         }
         break;
     }
-    return contourData;
+    return contourData.release();
 }
 
 void CCDataReaderHelper::decodeNode(CCBaseData* node, CocoLoader* cocoLoader, stExpCocoNode* cocoNode,

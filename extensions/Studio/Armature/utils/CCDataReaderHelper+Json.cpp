@@ -4,6 +4,7 @@
 
 #include <rapidjson/error/en.h>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "extensions/Studio/Armature/datas/CCDatas.h"
 #include "extensions/Studio/Armature/utils/CCDataReaderHelper+Decoding.h"
 #include "extensions/Studio/Json/DictionaryHelper.h"
@@ -74,8 +75,7 @@ void CCDataReaderHelper::addDataFromJsonCache(const char* fileContent, _DataInfo
 CCArmatureData* CCDataReaderHelper::decodeArmature(const rapidjson::Value& json, _DataInfo* dataInfo)
 {
     DictionaryHelper* h = DictionaryHelper::shareHelper();
-    CCArmatureData* armatureData = new CCArmatureData();
-    armatureData->init();
+    CCScopedRef<CCArmatureData> armatureData = ccScopedIfInit<CCArmatureData>([](CCArmatureData* p) { return p->init(); });
     if (const char* name = h->getStringValue_json(json, A_NAME))
         armatureData->name = name;
     armatureData->dataVersion = dataInfo->dataVersion = h->getFloatValue_json(json, VERSION, 0.1f);
@@ -85,15 +85,14 @@ CCArmatureData* CCDataReaderHelper::decodeArmature(const rapidjson::Value& json,
         armatureData->addBoneData(boneData);
         boneData->release();
     }
-    return armatureData;
+    return armatureData.release();
 }
 
 CCBoneData* CCDataReaderHelper::decodeBone(const rapidjson::Value& json, _DataInfo* dataInfo)
 {
     DictionaryHelper* h = DictionaryHelper::shareHelper();
-    CCBoneData* boneData = new CCBoneData();
-    boneData->init();
-    decodeNode(boneData, json, dataInfo);
+    CCScopedRef<CCBoneData> boneData = ccScopedIfInit<CCBoneData>([](CCBoneData* p) { return p->init(); });
+    decodeNode(boneData.get(), json, dataInfo);
     if (const char* name = h->getStringValue_json(json, A_NAME))
         boneData->name = name;
     if (const char* parent = h->getStringValue_json(json, A_PARENT))
@@ -104,7 +103,7 @@ CCBoneData* CCDataReaderHelper::decodeBone(const rapidjson::Value& json, _DataIn
         boneData->addDisplayData(displayData);
         displayData->release();
     }
-    return boneData;
+    return boneData.release();
 }
 
 CCDisplayData* CCDataReaderHelper::decodeBoneDisplay(const rapidjson::Value& json, _DataInfo* dataInfo)
@@ -191,8 +190,7 @@ CCMovementData* CCDataReaderHelper::decodeMovement(const rapidjson::Value& json,
 CCMovementBoneData* CCDataReaderHelper::decodeMovementBone(const rapidjson::Value& json, _DataInfo* dataInfo)
 {
     DictionaryHelper* h = DictionaryHelper::shareHelper();
-    CCMovementBoneData* movBoneData = new CCMovementBoneData();
-    movBoneData->init();
+    CCScopedRef<CCMovementBoneData> movBoneData = ccScopedIfInit<CCMovementBoneData>([](CCMovementBoneData* p) { return p->init(); });
     movBoneData->delay = h->getFloatValue_json(json, A_MOVEMENT_DELAY, 0);
     if (const char* name = h->getStringValue_json(json, A_NAME))
         movBoneData->name = name;
@@ -202,8 +200,8 @@ CCMovementBoneData* CCDataReaderHelper::decodeMovementBone(const rapidjson::Valu
         movBoneData->addFrameData(frameData);
         frameData->release();
     }
-    arrangeFrames(movBoneData, dataInfo->dataVersion);
-    return movBoneData;
+    arrangeFrames(movBoneData.get(), dataInfo->dataVersion);
+    return movBoneData.release();
 }
 
 CCFrameData* CCDataReaderHelper::decodeFrame(const rapidjson::Value& json, _DataInfo* dataInfo)
@@ -236,8 +234,7 @@ CCFrameData* CCDataReaderHelper::decodeFrame(const rapidjson::Value& json, _Data
 CCTextureData* CCDataReaderHelper::decodeTexture(const rapidjson::Value& json)
 {
     DictionaryHelper* h = DictionaryHelper::shareHelper();
-    CCTextureData* textureData = new CCTextureData();
-    textureData->init();
+    CCScopedRef<CCTextureData> textureData = ccScopedIfInit<CCTextureData>([](CCTextureData* p) { return p->init(); });
     if (const char* name = h->getStringValue_json(json, A_NAME))
         textureData->name = name;
     textureData->width = h->getFloatValue_json(json, A_WIDTH, 0);
@@ -250,21 +247,20 @@ CCTextureData* CCDataReaderHelper::decodeTexture(const rapidjson::Value& json)
         textureData->addContourData(contourData);
         contourData->release();
     }
-    return textureData;
+    return textureData.release();
 }
 
 CCContourData* CCDataReaderHelper::decodeContour(const rapidjson::Value& json)
 {
     DictionaryHelper* h = DictionaryHelper::shareHelper();
-    CCContourData* contourData = new CCContourData();
-    contourData->init();
+    CCScopedRef<CCContourData> contourData = ccScopedIfInit<CCContourData>([](CCContourData* p) { return p->init(); });
     for (int i = h->getArrayCount_json(json, VERTEX_POINT, 0) - 1; i >= 0; --i)
     {
         const rapidjson::Value& v = h->getSubDictionary_json(json, VERTEX_POINT, i);
         CCPoint vertex(h->getFloatValue_json(v, A_X, 0), h->getFloatValue_json(v, A_Y, 0));
         contourData->addVertex(&vertex);
     }
-    return contourData;
+    return contourData.release();
 }
 
 void CCDataReaderHelper::decodeNode(CCBaseData* node, const rapidjson::Value& json, _DataInfo* dataInfo)

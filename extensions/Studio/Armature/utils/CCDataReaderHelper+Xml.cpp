@@ -6,6 +6,7 @@
 
 #include <tinyxml2.h>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "extensions/Studio/Armature/datas/CCDatas.h"
 #include "extensions/Studio/Armature/utils/CCArmatureDataManager.h"
 #include "extensions/Studio/Armature/utils/CCDataReaderHelper+Decoding.h"
@@ -127,8 +128,7 @@ CCArmatureData* CCDataReaderHelper::decodeArmature(XMLElement* armatureXML, _Dat
         CCLog("Armature file %s: an armature without a name is skipped", dataInfo->filename.c_str());
         return nullptr;
     }
-    CCArmatureData* armatureData = new CCArmatureData();
-    armatureData->init();
+    CCScopedRef<CCArmatureData> armatureData = ccScopedIfInit<CCArmatureData>([](CCArmatureData* p) { return p->init(); });
     armatureData->name = name;
     const std::unordered_map<std::string, XMLElement*> bones = childrenByName(armatureXML, BONE);
     for (XMLElement* b = armatureXML->FirstChildElement(BONE); b; b = b->NextSiblingElement(BONE))
@@ -141,7 +141,7 @@ CCArmatureData* CCDataReaderHelper::decodeArmature(XMLElement* armatureXML, _Dat
             boneData->release();
         }
     }
-    return armatureData;
+    return armatureData.release();
 }
 
 CCBoneData* CCDataReaderHelper::decodeBone(XMLElement* boneXML, XMLElement* parentXML, _DataInfo* dataInfo)
@@ -153,8 +153,7 @@ CCBoneData* CCDataReaderHelper::decodeBone(XMLElement* boneXML, XMLElement* pare
         CCLog("Armature file %s: a bone without a name is skipped", dataInfo->filename.c_str());
         return nullptr;
     }
-    CCBoneData* boneData = new CCBoneData();
-    boneData->init();
+    CCScopedRef<CCBoneData> boneData = ccScopedIfInit<CCBoneData>([](CCBoneData* p) { return p->init(); });
     boneData->name = name;
     if (const char* parent = boneXML->Attribute(A_PARENT))
         boneData->parentName = parent;
@@ -165,7 +164,7 @@ CCBoneData* CCDataReaderHelper::decodeBone(XMLElement* boneXML, XMLElement* pare
         boneData->addDisplayData(displayData);
         displayData->release();
     }
-    return boneData;
+    return boneData.release();
 }
 
 CCDisplayData* CCDataReaderHelper::decodeBoneDisplay(XMLElement* displayXML, _DataInfo* dataInfo)
@@ -248,8 +247,7 @@ CCMovementData* CCDataReaderHelper::decodeMovement(XMLElement* movementXML, CCAr
 CCMovementBoneData* CCDataReaderHelper::decodeMovementBone(XMLElement* movBoneXml, XMLElement* parentXml,
                                                            CCBoneData* boneData, _DataInfo* dataInfo)
 {
-    CCMovementBoneData* movBoneData = new CCMovementBoneData();
-    movBoneData->init();
+    CCScopedRef<CCMovementBoneData> movBoneData = ccScopedIfInit<CCMovementBoneData>([](CCMovementBoneData* p) { return p->init(); });
     movBoneXml->QueryFloatAttribute(A_MOVEMENT_SCALE, &movBoneData->scale);
     if (movBoneXml->QueryFloatAttribute(A_MOVEMENT_DELAY, &movBoneData->delay) == tinyxml2::XML_SUCCESS
         && movBoneData->delay > 0)
@@ -282,8 +280,8 @@ CCMovementBoneData* CCDataReaderHelper::decodeMovementBone(XMLElement* movBoneXm
         frameData->release();
         t += frameData->duration;
     }
-    arrangeFrames(movBoneData, 0.1f);
-    return movBoneData;
+    arrangeFrames(movBoneData.get(), 0.1f);
+    return movBoneData.release();
 }
 
 CCFrameData* CCDataReaderHelper::decodeFrame(XMLElement* frameXML, XMLElement* parentFrameXml, CCBoneData* boneData,
@@ -366,8 +364,7 @@ CCFrameData* CCDataReaderHelper::decodeFrame(XMLElement* frameXML, XMLElement* p
 
 CCTextureData* CCDataReaderHelper::decodeTexture(XMLElement* textureXML, _DataInfo* dataInfo)
 {
-    CCTextureData* textureData = new CCTextureData();
-    textureData->init();
+    CCScopedRef<CCTextureData> textureData = ccScopedIfInit<CCTextureData>([](CCTextureData* p) { return p->init(); });
     if (const char* name = textureXML->Attribute(A_NAME))
         textureData->name = name;
     float px = 0, py = 0, width = 0, height = 0;
@@ -387,14 +384,13 @@ CCTextureData* CCDataReaderHelper::decodeTexture(XMLElement* textureXML, _DataIn
         textureData->addContourData(contourData);
         contourData->release();
     }
-    return textureData;
+    return textureData.release();
 }
 
 CCContourData* CCDataReaderHelper::decodeContour(XMLElement* contourXML, _DataInfo* dataInfo)
 {
     CC_UNUSED_PARAM(dataInfo);
-    CCContourData* contourData = new CCContourData();
-    contourData->init();
+    CCScopedRef<CCContourData> contourData = ccScopedIfInit<CCContourData>([](CCContourData* p) { return p->init(); });
     for (XMLElement* v = contourXML->FirstChildElement(CONTOUR_VERTEX); v; v = v->NextSiblingElement(CONTOUR_VERTEX))
     {
         CCPoint vertex;
@@ -403,7 +399,7 @@ CCContourData* CCDataReaderHelper::decodeContour(XMLElement* contourXML, _DataIn
         vertex.y = -vertex.y;
         contourData->addVertex(&vertex);
     }
-    return contourData;
+    return contourData.release();
 }
 
 NS_CC_EXT_END

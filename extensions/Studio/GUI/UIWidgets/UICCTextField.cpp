@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cocoa/ccCreateIfInit.h"
 #include "extensions/Studio/GUI/UIWidgets/UIRendererFit.h"
 
 namespace lantern {
@@ -17,13 +18,7 @@ UICCTextField::~UICCTextField() {}
 
 UICCTextField* UICCTextField::create(const char* placeholder, const char* fontName, float fontSize)
 {
-    UICCTextField* field = new UICCTextField();
-    if (!field->initWithString("", fontName, fontSize))
-    {
-        delete field;
-        return nullptr;
-    }
-    field->autorelease();
+    UICCTextField* field = ccCreateIfInit<UICCTextField>([&](UICCTextField* p) { return p->initWithString("", fontName, fontSize); });
     if (placeholder)
         field->setPlaceHolder(placeholder);
     return field;

@@ -1,5 +1,7 @@
 #include "platform/linux/gl/HeadlessGLSurface.h"
 
+#include <memory>
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
@@ -142,12 +144,11 @@ const FenceProcs& fenceProcs(EGLDisplay display)
 
 HeadlessGLSurface* HeadlessGLSurface::create(int width, int height)
 {
-    auto* surface = new HeadlessGLSurface();
+    std::unique_ptr<HeadlessGLSurface> surface(new HeadlessGLSurface());
     if (!surface->init(width, height)) {
-        delete surface;
         return nullptr;
     }
-    return surface;
+    return surface.release();
 }
 
 bool HeadlessGLSurface::init(int width, int height)

@@ -1,5 +1,7 @@
 #include "platform/linux/gl/SDLGLSurface.h"
 
+#include <memory>
+
 #include <SDL.h>
 
 #include "platform/CCCommon.h"
@@ -18,12 +20,11 @@ void* lookupProc(const char* name)
 
 SDLGLSurface* SDLGLSurface::create(const std::string& title, int width, int height)
 {
-    SDLGLSurface* surface = new SDLGLSurface();
+    std::unique_ptr<SDLGLSurface> surface(new SDLGLSurface());
     if (!surface->init(title, width, height)) {
-        delete surface;
         return nullptr;
     }
-    return surface;
+    return surface.release();
 }
 
 bool SDLGLSurface::init(const std::string& title, int width, int height)

@@ -686,6 +686,57 @@ TEST(PlayerTest, AnAlertInAWindowIsADialogWhoseClickedButtonReachesTheListener)
     EXPECT_EQ(1u, occurrences(out, "clicked ")) << out;
 }
 
+// SIGTERM a second after a dialog shows ends the player in order within the grace: its open
+// WebSocket says it is going away, it exits with 143, and no process of it stays behind.
+TEST(PlayerTest, SigtermWithADialogUpEndsThePlayerInOrder)
+{
+    if (std::system("command -v xvfb-run > /dev/null 2>&1 && command -v xdotool > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no xvfb-run or xdotool";
+    }
+    const std::string title = "lantern signalled " + std::to_string(getpid());
+    test::TempDir tmp;
+    test::LoopbackWebSocketServer server;
+    tmp.write("asking/scripts/main.lua",
+              "SOCKET = WebSocket:create('" + server.url() + "')\n"
+              "SOCKET:registerScriptHandler(function()\n"
+              "    CCNative:createAlert('" + title + "', 'Stay?', 'No')\n"
+              "    CCNative:addAlertButton('Yes')\n"
+              "    CCNative:showAlert(function(event) print('clicked ' .. event.buttonIndex) end)\n"
+              "end, kWebSocketScriptHandlerOpen)\n"
+              "CCDirector:sharedDirector():runWithScene(CCScene:create())\n");
+    // The player's command line names every process of it, the dialog's too.
+    const std::string game = tmp.file("asking");
+    const std::string script =
+        "LANTERN_PLAYER_TERM_GRACE=5 env ASAN_OPTIONS=detect_leaks=0 MESA_GLES_VERSION_OVERRIDE=2.0 "
+        "ALSOFT_DRIVERS=null " + playerPath() + " --size 160x120 --frames 100000 --data-dir " + tmp.file("data") + " "
+        + game + " & player=$!; dialog=; "
+          "for try in $(seq 120); do for w in $(xdotool search --onlyvisible --classname \"\" 2> /dev/null); do "
+          "if [ \"$(xdotool getwindowname $w 2> /dev/null)\" = \"" + title + "\" ]; then "
+          "dialog=$w; break 2; fi; done; kill -0 $player 2> /dev/null || break; sleep 0.25; done; "
+          "[ -n \"$dialog\" ] && echo DIALOG; sleep 1; start=$(date +%s%N); kill -TERM $player; wait $player; "
+          "echo \"status $? took $((($(date +%s%N) - start) / 1000000)) ms\"; sleep 0.5; "
+          "pgrep -f \"^" + playerPath() + " .*" + game + "\" > /dev/null && echo LEFT BEHIND; "
+          "kill -9 $(pgrep -f \"^" + playerPath() + " .*" + game + "\") 2> /dev/null; true";
+    std::string out;
+    ASSERT_EQ(0, runWithOutput("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + quoted(script), &out)) << out;
+    ASSERT_NE(std::string::npos, out.find("DIALOG\n")) << out;
+    const size_t at = out.find("status ");
+    ASSERT_NE(std::string::npos, at) << out;
+    int status = -1;
+    long took = -1;
+    ASSERT_EQ(2, std::sscanf(out.c_str() + at, "status %d took %ld ms", &status, &took)) << out;
+    EXPECT_EQ(143, status) << out;
+    EXPECT_LT(took, 5000) << out;
+    EXPECT_EQ(std::string::npos, out.find("main loop did not end")) << out;
+    EXPECT_EQ(std::string::npos, out.find("LEFT BEHIND")) << out;
+    EXPECT_EQ(std::string::npos, out.find("clicked")) << out;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (server.endedConnections() == 0 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(std::vector<int>{1001}, server.closeCodes()) << out;
+}
+
 // A game that ends while network workers are still starting exits normally: every worker has
 // ended before the exit handlers run.
 TEST(PlayerTest, AGameEndingWhileNetworkWorkersStartExitsNormally)

@@ -10,6 +10,7 @@
 #include <tiffio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -90,17 +91,18 @@ bool readScreenshot(const std::string& file, host::HostImageBuffer* image)
     return host::HostPngCodec::decode(reinterpret_cast<const unsigned char*>(png.data()), png.size(), image);
 }
 
-/** A player started in the background, its output (both streams) on a pipe. */
+/** A player started in the background (through the launcher command, when one is given), its
+ *  output (both streams) on a pipe. */
 class BackgroundPlayer
 {
 public:
-    BackgroundPlayer(const std::string& env, const std::string& args)
+    BackgroundPlayer(const std::string& env, const std::string& args, const std::string& launcher = "")
     {
         int fds[2];
         if (pipe(fds) != 0) {
             return;
         }
-        const std::string cmd = "exec env " + env + " MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null "
+        const std::string cmd = "exec " + launcher + " env " + env + " MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null "
                                 + playerPath() + " " + args + " 2>&1";
         m_pid = fork();
         if (m_pid == 0) {
@@ -735,6 +737,61 @@ TEST(PlayerTest, SigtermWithADialogUpEndsThePlayerInOrder)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(std::vector<int>{1001}, server.closeCodes()) << out;
+}
+
+// A redirected log has every line as it is written, in the order of the writes to both streams,
+// in a window and headless: the game goes on until the test has read its lines, and the headless
+// summary of its Lua errors comes last.
+TEST(PlayerTest, TheLogIsWrittenALineAtATimeInOneOrder)
+{
+    test::TempDir tmp;
+    const std::string go = tmp.file("go");
+    tmp.write("talking/scripts/main.lua",
+              "print('start')\n"
+              "local frames = 0\n"
+              "CCDirector:sharedDirector():runWithScene(CCScene:create())\n"
+              "CCDirector:sharedDirector():getScheduler():scheduleScriptFunc(function()\n"
+              "    frames = frames + 1\n"
+              "    if frames == 1 then print('one') io.stderr:write('two\\n') print('three') end\n"
+              "    if frames == 2 then error('four') end\n"
+              "    if frames == 3 then print('READY') end\n"
+              "    if frames > 3 and io.open('" + go + "') then CCDirector:sharedDirector():endToLua() end\n"
+              "end, 0, false)\n");
+    struct Run
+    {
+        const char* name;
+        std::string launcher;
+        const char* args;
+        int status;
+    };
+    const Run runs[] = {
+        {"headless", "", "--headless --fixed-dt 0.016666668", 1},
+        {"window", "xvfb-run -a -s '-screen 0 640x480x24'", "--size 64x48", 0},
+    };
+    const bool xvfb = std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
+    for (const Run& run : runs) {
+        if (!run.launcher.empty() && !xvfb) {
+            continue;
+        }
+        SCOPED_TRACE(run.name);
+        std::remove(go.c_str());
+        BackgroundPlayer player("ASAN_OPTIONS=detect_leaks=0", std::string(run.args) + " --data-dir "
+                                    + quoted(tmp.file("data")) + " " + quoted(tmp.file("talking")), run.launcher);
+        ASSERT_TRUE(player.waitForOutput("READY\n", 60)) << player.output;
+        std::vector<size_t> at;
+        for (const char* line : {"] start\n", "] one\n", "\ntwo\n", "] three\n", "four", "] READY\n"}) {
+            at.push_back(player.output.find(line));
+            EXPECT_NE(std::string::npos, at.back()) << line << "\n" << player.output;
+        }
+        EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << player.output;
+        tmp.write("go", "");
+        EXPECT_EQ(run.status, player.waitForExit(30)) << player.output;
+        if (run.status != 0) {
+            player.waitForOutput("(the end of the output)", 5);
+            EXPECT_GT(player.output.find("Lua error(s) were reported"), player.output.find("] READY\n"))
+                << player.output;
+        }
+    }
 }
 
 // A game that ends while network workers are still starting exits normally: every worker has

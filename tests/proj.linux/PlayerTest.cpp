@@ -794,6 +794,38 @@ TEST(PlayerTest, TheLogIsWrittenALineAtATimeInOneOrder)
     }
 }
 
+// A start script that runs out of memory has its error in the log, after its earlier lines: under
+// a cap on the address space, the run then ends as a failed start. A sanitizer build's shadow
+// memory leaves no room for such a cap: there the sanitizer refuses every allocation once the
+// memory in use passes a limit, and keeps refusing, so only the log line is looked for.
+TEST(PlayerTest, AMemoryErrorOfTheStartScriptReachesTheLog)
+{
+    test::TempDir tmp;
+    tmp.write("hungry/scripts/main.lua",
+              "print('before')\n"
+              "local t, i = {}, 0\n"
+              "while true do i = i + 1; t[i] = {i, i + 1, i + 2, i + 3} end\n");
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string cap = "env ASAN_OPTIONS=detect_leaks=0:soft_rss_limit_mb=700:allocator_may_return_null=1";
+    const bool endsInOrder = false;
+#else
+    const std::string cap = "ulimit -v 2097152 &&";
+    const bool endsInOrder = true;
+#endif
+    std::string out;
+    const int status = runPlayerWithOutput(cap, "--headless --frames 3 --data-dir " + quoted(tmp.file("data")) + " "
+                                                    + quoted(tmp.file("hungry")), &out);
+    const size_t error = out.find("[LUA ERROR] not enough memory\n");
+    ASSERT_NE(std::string::npos, error) << out;
+    EXPECT_LT(out.find("] before\n"), error) << out;
+    if (endsInOrder) {
+        EXPECT_EQ(1, status) << out;
+        const size_t failed = out.find("lantern: the start script failed");
+        EXPECT_NE(std::string::npos, failed) << out;
+        EXPECT_GT(failed, error) << out;
+    }
+}
+
 // A game that ends while network workers are still starting exits normally: every worker has
 // ended before the exit handlers run.
 TEST(PlayerTest, AGameEndingWhileNetworkWorkersStartExitsNormally)

@@ -649,11 +649,12 @@ TEST(PlayerTest, AWindowAtDeviceScaleTwoMatchesHeadlessAndTakesClicksWhereTheyFa
     }
 }
 
-// In a window an alert is a dialog with the alert's buttons, up on the frame after showAlert;
-// the button clicked reaches the listener. xdotool's name search does not read the dialog's name,
-// so every visible window is listed and the one of that name taken.
-// With three buttons of one width the middle one is at the dialog's centre: clicks climb from
-// its bottom edge there until one lands on it. A player still waiting at the end is stopped.
+// In a window an alert is a dialog with the alert's buttons, up on the frame after showAlert and
+// centred on the game's window; the button clicked reaches the listener, which can ask the next
+// question. xdotool's name search does not read the dialog's name, so every visible window is
+// listed and the one of that name taken. With three buttons of one width the middle one is at
+// the dialog's centre: clicks climb from its bottom edge there until one lands on it. A player
+// still waiting at the end is stopped.
 TEST(PlayerTest, AnAlertInAWindowIsADialogWhoseClickedButtonReachesTheListener)
 {
     if (std::system("command -v xvfb-run > /dev/null 2>&1 && command -v xdotool > /dev/null 2>&1") != 0) {
@@ -667,25 +668,48 @@ TEST(PlayerTest, AnAlertInAWindowIsADialogWhoseClickedButtonReachesTheListener)
               "CCNative:addAlertButton('Six')\n"
               "CCNative:showAlert(function(event)\n"
               "    print(string.format('%s %d', event.action, event.buttonIndex))\n"
-              "    CCDirector:sharedDirector():endToLua()\n"
+              "    CCNative:createAlert('" + title + " next', 'Sure?', 'No')\n"
+              "    CCNative:addAlertButton('Yes')\n"
+              "    CCNative:addAlertButton('Later')\n"
+              "    CCNative:showAlert(function(answer)\n"
+              "        print(string.format('next %d', answer.buttonIndex))\n"
+              "        CCDirector:sharedDirector():endToLua()\n"
+              "    end)\n"
               "end)\n"
               "CCDirector:sharedDirector():runWithScene(CCScene:create())\n");
+    // Prints the dialog's and the game window's geometry, then clicks the dialog's middle button.
+    const std::string answer =
+        "answer() { dialog=; for try in $(seq 120); do for w in $(xdotool search --onlyvisible --classname \"\" "
+        "2> /dev/null); do if [ \"$(xdotool getwindowname $w 2> /dev/null)\" = \"$1\" ]; then dialog=$w; break 2; fi; "
+        "done; kill -0 $player 2> /dev/null || return; sleep 0.25; done; "
+        "eval $(xdotool getwindowgeometry --shell $dialog); echo \"dialog $X $Y $WIDTH $HEIGHT\"; "
+        "game=$(xdotool search --onlyvisible --name \"^" + title + " game$\" | head -1); "
+        "eval $(xdotool getwindowgeometry --shell $game); echo \"game $X $Y $WIDTH $HEIGHT\"; "
+        "eval $(xdotool getwindowgeometry --shell $dialog); "
+        "for round in 1 2 3 4 5; do for up in 4 8 12 16 20 24 28 32 36 40; do "
+        "xdotool getwindowname $dialog > /dev/null 2>&1 || return; "
+        "xdotool mousemove --window $dialog $((WIDTH / 2)) $((HEIGHT - up)) click 1 > /dev/null 2>&1; "
+        "sleep 0.1; done; done; }; ";
     const std::string script =
-        "env ASAN_OPTIONS=detect_leaks=0 MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null " + playerPath()
-        + " --size 160x120 --frames 100000 --data-dir " + tmp.file("data") + " " + tmp.file("asking")
-        + " & player=$!; dialog=0; "
-          "for try in $(seq 120); do for w in $(xdotool search --onlyvisible --classname \"\" 2> /dev/null); do "
-          "if [ \"$(xdotool getwindowname $w 2> /dev/null)\" = \"" + title + "\" ]; then "
-          "dialog=$w; break 2; fi; done; kill -0 $player 2> /dev/null || break; sleep 0.5; done; "
-          "eval $(xdotool getwindowgeometry --shell $dialog); "
-          "for round in 1 2 3 4 5; do for up in 4 8 12 16 20 24 28 32 36 40; do "
-          "kill -0 $player 2> /dev/null || break 2; "
-          "xdotool mousemove --window $dialog $((WIDTH / 2)) $((HEIGHT - up)) click 1 > /dev/null 2>&1; "
-          "sleep 0.1; done; done; kill $player 2> /dev/null; wait $player";
+        answer + "env LANTERN_WINDOW_TITLE=\"" + title + " game\" ASAN_OPTIONS=detect_leaks=0 MESA_GLES_VERSION_OVERRIDE=2.0 "
+        "ALSOFT_DRIVERS=null " + playerPath() + " --size 160x120 --frames 100000 --data-dir " + tmp.file("data") + " "
+        + tmp.file("asking") + " & player=$!; answer \"" + title + "\"; answer \"" + title + " next\"; "
+        "sleep 1; kill $player 2> /dev/null; wait $player";
     std::string out;
     ASSERT_EQ(0, runWithOutput("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + quoted(script), &out)) << out;
     EXPECT_NE(std::string::npos, out.find("clicked 2\n")) << out;
     EXPECT_EQ(1u, occurrences(out, "clicked ")) << out;
+    EXPECT_NE(std::string::npos, out.find("next 2\n")) << out;
+    EXPECT_EQ(1u, occurrences(out, "next ")) << out;
+    int dialog[4] = {};
+    int game[4] = {};
+    const size_t at = out.find("dialog ");
+    ASSERT_NE(std::string::npos, at) << out;
+    ASSERT_EQ(8, std::sscanf(out.c_str() + at, "dialog %d %d %d %d\ngame %d %d %d %d", &dialog[0], &dialog[1],
+                             &dialog[2], &dialog[3], &game[0], &game[1], &game[2], &game[3]))
+        << out;
+    EXPECT_NEAR(game[0] + game[2] / 2, dialog[0] + dialog[2] / 2, 2) << out;
+    EXPECT_NEAR(game[1] + game[3] / 2, dialog[1] + dialog[3] / 2, 2) << out;
 }
 
 // SIGTERM a second after a dialog shows ends the player in order within the grace: its open

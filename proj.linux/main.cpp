@@ -25,7 +25,6 @@
 #include "platform/linux/HostPngCodec.h"
 #include "platform/linux/HostSettings.h"
 #include "platform/linux/gl/GLSurface.h"
-#include "platform/linux/view/SDLAlertDialog.h"
 #include "proj.linux/AppController.h"
 #include "proj.linux/PlayerOptions.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
@@ -51,8 +50,6 @@ void onTerminate(int sig)
     s_signal = sig;
     s_signalled = 1;
     host::HostMainLoop::shared().requestQuit();
-    // A dialog up holds the main loop until it ends.
-    SDLAlertDialog::endForSignal();
     const int saved = errno;
     sem_post(&s_terminate);
     errno = saved;

@@ -833,7 +833,7 @@ TEST(PlayerTest, AMemoryErrorOfTheStartScriptReachesTheLog)
     const std::string cap = "env ASAN_OPTIONS=detect_leaks=0:soft_rss_limit_mb=700:allocator_may_return_null=1";
     const bool endsInOrder = false;
 #else
-    const std::string cap = "ulimit -v 2097152 &&";
+    const std::string cap = "ulimit -v 1048576 &&";
     const bool endsInOrder = true;
 #endif
     std::string out;

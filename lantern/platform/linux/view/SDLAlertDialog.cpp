@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -29,12 +28,10 @@ const int kLabelPadding = 12;
 // How long the dialog's loop waits for an event before it looks for a signal again.
 const int kWaitMilliseconds = 50;
 
-// A signal ended the run: no dialog is shown any more.
-std::atomic<bool> s_ending{false};
-
+// The main loop is ending (at a signal, say): no dialog stays, none is shown.
 bool ending()
 {
-    return s_ending.load() || host::HostMainLoop::shared().quitRequested();
+    return host::HostMainLoop::shared().quitRequested();
 }
 
 // The text in black, wrapped at the widest dialog's text; an empty text is an empty image.
@@ -327,11 +324,6 @@ int SDLAlertDialog::run(const host::HostAlerts::Alert& alert)
         SDL_GL_MakeCurrent(parent, context);
     }
     return answer;
-}
-
-void SDLAlertDialog::endForSignal()
-{
-    s_ending.store(true);
 }
 
 NS_CC_END

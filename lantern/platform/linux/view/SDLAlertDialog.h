@@ -10,11 +10,12 @@ NS_CC_BEGIN
 
 /** The host alerts shown as modal dialogs in a window: a window of their own with the title
  *  and the message over a row of buttons, centred on the game's window. The dialog waits on the
- *  main thread for its click, so no frame runs while it is up; a signal ends it. */
+ *  main thread for its click, so no frame runs while it is up; a quit of the main loop ends it. */
 class SDLAlertDialog
 {
 public:
-    /** What run returns for a dialog that a signal or the end of the game ended unanswered. */
+    /** What run returns for a dialog that the main loop's quit (at a signal, say) or the game's
+     *  close ended unanswered. */
     static constexpr int kEnded = -2;
 
     /** A rectangle in pixels. */
@@ -43,7 +44,8 @@ public:
 
     /** Shows the dialog and waits: the index of the button clicked (Return clicks the last,
      *  Escape the first), 0 when it was closed without one, -1 when it could not be shown
-     *  (logged), kEnded once endForSignal was called or the game was closed meanwhile. */
+     *  (logged), kEnded within a fraction of a second of a quit of the main loop, or when the
+     *  game was closed meanwhile (its quit stays for the event pump). */
     static int run(const host::HostAlerts::Alert& alert);
 
     /** Lays a dialog out for texts of those sizes (an empty one is 0 x 0) and button labels of
@@ -52,10 +54,6 @@ public:
      *  and then moved into the screen where it would stand out of it. */
     static Layout layout(const Box& title, const Box& message, const std::vector<Box>& labels, const Box& parent,
                          const Box& screen);
-
-    /** From a signal handler (only async-signal-safe work): the dialog up ends within a
-     *  fraction of a second, and no dialog is shown after it. */
-    static void endForSignal();
 };
 
 NS_CC_END

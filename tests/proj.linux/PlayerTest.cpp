@@ -102,8 +102,9 @@ public:
         if (pipe(fds) != 0) {
             return;
         }
-        const std::string cmd = "exec " + launcher + " env " + env + " MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null "
-                                + playerPath() + " " + args + " 2>&1";
+        const std::string cmd = "exec " + launcher + " env " + env
+                                + " MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null " + playerPath() + " " + args
+                                + " 2>&1";
         m_pid = fork();
         if (m_pid == 0) {
             dup2(fds[1], STDOUT_FILENO);
@@ -690,11 +691,11 @@ TEST(PlayerTest, AnAlertInAWindowIsADialogWhoseClickedButtonReachesTheListener)
         "xdotool getwindowname $dialog > /dev/null 2>&1 || return; "
         "xdotool mousemove --window $dialog $((WIDTH / 2)) $((HEIGHT - up)) click 1 > /dev/null 2>&1; "
         "sleep 0.1; done; done; }; ";
-    const std::string script =
-        answer + "env LANTERN_WINDOW_TITLE=\"" + title + " game\" ASAN_OPTIONS=detect_leaks=0 MESA_GLES_VERSION_OVERRIDE=2.0 "
-        "ALSOFT_DRIVERS=null " + playerPath() + " --size 160x120 --frames 100000 --data-dir " + tmp.file("data") + " "
-        + tmp.file("asking") + " & player=$!; answer \"" + title + "\"; answer \"" + title + " next\"; "
-        "sleep 1; kill $player 2> /dev/null; wait $player";
+    const std::string script = answer + "env LANTERN_WINDOW_TITLE=\"" + title + " game\" ASAN_OPTIONS=detect_leaks=0 "
+                               "MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null " + playerPath()
+                               + " --size 160x120 --frames 100000 --data-dir " + tmp.file("data") + " "
+                               + tmp.file("asking") + " & player=$!; answer \"" + title + "\"; answer \"" + title
+                               + " next\"; sleep 1; kill $player 2> /dev/null; wait $player";
     std::string out;
     ASSERT_EQ(0, runWithOutput("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + quoted(script), &out)) << out;
     EXPECT_NE(std::string::npos, out.find("clicked 2\n")) << out;

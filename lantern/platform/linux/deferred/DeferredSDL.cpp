@@ -37,7 +37,8 @@ LANTERN_DEFERRED(sdlLibrary, Uint32, SDL_WasInit, (Uint32 flags), (flags))
 LANTERN_DEFERRED(sdlLibrary, SDL_Surface*, SDL_CreateRGBSurfaceWithFormatFrom,
                  (void* pixels, int width, int height, int depth, int pitch, Uint32 format),
                  (pixels, width, height, depth, pitch, format))
-LANTERN_DEFERRED(sdlLibrary, int, SDL_FillRect, (SDL_Surface * dst, const SDL_Rect* rect, Uint32 color), (dst, rect, color))
+LANTERN_DEFERRED(sdlLibrary, int, SDL_FillRect, (SDL_Surface * dst, const SDL_Rect* rect, Uint32 color),
+                 (dst, rect, color))
 LANTERN_DEFERRED(sdlLibrary, void, SDL_FreeSurface, (SDL_Surface * surface), (surface))
 LANTERN_DEFERRED(sdlLibrary, SDL_GLContext, SDL_GL_GetCurrentContext, (void), ())
 LANTERN_DEFERRED(sdlLibrary, SDL_Window*, SDL_GL_GetCurrentWindow, (void), ())
@@ -54,7 +55,8 @@ LANTERN_DEFERRED(sdlLibrary, int, SDL_SetSurfaceBlendMode, (SDL_Surface * surfac
                  (surface, blendMode))
 LANTERN_DEFERRED(sdlLibrary, int, SDL_SetWindowModalFor, (SDL_Window * modal, SDL_Window* parent), (modal, parent))
 LANTERN_DEFERRED(sdlLibrary, int, SDL_UpdateWindowSurface, (SDL_Window * window), (window))
-LANTERN_DEFERRED(sdlLibrary, int, SDL_UpperBlit, (SDL_Surface * src, const SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect),
+LANTERN_DEFERRED(sdlLibrary, int, SDL_UpperBlit,
+                 (SDL_Surface * src, const SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect),
                  (src, srcrect, dst, dstrect))
 LANTERN_DEFERRED(sdlLibrary, int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout))
 

@@ -273,7 +273,8 @@ int SDLAlertDialog::run(const host::HostAlerts::Alert& alert)
     }
     Texts texts;
     texts.labels.reset(new host::HostImageBuffer[labels.size()]);
-    bool rendered = renderText(alert.title, kTitleSize, &texts.title) && renderText(alert.message, kTextSize, &texts.message);
+    bool rendered =
+        renderText(alert.title, kTitleSize, &texts.title) && renderText(alert.message, kTextSize, &texts.message);
     std::vector<Box> labelSizes;
     for (size_t i = 0; rendered && i < labels.size(); ++i)
     {
@@ -307,9 +308,13 @@ int SDLAlertDialog::run(const host::HostAlerts::Alert& alert)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow(alert.title.c_str(), placed.dialog.x, placed.dialog.y, placed.dialog.width,
                                           placed.dialog.height, SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
-    if (!window)
+    if (!window || !SDL_GetWindowSurface(window))
     {
         CCLog("alert: [%s] can not be shown: %s", alert.title.c_str(), SDL_GetError());
+        if (window)
+        {
+            SDL_DestroyWindow(window);
+        }
         return -1;
     }
     if (parent)

@@ -227,7 +227,8 @@ TEST_F(CCLuaStackTest, MemoryErrorsReachTheLogPastTheHandler)
     CappedAllocator capped;
     capped.inner = lua_getallocf(L, &capped.innerData);
     lua_gc(L, LUA_GCCOLLECT, 0);
-    capped.used = static_cast<size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 + static_cast<size_t>(lua_gc(L, LUA_GCCOUNTB, 0));
+    capped.used =
+        static_cast<size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 + static_cast<size_t>(lua_gc(L, LUA_GCCOUNTB, 0));
     const int before = lua_gc(L, LUA_GCCOUNT, 0);
     lua_setallocf(L, CappedAllocator::allocate, &capped);
     const struct

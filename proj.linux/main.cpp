@@ -192,6 +192,10 @@ bool hasDisplay()
 
 int main(int argc, char** argv)
 {
+    // Line by line into a pipe or a file too, in the order of the writes to either stream; the
+    // buffer is here, so a line written when memory has run out needs none.
+    static char stdoutBuffer[BUFSIZ];
+    setvbuf(stdout, stdoutBuffer, _IOLBF, sizeof stdoutBuffer);
     PlayerOptions options;
     if (!options.parse(argc, argv)) {
         std::fprintf(stderr, "lantern: %s\n%s", options.error.c_str(), PlayerOptions::usage());

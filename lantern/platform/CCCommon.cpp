@@ -1,10 +1,12 @@
 #include "platform/CCCommon.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "platform/linux/HostAlerts.h"
 #include "script_support/CCScriptSupport.h"
@@ -12,27 +14,56 @@
 NS_CC_BEGIN
 
 namespace {
-const size_t kLogBufferSize = kMaxLogLen + 1;
 const size_t kLuaLogWhole = 64 * 1024;
+// Room for most lines without allocating: a memory error still reaches the log.
+const size_t kShortLine = 1024;
 // The engine's own messages that carry the log's prefix in their text.
 const char kOwnPrefix[] = "lantern: ";
+const char kLinePrefix[] = "Lantern: ";
 
 std::atomic<int> s_logLevel{kCCLogLevelWarning};
 
+// One line, whole and at once: the stream is flushed, so that a redirected log has every line
+// written so far, in the order of the writes to either stream.
+void writeText(const char* text, size_t length)
+{
+    flockfile(stdout);
+    fwrite_unlocked(kLinePrefix, 1, sizeof kLinePrefix - 1, stdout);
+    fwrite_unlocked(text, 1, length, stdout);
+    fputc_unlocked('\n', stdout);
+    fflush_unlocked(stdout);
+    funlockfile(stdout);
+}
+
 void writeLine(const char* pszFormat, va_list ap)
 {
-    // A buffer per call: worker threads log too.
-    std::vector<char> buffer(kLogBufferSize, '\0');
-    vsnprintf(buffer.data(), kMaxLogLen, pszFormat, ap);
-    const char* text = buffer.data();
+    va_list again;
+    va_copy(again, ap);
+    char shortLine[kShortLine];
+    const int needed = vsnprintf(shortLine, sizeof shortLine, pszFormat, ap);
+    const char* text = shortLine;
+    std::unique_ptr<char[]> longLine;
+    if (needed >= static_cast<int>(sizeof shortLine))
+    {
+        // At most kMaxLogLen - 1 characters; cut at the short buffer when there is no memory.
+        const size_t size = std::min(static_cast<size_t>(needed) + 1, static_cast<size_t>(kMaxLogLen));
+        longLine.reset(new (std::nothrow) char[size]);
+        if (longLine)
+        {
+            vsnprintf(longLine.get(), size, pszFormat, again);
+            text = longLine.get();
+        }
+    }
+    va_end(again);
+    if (needed < 0)
+    {
+        shortLine[0] = '\0';
+    }
     if (strncmp(text, kOwnPrefix, sizeof kOwnPrefix - 1) == 0)
     {
         text += sizeof kOwnPrefix - 1;
     }
-    fputs("Lantern: ", stdout);
-    fputs(text, stdout);
-    fputc('\n', stdout);
-    fflush(stdout);
+    writeText(text, strlen(text));
 }
 }
 
@@ -72,21 +103,22 @@ void CCLuaLog(const char* pszText)
     {
         pszText = "";
     }
-    fputs("Lantern: ", stdout);
-    size_t len = strlen(pszText);
+    const size_t len = strlen(pszText);
     if (len > kLuaLogWhole)
     {
-        printf("Lantern: [WARNING] log too long, max size is %0.2fKB, actual size is %0.2fKB\n",
-               16.0, len / 1024.0);
-        std::vector<char> buffer(kLogBufferSize, '\0');
-        memcpy(buffer.data(), pszText, kMaxLogLen);
-        fputs(buffer.data(), stdout);
-        fputc('\n', stdout);
+        // The warning follows the first prefix on its line; then the text's first kMaxLogLen bytes.
+        flockfile(stdout);
+        fwrite_unlocked(kLinePrefix, 1, sizeof kLinePrefix - 1, stdout);
+        fprintf(stdout, "Lantern: [WARNING] log too long, max size is %0.2fKB, actual size is %0.2fKB\n", 16.0,
+                len / 1024.0);
+        fwrite_unlocked(pszText, 1, kMaxLogLen, stdout);
+        fputc_unlocked('\n', stdout);
+        fflush_unlocked(stdout);
+        funlockfile(stdout);
     }
     else
     {
-        fputs(pszText, stdout);
-        fputc('\n', stdout);
+        writeText(pszText, len);
     }
 }
 

@@ -19,14 +19,16 @@ enum ccLogLevel
 void CCLogSetLevel(ccLogLevel level);
 ccLogLevel CCLogGetLevel();
 
-/** Writes "Lantern: ", the formatted message (at most 16,383 characters) and a line end; a
- *  message that begins with "lantern: " has that part folded into the prefix. */
+/** Writes "Lantern: ", the formatted message (at most 16,383 characters) and a line end at once
+ *  and flushes them; a message that begins with "lantern: " has that part folded into the
+ *  prefix. A message of up to 1,023 characters needs no memory. */
 void CCLog(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
 
 /** CCLog for a line about normal operation: written only at kCCLogLevelDebug. */
 void CCLogDebug(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
 
-/** Writes "Lantern: " and the text; texts over 64 KiB are cut to their first 16 KiB. */
+/** Writes "Lantern: " and the text at once and flushes them; texts over 64 KiB are cut to their
+ *  first 16 KiB. */
 void CCLuaLog(const char* pszText);
 
 /** Shows a native alert with one "OK" button; returns at once. */

@@ -10,6 +10,7 @@
 #include <tiffio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -91,18 +92,20 @@ bool readScreenshot(const std::string& file, host::HostImageBuffer* image)
     return host::HostPngCodec::decode(reinterpret_cast<const unsigned char*>(png.data()), png.size(), image);
 }
 
-/** A player started in the background, its output (both streams) on a pipe. */
+/** A player started in the background (through the launcher command, when one is given), its
+ *  output (both streams) on a pipe. */
 class BackgroundPlayer
 {
 public:
-    BackgroundPlayer(const std::string& env, const std::string& args)
+    BackgroundPlayer(const std::string& env, const std::string& args, const std::string& launcher = "")
     {
         int fds[2];
         if (pipe(fds) != 0) {
             return;
         }
-        const std::string cmd = "exec env " + env + " MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null "
-                                + playerPath() + " " + args + " 2>&1";
+        const std::string cmd = "exec " + launcher + " env " + env
+                                + " MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null " + playerPath() + " " + args
+                                + " 2>&1";
         m_pid = fork();
         if (m_pid == 0) {
             dup2(fds[1], STDOUT_FILENO);
@@ -648,11 +651,12 @@ TEST(PlayerTest, AWindowAtDeviceScaleTwoMatchesHeadlessAndTakesClicksWhereTheyFa
     }
 }
 
-// In a window an alert is a dialog with the alert's buttons, up on the frame after showAlert;
-// the button clicked reaches the listener. xdotool's name search does not read the dialog's name,
-// so every visible window is listed and the one of that name taken.
-// With three buttons of one width the middle one is at the dialog's centre: clicks climb from
-// its bottom edge there until one lands on it. A player still waiting at the end is stopped.
+// In a window an alert is a dialog with the alert's buttons, up on the frame after showAlert and
+// centred on the game's window; the button clicked reaches the listener, which can ask the next
+// question. xdotool's name search does not read the dialog's name, so every visible window is
+// listed and the one of that name taken. With three buttons of one width the middle one is at
+// the dialog's centre: clicks climb from its bottom edge there until one lands on it. A player
+// still waiting at the end is stopped.
 TEST(PlayerTest, AnAlertInAWindowIsADialogWhoseClickedButtonReachesTheListener)
 {
     if (std::system("command -v xvfb-run > /dev/null 2>&1 && command -v xdotool > /dev/null 2>&1") != 0) {
@@ -666,25 +670,186 @@ TEST(PlayerTest, AnAlertInAWindowIsADialogWhoseClickedButtonReachesTheListener)
               "CCNative:addAlertButton('Six')\n"
               "CCNative:showAlert(function(event)\n"
               "    print(string.format('%s %d', event.action, event.buttonIndex))\n"
-              "    CCDirector:sharedDirector():endToLua()\n"
+              "    CCNative:createAlert('" + title + " next', 'Sure?', 'No')\n"
+              "    CCNative:addAlertButton('Yes')\n"
+              "    CCNative:addAlertButton('Later')\n"
+              "    CCNative:showAlert(function(answer)\n"
+              "        print(string.format('next %d', answer.buttonIndex))\n"
+              "        CCDirector:sharedDirector():endToLua()\n"
+              "    end)\n"
               "end)\n"
               "CCDirector:sharedDirector():runWithScene(CCScene:create())\n");
-    const std::string script =
-        "env ASAN_OPTIONS=detect_leaks=0 MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null " + playerPath()
-        + " --size 160x120 --frames 100000 --data-dir " + tmp.file("data") + " " + tmp.file("asking")
-        + " & player=$!; dialog=0; "
-          "for try in $(seq 120); do for w in $(xdotool search --onlyvisible --classname \"\" 2> /dev/null); do "
-          "if [ \"$(xdotool getwindowname $w 2> /dev/null)\" = \"" + title + "\" ]; then "
-          "dialog=$w; break 2; fi; done; kill -0 $player 2> /dev/null || break; sleep 0.5; done; "
-          "eval $(xdotool getwindowgeometry --shell $dialog); "
-          "for round in 1 2 3 4 5; do for up in 4 8 12 16 20 24 28 32 36 40; do "
-          "kill -0 $player 2> /dev/null || break 2; "
-          "xdotool mousemove --window $dialog $((WIDTH / 2)) $((HEIGHT - up)) click 1 > /dev/null 2>&1; "
-          "sleep 0.1; done; done; kill $player 2> /dev/null; wait $player";
+    // Prints the dialog's and the game window's geometry, then clicks the dialog's middle button.
+    const std::string answer =
+        "answer() { dialog=; for try in $(seq 120); do for w in $(xdotool search --onlyvisible --classname \"\" "
+        "2> /dev/null); do if [ \"$(xdotool getwindowname $w 2> /dev/null)\" = \"$1\" ]; then dialog=$w; break 2; fi; "
+        "done; kill -0 $player 2> /dev/null || return; sleep 0.25; done; "
+        "eval $(xdotool getwindowgeometry --shell $dialog); echo \"dialog $X $Y $WIDTH $HEIGHT\"; "
+        "game=$(xdotool search --onlyvisible --name \"^" + title + " game$\" | head -1); "
+        "eval $(xdotool getwindowgeometry --shell $game); echo \"game $X $Y $WIDTH $HEIGHT\"; "
+        "eval $(xdotool getwindowgeometry --shell $dialog); "
+        "for round in 1 2 3 4 5; do for up in 4 8 12 16 20 24 28 32 36 40; do "
+        "xdotool getwindowname $dialog > /dev/null 2>&1 || return; "
+        "xdotool mousemove --window $dialog $((WIDTH / 2)) $((HEIGHT - up)) click 1 > /dev/null 2>&1; "
+        "sleep 0.1; done; done; }; ";
+    const std::string script = answer + "env LANTERN_WINDOW_TITLE=\"" + title + " game\" ASAN_OPTIONS=detect_leaks=0 "
+                               "MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null " + playerPath()
+                               + " --size 160x120 --frames 100000 --data-dir " + tmp.file("data") + " "
+                               + tmp.file("asking") + " & player=$!; answer \"" + title + "\"; answer \"" + title
+                               + " next\"; sleep 1; kill $player 2> /dev/null; wait $player";
     std::string out;
     ASSERT_EQ(0, runWithOutput("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + quoted(script), &out)) << out;
     EXPECT_NE(std::string::npos, out.find("clicked 2\n")) << out;
     EXPECT_EQ(1u, occurrences(out, "clicked ")) << out;
+    EXPECT_NE(std::string::npos, out.find("next 2\n")) << out;
+    EXPECT_EQ(1u, occurrences(out, "next ")) << out;
+    int dialog[4] = {};
+    int game[4] = {};
+    const size_t at = out.find("dialog ");
+    ASSERT_NE(std::string::npos, at) << out;
+    ASSERT_EQ(8, std::sscanf(out.c_str() + at, "dialog %d %d %d %d\ngame %d %d %d %d", &dialog[0], &dialog[1],
+                             &dialog[2], &dialog[3], &game[0], &game[1], &game[2], &game[3]))
+        << out;
+    EXPECT_NEAR(game[0] + game[2] / 2, dialog[0] + dialog[2] / 2, 2) << out;
+    EXPECT_NEAR(game[1] + game[3] / 2, dialog[1] + dialog[3] / 2, 2) << out;
+}
+
+// SIGTERM a second after a dialog shows ends the player in order within the grace: its open
+// WebSocket says it is going away, it exits with 143, and no process of it stays behind.
+TEST(PlayerTest, SigtermWithADialogUpEndsThePlayerInOrder)
+{
+    if (std::system("command -v xvfb-run > /dev/null 2>&1 && command -v xdotool > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no xvfb-run or xdotool";
+    }
+    const std::string title = "lantern signalled " + std::to_string(getpid());
+    test::TempDir tmp;
+    test::LoopbackWebSocketServer server;
+    tmp.write("asking/scripts/main.lua",
+              "SOCKET = WebSocket:create('" + server.url() + "')\n"
+              "SOCKET:registerScriptHandler(function()\n"
+              "    CCNative:createAlert('" + title + "', 'Stay?', 'No')\n"
+              "    CCNative:addAlertButton('Yes')\n"
+              "    CCNative:showAlert(function(event) print('clicked ' .. event.buttonIndex) end)\n"
+              "end, kWebSocketScriptHandlerOpen)\n"
+              "CCDirector:sharedDirector():runWithScene(CCScene:create())\n");
+    // The player's command line names every process of it, the dialog's too.
+    const std::string game = tmp.file("asking");
+    const std::string script =
+        "LANTERN_PLAYER_TERM_GRACE=5 env ASAN_OPTIONS=detect_leaks=0 MESA_GLES_VERSION_OVERRIDE=2.0 "
+        "ALSOFT_DRIVERS=null " + playerPath() + " --size 160x120 --frames 100000 --data-dir " + tmp.file("data") + " "
+        + game + " & player=$!; dialog=; "
+          "for try in $(seq 120); do for w in $(xdotool search --onlyvisible --classname \"\" 2> /dev/null); do "
+          "if [ \"$(xdotool getwindowname $w 2> /dev/null)\" = \"" + title + "\" ]; then "
+          "dialog=$w; break 2; fi; done; kill -0 $player 2> /dev/null || break; sleep 0.25; done; "
+          "[ -n \"$dialog\" ] && echo DIALOG; sleep 1; start=$(date +%s%N); kill -TERM $player; wait $player; "
+          "echo \"status $? took $((($(date +%s%N) - start) / 1000000)) ms\"; sleep 0.5; "
+          "pgrep -f \"^" + playerPath() + " .*" + game + "\" > /dev/null && echo LEFT BEHIND; "
+          "kill -9 $(pgrep -f \"^" + playerPath() + " .*" + game + "\") 2> /dev/null; true";
+    std::string out;
+    ASSERT_EQ(0, runWithOutput("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + quoted(script), &out)) << out;
+    ASSERT_NE(std::string::npos, out.find("DIALOG\n")) << out;
+    const size_t at = out.find("status ");
+    ASSERT_NE(std::string::npos, at) << out;
+    int status = -1;
+    long took = -1;
+    ASSERT_EQ(2, std::sscanf(out.c_str() + at, "status %d took %ld ms", &status, &took)) << out;
+    EXPECT_EQ(143, status) << out;
+    EXPECT_LT(took, 5000) << out;
+    EXPECT_EQ(std::string::npos, out.find("main loop did not end")) << out;
+    EXPECT_EQ(std::string::npos, out.find("LEFT BEHIND")) << out;
+    EXPECT_EQ(std::string::npos, out.find("clicked")) << out;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (server.endedConnections() == 0 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(std::vector<int>{1001}, server.closeCodes()) << out;
+}
+
+// A redirected log has every line as it is written, in the order of the writes to both streams,
+// in a window and headless: the game goes on until the test has read its lines, and the headless
+// summary of its Lua errors comes last.
+TEST(PlayerTest, TheLogIsWrittenALineAtATimeInOneOrder)
+{
+    test::TempDir tmp;
+    const std::string go = tmp.file("go");
+    tmp.write("talking/scripts/main.lua",
+              "print('start')\n"
+              "local frames = 0\n"
+              "CCDirector:sharedDirector():runWithScene(CCScene:create())\n"
+              "CCDirector:sharedDirector():getScheduler():scheduleScriptFunc(function()\n"
+              "    frames = frames + 1\n"
+              "    if frames == 1 then print('one') io.stderr:write('two\\n') print('three') end\n"
+              "    if frames == 2 then error('four') end\n"
+              "    if frames == 3 then print('READY') end\n"
+              "    if frames > 3 and io.open('" + go + "') then CCDirector:sharedDirector():endToLua() end\n"
+              "end, 0, false)\n");
+    struct Run
+    {
+        const char* name;
+        std::string launcher;
+        const char* args;
+        int status;
+    };
+    const Run runs[] = {
+        {"headless", "", "--headless --fixed-dt 0.016666668", 1},
+        {"window", "xvfb-run -a -s '-screen 0 640x480x24'", "--size 64x48", 0},
+    };
+    const bool xvfb = std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
+    for (const Run& run : runs) {
+        if (!run.launcher.empty() && !xvfb) {
+            continue;
+        }
+        SCOPED_TRACE(run.name);
+        std::remove(go.c_str());
+        BackgroundPlayer player("ASAN_OPTIONS=detect_leaks=0", std::string(run.args) + " --data-dir "
+                                    + quoted(tmp.file("data")) + " " + quoted(tmp.file("talking")), run.launcher);
+        ASSERT_TRUE(player.waitForOutput("READY\n", 60)) << player.output;
+        std::vector<size_t> at;
+        for (const char* line : {"] start\n", "] one\n", "\ntwo\n", "] three\n", "four", "] READY\n"}) {
+            at.push_back(player.output.find(line));
+            EXPECT_NE(std::string::npos, at.back()) << line << "\n" << player.output;
+        }
+        EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << player.output;
+        tmp.write("go", "");
+        EXPECT_EQ(run.status, player.waitForExit(30)) << player.output;
+        if (run.status != 0) {
+            player.waitForOutput("(the end of the output)", 5);
+            EXPECT_GT(player.output.find("Lua error(s) were reported"), player.output.find("] READY\n"))
+                << player.output;
+        }
+    }
+}
+
+// A start script that runs out of memory has its error in the log, after its earlier lines: under
+// a cap on the address space, the run then ends as a failed start. A sanitizer build's shadow
+// memory leaves no room for such a cap: there the sanitizer refuses every allocation once the
+// memory in use passes a limit, and keeps refusing, so only the log line is looked for.
+TEST(PlayerTest, AMemoryErrorOfTheStartScriptReachesTheLog)
+{
+    test::TempDir tmp;
+    tmp.write("hungry/scripts/main.lua",
+              "print('before')\n"
+              "local t, i = {}, 0\n"
+              "while true do i = i + 1; t[i] = {i, i + 1, i + 2, i + 3} end\n");
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string cap = "env ASAN_OPTIONS=detect_leaks=0:soft_rss_limit_mb=700:allocator_may_return_null=1";
+    const bool endsInOrder = false;
+#else
+    const std::string cap = "ulimit -v 1048576 &&";
+    const bool endsInOrder = true;
+#endif
+    std::string out;
+    const int status = runPlayerWithOutput(cap, "--headless --frames 3 --data-dir " + quoted(tmp.file("data")) + " "
+                                                    + quoted(tmp.file("hungry")), &out);
+    const size_t error = out.find("[LUA ERROR] not enough memory\n");
+    ASSERT_NE(std::string::npos, error) << out;
+    EXPECT_LT(out.find("] before\n"), error) << out;
+    if (endsInOrder) {
+        EXPECT_EQ(1, status) << out;
+        const size_t failed = out.find("lantern: the start script failed");
+        EXPECT_NE(std::string::npos, failed) << out;
+        EXPECT_GT(failed, error) << out;
+    }
 }
 
 // A game that ends while network workers are still starting exits normally: every worker has

@@ -55,6 +55,49 @@ const char* errorText(lua_State* L, int index)
     return text ? text : luaL_typename(L, index);
 }
 
+int collectGarbage(lua_State* L)
+{
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
+// The registry's key of collectGarbage, made with the state: calling it then needs no memory.
+const char kCollectGarbageKey = 0;
+
+void registerCollectGarbage(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(&kCollectGarbageKey));
+    lua_pushcfunction(L, collectGarbage);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+// Reports the error of a failed call (at the top of the stack) that its handler, if any, did
+// not: the handler hears of runtime errors only, never of a memory error or of an error of its
+// own. Such a report reads the error only as a string, which needs no memory, as the log line
+// does not. After a memory error the garbage of the failed call is collected, so that what
+// comes next has memory again.
+void reportFailedCall(lua_State* L, int status, bool handled)
+{
+    if (!handled)
+    {
+        CCLog("[LUA ERROR] %s", errorText(L, -1));
+    }
+    else if (status != LUA_ERRRUN)
+    {
+        const char* text = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : nullptr;
+        CCLog("[LUA ERROR] %s", text ? text : status == LUA_ERRMEM ? "not enough memory" : luaL_typename(L, -1));
+    }
+    if (status == LUA_ERRMEM)
+    {
+        // Protected, as a finalizer may raise; the error left on failure is dropped.
+        const int top = lua_gettop(L);
+        lua_pushlightuserdata(L, const_cast<char*>(&kCollectGarbageKey));
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        lua_pcall(L, 0, 0, 0);
+        lua_settop(L, top);
+    }
+}
+
 // An autorelease pool of its own for a scope: what is autoreleased inside is released when the
 // scope ends (also when a Lua error unwinds it). The frame counters are left as they were.
 class ScopedPool
@@ -168,6 +211,7 @@ bool CCLuaStack::init()
     s_map[m_state] = this;
 
     luaL_openlibs(m_state);
+    registerCollectGarbage(m_state);
     // Native modules come from the preloads alone: the host's Lua folders (and LUA_CPATH) hold
     // modules built for another interpreter.
     lua_getglobal(m_state, "package");
@@ -547,15 +591,8 @@ int CCLuaStack::executeFunctionReturnArray(int nHandler, int numArgs, int numRes
     if (error)
     {
         ++s_reportedErrors;
-        if (traceback == 0)
-        {
-            CCLog("[LUA ERROR] %s", errorText(m_state, -1));
-            lua_pop(m_state, 1);
-        }
-        else
-        {
-            lua_pop(m_state, 2);
-        }
+        reportFailedCall(m_state, error, traceback != 0);
+        lua_pop(m_state, traceback == 0 ? 1 : 2);  // the error, and the handler
         return 0;
     }
     if (numResults < 1)
@@ -790,18 +827,12 @@ int CCLuaStack::lua_execute(lua_State* L, int numArgs)
         lua_pop(L, 1);
     }
 
-    if (lua_pcall(L, numArgs, 1, traceback) != 0)
+    const int status = lua_pcall(L, numArgs, 1, traceback);
+    if (status != 0)
     {
         ++s_reportedErrors;
-        if (traceback == 0)
-        {
-            CCLog("[LUA ERROR] %s", errorText(L, -1));
-            lua_pop(L, 1);
-        }
-        else
-        {
-            lua_pop(L, 2);  // the handler's result and the handler
-        }
+        reportFailedCall(L, status, traceback != 0);
+        lua_pop(L, traceback == 0 ? 1 : 2);  // the error, and the handler
         return 0;
     }
 

@@ -238,22 +238,29 @@ void CCNativeLinux::removeAlertViewLuaListener()
 
 void CCNativeLinux::alertViewClickedButtonAtIndex(int buttonIndex)
 {
-    if (m_alertViewDelegate)
+    // The answered alert goes before its receivers hear of it, so that they can ask the next
+    // question; the Lua listener is kept for this one call.
+    CCAlertViewDelegate* delegate = m_alertViewDelegate;
+    const int listener = m_alertViewLuaListener;
+    m_alertViewLuaListener = 0;
+    m_alertViewDelegate = nullptr;
+    if (m_alertView)
     {
-        m_alertViewDelegate->onAlertButtonClicked(buttonIndex);
+        removeAlertView();
     }
-    if (m_alertViewLuaListener)
+    if (delegate)
+    {
+        delegate->onAlertButtonClicked(buttonIndex);
+    }
+    if (listener)
     {
         CCLuaValueDict event;
         event["action"] = CCLuaValue::stringValue("clicked");
         event["buttonIndex"] = CCLuaValue::intValue(buttonIndex + 1);
         CCLuaStack* stack = CCLuaEngine::defaultEngine()->getLuaStack();
         stack->pushCCLuaValueDict(event);
-        stack->executeFunctionByHandler(m_alertViewLuaListener, 1);
-    }
-    if (m_alertView)
-    {
-        removeAlertView();
+        stack->executeFunctionByHandler(listener, 1);
+        removeHandler(listener);
     }
 }
 

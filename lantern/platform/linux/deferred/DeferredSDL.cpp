@@ -29,12 +29,35 @@ LANTERN_DEFERRED(sdlLibrary, int, SDL_InitSubSystem, (Uint32 flags), (flags))
 LANTERN_DEFERRED(sdlLibrary, int, SDL_PollEvent, (SDL_Event * event), (event))
 LANTERN_DEFERRED(sdlLibrary, void, SDL_QuitSubSystem, (Uint32 flags), (flags))
 LANTERN_DEFERRED(sdlLibrary, SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value))
-LANTERN_DEFERRED(sdlLibrary, int, SDL_ShowMessageBox, (const SDL_MessageBoxData* messageboxdata, int* buttonid),
-                 (messageboxdata, buttonid))
 LANTERN_DEFERRED(sdlLibrary, void, SDL_SetTextInputRect, (const SDL_Rect* rect), (rect))
 LANTERN_DEFERRED(sdlLibrary, void, SDL_SetWindowSize, (SDL_Window * window, int w, int h), (window, w, h))
 LANTERN_DEFERRED(sdlLibrary, void, SDL_StartTextInput, (void), ())
 LANTERN_DEFERRED(sdlLibrary, void, SDL_StopTextInput, (void), ())
 LANTERN_DEFERRED(sdlLibrary, Uint32, SDL_WasInit, (Uint32 flags), (flags))
+LANTERN_DEFERRED(sdlLibrary, SDL_Surface*, SDL_CreateRGBSurfaceWithFormatFrom,
+                 (void* pixels, int width, int height, int depth, int pitch, Uint32 format),
+                 (pixels, width, height, depth, pitch, format))
+LANTERN_DEFERRED(sdlLibrary, int, SDL_FillRect, (SDL_Surface * dst, const SDL_Rect* rect, Uint32 color),
+                 (dst, rect, color))
+LANTERN_DEFERRED(sdlLibrary, void, SDL_FreeSurface, (SDL_Surface * surface), (surface))
+LANTERN_DEFERRED(sdlLibrary, SDL_GLContext, SDL_GL_GetCurrentContext, (void), ())
+LANTERN_DEFERRED(sdlLibrary, SDL_Window*, SDL_GL_GetCurrentWindow, (void), ())
+LANTERN_DEFERRED(sdlLibrary, int, SDL_GetDisplayBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect))
+LANTERN_DEFERRED(sdlLibrary, int, SDL_GetWindowDisplayIndex, (SDL_Window * window), (window))
+LANTERN_DEFERRED(sdlLibrary, void, SDL_GetWindowPosition, (SDL_Window * window, int* x, int* y), (window, x, y))
+LANTERN_DEFERRED(sdlLibrary, void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))
+LANTERN_DEFERRED(sdlLibrary, SDL_Surface*, SDL_GetWindowSurface, (SDL_Window * window), (window))
+LANTERN_DEFERRED(sdlLibrary, Uint32, SDL_MapRGB, (const SDL_PixelFormat* format, Uint8 r, Uint8 g, Uint8 b),
+                 (format, r, g, b))
+LANTERN_DEFERRED(sdlLibrary, int, SDL_PushEvent, (SDL_Event * event), (event))
+LANTERN_DEFERRED(sdlLibrary, void, SDL_RaiseWindow, (SDL_Window * window), (window))
+LANTERN_DEFERRED(sdlLibrary, int, SDL_SetSurfaceBlendMode, (SDL_Surface * surface, SDL_BlendMode blendMode),
+                 (surface, blendMode))
+LANTERN_DEFERRED(sdlLibrary, int, SDL_SetWindowModalFor, (SDL_Window * modal, SDL_Window* parent), (modal, parent))
+LANTERN_DEFERRED(sdlLibrary, int, SDL_UpdateWindowSurface, (SDL_Window * window), (window))
+LANTERN_DEFERRED(sdlLibrary, int, SDL_UpperBlit,
+                 (SDL_Surface * src, const SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect),
+                 (src, srcrect, dst, dstrect))
+LANTERN_DEFERRED(sdlLibrary, int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout))
 
 }  // extern "C"

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -192,6 +193,66 @@ TEST_F(CCLuaStackTest, HandlerIdsCallReallocateAndRelease)
                               "' does not reference a Lua function\n";
     EXPECT_EQ(refid + refid, capture.finish());
     expectLua("assert(calls == 2) return 1");
+}
+
+// Lua's allocator, refusing to grow the state past a cap.
+struct CappedAllocator
+{
+    lua_Alloc inner = nullptr;
+    void* innerData = nullptr;
+    size_t used = 0;
+    size_t cap = 0;
+
+    static void* allocate(void* ud, void* ptr, size_t osize, size_t nsize)
+    {
+        CappedAllocator* self = static_cast<CappedAllocator*>(ud);
+        if (nsize > osize && self->used + (nsize - osize) > self->cap)
+            return nullptr;
+        void* block = self->inner(self->innerData, ptr, osize, nsize);
+        if (block || nsize == 0)
+            self->used = self->used - osize + nsize;
+        return block;
+    }
+};
+
+// A memory error never reaches the error handler: the call reports it itself, without memory,
+// from a script and from a listener alike, and the garbage it left is collected.
+TEST_F(CCLuaStackTest, MemoryErrorsReachTheLogPastTheHandler)
+{
+    m_stack->executeString("function __G__TRACKBACK__(msg) handled = (handled or 0) + 1 return msg end\n"
+                           "function fill() local t = {} while true do t[#t + 1] = {} end end");
+    lua_getglobal(L, "fill");
+    const int listener = luabfix_ref_function(L, -1, 0);
+    lua_pop(L, 1);
+    CappedAllocator capped;
+    capped.inner = lua_getallocf(L, &capped.innerData);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    capped.used =
+        static_cast<size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 + static_cast<size_t>(lua_gc(L, LUA_GCCOUNTB, 0));
+    const int before = lua_gc(L, LUA_GCCOUNT, 0);
+    lua_setallocf(L, CappedAllocator::allocate, &capped);
+    const struct
+    {
+        const char* name;
+        std::function<void()> call;
+    } calls[] = {
+        {"script", [&] { m_stack->executeString("fill()"); }},
+        {"listener", [&] { m_stack->executeFunctionByHandler(listener, 0); }},
+    };
+    for (const auto& c : calls)
+    {
+        capped.cap = capped.used + (4u << 20);
+        const unsigned long errors = CCLuaStack::reportedErrorCount();
+        StdoutCapture capture;
+        c.call();
+        EXPECT_EQ("Lantern: [LUA ERROR] not enough memory\n", capture.finish()) << c.name;
+        EXPECT_EQ(errors + 1, CCLuaStack::reportedErrorCount()) << c.name;
+        EXPECT_EQ(0, lua_gettop(L)) << c.name;
+        EXPECT_LT(lua_gc(L, LUA_GCCOUNT, 0), before + 1024) << c.name;
+    }
+    lua_setallocf(L, capped.inner, capped.innerData);
+    expectLua("return handled == nil and 1 or 0");
+    m_stack->removeScriptHandler(listener);
 }
 
 TEST_F(CCLuaStackTest, LoaderAndSearchPathTemplates)

@@ -70,6 +70,7 @@ Armature::Armature(Object* displayObject)
       animation(nullptr),
       _loggedEventCap(false)
 {
+    ObjectLifetime::created(this, "Armature");
     if (display)
     {
         if (display->owner)
@@ -216,6 +217,7 @@ void Armature::removeBoneByName(const std::string& boneName)
 
 void Armature::addDBObject(DBObject* object)
 {
+    object->listingArmature = this;
     if (Slot* slot = dynamic_cast<Slot*>(object))
     {
         if (std::find(memberSlots.begin(), memberSlots.end(), slot) == memberSlots.end())

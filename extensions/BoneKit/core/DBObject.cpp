@@ -1,8 +1,10 @@
 #include "extensions/BoneKit/core/DBObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "extensions/BoneKit/Bone.h"
+#include "extensions/BoneKit/Slot.h"
 #include "extensions/BoneKit/core/Armature.h"
 #include "extensions/BoneKit/core/ObjectLifetime.h"
 
@@ -30,6 +32,7 @@ DBObject::DBObject()
       colorChanged(false),
       armature(nullptr)
 {
+    ObjectLifetime::created(this, "DBObject");
 }
 
 DBObject::~DBObject()
@@ -80,6 +83,22 @@ void DBObject::dispose()
     tween = DBTransform();
     globalMatrix.a = globalMatrix.b = globalMatrix.c = globalMatrix.d = 0;
     globalMatrix.tx = globalMatrix.ty = 0;
+}
+
+bool DBObject::isListed() const
+{
+    if (const Armature* owner = listingArmature)
+    {
+        const auto listed = [this](const auto& members) {
+            return std::find(members.begin(), members.end(), this) != members.end();
+        };
+        if (listed(owner->memberBones) || listed(owner->memberSlots))
+        {
+            return true;
+        }
+    }
+    const Bone* owner = listingParent;
+    return owner && std::find(owner->children.begin(), owner->children.end(), this) != owner->children.end();
 }
 
 void DBObject::update()

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "extensions/BoneKit/core/ObjectWeakRef.h"
 #include "extensions/BoneKit/objects/DBTransform.h"
 #include "extensions/BoneKit/utils/DBGeometry.h"
 
@@ -34,6 +35,10 @@ public:
     int32_t scaleInheritLevel;
     bool colorChanged;
     Armature* armature;
+    /** The armature and the parent bone that last listed this object, set by their list
+     *  operations only (dispose leaves them): isListed asks their lists. */
+    ObjectWeakRef<Armature> listingArmature;
+    ObjectWeakRef<Bone> listingParent;
 
     DBObject();
     virtual ~DBObject();
@@ -45,6 +50,9 @@ public:
     virtual void setArmature(Armature* value);
     /** Back to the initial links and transforms; the name and visibility stay. */
     virtual void dispose();
+    /** Whether an armature's member lists or a parent bone's children hold the object: then
+     *  the owner may reach it, and only the owner may free it. */
+    bool isListed() const;
     /** Composes the global transform and matrix from the parent bone's. */
     virtual void update();
 

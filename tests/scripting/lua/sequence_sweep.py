@@ -40,6 +40,9 @@ REPRO = [
     ("setparent_freed_parent", 4, {}),
     ("tableview_reload_in_count_handler", 3, {}),
     ("transition_as_child", 4, {}),
+    ("bk_animation_new_armature_freed", 5, {}),
+    ("bk_frameevent_bone_deleted", 5, {}),
+    ("bone_dispose_delete", 5, {}),
 ]
 
 SECONDS = 60            # per row; a hang runs into it

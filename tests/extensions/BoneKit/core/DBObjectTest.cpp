@@ -108,3 +108,28 @@ TEST(DBObjectTest, ChildrenComposeWithTheirParentBone)
         child->parent = nullptr;
     }
 }
+
+TEST(DBObjectTest, IsListedAsksTheArmatureAndParentListsThatDisposeLeaves)
+{
+    Armature armature(nullptr);
+    Bone* parent = new Bone();
+    Bone* child = new Bone();
+    Bone* disposed = new Bone();
+    Bone loose;
+    parent->name = "p";
+    armature.addBone(parent, "");
+    armature.addBone(child, "p");
+    armature.addBone(disposed, "p");
+    EXPECT_TRUE(parent->isListed());
+    EXPECT_TRUE(child->isListed());
+    EXPECT_FALSE(loose.isListed());
+
+    disposed->dispose();
+    EXPECT_EQ(nullptr, disposed->armature);
+    EXPECT_EQ(nullptr, disposed->parent);
+    EXPECT_TRUE(disposed->isListed()) << "dispose clears the links, not the lists; the armature deletes it";
+
+    armature.removeBone(child);
+    EXPECT_FALSE(child->isListed());
+    delete child;
+}

@@ -501,6 +501,10 @@ TEST_F(ArmatureTest, WhatTheArmatureDoesNotHoldReadsNullOnceItIsGone)
     CCArmature* sword = hero->getBone("hand")->getChildArmature();
     CCBone* arm = hero->getBone("arm");
     CCSkin* legSkin = static_cast<CCSkin*>(hero->getBone("leg")->getDisplayRenderNode());
+    CCTween* legTween = CCTween::create(hero->getBone("leg"));
+    legTween->play(hero->getAnimation()->getAnimationData()->getMovement("idle")->getMovementBoneData("leg"), 0, 10,
+                   1, 0);
+    EXPECT_TRUE(legTween->getIsPlaying());
     CCBatchNode* batch = CCBatchNode::create();
     batch->retain();
     CCArmature* batched = CCArmature::create("sword");
@@ -511,7 +515,7 @@ TEST_F(ArmatureTest, WhatTheArmatureDoesNotHoldReadsNullOnceItIsGone)
     loose->retain();
     looseParent->retain();
     loose->setParentBone(looseParent);
-    for (CCObject* kept : std::initializer_list<CCObject*>{sword, arm, legSkin})
+    for (CCObject* kept : std::initializer_list<CCObject*>{sword, arm, legSkin, legTween})
         kept->retain();
     hero->visit();
     CCPoolManager::sharedPoolManager()->pop();
@@ -526,6 +530,8 @@ TEST_F(ArmatureTest, WhatTheArmatureDoesNotHoldReadsNullOnceItIsGone)
     EXPECT_EQ(nullptr, legSkin->getBone());
     EXPECT_EQ(nullptr, batched->getBatchNode());
     EXPECT_EQ(nullptr, loose->getParentBone());
+    EXPECT_EQ(nullptr, legTween->getAnimation());
+    legTween->update(0.1f);
 
     CCSkin* blade = static_cast<CCSkin*>(sword->getBone("blade")->getDisplayRenderNode());
     sword->visit();
@@ -535,7 +541,7 @@ TEST_F(ArmatureTest, WhatTheArmatureDoesNotHoldReadsNullOnceItIsGone)
     EXPECT_EQ(blade->getTextureAtlas(), sword->getTexureAtlasWithTexture(red)) << "its own atlas again";
     CCSkin* batchedBlade = static_cast<CCSkin*>(batched->getBone("blade")->getDisplayRenderNode());
     EXPECT_EQ(batchedBlade->getTextureAtlas(), batched->getTexureAtlasWithTexture(red));
-    for (CCObject* kept : std::initializer_list<CCObject*>{sword, arm, legSkin, batched, loose})
+    for (CCObject* kept : std::initializer_list<CCObject*>{sword, arm, legSkin, legTween, batched, loose})
         kept->release();
 }
 

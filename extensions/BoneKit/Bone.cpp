@@ -77,6 +77,10 @@ void Bone::dispose()
     for (size_t i = children.size(); i-- > 0;)
     {
         children[i]->dispose();
+        if (children[i]->listingParent == this)
+        {
+            children[i]->listingParent = nullptr;
+        }
     }
     children.clear();
     slot = nullptr;
@@ -147,6 +151,7 @@ void Bone::removeChild(DBObject* child)
     }
     children.erase(found);
     child->parent = nullptr;
+    child->listingParent = nullptr;
     child->setArmature(nullptr);
     if (child == slot)
     {

@@ -30,7 +30,9 @@ DBObject::DBObject()
       parent(nullptr),
       scaleInheritLevel(0),
       colorChanged(false),
-      armature(nullptr)
+      armature(nullptr),
+      listingArmature(nullptr),
+      listingParent(nullptr)
 {
     ObjectLifetime::created(this, "DBObject");
 }
@@ -62,10 +64,12 @@ void DBObject::setArmature(Armature* value)
     {
         armature->removeDBObject(this);
     }
-    armature = value;
-    if (armature)
+    armature = nullptr;
+    // Joined only once the new armature's list took it (it refuses what another one lists).
+    if (value)
     {
-        armature->addDBObject(this);
+        value->addDBObject(this);
+        armature = value;
     }
 }
 

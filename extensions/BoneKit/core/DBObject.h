@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "extensions/BoneKit/core/ObjectWeakRef.h"
 #include "extensions/BoneKit/objects/DBTransform.h"
 #include "extensions/BoneKit/utils/DBGeometry.h"
 
@@ -35,10 +34,11 @@ public:
     int32_t scaleInheritLevel;
     bool colorChanged;
     Armature* armature;
-    /** The armature and the parent bone that last listed this object, set by their list
-     *  operations only (dispose leaves them): isListed asks their lists. */
-    ObjectWeakRef<Armature> listingArmature;
-    ObjectWeakRef<Bone> listingParent;
+    /** The armature and the parent bone whose lists hold this object, set and cleared by
+     *  their list operations only (dispose leaves them; a parent bone's dispose clears them):
+     *  isListed asks their lists. */
+    Armature* listingArmature;
+    Bone* listingParent;
 
     DBObject();
     virtual ~DBObject();

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -128,6 +129,10 @@ TEST(DBObjectTest, IsListedAsksTheArmatureAndParentListsThatDisposeLeaves)
     EXPECT_EQ(nullptr, disposed->armature);
     EXPECT_EQ(nullptr, disposed->parent);
     EXPECT_TRUE(disposed->isListed()) << "dispose clears the links, not the lists; the armature deletes it";
+    Armature other(nullptr);
+    EXPECT_THROW(disposed->setArmature(&other), std::invalid_argument) << "listed by two armatures, it would be deleted twice";
+    EXPECT_TRUE(other.memberBones.empty());
+    EXPECT_EQ(nullptr, disposed->armature);
 
     armature.removeBone(child);
     EXPECT_FALSE(child->isListed());

@@ -12,8 +12,6 @@ namespace {
 
 using PlatformEngine = platform::SimpleAudioEngine;
 
-SimpleAudioEngine* s_pEngine = nullptr;
-
 long getHashCodeByString(const char* text)
 {
     return static_cast<long>(lantern::_Hash(text));
@@ -154,15 +152,14 @@ long SimpleAudioEngine::getClassTypeInfo()
 
 SimpleAudioEngine* SimpleAudioEngine::sharedEngine()
 {
-    if (!s_pEngine)
-        s_pEngine = new SimpleAudioEngine();
-    return s_pEngine;
+    // Never destroyed: a pointer kept from an earlier call, a script's value among them, stays
+    // valid across end().
+    static SimpleAudioEngine* const engine = new SimpleAudioEngine();
+    return engine;
 }
 
 void SimpleAudioEngine::end()
 {
-    delete s_pEngine;
-    s_pEngine = nullptr;
     static_end();
 }
 

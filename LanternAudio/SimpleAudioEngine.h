@@ -15,7 +15,8 @@ public:
     long getClassTypeInfo() override;
 
     static SimpleAudioEngine* sharedEngine();
-    /** Destroys the facade, if there is one, and always ends the platform side. */
+    /** Ends the platform side. The facade holds no state and stays, so a pointer kept from
+     *  sharedEngine stays valid; its next call builds the platform side again. */
     static void end();
 
     void preloadBackgroundMusic(const char* pszFilePath);

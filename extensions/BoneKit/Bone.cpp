@@ -8,6 +8,7 @@
 #include "extensions/BoneKit/animation/Animation.h"
 #include "extensions/BoneKit/animation/AnimationState.h"
 #include "extensions/BoneKit/core/Armature.h"
+#include "extensions/BoneKit/core/ObjectLifetime.h"
 #include "extensions/BoneKit/events/FrameEvent.h"
 #include "extensions/BoneKit/events/SoundEvent.h"
 #include "extensions/BoneKit/events/SoundEventManager.h"
@@ -18,6 +19,7 @@ namespace boneKit {
 
 Bone::Bone() : scaleMode(1), slot(nullptr)
 {
+    ObjectLifetime::created(this, "Bone");
     scaleInheritLevel = 2;
 }
 
@@ -75,6 +77,10 @@ void Bone::dispose()
     for (size_t i = children.size(); i-- > 0;)
     {
         children[i]->dispose();
+        if (children[i]->listingParent == this)
+        {
+            children[i]->listingParent = nullptr;
+        }
     }
     children.clear();
     slot = nullptr;
@@ -121,6 +127,7 @@ void Bone::addChild(DBObject* child)
     }
     children.push_back(child);
     child->parent = this;
+    child->listingParent = this;
     child->setArmature(armature);
     if (!slot)
     {
@@ -144,6 +151,7 @@ void Bone::removeChild(DBObject* child)
     }
     children.erase(found);
     child->parent = nullptr;
+    child->listingParent = nullptr;
     child->setArmature(nullptr);
     if (child == slot)
     {

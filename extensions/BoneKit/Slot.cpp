@@ -8,6 +8,7 @@
 #include "extensions/BoneKit/animation/Animation.h"
 #include "extensions/BoneKit/core/Armature.h"
 #include "extensions/BoneKit/objects/DisplayData.h"
+#include "extensions/BoneKit/core/ObjectLifetime.h"
 
 namespace boneKit {
 
@@ -21,6 +22,7 @@ Slot::Slot(IDisplayBridge* displayBridge)
       currentIndex(-1),
       blendMode("normal")
 {
+    ObjectLifetime::created(this, "Slot");
     scaleInheritLevel = 1;
     if (bridge && bridge->getDisplay())
     {

@@ -104,7 +104,7 @@ CCActionInterval* sequenceOf(CCArray* pActions)
 
 CCBAnimationManager::CCBAnimationManager()
     : m_pSequences(nullptr), m_pNodeSequences(nullptr), m_pBaseValues(nullptr), m_nAutoPlaySequenceId(0),
-      m_pRootNode(nullptr), m_rootContainerSize(CCSizeZero), m_pRunningSequence(nullptr),
+      m_pRootNode(nullptr), m_pEntriesRoot(nullptr), m_rootContainerSize(CCSizeZero), m_pRunningSequence(nullptr),
       m_pDocumentOutletNames(nullptr), m_pDocumentOutletNodes(nullptr), m_pDocumentCallbackNames(nullptr),
       m_pDocumentCallbackNodes(nullptr), m_pDocumentCallbackControlEvents(nullptr),
       m_pKeyframeCallbacks(nullptr), m_bJSControlled(false), m_pOwner(nullptr), m_nUnretainedRootEntries(0),
@@ -130,7 +130,6 @@ CCBAnimationManager::~CCBAnimationManager()
         pNode->release();
     m_heldNodes.clear();
     setDelegate(nullptr);
-    m_pRootNode = nullptr;
 }
 
 bool CCBAnimationManager::init()
@@ -166,21 +165,24 @@ void CCBAnimationManager::addNodeEntry(CCArray* pArray, CCNode* pNode)
 {
     if (!pNode)
         return;
+    forgetLostRoot();
     pArray->addObject(pNode);
     // The root holds this manager as its user object: holding the root as well would keep
     // both alive for good.
-    if (pNode == m_pRootNode)
+    if (pNode == m_pRootNode.get())
     {
         pNode->release();
+        m_pEntriesRoot = pNode;
         m_nUnretainedRootEntries++;
     }
 }
 
 void CCBAnimationManager::setRootNode(CCNode* pRootNode)
 {
+    forgetLostRoot();
     // Entries of a former root become ordinary retained ones.
     for (; m_nUnretainedRootEntries > 0; m_nUnretainedRootEntries--)
-        m_pRootNode->retain();
+        m_pEntriesRoot->retain();
     m_pRootNode = pRootNode;
     // The root holds this manager: a reference the other way would keep both for good.
     releaseAnimatedNode(pRootNode);
@@ -188,7 +190,7 @@ void CCBAnimationManager::setRootNode(CCNode* pRootNode)
 
 void CCBAnimationManager::holdAnimatedNode(CCNode* pNode)
 {
-    if (pNode && pNode != m_pRootNode && m_heldNodes.insert(pNode).second)
+    if (pNode && pNode != m_pRootNode.get() && m_heldNodes.insert(pNode).second)
         pNode->retain();
 }
 
@@ -203,12 +205,18 @@ void CCBAnimationManager::dropUnretainedRootEntries()
     CCArray* arrays[] = {m_pDocumentOutletNodes, m_pDocumentCallbackNodes};
     for (CCArray* pArray : arrays)
     {
-        while (m_nUnretainedRootEntries > 0 && pArray->containsObject(m_pRootNode))
+        while (m_nUnretainedRootEntries > 0 && pArray->containsObject(m_pEntriesRoot))
         {
-            pArray->removeObject(m_pRootNode, false);
+            pArray->removeObject(m_pEntriesRoot, false);
             m_nUnretainedRootEntries--;
         }
     }
+}
+
+void CCBAnimationManager::forgetLostRoot()
+{
+    if (m_nUnretainedRootEntries > 0 && !m_pRootNode)
+        dropUnretainedRootEntries();
 }
 
 void CCBAnimationManager::addDocumentOutletNode(CCNode* pNode)
@@ -328,7 +336,8 @@ void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int nSeqId, fl
         return;
     }
 
-    m_pRootNode->stopAllActions();
+    CCNode* pRoot = m_pRootNode.get();
+    pRoot->stopAllActions();
 
     CCDictElement* pElement = nullptr;
     CCDICT_FOREACH(m_pNodeSequences, pElement)
@@ -367,20 +376,20 @@ void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int nSeqId, fl
     CCActionInterval* pCompletion = CCSequence::createWithTwoActions(
         CCDelayTime::create(pSeq->getDuration() + fTweenDuration),
         CCCallFunc::create(this, callfunc_selector(CCBAnimationManager::sequenceCompleted)));
-    m_pRootNode->runAction(pCompletion);
+    pRoot->runAction(pCompletion);
 
     // Callbacks and sounds keep their own times: the tween does not delay them.
     if (pSeq->getCallbackChannel())
     {
         CCActionInterval* pAction = actionForCallbackChannel(pSeq->getCallbackChannel());
         if (pAction)
-            m_pRootNode->runAction(pAction);
+            pRoot->runAction(pAction);
     }
     if (pSeq->getSoundChannel())
     {
         CCActionInterval* pAction = actionForSoundChannel(pSeq->getSoundChannel());
         if (pAction)
-            m_pRootNode->runAction(pAction);
+            pRoot->runAction(pAction);
     }
 
     m_pRunningSequence = pSeq;
@@ -738,9 +747,9 @@ CCActionInterval* CCBAnimationManager::actionForCallbackChannel(CCBSequencePrope
 
         CCObject* pTarget = nullptr;
         if (nTargetType == 1)
-            pTarget = m_pRootNode;
+            pTarget = m_pRootNode.get();
         else if (nTargetType == 2)
-            pTarget = m_pOwner;
+            pTarget = m_pOwner.get();
         if (!pTarget)
             continue;
         if (!*pSelectorName)

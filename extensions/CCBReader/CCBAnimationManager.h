@@ -11,6 +11,7 @@
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
+#include "cocoa/CCWeakRef.h"
 #include "extensions/CCBReader/CCBAnimationManagerDelegate.h"
 #include "extensions/CCBReader/CCBKeyframe.h"
 #include "extensions/CCBReader/CCBSequence.h"
@@ -42,13 +43,16 @@ public:
     int getAutoPlaySequenceId() const { return m_nAutoPlaySequenceId; }
     void setAutoPlaySequenceId(int nId) { m_nAutoPlaySequenceId = nId; }
 
-    CCNode* getRootNode() const { return m_pRootNode; }
+    /** The root is not held (it holds the manager as its user object): it reads null once
+     *  the root is gone, and its entries in the document node lists go with it. */
+    CCNode* getRootNode() const { return m_pRootNode.get(); }
     void setRootNode(CCNode* pRootNode);
 
     const CCSize& getRootContainerSize() const { return m_rootContainerSize; }
     void setRootContainerSize(const CCSize& size) { m_rootContainerSize = size; }
 
-    CCObject* getOwner() const { return m_pOwner; }
+    /** The owner is not held; it reads null once gone. */
+    CCObject* getOwner() const { return m_pOwner.get(); }
     void setOwner(CCObject* pOwner) { m_pOwner = pOwner; }
 
     bool isJSControlled() const { return m_bJSControlled; }
@@ -65,9 +69,17 @@ public:
     void addDocumentCallbackNode(CCNode* pNode);
     void addDocumentCallbackControlEvents(unsigned int eventType);
     CCArray* getDocumentOutletNames() { return m_pDocumentOutletNames; }
-    CCArray* getDocumentOutletNodes() { return m_pDocumentOutletNodes; }
+    CCArray* getDocumentOutletNodes()
+    {
+        forgetLostRoot();
+        return m_pDocumentOutletNodes;
+    }
     CCArray* getDocumentCallbackNames() { return m_pDocumentCallbackNames; }
-    CCArray* getDocumentCallbackNodes() { return m_pDocumentCallbackNodes; }
+    CCArray* getDocumentCallbackNodes()
+    {
+        forgetLostRoot();
+        return m_pDocumentCallbackNodes;
+    }
     CCArray* getDocumentCallbackControlEvents() { return m_pDocumentCallbackControlEvents; }
 
     /** Stores the node's sequences (sequence id to a dictionary of property name to
@@ -109,6 +121,8 @@ public:
 private:
     void addNodeEntry(CCArray* pArray, CCNode* pNode);
     void dropUnretainedRootEntries();
+    /** Drops the root's entries from the node lists once the root is gone. */
+    void forgetLostRoot();
     /** Takes a reference to an animated node, once, unless it is the root. */
     void holdAnimatedNode(CCNode* pNode);
     void releaseAnimatedNode(CCNode* pNode);
@@ -130,7 +144,9 @@ private:
     CCDictionary* m_pNodeSequences;
     CCDictionary* m_pBaseValues;
     int m_nAutoPlaySequenceId;
-    CCNode* m_pRootNode;
+    CCWeakRef<CCNode> m_pRootNode;
+    /** The root the unretained entries are of, compared and never followed: it may be gone. */
+    CCNode* m_pEntriesRoot;
     CCSize m_rootContainerSize;
     CCBSequence* m_pRunningSequence;
     CCArray* m_pDocumentOutletNames;
@@ -141,7 +157,7 @@ private:
     CCArray* m_pKeyframeCallbacks;
     std::string m_sDocumentControllerName;
     bool m_bJSControlled;
-    CCObject* m_pOwner;
+    CCWeakRef<CCObject> m_pOwner;
     /** Entries of the root node in the document outlet and callback nodes, which do not
      *  retain it. */
     int m_nUnretainedRootEntries;

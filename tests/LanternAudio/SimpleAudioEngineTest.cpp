@@ -89,7 +89,7 @@ TEST_F(SimpleAudioEngineTest, EndTearsDownAndTheNextCallRebuilds)
     EXPECT_EQ(alcGetCurrentContext(), nullptr);
     SimpleAudioEngine::end();  // nothing left to end
 
-    engine = SimpleAudioEngine::sharedEngine();
+    EXPECT_EQ(SimpleAudioEngine::sharedEngine(), engine) << "the facade outlives end: kept pointers stay valid";
     EXPECT_EQ(CDAudioManager::existingManager(), nullptr);  // the engine side alone builds nothing
     const unsigned int id = engine->playEffect(effect.c_str());
     EXPECT_NE(id, kCDPlayRefused);

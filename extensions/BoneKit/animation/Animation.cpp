@@ -30,11 +30,14 @@ Animation::Animation(Armature* owner)
       isPlaying(false),
       timeScale(1)
 {
+    ObjectLifetime::created(this, "Animation");
 }
 
 Animation::~Animation()
 {
     ObjectLifetime::destroyed(this);
+    // The states still on a layer go back to the pool too, also when the armature went first.
+    dispose();
     returnRemovedStates();
 }
 
@@ -341,20 +344,21 @@ void Animation::setActive(AnimationState*, bool active)
 
 void Animation::advanceTime(float passedTime)
 {
-    if (!armature)
+    Armature* const owner = armature;
+    if (!owner)
     {
         return;
     }
     passedTime *= timeScale;
-    const std::vector<Bone*>& bones = armature->memberBones;
+    const std::vector<Bone*>& bones = owner->memberBones;
     const size_t boneCount = bones.size();
     for (size_t b = boneCount; b-- > 0;)
     {
-        if (b >= armature->memberBones.size())
+        if (b >= owner->memberBones.size())
         {
             continue;
         }
-        Bone* bone = armature->memberBones[b];
+        Bone* bone = owner->memberBones[b];
         const bool firstBone = b == boneCount - 1;
         float remaining = 1;
         float x = 0, y = 0, skewX = 0, skewY = 0, scaleX = 0, scaleY = 0, pivotX = 0, pivotY = 0;
@@ -409,7 +413,7 @@ void Animation::advanceTime(float passedTime)
 
 void Animation::dispose()
 {
-    if (!armature)
+    if (!armature && layers.empty())
     {
         return;
     }

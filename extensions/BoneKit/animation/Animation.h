@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "extensions/BoneKit/core/ObjectWeakRef.h"
 #include "extensions/BoneKit/utils/DBNaN.h"
 
 namespace boneKit {
@@ -27,7 +28,9 @@ public:
     bool tweenFrames;
     /** Index 0 is the lowest layer. */
     std::vector<std::vector<AnimationState*>> layers;
-    Armature* armature;
+    /** The armature it drives; null once the armature is destroyed (an animation a script made
+     *  for an armature may outlive it). */
+    ObjectWeakRef<Armature> armature;
     bool hasActiveState;
     /** The state started last; null once it went back to the pool. */
     AnimationState* lastAnimationState;

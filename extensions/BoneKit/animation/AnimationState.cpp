@@ -65,7 +65,6 @@ AnimationState::AnimationState()
       blendWithFirstFrame(false),
       blendWeight(0),
       currentFadeWeight(0),
-      armature(nullptr),
       holder(nullptr),
       currentMainFrame(nullptr),
       fadePhase(0),
@@ -87,6 +86,7 @@ AnimationState::AnimationState()
       timeScale(0),
       controlsDisplays(false)
 {
+    ObjectLifetime::created(this, "AnimationState");
 }
 
 void AnimationState::clearAll()

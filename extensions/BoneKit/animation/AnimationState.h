@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "extensions/BoneKit/animation/StatePool.h"
+#include "extensions/BoneKit/core/ObjectWeakRef.h"
 
 namespace boneKit {
 
@@ -28,7 +29,8 @@ public:
     float blendWeight;
     std::map<std::string, TimelineState*> timelineStates;
     float currentFadeWeight;
-    Armature* armature;
+    /** The armature it plays; null once the armature is destroyed. */
+    ObjectWeakRef<Armature> armature;
     /** The animation that holds the state (on a layer or until it goes back to the pool), or null. */
     const Animation* holder;
     Frame* currentMainFrame;

@@ -70,6 +70,7 @@ Armature::Armature(Object* displayObject)
       animation(nullptr),
       _loggedEventCap(false)
 {
+    ObjectLifetime::created(this, "Armature");
     if (display)
     {
         if (display->owner)
@@ -216,6 +217,11 @@ void Armature::removeBoneByName(const std::string& boneName)
 
 void Armature::addDBObject(DBObject* object)
 {
+    if (object->listingArmature && object->listingArmature != this)
+    {
+        throw std::invalid_argument("the object belongs to another armature");
+    }
+    object->listingArmature = this;
     if (Slot* slot = dynamic_cast<Slot*>(object))
     {
         if (std::find(memberSlots.begin(), memberSlots.end(), slot) == memberSlots.end())
@@ -245,6 +251,7 @@ void Armature::removeDBObject(DBObject* object)
         if (found != memberSlots.end())
         {
             memberSlots.erase(found);
+            slot->listingArmature = nullptr;
         }
     }
     else if (Bone* bone = dynamic_cast<Bone*>(object))
@@ -253,6 +260,7 @@ void Armature::removeDBObject(DBObject* object)
         if (found != memberBones.end())
         {
             memberBones.erase(found);
+            bone->listingArmature = nullptr;
             // The playing states let go of a bone that leaves: its owner may free it now.
             if (animation)
             {

@@ -73,7 +73,8 @@ public:
     void removeBone(Bone* bone);
     void removeBoneByName(const std::string& boneName);
 
-    /** Called by DBObject::setArmature only. */
+    /** Called by DBObject::setArmature only; throws std::invalid_argument for an object
+     *  another armature lists. */
     void addDBObject(DBObject* object);
     void removeDBObject(DBObject* object);
 

@@ -1,8 +1,10 @@
 #include "extensions/BoneKit/core/DBObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "extensions/BoneKit/Bone.h"
+#include "extensions/BoneKit/Slot.h"
 #include "extensions/BoneKit/core/Armature.h"
 #include "extensions/BoneKit/core/ObjectLifetime.h"
 
@@ -28,8 +30,11 @@ DBObject::DBObject()
       parent(nullptr),
       scaleInheritLevel(0),
       colorChanged(false),
-      armature(nullptr)
+      armature(nullptr),
+      listingArmature(nullptr),
+      listingParent(nullptr)
 {
+    ObjectLifetime::created(this, "DBObject");
 }
 
 DBObject::~DBObject()
@@ -59,10 +64,12 @@ void DBObject::setArmature(Armature* value)
     {
         armature->removeDBObject(this);
     }
-    armature = value;
-    if (armature)
+    armature = nullptr;
+    // Joined only once the new armature's list took it (it refuses what another one lists).
+    if (value)
     {
-        armature->addDBObject(this);
+        value->addDBObject(this);
+        armature = value;
     }
 }
 
@@ -80,6 +87,22 @@ void DBObject::dispose()
     tween = DBTransform();
     globalMatrix.a = globalMatrix.b = globalMatrix.c = globalMatrix.d = 0;
     globalMatrix.tx = globalMatrix.ty = 0;
+}
+
+bool DBObject::isListed() const
+{
+    if (const Armature* owner = listingArmature)
+    {
+        const auto listed = [this](const auto& members) {
+            return std::find(members.begin(), members.end(), this) != members.end();
+        };
+        if (listed(owner->memberBones) || listed(owner->memberSlots))
+        {
+            return true;
+        }
+    }
+    const Bone* owner = listingParent;
+    return owner && std::find(owner->children.begin(), owner->children.end(), this) != owner->children.end();
 }
 
 void DBObject::update()

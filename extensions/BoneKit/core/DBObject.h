@@ -34,6 +34,11 @@ public:
     int32_t scaleInheritLevel;
     bool colorChanged;
     Armature* armature;
+    /** The armature and the parent bone whose lists hold this object, set and cleared by
+     *  their list operations only (dispose leaves them; a parent bone's dispose clears them):
+     *  isListed asks their lists. */
+    Armature* listingArmature;
+    Bone* listingParent;
 
     DBObject();
     virtual ~DBObject();
@@ -45,6 +50,9 @@ public:
     virtual void setArmature(Armature* value);
     /** Back to the initial links and transforms; the name and visibility stay. */
     virtual void dispose();
+    /** Whether an armature's member lists or a parent bone's children hold the object: then
+     *  the owner may reach it, and only the owner may free it. */
+    bool isListed() const;
     /** Composes the global transform and matrix from the parent bone's. */
     virtual void update();
 

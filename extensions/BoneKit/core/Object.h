@@ -13,7 +13,10 @@ public:
     /** The armature, slot or node that deletes this object, or null: it has one at a time. */
     const void* owner = nullptr;
 
+    Object() { ObjectLifetime::created(this, "Object"); }
     virtual ~Object() { ObjectLifetime::destroyed(this); }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
 };
 
 }  // namespace boneKit

@@ -3,22 +3,32 @@
 
 namespace boneKit {
 
-/** Tells the embedding code (the script bindings) that a runtime object handed out by address
- *  is being destroyed: armatures, bones, slots, animations and animation states call it from
- *  their destructors with their own address. */
+/** Shared by the weak references to one runtime object (ObjectWeakRef): `object` is cleared
+ *  when the object is destroyed; the last reference frees the block. */
+struct LifetimeControl
+{
+    const void* object;
+    unsigned int count;
+};
+
+/** The lifetime of the runtime objects handed out by address: armatures, bones, slots,
+ *  displays, animations and animation states report their construction (to the census of
+ *  live objects) and their destruction, with their own address; clips report their
+ *  destruction. A destruction clears the
+ *  object's weak references, then tells the embedding code (the script bindings). */
 class ObjectLifetime
 {
 public:
     typedef void (*Listener)(void* object);
 
     static void setListener(Listener value) { listener = value; }
-    static void destroyed(void* object)
-    {
-        if (listener)
-        {
-            listener(object);
-        }
-    }
+    /** A constructor reports its class; a derived class's report replaces its base's. */
+    static void created(const void* object, const char* className);
+    static void destroyed(void* object);
+
+    /** The block of the object's weak references, made on first use, one more count taken. */
+    static LifetimeControl* acquire(const void* object);
+    static void release(LifetimeControl* control);
 
 private:
     static Listener listener;

@@ -12,7 +12,7 @@ const std::string AnimationEvent::FADE_IN_COMPLETE = "fadeInComplete";
 const std::string AnimationEvent::FADE_OUT_COMPLETE = "fadeOutComplete";
 
 AnimationEvent::AnimationEvent(const std::string& type)
-    : Event(type), animationState(nullptr), armature(nullptr)
+    : Event(type)
 {
 }
 

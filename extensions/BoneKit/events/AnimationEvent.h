@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "extensions/BoneKit/core/ObjectWeakRef.h"
 #include "extensions/BoneKit/events/Event.h"
 
 namespace boneKit {
@@ -24,10 +25,11 @@ public:
     static const std::string FADE_IN_COMPLETE;
     static const std::string FADE_OUT_COMPLETE;
 
-    /** The state that raised the event; set by that state. */
-    AnimationState* animationState;
+    /** The state that raised the event; set by that state. Like the armature, it reads null
+     *  once destroyed: a script may keep the event longer. */
+    ObjectWeakRef<AnimationState> animationState;
     /** Left null by the runtime. */
-    Armature* armature;
+    ObjectWeakRef<Armature> armature;
 
     explicit AnimationEvent(const std::string& type);
     virtual ~AnimationEvent();

@@ -7,7 +7,7 @@ const std::string FrameEvent::ANIMATION_FRAME_EVENT = "animationFrameEvent";
 const std::string FrameEvent::BONE_FRAME_EVENT = "boneFrameEvent";
 
 FrameEvent::FrameEvent(const std::string& type)
-    : Event(type), bone(nullptr), armature(nullptr), animationState(nullptr)
+    : Event(type)
 {
 }
 

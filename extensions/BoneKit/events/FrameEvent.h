@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "extensions/BoneKit/core/ObjectWeakRef.h"
 #include "extensions/BoneKit/events/Event.h"
 
 namespace boneKit {
@@ -22,10 +23,11 @@ public:
 
     /** The key frame's event name. */
     std::string frameLabel;
-    /** Set for bone frame events. */
-    Bone* bone;
-    Armature* armature;
-    AnimationState* animationState;
+    /** Set for bone frame events. These read null once destroyed: a script may keep the event
+     *  longer, and may set them. */
+    ObjectWeakRef<Bone> bone;
+    ObjectWeakRef<Armature> armature;
+    ObjectWeakRef<AnimationState> animationState;
 
     explicit FrameEvent(const std::string& type);
     virtual ~FrameEvent();

@@ -4,7 +4,7 @@ namespace boneKit {
 
 const std::string SoundEvent::SOUND = "sound";
 
-SoundEvent::SoundEvent(const std::string& type) : Event(type), armature(nullptr), animationState(nullptr) {}
+SoundEvent::SoundEvent(const std::string& type) : Event(type) {}
 
 SoundEvent::~SoundEvent() {}
 

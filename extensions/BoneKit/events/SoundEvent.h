@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "extensions/BoneKit/core/ObjectWeakRef.h"
 #include "extensions/BoneKit/events/Event.h"
 
 namespace boneKit {
@@ -16,8 +17,9 @@ class SoundEvent : public Event
 public:
     static const std::string SOUND;
 
-    Armature* armature;
-    AnimationState* animationState;
+    /** Read null once destroyed: a script may keep the event longer. */
+    ObjectWeakRef<Armature> armature;
+    ObjectWeakRef<AnimationState> animationState;
     std::string sound;
 
     explicit SoundEvent(const std::string& type);

@@ -1,5 +1,7 @@
 #include "extensions/BoneKit/objects/AnimationData.h"
 
+#include "extensions/BoneKit/core/ObjectLifetime.h"
+
 namespace boneKit {
 
 namespace {
@@ -17,6 +19,7 @@ void disposeTimeline(TransformTimeline* timeline)
 
 AnimationData::~AnimationData()
 {
+    ObjectLifetime::destroyed(this);
     AnimationData::dispose();
 }
 

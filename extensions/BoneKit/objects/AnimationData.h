@@ -11,6 +11,8 @@
 
 namespace boneKit {
 
+class ArmatureData;
+
 /** One clip of an armature. Its own frames are the main frames (actions, events, sounds);
  *  each animated bone has a transform timeline under its name. */
 class AnimationData : public Timeline
@@ -26,6 +28,8 @@ public:
     std::map<std::string, TransformTimeline*> timelines;
     /** Seconds. */
     float fadeInTime = 0;
+    /** The armature data that listed the clip last (its owner while its list holds it). */
+    const ArmatureData* owner = nullptr;
 
     AnimationData() {}
     virtual ~AnimationData();

@@ -28,7 +28,11 @@ public:
 
     void addBoneData(BoneData* boneData) { boneDataList.push_back(boneData); }
     void addSkinData(SkinData* skinData) { skinDataList.push_back(skinData); }
-    void addAnimationData(AnimationData* animationData) { animationDataList.push_back(animationData); }
+    void addAnimationData(AnimationData* animationData)
+    {
+        animationDataList.push_back(animationData);
+        animationData->owner = this;
+    }
 
     /** The first bone of the name, or null. */
     BoneData* getBoneData(const std::string& boneName) const;

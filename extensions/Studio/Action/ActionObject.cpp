@@ -6,6 +6,7 @@
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "cocoa/CCArray.h"
+#include "cocoa/CCObjectHold.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "extensions/Studio/Action/ActionNode.h"
 #include "extensions/Studio/Json/CocoLoader.h"
@@ -124,6 +125,9 @@ void ActionObject::removeActionNode(ActionNode* node)
 
 void ActionObject::play()
 {
+    // The schedule may hold the last reference (the manager let go on a later load of the
+    // file): stopping drops it.
+    CCObjectHold self(this);
     stop();
     updateToFrameByTime(0.0f);
     for (unsigned int i = 0; i < m_ActionNodeList->count(); ++i)
@@ -134,6 +138,7 @@ void ActionObject::play()
 
 void ActionObject::stop()
 {
+    CCObjectHold self(this);
     for (unsigned int i = 0; i < m_ActionNodeList->count(); ++i)
         static_cast<ActionNode*>(m_ActionNodeList->objectAtIndex(i))->stopAction();
     m_pScheduler->unscheduleSelector(schedule_selector(ActionObject::simulationActionUpdate), this);

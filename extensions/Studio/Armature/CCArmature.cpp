@@ -232,6 +232,11 @@ bool CCArmature::isBeingBuilt(const std::string& name)
 
 bool CCArmature::init(const char* name)
 {
+    if (m_pBoneDic && (m_bDrawn || m_bRunning || m_pParent))
+    {
+        CCLog("lantern: CCArmature::init: the armature \"%s\" is in use; it is not built again", m_sName.c_str());
+        return false;
+    }
     removeAllChildren();
 
     dropAnimation(m_pAnimation);
@@ -546,6 +551,8 @@ void CCArmature::draw()
         return true;
     };
 
+    followAtlasOwner();
+    m_bDrawn = true;
     if (!m_pParentBone && !m_pBatchNode && !setUp())
         return;
 
@@ -702,17 +709,32 @@ void CCArmature::changeAtlasOwner()
     rebindSkins();
 }
 
+void CCArmature::followAtlasOwner()
+{
+    CCArmature* outer = m_pParentBone ? m_pParentBone->getArmature() : nullptr;
+    CCNode* owner = outer ? static_cast<CCNode*>(outer) : m_pBatchNode.get();
+    const bool lost = m_bAtlasOwnerSet && !m_pAtlasOwner;
+    if (!lost && owner == m_pAtlasOwner.get())
+        return;
+    // The pending quads went with a lost owner's atlas.
+    if (lost)
+        m_pAtlas = nullptr;
+    m_pAtlasOwner = owner;
+    m_bAtlasOwnerSet = owner != nullptr;
+    changeAtlasOwner();
+}
+
 void CCArmature::setBatchNode(CCBatchNode* batchNode)
 {
-    if (batchNode == m_pBatchNode)
+    if (batchNode == m_pBatchNode.get())
         return;
     m_pBatchNode = batchNode;
-    changeAtlasOwner();
+    followAtlasOwner();
 }
 
 void CCArmature::setParentBone(CCBone* parentBone)
 {
-    bool changed = parentBone != m_pParentBone;
+    bool changed = parentBone != m_pParentBone.get();
     m_pParentBone = parentBone;
     if (m_pBoneDic)
     {
@@ -723,7 +745,7 @@ void CCArmature::setParentBone(CCBone* parentBone)
         }
     }
     if (changed)
-        changeAtlasOwner();
+        followAtlasOwner();
 }
 
 void CCArmature::drawContour()

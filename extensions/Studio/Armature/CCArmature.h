@@ -8,6 +8,7 @@
 #include "base_nodes/CCNode.h"
 #include "textures/CCTextureAtlas.h"
 #include "cocoa/CCDictionary.h"
+#include "cocoa/CCWeakRef.h"
 #include "extensions/Studio/Armature/animation/CCArmatureAnimation.h"
 #include "extensions/Studio/Armature/datas/CCArmatureData.h"
 #include "extensions/Studio/Armature/CCBone.h"
@@ -29,6 +30,8 @@ public:
     virtual ~CCArmature();
 
     virtual bool init() override;
+    /** Builds the armature; refused (false, logged) for one already built and in use (in a
+     *  tree, running or drawn), whose displays would lose the atlases they draw into. */
     virtual bool init(const char* name);
     virtual bool init(const char* name, CCBone* parentBone);
 
@@ -65,13 +68,16 @@ public:
 
     virtual CCArmatureData* getArmatureData() { return m_pArmatureData; }
     virtual void setArmatureData(CCArmatureData* data);
-    virtual CCBatchNode* getBatchNode() { return m_pBatchNode; }
+    /** The batch node is not held: it reads null once the batch node is gone, and the skins
+     *  take the armature's own atlases again. */
+    virtual CCBatchNode* getBatchNode() { return m_pBatchNode.get(); }
     virtual void setBatchNode(CCBatchNode* batchNode);
     virtual std::string getName() { return m_sName; }
     virtual void setName(const std::string& name) { m_sName = name; }
     virtual CCTextureAtlas* getTextureAtlas() { return m_pAtlas; }
     virtual void setTextureAtlas(CCTextureAtlas* atlas) { m_pAtlas = atlas; }
-    virtual CCBone* getParentBone() { return m_pParentBone; }
+    /** The bone of another armature that shows this one; not held, like the batch node. */
+    virtual CCBone* getParentBone() { return m_pParentBone.get(); }
     virtual void setParentBone(CCBone* parentBone);
     virtual float getVersion() { return m_fVersion; }
     virtual void setVersion(float version) { m_fVersion = version; }
@@ -100,12 +106,15 @@ protected:
     void rebindSkins();
     /** Pending quads go out, the atlas pointer is cleared and the skins take their new atlases. */
     void changeAtlasOwner();
+    /** The skins take new atlases when the node whose atlases they draw into (an outer
+     *  armature, or the batch node) changed or is gone. */
+    void followAtlasOwner();
 
     CCArmatureData* m_pArmatureData;
-    CCBatchNode* m_pBatchNode;
+    CCWeakRef<CCBatchNode> m_pBatchNode;
     std::string m_sName;
     CCTextureAtlas* m_pAtlas;
-    CCBone* m_pParentBone;
+    CCWeakRef<CCBone> m_pParentBone;
     float m_fVersion;
     bool m_bArmatureTransformDirty;
     CCDictionary* m_pBoneDic;
@@ -123,6 +132,12 @@ private:
 
     /** Bones whose creation is under way: a parent chain that comes back to one is a loop. */
     std::set<std::string> m_tBonesInCreation;
+    /** The node whose atlases the skins were given (null: the armature's own), and whether it
+     *  was one: a weak reference that reads null may have lost it. */
+    CCWeakRef<CCNode> m_pAtlasOwner;
+    bool m_bAtlasOwnerSet = false;
+    /** Drawn since it was built. */
+    bool m_bDrawn = false;
 };
 
 NS_CC_EXT_END

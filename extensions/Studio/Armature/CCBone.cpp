@@ -161,10 +161,12 @@ void CCBone::setArmature(CCArmature* armature)
 
 void CCBone::update(float delta)
 {
-    if (m_pParentBone)
-        m_bBoneTransformDirty = m_bBoneTransformDirty || m_pParentBone->isTransformDirty();
-    if (m_pArmatureParentBone && !m_bBoneTransformDirty)
-        m_bBoneTransformDirty = m_pArmatureParentBone->isTransformDirty();
+    CCBone* const parent = m_pParentBone.get();
+    CCBone* const armatureParent = m_pArmatureParentBone.get();
+    if (parent)
+        m_bBoneTransformDirty = m_bBoneTransformDirty || parent->isTransformDirty();
+    if (armatureParent && !m_bBoneTransformDirty)
+        m_bBoneTransformDirty = armatureParent->isTransformDirty();
 
     if (m_bBoneTransformDirty)
     {
@@ -185,15 +187,16 @@ void CCBone::update(float delta)
         m_pWorldInfo->skewX = pose.skewX + m_fSkewX + m_fRotationX;
         m_pWorldInfo->skewY = pose.skewY + m_fSkewY - m_fRotationY;
 
-        if (m_pParentBone)
-            applyParentTransform(m_pParentBone);
-        else if (m_pArmatureParentBone)
-            applyParentTransform(m_pArmatureParentBone);
+        if (parent)
+            applyParentTransform(parent);
+        else if (armatureParent)
+            applyParentTransform(armatureParent);
 
         CCTransformHelp::nodeToMatrix(*m_pWorldInfo, m_tWorldTransform);
 
-        if (m_pArmatureParentBone)
-            m_tWorldTransform = CCAffineTransformConcat(m_tWorldTransform, m_pArmature->nodeToParentTransform());
+        CCArmature* const armature = m_pArmature.get();
+        if (armatureParent && armature)
+            m_tWorldTransform = CCAffineTransformConcat(m_tWorldTransform, armature->nodeToParentTransform());
     }
 
     CCDisplayFactory::updateDisplay(this, delta,
@@ -314,8 +317,8 @@ void CCBone::setChildArmature(CCArmature* armature)
 bool CCBone::addChildBone(CCBone* child)
 {
     CCAssertOrReturn(child != nullptr, "Argument must be non-nil", false);
-    CCAssertOrReturn(child->m_pParentBone == nullptr, "child already added. It can't be added again", false);
-    for (CCBone* above = this; above; above = above->m_pParentBone)
+    CCAssertOrReturn(!child->m_pParentBone, "child already added. It can't be added again", false);
+    for (CCBone* above = this; above; above = above->getParentBone())
     {
         if (above == child)
         {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base_nodes/CCNode.h"
+#include "cocoa/CCWeakRef.h"
 #include "extensions/Studio/Armature/datas/CCBoneData.h"
 #include "extensions/Studio/Armature/datas/CCFrameData.h"
 #include "extensions/Studio/Armature/display/CCDisplayManager.h"
@@ -36,8 +37,9 @@ public:
     void removeChildBone(CCBone* bone, bool recursion);
     using CCNode::removeFromParent;
     void removeFromParent(bool recursion);
+    /** The parent bone is not held: it reads null once the parent is gone. */
     void setParentBone(CCBone* parent) { m_pParentBone = parent; }
-    CCBone* getParentBone() { return m_pParentBone; }
+    CCBone* getParentBone() { return m_pParentBone.get(); }
 
     virtual void update(float delta) override;
     virtual void applyParentTransform(CCBone* parent);
@@ -67,7 +69,8 @@ public:
 
     virtual CCBoneData* getBoneData() { return m_pBoneData; }
     virtual void setBoneData(CCBoneData* boneData);
-    virtual CCArmature* getArmature() { return m_pArmature; }
+    /** The armature is not held: it reads null once the armature is gone. */
+    virtual CCArmature* getArmature() { return m_pArmature.get(); }
     virtual void setArmature(CCArmature* armature);
     virtual CCArmature* getChildArmature() { return m_pChildArmature; }
     virtual void setChildArmature(CCArmature* armature);
@@ -94,18 +97,19 @@ protected:
     /** Releases the display manager, which forgets this bone first. */
     void dropDisplayManager();
     CCBoneData* m_pBoneData;
-    CCArmature* m_pArmature;
+    CCWeakRef<CCArmature> m_pArmature;
     CCArmature* m_pChildArmature;
     CCDisplayManager* m_pDisplayManager;
     bool m_bIgnoreMovementBoneData;
     CCTween* m_pTween;
     CCFrameData* m_pTweenData;
     std::string m_sName;
-    CCBone* m_pParentBone;
+    CCWeakRef<CCBone> m_pParentBone;
     bool m_bBoneTransformDirty;
     CCAffineTransform m_tWorldTransform;
     CCBaseData* m_pWorldInfo;
-    CCBone* m_pArmatureParentBone;
+    /** The parent bone of the armature, in another armature. */
+    CCWeakRef<CCBone> m_pArmatureParentBone;
     float m_fDataVersion;
     ccBlendFunc m_tBlendFunc;
     bool m_bBlendDirty;

@@ -1,6 +1,7 @@
 #include "scripting/lua/bindings/ExtensionsBoneKit_manual.h"
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "extensions/BoneKit/animation/Animation.h"
 #include "extensions/BoneKit/core/Armature.h"
 #include "extensions/BoneKit/core/ObjectLifetime.h"
+#include "extensions/BoneKit/objects/ArmatureData.h"
 #include "scripting/lua/luab/luab.h"
 #include "scripting/lua/luab/luab_manual.h"
 #include "support/ShutdownRegistry.h"
@@ -16,14 +18,22 @@ namespace {
 
 const char* const kWatchKey = "luab_bonekit_lifetimes";
 /** Usertypes under which the watched objects are pushed; any may keep a box table of its own. */
-const char* const kWatchedTypes[] = {"Armature", "Bone",           "Slot",
-                                     "DBObject", "Animation",      "AnimationState",
-                                     "Object",   "boneKit::Object", "boneKit::CCDBNode"};
+const char* const kWatchedTypes[] = {"Armature",          "Bone",           "Slot",
+                                     "DBObject",          "Animation",      "AnimationState",
+                                     "Object",            "boneKit::Object", "boneKit::CCDBNode",
+                                     "AnimationData",     "boneKit::Timeline"};
 
 std::vector<lua_State*>& watchedStates()
 {
     static std::vector<lua_State*> states;
     return states;
+}
+
+/** The thread of the watched states. Loader threads build and drop data no script has seen. */
+std::thread::id& watchingThread()
+{
+    static std::thread::id id;
+    return id;
 }
 
 /** Detaches the userdata of the pointer found in the box table on top of the stack; pops it. */
@@ -44,6 +54,10 @@ void detachIn(lua_State* L, void* object)
 
 void detachEverywhere(void* object)
 {
+    if (std::this_thread::get_id() != watchingThread())
+    {
+        return;
+    }
     for (lua_State* L : watchedStates())
     {
         const int top = lua_gettop(L);
@@ -94,7 +108,8 @@ int luab_ExtensionsBoneKit_Armature_sortBone00(lua_State* L)
 
 bool luab_ExtensionsBoneKit_held(const boneKit::DBObject* object)
 {
-    return object->armature || object->parent;
+    // The lists are the truth: dispose clears the links but leaves the lists.
+    return object->armature || object->parent || object->isListed();
 }
 
 bool luab_ExtensionsBoneKit_held(const boneKit::Object* object)
@@ -105,6 +120,22 @@ bool luab_ExtensionsBoneKit_held(const boneKit::Object* object)
 bool luab_ExtensionsBoneKit_held(const boneKit::Animation* animation)
 {
     return animation->armature && animation->armature->getAnimation() == animation;
+}
+
+bool luab_ExtensionsBoneKit_held(const boneKit::AnimationData* data)
+{
+    const boneKit::ArmatureData* owner = data->owner;
+    return owner && std::find(owner->animationDataList.begin(), owner->animationDataList.end(), data) !=
+                        owner->animationDataList.end();
+}
+
+void luab_ExtensionsBoneKit_AnimationData_dispose(lua_State* L, boneKit::AnimationData* data)
+{
+    if (luab_ExtensionsBoneKit_held(data))
+    {
+        luab_error(L, "object still in use in function 'dispose'", nullptr);
+    }
+    data->dispose();
 }
 
 void luab_ExtensionsBoneKit_Slot_setDisplay(lua_State* L, boneKit::Slot* slot, boneKit::Object* display)
@@ -130,6 +161,7 @@ void luab_ExtensionsBoneKit_watchLifetimes(lua_State* L)
         return;
     }
     states.push_back(L);
+    watchingThread() = std::this_thread::get_id();
     boneKit::ObjectLifetime::setListener(detachEverywhere);
     // BoneKit objects that die after the end (static ones) no longer reach a script.
     lantern::ShutdownRegistry::join(lantern::ShutdownRegistry::kScriptHooks, "BoneKit lifetime listener", [] {

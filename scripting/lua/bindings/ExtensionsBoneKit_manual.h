@@ -5,6 +5,7 @@ struct lua_State;
 
 namespace boneKit {
 class Animation;
+class AnimationData;
 class DBObject;
 class Object;
 class Slot;
@@ -16,6 +17,11 @@ class Slot;
 bool luab_ExtensionsBoneKit_held(const boneKit::DBObject* object);
 bool luab_ExtensionsBoneKit_held(const boneKit::Object* object);
 bool luab_ExtensionsBoneKit_held(const boneKit::Animation* animation);
+/** A clip its armature data lists: the skeleton owns it, and the playing states read it. */
+bool luab_ExtensionsBoneKit_held(const boneKit::AnimationData* data);
+
+/** data:dispose(): refused ("object still in use") for a clip the skeleton owns. */
+void luab_ExtensionsBoneKit_AnimationData_dispose(lua_State* L, boneKit::AnimationData* data);
 
 /** slot:setDisplay(display): the slot shows what it owns (an entry of its list, or the display of
  *  a child armature it owns) or nothing; any other display raises an error, since the slot would
@@ -27,8 +33,8 @@ void luab_ExtensionsBoneKit_Slot_setDisplay(lua_State* L, boneKit::Slot* slot, b
  *  error. */
 int luab_ExtensionsBoneKit_Armature_sortBone00(lua_State* L);
 
-/** Detaches, in this Lua state, the userdata of armatures, bones, slots, animations and
- *  animation states when the runtime destroys them, so that a later call raises the
+/** Detaches, in this Lua state, the userdata of armatures, bones, slots, animations,
+ *  animation states and clips when the runtime destroys them on the state's thread, so that a later call raises the
  *  "invalid 'self'" error instead of reaching freed memory. The state is forgotten when it
  *  closes. */
 void luab_ExtensionsBoneKit_watchLifetimes(lua_State* L);

@@ -310,6 +310,36 @@ TEST_F(AnimationManagerTest, RefusedPlays)
     EXPECT_TRUE(logged(out, "no root node"));
 }
 
+// The root holds its manager, not the other way: a manager a script keeps past its root reads
+// no root, lists no root entries, refuses to play, and goes without touching the root.
+TEST_F(AnimationManagerTest, AManagerKeptPastItsRootForgetsIt)
+{
+    CCBAnimationManager* pKept = new CCBAnimationManager();
+    CCNode* pRoot = new CCNode();
+    CCNode* pOther = CCNode::create();
+    pKept->setRootNode(pRoot);
+    pRoot->setUserObject(pKept);
+    pKept->setOwner(pRoot);
+    pKept->addDocumentOutletNode(pRoot);
+    pKept->addDocumentCallbackNode(pRoot);
+    pKept->addDocumentOutletNode(pOther);
+    extension::CCBSequence* pSeq = new extension::CCBSequence();
+    pSeq->setName("s");
+    pKept->getSequences()->addObject(pSeq);
+    pSeq->release();
+    pRoot->release();
+    EXPECT_EQ(nullptr, pKept->getRootNode());
+    EXPECT_EQ(nullptr, pKept->getOwner());
+    EXPECT_EQ(1u, pKept->getDocumentOutletNodes()->count());
+    EXPECT_EQ(pOther, pKept->getDocumentOutletNodes()->objectAtIndex(0));
+    EXPECT_EQ(0u, pKept->getDocumentCallbackNodes()->count());
+    StdoutCapture out;
+    pKept->runAnimationsForSequenceNamed("s");
+    out.finish();
+    EXPECT_TRUE(logged(out, "no root node"));
+    pKept->release();
+}
+
 /** A root "CCNode" whose sequence "s" (1 s) animates the given property of the root, typed as
  *  given, with one keyframe written by the caller; the root has no base values. */
 CcbDocumentWriter oneKeyframeDocument(const std::string& name, uint32_t type, float time,

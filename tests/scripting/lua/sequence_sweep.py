@@ -43,6 +43,10 @@ REPRO = [
     ("menuitem_image_removed", 5, {}),
     ("scrollview_container_self", 12, {}),
     ("creates_unwound", 3, {}),
+    ("bk_animation_new_armature_freed", 5, {}),
+    ("bk_frameevent_bone_deleted", 5, {}),
+    ("bone_dispose_delete", 5, {}),
+    ("audio_engine_ended_then_used", 5, {}),
 ]
 
 SECONDS = 60            # per row; a hang runs into it

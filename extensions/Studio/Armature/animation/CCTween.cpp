@@ -58,6 +58,11 @@ bool CCTween::init(CCBone* bone)
     return true;
 }
 
+void CCTween::setAnimation(CCArmatureAnimation* animation)
+{
+    m_pAnimation = animation;
+}
+
 void CCTween::play(CCMovementBoneData* movementBoneData, int durationTo, int durationTween, int loop,
                    int tweenEasing)
 {
@@ -126,6 +131,9 @@ void CCTween::gotoAndPause(int frameIndex)
 
 void CCTween::updateHandler()
 {
+    // The bone owns the tween data the frames are written into.
+    if (!m_pBone)
+        return;
     if (m_fCurrentPercent >= 1)
     {
         switch (m_eLoopType)
@@ -216,7 +224,7 @@ void CCTween::setBetween(CCFrameData* from, CCFrameData* to, bool limit)
 
 void CCTween::arriveKeyFrame(CCFrameData* keyFrameData)
 {
-    if (!keyFrameData)
+    if (!keyFrameData || !m_pBone)
         return;
     CCDisplayManager* displayManager = m_pBone->getDisplayManager();
     if (!displayManager->getForceChangeDisplay())
@@ -309,7 +317,7 @@ float CCTween::updateFrameData(float currentPercent)
             to = keyFrame(m_pMovementBoneData, m_nToFrameIndex);
 
             if (!from->eventName.empty() && m_pAnimation && !m_pAnimation->isIgnoreFrameEvent())
-                m_pAnimation->frameEvent(m_pBone, from->eventName.c_str(), from->frameIndex, static_cast<int>(played));
+                m_pAnimation->frameEvent(m_pBone.get(), from->eventName.c_str(), from->frameIndex, static_cast<int>(played));
 
             if (played == from->frameIndex || (m_bLastFrameReached && m_nFromFrameIndex == count - 1))
                 break;

@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_STUDIO_ARMATURE_ANIMATION_CCTWEEN_H
 #define LANTERN_EXTENSIONS_STUDIO_ARMATURE_ANIMATION_CCTWEEN_H
 
+#include "cocoa/CCWeakRef.h"
 #include "extensions/Studio/Armature/animation/CCProcessBase.h"
 
 NS_CC_EXT_BEGIN
@@ -28,8 +29,10 @@ public:
     virtual void gotoAndPlay(int frameIndex);
     virtual void gotoAndPause(int frameIndex);
 
-    virtual void setAnimation(CCArmatureAnimation* animation) { m_pAnimation = animation; }
-    virtual CCArmatureAnimation* getAnimation() { return m_pAnimation; }
+    /** The bone and the animation are not held: they read null once gone, and a tween without
+     *  its bone does nothing. */
+    virtual void setAnimation(CCArmatureAnimation* animation);
+    virtual CCArmatureAnimation* getAnimation() { return m_pAnimation.get(); }
 
     virtual void setMovementBoneData(CCMovementBoneData* data) { m_pMovementBoneData = data; }
     virtual CCMovementBoneData* getMovementBoneData() { return m_pMovementBoneData; }
@@ -48,13 +51,13 @@ protected:
     CCFrameData* m_pTweenData;
     CCFrameData* m_pFromFrame;
     CCFrameData* m_pBetweenFrame;
-    CCBone* m_pBone;
+    CCWeakRef<CCBone> m_pBone;
     CCTweenType m_eFrameTweenEasing;
     int m_nKeyFrameSpan;
     int m_nKeyFrameStart;
     int m_nFromFrameIndex;
     int m_nToFrameIndex;
-    CCArmatureAnimation* m_pAnimation;
+    CCWeakRef<CCArmatureAnimation> m_pAnimation;
     bool m_bLastFrameReached;
 };
 

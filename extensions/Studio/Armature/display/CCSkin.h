@@ -4,6 +4,7 @@
 #include <string>
 
 #include "extensions/Studio/Armature/datas/CCBaseData.h"
+#include "cocoa/CCWeakRef.h"
 #include "sprite_nodes/CCSprite.h"
 
 NS_CC_EXT_BEGIN
@@ -36,7 +37,8 @@ public:
 
     virtual const CCBaseData& getSkinData() { return m_tSkinData; }
     virtual void setSkinData(const CCBaseData& data);
-    virtual CCBone* getBone() { return m_pBone; }
+    /** The bone is not held: it reads null once the bone is gone. */
+    virtual CCBone* getBone() { return m_pBone.get(); }
     virtual void setBone(CCBone* bone);
     virtual std::string getDisplayName() { return m_sDisplayName; }
 
@@ -45,8 +47,8 @@ public:
 
 protected:
     CCBaseData m_tSkinData;
-    CCBone* m_pBone;
-    CCArmature* m_pArmature;
+    CCWeakRef<CCBone> m_pBone;
+    CCWeakRef<CCArmature> m_pArmature;
     CCAffineTransform m_tSkinTransform;
     std::string m_sDisplayName;
 };

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -107,4 +108,33 @@ TEST(DBObjectTest, ChildrenComposeWithTheirParentBone)
         EXPECT_FLOAT_EQ(c.scale, child->global.scaleY);
         child->parent = nullptr;
     }
+}
+
+TEST(DBObjectTest, IsListedAsksTheArmatureAndParentListsThatDisposeLeaves)
+{
+    Armature armature(nullptr);
+    Bone* parent = new Bone();
+    Bone* child = new Bone();
+    Bone* disposed = new Bone();
+    Bone loose;
+    parent->name = "p";
+    armature.addBone(parent, "");
+    armature.addBone(child, "p");
+    armature.addBone(disposed, "p");
+    EXPECT_TRUE(parent->isListed());
+    EXPECT_TRUE(child->isListed());
+    EXPECT_FALSE(loose.isListed());
+
+    disposed->dispose();
+    EXPECT_EQ(nullptr, disposed->armature);
+    EXPECT_EQ(nullptr, disposed->parent);
+    EXPECT_TRUE(disposed->isListed()) << "dispose clears the links, not the lists; the armature deletes it";
+    Armature other(nullptr);
+    EXPECT_THROW(disposed->setArmature(&other), std::invalid_argument) << "listed by two armatures, it would be deleted twice";
+    EXPECT_TRUE(other.memberBones.empty());
+    EXPECT_EQ(nullptr, disposed->armature);
+
+    armature.removeBone(child);
+    EXPECT_FALSE(child->isListed());
+    delete child;
 }

@@ -5,7 +5,10 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCString.h"
+
+#include <initializer_list>
 #include "extensions/Studio/Armature/animation/CCTween.h"
+#include "extensions/Studio/Armature/display/CCBatchNode.h"
 #include "extensions/Studio/Armature/display/CCDisplayManager.h"
 #include "extensions/Studio/Armature/display/CCSkin.h"
 #include "support/TestHelpers.h"
@@ -483,3 +486,88 @@ TEST_F(ArmatureTest, NestedArmaturesPastTheLimitsFailTheWholeBuild)
 }
 
 }  // namespace
+
+// Pointers to what a script can free while the holder lives on read null: a child armature's
+// parent bone, an armature's batch node, a bone's armature and parent bone, a skin's bone. The
+// armature then draws into its own atlases.
+TEST_F(ArmatureTest, WhatTheArmatureDoesNotHoldReadsNullOnceItIsGone)
+{
+    registerArmature("sword", {{"blade", "", 0, 0, {"a.png"}}});
+    registerArmature("hero",
+                     {{"hand", "", 0, 0, {"@sword"}}, {"arm", "hand", 0, 0, {"b.png"}}, {"leg", "", 0, 0, {"b.png"}}});
+    CCArmature* hero = CCArmature::create("hero");
+    ASSERT_NE(hero, nullptr);
+    hero->retain();
+    CCArmature* sword = hero->getBone("hand")->getChildArmature();
+    CCBone* arm = hero->getBone("arm");
+    CCSkin* legSkin = static_cast<CCSkin*>(hero->getBone("leg")->getDisplayRenderNode());
+    CCTween* legTween = CCTween::create(hero->getBone("leg"));
+    legTween->play(hero->getAnimation()->getAnimationData()->getMovement("idle")->getMovementBoneData("leg"), 0, 10,
+                   1, 0);
+    EXPECT_TRUE(legTween->getIsPlaying());
+    CCBatchNode* batch = CCBatchNode::create();
+    batch->retain();
+    CCArmature* batched = CCArmature::create("sword");
+    batched->retain();
+    batched->setBatchNode(batch);
+    CCBone* loose = CCBone::create("loose");
+    CCBone* looseParent = CCBone::create("parent");
+    loose->retain();
+    looseParent->retain();
+    loose->setParentBone(looseParent);
+    for (CCObject* kept : std::initializer_list<CCObject*>{sword, arm, legSkin, legTween})
+        kept->retain();
+    hero->visit();
+    CCPoolManager::sharedPoolManager()->pop();
+    CCPoolManager::sharedPoolManager()->push();
+
+    hero->release();
+    batch->release();
+    looseParent->release();
+    EXPECT_EQ(nullptr, sword->getParentBone());
+    EXPECT_EQ(nullptr, arm->getArmature());
+    EXPECT_EQ(nullptr, arm->getParentBone());
+    EXPECT_EQ(nullptr, legSkin->getBone());
+    EXPECT_EQ(nullptr, batched->getBatchNode());
+    EXPECT_EQ(nullptr, loose->getParentBone());
+    EXPECT_EQ(nullptr, legTween->getAnimation());
+    legTween->update(0.1f);
+
+    CCSkin* blade = static_cast<CCSkin*>(sword->getBone("blade")->getDisplayRenderNode());
+    sword->visit();
+    batched->visit();
+    loose->update(0);
+    arm->update(0);
+    EXPECT_EQ(blade->getTextureAtlas(), sword->getTexureAtlasWithTexture(red)) << "its own atlas again";
+    CCSkin* batchedBlade = static_cast<CCSkin*>(batched->getBone("blade")->getDisplayRenderNode());
+    EXPECT_EQ(batchedBlade->getTextureAtlas(), batched->getTexureAtlasWithTexture(red));
+    for (CCObject* kept : std::initializer_list<CCObject*>{sword, arm, legSkin, legTween, batched, loose})
+        kept->release();
+}
+
+TEST_F(ArmatureTest, AnArmatureInUseIsNotBuiltAgain)
+{
+    registerArmature("hero", {{"body", "", 0, 0, {"a.png"}}});
+    struct Case
+    {
+        const char* name;
+        void (*use)(CCArmature*, CCNode*);
+        bool built;
+    };
+    const Case cases[] = {
+        {"unused", [](CCArmature*, CCNode*) {}, true},
+        {"drawn", [](CCArmature* a, CCNode*) { a->visit(); }, false},
+        {"in a tree", [](CCArmature* a, CCNode* parent) { parent->addChild(a); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CCNode* parent = CCNode::create();
+        CCArmature* armature = CCArmature::create("hero");
+        c.use(armature, parent);
+        lantern::test::StdoutCapture out;
+        EXPECT_EQ(c.built, armature->init("hero"));
+        EXPECT_EQ(!c.built, out.finish().find("is in use; it is not built again") != std::string::npos);
+        armature->visit();
+    }
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ArmatureNodeFixture.h"
+#include "cocoa/CCAutoreleasePool.h"
 
 using namespace lantern;
 using namespace lantern::extension;
@@ -168,3 +169,37 @@ TEST_F(BoneTest, ABoneIsNotAddedUnderItselfOrBelowItself)
 }
 
 }  // namespace
+
+// A parent bone outside any armature owns its child bones one way: whichever goes first, a pair
+// leaves nothing behind, and a child kept past its parent reads no parent.
+TEST_F(BoneTest, PairsOfBonesOutsideAnArmatureLeaveNothingBehind)
+{
+    CCPoolManager::sharedPoolManager()->pop();
+    CCPoolManager::sharedPoolManager()->push();
+    const int before = CCObject::s_livingCount.load();
+    for (bool childFirst : {true, false})
+    {
+        for (int i = 0; i < 100; i++)
+        {
+            CCBone* parent = new CCBone();
+            CCBone* child = new CCBone();
+            parent->init("p");
+            child->init("c");
+            ASSERT_TRUE(parent->addChildBone(child));
+            if (childFirst)
+            {
+                child->release();
+                parent->release();
+            }
+            else
+            {
+                parent->release();
+                EXPECT_EQ(nullptr, child->getParentBone());
+                child->release();
+            }
+        }
+    }
+    CCPoolManager::sharedPoolManager()->pop();
+    CCPoolManager::sharedPoolManager()->push();
+    EXPECT_EQ(before, CCObject::s_livingCount.load());
+}

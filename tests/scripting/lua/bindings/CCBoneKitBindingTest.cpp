@@ -158,6 +158,35 @@ TEST_F(CCBoneKitBindingTest, ObjectsOfADestroyedSkeletonAreDetached)
     expectCases(std::begin(cases), std::end(cases));
 }
 
+TEST_F(CCBoneKitBindingTest, PointersTheScriptCanCutReadNilAndOwnedObjectsAreRefused)
+{
+    load();
+    run("node = CCBoneKit:createByName('hero', '', 'hero'); node:retain(); arm = node:getArmature(); "
+        "second = Animation:new_local(arm); clip = node:getAnimation():getAnimationData('walk'); "
+        "event = FrameEvent('x'); event.armature = arm; event.bone = arm:getBone('arm'); "
+        "loose = Bone(); event.animationState = AnimationState:borrowObject()");
+    const Case cases[] = {
+        {"event.bone == arm:getBone('arm'), event.armature == arm", "true,true"},
+        {"clip:delete()", "error: object still in use in function 'delete'"},
+        {"clip:dispose()", "error: object still in use in function 'dispose'"},
+        // Taken by the script, the clip still goes with the skeleton, not with its value.
+        {"luab.takeownership(clip), collectgarbage('collect'), clip.name", "true,0,walk"},
+        {"(function() local b = arm:getBone('arm') b:dispose() return pcall(b.delete, b) end)()",
+         "false,object still in use in function 'delete'"},
+        {"(function() local d = AnimationData() d:dispose() d:delete() return 'freed' end)()", "freed"},
+    };
+    expectCases(std::begin(cases), std::end(cases));
+    run("node:cleanup(); node:release(); event.bone = loose; loose:delete()");
+    CCPoolManager::sharedPoolManager()->pop();
+    CCPoolManager::sharedPoolManager()->push();
+    const Case after[] = {
+        {"event.bone, event.armature", "nil,nil"},
+        {"second:advanceTime(0.1), second:gotoAndPlay('walk'), second:getIsPlaying()", "nil,nil,false"},
+        {"(function() second = nil; collectgarbage('collect') return 'collected' end)()", "collected"},
+    };
+    expectCases(std::begin(after), std::end(after));
+}
+
 TEST_F(CCBoneKitBindingTest, ManagerLoadsAtOnceAndInTheBackground)
 {
     const int baseline = handlerCount();

@@ -71,6 +71,22 @@ TEST_F(SimpleAudioEngineBindingTest, OneEngineOwnedFacadeWhateverLuaDrops)
     EXPECT_EQ("0.5", eval("(function() audio:setEffectsVolume(0.5) return audio:getEffectsVolume() end)()"));
 }
 
+TEST_F(SimpleAudioEngineBindingTest, AValueTakenBeforeTheEngineEndedStillWorks)
+{
+    run("component = CCComAudio:create(); audio:setEffectsVolume(0.25)");
+    for (int round = 0; round < 2; ++round)
+    {
+        if (round == 0)
+            run("component['end'](component)");
+        else
+            SimpleAudioEngine::end();
+        EXPECT_EQ(nullptr, LanternAudio::CDAudioManager::existingManager());
+        EXPECT_EQ("true,0.5", eval("rawequal(audio, SimpleAudioEngine:sharedEngine()), "
+                                   "(function() audio:setEffectsVolume(0.5) return audio:getEffectsVolume() end)()"))
+            << "round " << round;
+    }
+}
+
 TEST_F(SimpleAudioEngineBindingTest, NilPathFailsTheFileLookupAndReachesNoPlayer)
 {
     const char* const calls[] = {

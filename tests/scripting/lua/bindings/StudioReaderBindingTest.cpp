@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <rapidjson/document.h>
+
+#include "cocoa/CCAutoreleasePool.h"
 #include "extensions/Studio/Action/ActionManager.h"
 #include "extensions/Studio/ActionTimeline/CCActionTimelineCache.h"
 #include "extensions/Studio/ActionTimeline/CCNodeReader.h"
@@ -136,6 +139,28 @@ TEST_F(StudioReaderBindingTest, UiReaderAndActions)
         {"ActionObject:new_local():initWithDictionary(nil, nil)", argError("initWithDictionary", 2, "nil", "value")},
         {"ActionObject:new_local():initWithDictionary({}, nil)",
          argError("initWithDictionary", 2, "table", "const rapidjson::Value")},
+    };
+    expectCases(std::begin(cases), std::end(cases));
+}
+
+// A file loaded again replaces its actions: a value the script took from the first load is
+// left empty, or keeps playing the one it started (the scheduler holds a playing action).
+TEST_F(StudioReaderBindingTest, ActionsOfAFileLoadedAgainLeaveTheirValuesEmpty)
+{
+    rapidjson::Document doc;
+    doc.Parse(R"({"actionlist": [{"name": "a", "unittime": 0.1, "actionnodelist": []},
+                                  {"name": "b", "unittime": 0.1, "actionnodelist": []}]})");
+    ActionManager* manager = ActionManager::shareManager();
+    manager->initWithDictionary("ui/r.json", doc, nullptr);
+    run("am = ActionManager:shareManager(); a = am:getActionByName('r.json', 'a'); "
+        "b = am:getActionByName('r.json', 'b'); b:setLoop(true); b:play()");
+    manager->initWithDictionary("ui/r.json", doc, nullptr);
+    CCPoolManager::sharedPoolManager()->pop();
+    CCPoolManager::sharedPoolManager()->push();
+    const Case cases[] = {
+        {"a:play()", "error: invalid 'self' in function 'play'"},
+        {"b:isPlaying() ~= nil, b:getName(), rawequal(b, am:getActionByName('r.json', 'b'))", "true,b,false"},
+        {"b:stop()", ""},
     };
     expectCases(std::begin(cases), std::end(cases));
 }

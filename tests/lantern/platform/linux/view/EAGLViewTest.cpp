@@ -214,6 +214,9 @@ TEST(EAGLViewWindowTest, MousePressInTheWindowBeginsATouch)
     if (!surface) {
         GTEST_SKIP() << "no window could be opened";
     }
+    // Held to the end, as the video system is: the window's end would unload the GL driver
+    // (through EGL), whose allocations then show as leaks of no known library.
+    ASSERT_EQ(0, SDL_GL_LoadLibrary(nullptr)) << SDL_GetError();
     EAGLView* view = EAGLView::viewWithFrame(CCRect(0, 0, 40, 30), surface, kEAGLColorFormatRGBA8, 0x88F0, false,
                                              false, 0);
     ASSERT_NE(nullptr, view);
@@ -234,7 +237,6 @@ TEST(EAGLViewWindowTest, MousePressInTheWindowBeginsATouch)
     EXPECT_FLOAT_EQ(12, recorder.touches[0].xs[0]);
     EXPECT_FLOAT_EQ(7, recorder.touches[0].ys[0]);
     delete view;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(EAGLViewTest, DesktopKeysStandForTheDeviceKeys)

@@ -1,6 +1,7 @@
 #include "actions/CCAction.h"
 
 #include "base_nodes/CCNode.h"
+#include "platform/CCCommon.h"
 
 NS_CC_BEGIN
 
@@ -11,10 +12,7 @@ CCAction::CCAction()
 {
 }
 
-CCAction::~CCAction()
-{
-    holdTarget(nullptr);
-}
+CCAction::~CCAction() {}
 
 CCObject* CCAction::copyWithZone(CCZone* pZone)
 {
@@ -47,21 +45,57 @@ bool CCAction::isDone()
 
 void CCAction::startWithTarget(CCNode* pTarget)
 {
-    holdTarget(pTarget);
-    m_pOriginalTarget = m_pTarget = pTarget;
+    m_pTarget = pTarget;
+    m_pOriginalTarget = m_pTarget;
+}
+
+void CCAction::setTarget(CCNode* pTarget)
+{
+    m_pTarget = pTarget;
+}
+
+void CCAction::setOriginalTarget(CCNode* pOriginalTarget)
+{
+    m_pOriginalTarget = pOriginalTarget;
 }
 
 void CCAction::stop()
 {
     m_pTarget = nullptr;
-    holdTarget(nullptr);
 }
 
-void CCAction::holdTarget(CCNode* node)
+bool CCAction::isRunning() const
 {
-    CC_SAFE_RETAIN(node);
-    CC_SAFE_RELEASE(m_pHeldTarget);
-    m_pHeldTarget = node;
+    if (!m_pTarget)
+        return false;
+    if (m_bListed)
+        return true;
+    const CCAction* root = m_pRunRoot.get();
+    return root && root != this && root->m_bListed;
+}
+
+void CCAction::setListed(bool listed)
+{
+    m_bListed = listed;
+    if (listed)
+        m_pRunRoot.reset();
+}
+
+bool CCAction::takesOver(const CCAction* inner, CCNode* pTarget) const
+{
+    return inner != this && inner->isRunning() && inner->getTarget() != pTarget;
+}
+
+CCObject* CCAction::copyRunning(CCAction* inner)
+{
+    CCLOG("CCAction: the inner action already runs on another node: a copy of it runs here");
+    return inner->copy();
+}
+
+void CCAction::startInnerAction(CCAction* inner, CCNode* pTarget)
+{
+    inner->m_pRunRoot = m_pRunRoot ? m_pRunRoot : CCWeakRef<CCAction>(this);
+    inner->startWithTarget(pTarget);
 }
 
 void CCAction::step(float dt)

@@ -2,6 +2,7 @@
 #define LANTERN_ACTIONS_CCACTION_H
 
 #include "cocoa/CCObject.h"
+#include "cocoa/CCWeakRef.h"
 
 NS_CC_BEGIN
 
@@ -27,23 +28,57 @@ public:
     /** Delta time in seconds; the base only logs. */
     virtual void step(float dt);
 
-    CCNode* getTarget() const { return m_pTarget; }
-    void setTarget(CCNode* pTarget) { m_pTarget = pTarget; }
-    CCNode* getOriginalTarget() const { return m_pOriginalTarget; }
-    void setOriginalTarget(CCNode* pOriginalTarget) { m_pOriginalTarget = pOriginalTarget; }
+    CCNode* getTarget() const { return m_pTarget.get(); }
+    void setTarget(CCNode* pTarget);
+    CCNode* getOriginalTarget() const { return m_pOriginalTarget.get(); }
+    void setOriginalTarget(CCNode* pOriginalTarget);
     int getTag() const { return m_nTag; }
     void setTag(int nTag) { m_nTag = nTag; }
 
+    /** Started on a node, not stopped, and still run by an action manager (itself or the
+     *  outermost action it runs inside): a second target would take it from the first. */
+    bool isRunning() const;
+    /** Set by the action manager while it lists the action. */
+    void setListed(bool listed);
+
 protected:
-    CCNode* m_pOriginalTarget;
-    CCNode* m_pTarget;
+    /** The action that runs another inside it calls this to start it: an inner action that runs
+     *  on another node is left to it, and a copy, stored in the slot, runs here instead. */
+    template <typename T>
+    void startInner(T*& inner, CCNode* pTarget)
+    {
+        if (!inner)
+            return;
+        if (takesOver(inner, pTarget))
+        {
+            CCObject* copy = copyRunning(inner);
+            if (T* typed = dynamic_cast<T*>(copy))
+            {
+                inner->release();
+                inner = typed;
+            }
+            else
+            {
+                copy->release();
+            }
+        }
+        startInnerAction(inner, pTarget);
+    }
+
+    // Weak: the action manager holds the node an action runs on; an action a script keeps after
+    // its node ends reads null and does nothing.
+    CCWeakRef<CCNode> m_pOriginalTarget;
+    CCWeakRef<CCNode> m_pTarget;
     int m_nTag;
 
 private:
-    /** Referenced from start to stop: an action removed unstopped, which a script may still
-     *  step, never reaches a freed node. */
-    CCNode* m_pHeldTarget = nullptr;
-    void holdTarget(CCNode* node);
+    bool takesOver(const CCAction* inner, CCNode* pTarget) const;
+    CCObject* copyRunning(CCAction* inner);
+    void startInnerAction(CCAction* inner, CCNode* pTarget);
+
+    /** The outermost action this one last started inside; null when it ran on its own. */
+    CCWeakRef<CCAction> m_pRunRoot;
+    bool m_bListed = false;
 };
 
 NS_CC_END

@@ -62,6 +62,7 @@ void CCActionManager::removeActionAtIndex(unsigned int uIndex, _hashElement* pEl
         pElement->currentActionSalvaged = true;
     }
 
+    pAction->setListed(false);
     ccArrayRemoveObjectAtIndex(pElement->actions, uIndex, true);
 
     // Unsigned: may wrap below zero; the tick's increment brings it back.
@@ -134,16 +135,12 @@ void CCActionManager::addAction(CCAction* pAction, CCNode* pTarget, bool paused)
 {
     CCAssertOrReturn(pAction != nullptr, "pAction != __null");
     CCAssertOrReturn(pTarget != nullptr, "pTarget != __null");
-    // An action runs on one target at a time: a second would take it from the first mid-run.
-    if (CCObject* running = pAction->getOriginalTarget())
+    // An action runs on one target at a time, inside another action too: a second would take it
+    // from the first mid-run.
+    if (pAction->isRunning() && pAction->getTarget() != pTarget)
     {
-        _hashElement* pRunning = nullptr;
-        HASH_FIND_PTR(m_pTargets, &running, pRunning);
-        if (running != pTarget && pRunning && ccArrayContainsObject(pRunning->actions, pAction))
-        {
-            CCLOG("CCActionManager: the action already runs on another node");
-            return;
-        }
+        CCLOG("CCActionManager: the action already runs on another node");
+        return;
     }
 
     CCObject* target = static_cast<CCObject*>(pTarget);
@@ -163,6 +160,7 @@ void CCActionManager::addAction(CCAction* pAction, CCNode* pTarget, bool paused)
     CCAssertOrReturn(!ccArrayContainsObject(pElement->actions, pAction),
                      "! ccArrayContainsObject(pElement->actions, pAction)");
     ccArrayAppendObject(pElement->actions, pAction);
+    pAction->setListed(true);
 
     pAction->startWithTarget(pTarget);
 }
@@ -198,6 +196,10 @@ void CCActionManager::removeAllActionsFromTarget(CCObject* pTarget)
         pElement->currentActionSalvaged = true;
     }
 
+    for (unsigned int i = 0; i < pElement->actions->num; ++i)
+    {
+        static_cast<CCAction*>(pElement->actions->arr[i])->setListed(false);
+    }
     ccArrayRemoveAllObjects(pElement->actions);
     if (m_pCurrentTarget == pElement)
     {

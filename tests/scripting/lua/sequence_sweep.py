@@ -40,6 +40,9 @@ REPRO = [
     ("setparent_freed_parent", 4, {}),
     ("tableview_reload_in_count_handler", 3, {}),
     ("transition_as_child", 4, {}),
+    ("cycle_userobject_repeat", 8, {"CASE": "repeat"}),
+    ("cycle_userobject_repeat", 8, {"CASE": "delay"}),
+    ("cycle_userobject_repeat", 8, {"CASE": "targeted"}),
 ]
 
 SECONDS = 60            # per row; a hang runs into it

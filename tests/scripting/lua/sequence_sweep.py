@@ -43,6 +43,10 @@ REPRO = [
     ("cycle_userobject_repeat", 8, {"CASE": "repeat"}),
     ("cycle_userobject_repeat", 8, {"CASE": "delay"}),
     ("cycle_userobject_repeat", 8, {"CASE": "targeted"}),
+    ("userobject_self_then_replace", 12, {}),
+    ("children_array_written", 12, {}),
+    ("enter_chain_transition_finish", 5, {"EVENT": "enterTransitionFinish"}),
+    ("enter_chain_transition_finish", 5, {"EVENT": "enter"}),
 ]
 
 SECONDS = 60            # per row; a hang runs into it

@@ -44,7 +44,9 @@ REPRO = [
     ("cycle_userobject_repeat", 8, {"CASE": "delay"}),
     ("cycle_userobject_repeat", 8, {"CASE": "targeted"}),
     ("userobject_self_then_replace", 12, {}),
+    ("component_owner_freed", 5, {}),
     ("children_array_written", 12, {}),
+    ("clipping_stencil_is_itself", 5, {}),
     ("enter_chain_transition_finish", 5, {"EVENT": "enterTransitionFinish"}),
     ("enter_chain_transition_finish", 5, {"EVENT": "enter"}),
 ]

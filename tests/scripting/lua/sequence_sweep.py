@@ -49,6 +49,7 @@ REPRO = [
     ("clipping_stencil_is_itself", 5, {}),
     ("enter_chain_transition_finish", 5, {"EVENT": "enterTransitionFinish"}),
     ("enter_chain_transition_finish", 5, {"EVENT": "enter"}),
+    ("batch_remove_sprite_from_atlas", 5, {}),
 ]
 
 SECONDS = 60            # per row; a hang runs into it

@@ -6,9 +6,7 @@
 NS_CC_BEGIN
 
 CCAction::CCAction()
-    : m_pOriginalTarget(nullptr)
-    , m_pTarget(nullptr)
-    , m_nTag(kCCActionTagInvalid)
+    : m_nTag(kCCActionTagInvalid)
 {
 }
 
@@ -45,8 +43,8 @@ bool CCAction::isDone()
 
 void CCAction::startWithTarget(CCNode* pTarget)
 {
+    m_pTarget.setOriginal(pTarget);
     m_pTarget = pTarget;
-    m_pOriginalTarget = m_pTarget;
 }
 
 void CCAction::setTarget(CCNode* pTarget)
@@ -56,7 +54,7 @@ void CCAction::setTarget(CCNode* pTarget)
 
 void CCAction::setOriginalTarget(CCNode* pOriginalTarget)
 {
-    m_pOriginalTarget = pOriginalTarget;
+    m_pTarget.setOriginal(pOriginalTarget);
 }
 
 void CCAction::stop()
@@ -83,7 +81,7 @@ void CCAction::setListed(bool listed)
 
 bool CCAction::takesOver(const CCAction* inner, CCNode* pTarget) const
 {
-    return inner != this && inner->isRunning() && inner->getTarget() != pTarget;
+    return inner->getTarget() != pTarget && inner != this && inner->isRunning();
 }
 
 CCObject* CCAction::copyRunning(CCAction* inner)
@@ -94,7 +92,8 @@ CCObject* CCAction::copyRunning(CCAction* inner)
 
 void CCAction::startInnerAction(CCAction* inner, CCNode* pTarget)
 {
-    inner->m_pRunRoot = m_pRunRoot ? m_pRunRoot : CCWeakRef<CCAction>(this);
+    CCAction* root = m_pRunRoot.get();
+    inner->m_pRunRoot = root ? root : this;
     inner->startWithTarget(pTarget);
 }
 

@@ -1,6 +1,7 @@
 #ifndef LANTERN_ACTIONS_CCACTION_H
 #define LANTERN_ACTIONS_CCACTION_H
 
+#include "actions/CCActionTarget.h"
 #include "cocoa/CCObject.h"
 #include "cocoa/CCWeakRef.h"
 
@@ -29,8 +30,9 @@ public:
     virtual void step(float dt);
 
     CCNode* getTarget() const { return m_pTarget.get(); }
+    /** A node is the original target too from then on; null stops the target only. */
     void setTarget(CCNode* pTarget);
-    CCNode* getOriginalTarget() const { return m_pOriginalTarget.get(); }
+    CCNode* getOriginalTarget() const { return m_pTarget.original(); }
     void setOriginalTarget(CCNode* pOriginalTarget);
     int getTag() const { return m_nTag; }
     void setTag(int nTag) { m_nTag = nTag; }
@@ -66,9 +68,8 @@ protected:
     }
 
     // Weak: the action manager holds the node an action runs on; an action a script keeps after
-    // its node ends reads null and does nothing.
-    CCWeakRef<CCNode> m_pOriginalTarget;
-    CCWeakRef<CCNode> m_pTarget;
+    // its node ends reads null and does nothing. The original target is kept here too.
+    CCActionTarget m_pTarget;
     int m_nTag;
 
 private:
@@ -76,9 +77,9 @@ private:
     CCObject* copyRunning(CCAction* inner);
     void startInnerAction(CCAction* inner, CCNode* pTarget);
 
+    bool m_bListed = false;
     /** The outermost action this one last started inside; null when it ran on its own. */
     CCWeakRef<CCAction> m_pRunRoot;
-    bool m_bListed = false;
 };
 
 NS_CC_END

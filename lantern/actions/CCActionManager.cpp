@@ -13,6 +13,8 @@ struct _hashElement
 {
     ccArray* actions;
     CCObject* target;
+    // The target's weak block: alive while the element holds the target.
+    const CCWeakControl* targetControl;
     unsigned int actionIndex;
     CCAction* currentAction;
     bool currentActionSalvaged;
@@ -152,6 +154,7 @@ void CCActionManager::addAction(CCAction* pAction, CCNode* pTarget, bool paused)
         pElement->paused = paused;
         target->retain();
         pElement->target = target;
+        pElement->targetControl = target->weakControl();
         HASH_ADD_PTR(m_pTargets, target, pElement);
     }
 
@@ -309,6 +312,7 @@ void CCActionManager::update(float dt)
 
         if (!m_pCurrentTarget->paused)
         {
+            CCActionTarget::Stepping stepping(elt->targetControl);
             // The count is read on every step: actions added meanwhile are stepped in this tick.
             for (elt->actionIndex = 0; elt->actionIndex < elt->actions->num; ++(elt->actionIndex))
             {

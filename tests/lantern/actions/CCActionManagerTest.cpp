@@ -11,6 +11,7 @@
 #include "actions/CCDeccelAmplitude.h"
 #include "actions/CCEaseIn.h"
 #include "actions/CCFollow.h"
+#include "actions/CCMoveBy.h"
 #include "actions/CCRepeat.h"
 #include "actions/CCRepeatForever.h"
 #include "actions/CCReverseTime.h"
@@ -247,6 +248,21 @@ TEST_F(ActionManagerTest, ANodeWhoseUserObjectIsItsOwnActionIsFreedOnceItsAction
         mgr->removeAllActionsFromTarget(node);
         EXPECT_FALSE(watch);
     }
+}
+
+TEST_F(ActionManagerTest, AForcedTargetThatEndsMidRunIsReadAsGoneWhileItsHolderIsStepped)
+{
+    CCNode* forced = new CCNode();
+    CCMoveBy* move = CCMoveBy::create(1, CCPoint(10, 0));
+    mgr->addAction(CCTargetedAction::create(forced, move), a, false);
+    mgr->update(0.1f);
+    mgr->update(0.1f);
+    EXPECT_EQ(move->getTarget(), forced);
+    forced->release();  // the targeted action does not hold it
+    mgr->update(0.1f);  // steps a, which the manager holds: the forced target reads null
+    EXPECT_EQ(move->getTarget(), nullptr);
+    EXPECT_EQ(mgr->numberOfRunningActionsInTarget(a), 1u);
+    mgr->removeAllActions();
 }
 
 TEST_F(ActionManagerTest, WrappersStopTheirInnerActions)

@@ -830,7 +830,7 @@ CCObject* CCBSetSpriteFrame::copyWithZone(CCZone* pZone)
 void CCBSetSpriteFrame::update(float time)
 {
     // Frames belong to sprites: any other target is left alone.
-    CCSprite* pSprite = dynamic_cast<CCSprite*>(m_pTarget);
+    CCSprite* pSprite = dynamic_cast<CCSprite*>(m_pTarget.get());
     if (pSprite && mSpriteFrame)
         pSprite->setDisplayFrame(mSpriteFrame);
 }

@@ -204,7 +204,7 @@ public:
     virtual void update(float time) override
     {
         if (m_pTarget)
-            (m_pTarget->*Set)(mStartAngle + mDiffAngle * time);
+            (m_pTarget.get()->*Set)(mStartAngle + mDiffAngle * time);
     }
 
 private:

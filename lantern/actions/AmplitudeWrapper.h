@@ -55,7 +55,14 @@ public:
     virtual void startWithTarget(CCNode* pTarget) override
     {
         CCActionInterval::startWithTarget(pTarget);
-        m_pOther->startWithTarget(pTarget);
+        this->startInner(m_pOther, pTarget);
+    }
+
+    /** Stops the inner action, then the wrapper. */
+    virtual void stop() override
+    {
+        m_pOther->stop();
+        CCActionInterval::stop();
     }
 
     /** A wrapper of the same class around the inner action's reverse, over this duration. */

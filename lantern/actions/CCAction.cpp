@@ -1,20 +1,16 @@
 #include "actions/CCAction.h"
 
 #include "base_nodes/CCNode.h"
+#include "platform/CCCommon.h"
 
 NS_CC_BEGIN
 
 CCAction::CCAction()
-    : m_pOriginalTarget(nullptr)
-    , m_pTarget(nullptr)
-    , m_nTag(kCCActionTagInvalid)
+    : m_nTag(kCCActionTagInvalid)
 {
 }
 
-CCAction::~CCAction()
-{
-    holdTarget(nullptr);
-}
+CCAction::~CCAction() {}
 
 CCObject* CCAction::copyWithZone(CCZone* pZone)
 {
@@ -47,21 +43,58 @@ bool CCAction::isDone()
 
 void CCAction::startWithTarget(CCNode* pTarget)
 {
-    holdTarget(pTarget);
-    m_pOriginalTarget = m_pTarget = pTarget;
+    m_pTarget.setOriginal(pTarget);
+    m_pTarget = pTarget;
+}
+
+void CCAction::setTarget(CCNode* pTarget)
+{
+    m_pTarget = pTarget;
+}
+
+void CCAction::setOriginalTarget(CCNode* pOriginalTarget)
+{
+    m_pTarget.setOriginal(pOriginalTarget);
 }
 
 void CCAction::stop()
 {
     m_pTarget = nullptr;
-    holdTarget(nullptr);
 }
 
-void CCAction::holdTarget(CCNode* node)
+bool CCAction::isRunning() const
 {
-    CC_SAFE_RETAIN(node);
-    CC_SAFE_RELEASE(m_pHeldTarget);
-    m_pHeldTarget = node;
+    if (!m_pTarget)
+        return false;
+    if (m_bListed)
+        return true;
+    const CCAction* root = m_pRunRoot.get();
+    return root && root != this && root->m_bListed;
+}
+
+void CCAction::setListed(bool listed)
+{
+    m_bListed = listed;
+    if (listed)
+        m_pRunRoot.reset();
+}
+
+bool CCAction::takesOver(const CCAction* inner, CCNode* pTarget) const
+{
+    return inner->getTarget() != pTarget && inner != this && inner->isRunning();
+}
+
+CCObject* CCAction::copyRunning(CCAction* inner)
+{
+    CCLOG("CCAction: the inner action already runs on another node: a copy of it runs here");
+    return inner->copy();
+}
+
+void CCAction::startInnerAction(CCAction* inner, CCNode* pTarget)
+{
+    CCAction* root = m_pRunRoot.get();
+    inner->m_pRunRoot = root ? root : this;
+    inner->startWithTarget(pTarget);
 }
 
 void CCAction::step(float dt)

@@ -1,7 +1,9 @@
 #ifndef LANTERN_ACTIONS_CCACTION_H
 #define LANTERN_ACTIONS_CCACTION_H
 
+#include "actions/CCActionTarget.h"
 #include "cocoa/CCObject.h"
+#include "cocoa/CCWeakRef.h"
 
 NS_CC_BEGIN
 
@@ -27,23 +29,57 @@ public:
     /** Delta time in seconds; the base only logs. */
     virtual void step(float dt);
 
-    CCNode* getTarget() const { return m_pTarget; }
-    void setTarget(CCNode* pTarget) { m_pTarget = pTarget; }
-    CCNode* getOriginalTarget() const { return m_pOriginalTarget; }
-    void setOriginalTarget(CCNode* pOriginalTarget) { m_pOriginalTarget = pOriginalTarget; }
+    CCNode* getTarget() const { return m_pTarget.get(); }
+    /** A node is the original target too from then on; null stops the target only. */
+    void setTarget(CCNode* pTarget);
+    CCNode* getOriginalTarget() const { return m_pTarget.original(); }
+    void setOriginalTarget(CCNode* pOriginalTarget);
     int getTag() const { return m_nTag; }
     void setTag(int nTag) { m_nTag = nTag; }
 
+    /** Started on a node, not stopped, and still run by an action manager (itself or the
+     *  outermost action it runs inside): a second target would take it from the first. */
+    bool isRunning() const;
+    /** Set by the action manager while it lists the action. */
+    void setListed(bool listed);
+
 protected:
-    CCNode* m_pOriginalTarget;
-    CCNode* m_pTarget;
+    /** The action that runs another inside it calls this to start it: an inner action that runs
+     *  on another node is left to it, and a copy, stored in the slot, runs here instead. */
+    template <typename T>
+    void startInner(T*& inner, CCNode* pTarget)
+    {
+        if (!inner)
+            return;
+        if (takesOver(inner, pTarget))
+        {
+            CCObject* copy = copyRunning(inner);
+            if (T* typed = dynamic_cast<T*>(copy))
+            {
+                inner->release();
+                inner = typed;
+            }
+            else
+            {
+                copy->release();
+            }
+        }
+        startInnerAction(inner, pTarget);
+    }
+
+    // Weak: the action manager holds the node an action runs on; an action a script keeps after
+    // its node ends reads null and does nothing. The original target is kept here too.
+    CCActionTarget m_pTarget;
     int m_nTag;
 
 private:
-    /** Referenced from start to stop: an action removed unstopped, which a script may still
-     *  step, never reaches a freed node. */
-    CCNode* m_pHeldTarget = nullptr;
-    void holdTarget(CCNode* node);
+    bool takesOver(const CCAction* inner, CCNode* pTarget) const;
+    CCObject* copyRunning(CCAction* inner);
+    void startInnerAction(CCAction* inner, CCNode* pTarget);
+
+    bool m_bListed = false;
+    /** The outermost action this one last started inside; null when it ran on its own. */
+    CCWeakRef<CCAction> m_pRunRoot;
 };
 
 NS_CC_END

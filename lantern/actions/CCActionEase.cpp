@@ -33,7 +33,7 @@ CCObject* CCActionEase::copyWithZone(CCZone* pZone)
 void CCActionEase::startWithTarget(CCNode* pTarget)
 {
     CCActionInterval::startWithTarget(pTarget);
-    m_pInner->startWithTarget(m_pTarget);
+    startInner(m_pInner, m_pTarget.get());
 }
 
 void CCActionEase::stop()

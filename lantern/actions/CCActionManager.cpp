@@ -13,6 +13,8 @@ struct _hashElement
 {
     ccArray* actions;
     CCObject* target;
+    // The target's weak block: alive while the element holds the target.
+    const CCWeakControl* targetControl;
     unsigned int actionIndex;
     CCAction* currentAction;
     bool currentActionSalvaged;
@@ -62,6 +64,7 @@ void CCActionManager::removeActionAtIndex(unsigned int uIndex, _hashElement* pEl
         pElement->currentActionSalvaged = true;
     }
 
+    pAction->setListed(false);
     ccArrayRemoveObjectAtIndex(pElement->actions, uIndex, true);
 
     // Unsigned: may wrap below zero; the tick's increment brings it back.
@@ -134,16 +137,12 @@ void CCActionManager::addAction(CCAction* pAction, CCNode* pTarget, bool paused)
 {
     CCAssertOrReturn(pAction != nullptr, "pAction != __null");
     CCAssertOrReturn(pTarget != nullptr, "pTarget != __null");
-    // An action runs on one target at a time: a second would take it from the first mid-run.
-    if (CCObject* running = pAction->getOriginalTarget())
+    // An action runs on one target at a time, inside another action too: a second would take it
+    // from the first mid-run.
+    if (pAction->isRunning() && pAction->getTarget() != pTarget)
     {
-        _hashElement* pRunning = nullptr;
-        HASH_FIND_PTR(m_pTargets, &running, pRunning);
-        if (running != pTarget && pRunning && ccArrayContainsObject(pRunning->actions, pAction))
-        {
-            CCLOG("CCActionManager: the action already runs on another node");
-            return;
-        }
+        CCLOG("CCActionManager: the action already runs on another node");
+        return;
     }
 
     CCObject* target = static_cast<CCObject*>(pTarget);
@@ -155,6 +154,7 @@ void CCActionManager::addAction(CCAction* pAction, CCNode* pTarget, bool paused)
         pElement->paused = paused;
         target->retain();
         pElement->target = target;
+        pElement->targetControl = target->weakControl();
         HASH_ADD_PTR(m_pTargets, target, pElement);
     }
 
@@ -163,6 +163,7 @@ void CCActionManager::addAction(CCAction* pAction, CCNode* pTarget, bool paused)
     CCAssertOrReturn(!ccArrayContainsObject(pElement->actions, pAction),
                      "! ccArrayContainsObject(pElement->actions, pAction)");
     ccArrayAppendObject(pElement->actions, pAction);
+    pAction->setListed(true);
 
     pAction->startWithTarget(pTarget);
 }
@@ -198,6 +199,10 @@ void CCActionManager::removeAllActionsFromTarget(CCObject* pTarget)
         pElement->currentActionSalvaged = true;
     }
 
+    for (unsigned int i = 0; i < pElement->actions->num; ++i)
+    {
+        static_cast<CCAction*>(pElement->actions->arr[i])->setListed(false);
+    }
     ccArrayRemoveAllObjects(pElement->actions);
     if (m_pCurrentTarget == pElement)
     {
@@ -336,6 +341,7 @@ void CCActionManager::update(float dt)
 
         if (!m_pCurrentTarget->paused)
         {
+            CCActionTarget::Stepping stepping(elt->targetControl);
             // The count is read on every step: actions added meanwhile are stepped in this tick.
             for (elt->actionIndex = 0; elt->actionIndex < elt->actions->num; ++(elt->actionIndex))
             {

@@ -39,7 +39,7 @@ void CCActionTween::startWithTarget(CCNode* pTarget)
 
 void CCActionTween::update(float dt)
 {
-    if (CCActionTweenDelegate* delegate = dynamic_cast<CCActionTweenDelegate*>(m_pTarget))
+    if (CCActionTweenDelegate* delegate = dynamic_cast<CCActionTweenDelegate*>(m_pTarget.get()))
     {
         delegate->updateTweenAction(m_fTo - m_fDelta * (1 - dt), m_strKey.c_str());
     }

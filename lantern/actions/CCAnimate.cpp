@@ -131,7 +131,7 @@ void CCAnimate::startWithTarget(CCNode* pTarget)
 
 void CCAnimate::stop()
 {
-    CCSprite* pSprite = dynamic_cast<CCSprite*>(m_pTarget);
+    CCSprite* pSprite = dynamic_cast<CCSprite*>(m_pTarget.get());
     if (pSprite && m_pOrigFrame && m_pAnimation && m_pAnimation->getRestoreOriginalFrame())
     {
         pSprite->setDisplayFrame(m_pOrigFrame);
@@ -141,7 +141,7 @@ void CCAnimate::stop()
 
 void CCAnimate::update(float t)
 {
-    CCSprite* pSprite = dynamic_cast<CCSprite*>(m_pTarget);
+    CCSprite* pSprite = dynamic_cast<CCSprite*>(m_pTarget.get());
     if (!pSprite || !m_pAnimation)
     {
         return;

@@ -54,7 +54,7 @@ void CCBezierBy::update(float time)
     {
         const float x = bezierat(0, m_sConfig.controlPoint_1.x, m_sConfig.controlPoint_2.x, m_sConfig.endPosition.x, time);
         const float y = bezierat(0, m_sConfig.controlPoint_1.y, m_sConfig.controlPoint_2.y, m_sConfig.endPosition.y, time);
-        ccMoveStacked(m_pTarget, m_startPosition, m_previousPosition, CCPoint(x, y));
+        ccMoveStacked(m_pTarget.get(), m_startPosition, m_previousPosition, CCPoint(x, y));
     }
 }
 

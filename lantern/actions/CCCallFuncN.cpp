@@ -46,13 +46,13 @@ void CCCallFuncN::execute()
     const SEL_CallFuncN selector = m_pCallFuncN;
     if (selector && pSelectorTarget)
     {
-        (pSelectorTarget->*selector)(m_pTarget);
+        (pSelectorTarget->*selector)(m_pTarget.get());
     }
     if (m_nScriptHandler)
     {
         if (CCScriptEngineProtocol* pEngine = ccScriptEngine())
         {
-            pEngine->executeCallFuncActionEvent(this, m_pTarget);
+            pEngine->executeCallFuncActionEvent(this, m_pTarget.get());
         }
     }
 }

@@ -28,7 +28,7 @@ CCObject* CCFlipX::copyWithZone(CCZone* pZone)
 void CCFlipX::update(float time)
 {
     CC_UNUSED_PARAM(time);
-    if (CCSprite* pSprite = dynamic_cast<CCSprite*>(m_pTarget))
+    if (CCSprite* pSprite = dynamic_cast<CCSprite*>(m_pTarget.get()))
     {
         pSprite->setFlipX(m_bFlipX);
     }

@@ -28,7 +28,7 @@ CCObject* CCFlipY::copyWithZone(CCZone* pZone)
 void CCFlipY::update(float time)
 {
     CC_UNUSED_PARAM(time);
-    if (CCSprite* pSprite = dynamic_cast<CCSprite*>(m_pTarget))
+    if (CCSprite* pSprite = dynamic_cast<CCSprite*>(m_pTarget.get()))
     {
         pSprite->setFlipY(m_bFlipY);
     }

@@ -12,7 +12,6 @@ CCFollow::CCFollow()
     , rightBoundary(0.0f)
     , topBoundary(0.0f)
     , bottomBoundary(0.0f)
-    , m_pobFollowedNode(nullptr)
     , m_bBoundarySet(false)
     , m_bBoundaryFullyCovered(false)
 {
@@ -20,7 +19,6 @@ CCFollow::CCFollow()
 
 CCFollow::~CCFollow()
 {
-    CC_SAFE_RELEASE(m_pobFollowedNode);
 }
 
 CCFollow* CCFollow::create(CCNode* pFollowedNode, const CCRect& rect)
@@ -32,8 +30,6 @@ bool CCFollow::initWithTarget(CCNode* pFollowedNode, const CCRect& rect)
 {
     CCAssertOrReturn(pFollowedNode != nullptr, "pFollowedNode != __null", false);
 
-    pFollowedNode->retain();
-    CC_SAFE_RELEASE(m_pobFollowedNode);
     m_pobFollowedNode = pFollowedNode;
     m_bBoundarySet = !rect.equals(CCRectZero);
     m_bBoundaryFullyCovered = false;
@@ -80,8 +76,6 @@ CCObject* CCFollow::copyWithZone(CCZone* pZone)
         pZone = pNewZone = new CCZone(pRet);
     }
     CCAction::copyWithZone(pZone);
-    CC_SAFE_RETAIN(m_pobFollowedNode);
-    CC_SAFE_RELEASE(pRet->m_pobFollowedNode);
     pRet->m_pobFollowedNode = m_pobFollowedNode;
     pRet->m_bBoundarySet = m_bBoundarySet;
     pRet->m_bBoundaryFullyCovered = m_bBoundaryFullyCovered;

@@ -33,7 +33,8 @@ public:
     float bottomBoundary;
 
 protected:
-    CCNode* m_pobFollowedNode;
+    /** Weak: the follow ends when the followed node does. */
+    CCWeakRef<CCNode> m_pobFollowedNode;
     bool m_bBoundarySet;
     bool m_bBoundaryFullyCovered;
     CCPoint m_obHalfScreenSize;

@@ -49,7 +49,7 @@ void CCJumpBy::update(float t)
         float y = m_height * 4 * frac * (1 - frac);
         y += m_delta.y * t;
         const float x = m_delta.x * t;
-        ccMoveStacked(m_pTarget, m_startPosition, m_previousPos, CCPoint(x, y));
+        ccMoveStacked(m_pTarget.get(), m_startPosition, m_previousPos, CCPoint(x, y));
     }
 }
 

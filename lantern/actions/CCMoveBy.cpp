@@ -41,7 +41,7 @@ void CCMoveBy::update(float time)
 {
     if (m_pTarget)
     {
-        ccMoveStacked(m_pTarget, m_startPosition, m_previousPosition, m_positionDelta * time);
+        ccMoveStacked(m_pTarget.get(), m_startPosition, m_previousPosition, m_positionDelta * time);
     }
 }
 

@@ -99,7 +99,7 @@ void CCOrbitCamera::startWithTarget(CCNode* pTarget)
     {
         return;
     }
-    float r, zenith, azimuth;
+    float r = 0, zenith = 0, azimuth = 0;
     sphericalRadius(&r, &zenith, &azimuth);
     if (std::isnan(m_fRadius))
     {

@@ -41,7 +41,7 @@ void CCProgressFromTo::startWithTarget(CCNode* pTarget)
 
 void CCProgressFromTo::update(float time)
 {
-    if (CCProgressTimer* timer = dynamic_cast<CCProgressTimer*>(m_pTarget))
+    if (CCProgressTimer* timer = dynamic_cast<CCProgressTimer*>(m_pTarget.get()))
     {
         timer->setPercentage(m_fFrom + (m_fTo - m_fFrom) * time);
     }

@@ -44,7 +44,7 @@ void CCProgressTo::startWithTarget(CCNode* pTarget)
 
 void CCProgressTo::update(float time)
 {
-    if (CCProgressTimer* timer = dynamic_cast<CCProgressTimer*>(m_pTarget))
+    if (CCProgressTimer* timer = dynamic_cast<CCProgressTimer*>(m_pTarget.get()))
     {
         timer->setPercentage(m_fFrom + (m_fTo - m_fFrom) * time);
     }

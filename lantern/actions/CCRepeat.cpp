@@ -50,7 +50,7 @@ void CCRepeat::startWithTarget(CCNode* pTarget)
     m_uTotal = 0;
     m_fNextDt = endOfRepetition(0);
     CCActionInterval::startWithTarget(pTarget);
-    m_pInnerAction->startWithTarget(pTarget);
+    startInner(m_pInnerAction, pTarget);
 }
 
 void CCRepeat::stop()
@@ -103,7 +103,7 @@ void CCRepeat::finishRepetition()
     // The inner action is started again only for a repetition still to come.
     if (m_uTotal < m_uTimes)
     {
-        m_pInnerAction->startWithTarget(m_pTarget);
+        startInner(m_pInnerAction, m_pTarget.get());
         m_fNextDt = endOfRepetition(m_uTotal);
     }
 }

@@ -40,7 +40,7 @@ CCObject* CCRepeatForever::copyWithZone(CCZone* pZone)
 void CCRepeatForever::startWithTarget(CCNode* pTarget)
 {
     CCActionInterval::startWithTarget(pTarget);
-    m_pInnerAction->startWithTarget(pTarget);
+    startInner(m_pInnerAction, pTarget);
 }
 
 void CCRepeatForever::step(float dt)
@@ -49,11 +49,17 @@ void CCRepeatForever::step(float dt)
     if (m_pInnerAction->isDone())
     {
         const float diff = m_pInnerAction->getElapsed() - m_pInnerAction->getDuration();
-        m_pInnerAction->startWithTarget(m_pTarget);
+        startInner(m_pInnerAction, m_pTarget.get());
         // The first step only consumes the first tick; the second carries the overshoot.
         m_pInnerAction->step(0.0f);
         m_pInnerAction->step(diff);
     }
+}
+
+void CCRepeatForever::stop()
+{
+    m_pInnerAction->stop();
+    CCActionInterval::stop();
 }
 
 bool CCRepeatForever::isDone()

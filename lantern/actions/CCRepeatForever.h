@@ -23,6 +23,8 @@ public:
     virtual void startWithTarget(CCNode* pTarget) override;
     /** Carries the time that overshot the end of a round into the next one. */
     virtual void step(float dt) override;
+    /** Stops the inner action, then this one. */
+    virtual void stop() override;
     virtual bool isDone() override;
     /** Null when the inner action has no reverse. */
     virtual CCRepeatForever* reverse() override;

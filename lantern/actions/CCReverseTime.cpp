@@ -38,7 +38,7 @@ CCObject* CCReverseTime::copyWithZone(CCZone* pZone)
 void CCReverseTime::startWithTarget(CCNode* pTarget)
 {
     CCActionInterval::startWithTarget(pTarget);
-    m_pOther->startWithTarget(pTarget);
+    startInner(m_pOther, pTarget);
 }
 
 void CCReverseTime::stop()

@@ -72,8 +72,8 @@ CCObject* CCSpawn::copyWithZone(CCZone* pZone)
 void CCSpawn::startWithTarget(CCNode* pTarget)
 {
     CCActionInterval::startWithTarget(pTarget);
-    m_pOne->startWithTarget(pTarget);
-    m_pTwo->startWithTarget(pTarget);
+    startInner(m_pOne, pTarget);
+    startInner(m_pTwo, pTarget);
 }
 
 void CCSpawn::stop()

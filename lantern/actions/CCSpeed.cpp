@@ -52,7 +52,7 @@ void CCSpeed::startWithTarget(CCNode* pTarget)
     CCAction::startWithTarget(pTarget);
     if (m_pInnerAction)
     {
-        m_pInnerAction->startWithTarget(pTarget);
+        startInner(m_pInnerAction, pTarget);
     }
 }
 

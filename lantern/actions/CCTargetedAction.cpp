@@ -8,7 +8,6 @@ NS_CC_BEGIN
 
 CCTargetedAction::~CCTargetedAction()
 {
-    CC_SAFE_RELEASE(m_pForcedTarget);
     CC_SAFE_RELEASE(m_pAction);
 }
 
@@ -33,19 +32,20 @@ CCObject* CCTargetedAction::copyWithZone(CCZone* pZone)
 {
     ActionCopy<CCTargetedAction> copy(pZone);
     CCActionInterval::copyWithZone(copy.zone());
-    copy->initWithTarget(m_pForcedTarget, static_cast<CCFiniteTimeAction*>(m_pAction->copy()->autorelease()));
+    copy->initWithTarget(m_pForcedTarget.get(), static_cast<CCFiniteTimeAction*>(m_pAction->copy()->autorelease()));
     return copy.get();
 }
 
 void CCTargetedAction::startWithTarget(CCNode* pTarget)
 {
     CCActionInterval::startWithTarget(pTarget);
-    m_pAction->startWithTarget(m_pForcedTarget);
+    startInner(m_pAction, m_pForcedTarget.get());
 }
 
 void CCTargetedAction::stop()
 {
     m_pAction->stop();
+    CCActionInterval::stop();
 }
 
 void CCTargetedAction::update(float time)
@@ -55,12 +55,12 @@ void CCTargetedAction::update(float time)
 
 CCNode* CCTargetedAction::getForcedTarget()
 {
-    return m_pForcedTarget;
+    return m_pForcedTarget.get();
 }
 
 void CCTargetedAction::setForcedTarget(CCNode* pForcedTarget)
 {
-    ccRetainInto(m_pForcedTarget, pForcedTarget);
+    m_pForcedTarget = pForcedTarget;
 }
 
 NS_CC_END

@@ -9,7 +9,7 @@ NS_CC_BEGIN
 class CCTargetedAction : public CCActionInterval
 {
 public:
-    CCTargetedAction() : m_pForcedTarget(nullptr), m_pAction(nullptr) {}
+    CCTargetedAction() : m_pAction(nullptr) {}
     virtual ~CCTargetedAction();
 
     static CCTargetedAction* create(CCNode* pTarget, CCFiniteTimeAction* pAction);
@@ -18,7 +18,7 @@ public:
 
     virtual CCObject* copyWithZone(CCZone* pZone) override;
     virtual void startWithTarget(CCNode* pTarget) override;
-    /** Stops only the inner action; this action's own target stays set. */
+    /** Stops the inner action, then this one. */
     virtual void stop() override;
     virtual void update(float time) override;
 
@@ -26,7 +26,8 @@ public:
     virtual void setForcedTarget(CCNode* pForcedTarget);
 
 protected:
-    CCNode* m_pForcedTarget;
+    /** Weak: a node may keep the action that runs on it (a user object) without a cycle. */
+    CCWeakRef<CCNode> m_pForcedTarget;
     CCFiniteTimeAction* m_pAction;
 };
 

@@ -317,6 +317,21 @@ CCObject* CCNode::getUserObject() { return m_pUserObject; }
 
 void CCNode::setUserObject(CCObject* pUserObject)
 {
+    // The node owns its user object: one that owns the node (itself, a node above it, a node
+    // whose user object it is) would make a cycle that is never freed.
+    if (CCNode* node = dynamic_cast<CCNode*>(pUserObject))
+    {
+        bool ownsThis = node->m_pUserObject == this;
+        for (CCNode* n = this; n && !ownsThis; n = n->m_pParent)
+        {
+            ownsThis = n == node;
+        }
+        if (ownsThis)
+        {
+            CCLOG("CCNode: a node's user object may not be the node, a node above it, or a node that holds it as its user object");
+            return;
+        }
+    }
     CC_SAFE_RETAIN(pUserObject);
     CC_SAFE_RELEASE(m_pUserObject);
     m_pUserObject = pUserObject;
@@ -671,6 +686,8 @@ void CCNode::removeFromParentAndCleanup(bool cleanup)
 {
     if (m_pParent != nullptr)
     {
+        // The parent may hold the last reference.
+        CCObjectHold hold(this);
         m_pParent->removeChild(this, cleanup);
     }
 }
@@ -1205,24 +1222,6 @@ static void sendNodeEvent(CCNode* node, int event)
     }
 }
 
-// Calls fn on each child by index, the count read anew each step: children added meanwhile are
-// reached too. Each is held while fn runs; one that leaves the node then does not make the walk
-// skip the child after it.
-template <typename Fn>
-static void forEachChildLive(CCArray* children, Fn fn)
-{
-    for (unsigned int i = 0; children && i < children->count(); ++i)
-    {
-        CCNode* child = static_cast<CCNode*>(children->objectAtIndex(i));
-        CCObjectHold hold(child);
-        fn(child);
-        if ((i >= children->count() || children->objectAtIndex(i) != child) && !children->containsObject(child))
-        {
-            --i;  // unsigned: wraps below zero, the step brings it back
-        }
-    }
-}
-
 // Calls fn on each child by index (no handler runs there).
 template <typename Fn>
 static void forEachChildIn(CCArray* children, Fn fn)
@@ -1245,8 +1244,9 @@ void CCNode::onEnter()
         registerWithTouchDispatcher();
     }
     sendNodeEvent(this, kNodeEventEnter);
-    // A handler may take this node off the stage again: what is left then is not entered.
-    forEachChildLive(m_pChildren, [this](CCNode* child) {
+    // A handler may take this node off the stage again: what is left then is not entered. A
+    // child added meanwhile was entered by addChild.
+    forEachChild(this, [this](CCNode* child) {
         if (m_bRunning && !child->isRunning())
         {
             child->onEnter();
@@ -1260,7 +1260,8 @@ void CCNode::onEnter()
 
 void CCNode::onEnterTransitionDidFinish()
 {
-    forEachChildLive(m_pChildren, [](CCNode* child) { child->onEnterTransitionDidFinish(); });
+    // The children of the start: one added meanwhile has had the event from addChild.
+    forEachChild(this, [](CCNode* child) { child->onEnterTransitionDidFinish(); });
     sendNodeEvent(this, kNodeEventEnterTransitionDidFinish);
 }
 
@@ -1284,6 +1285,8 @@ void CCNode::onExit()
 
 void CCNode::cleanup()
 {
+    // The action manager or the scheduler may hold the last reference.
+    CCObjectHold hold(this);
     stopAllActions();
     unscheduleAllSelectors();
     forEachChild(this, [](CCNode* child) { child->cleanup(); });

@@ -30,6 +30,9 @@ public:
 
     /** The object, or null when none was given or it has ended. */
     T* get() const { return m_pControl && m_pControl->object ? m_pObject : nullptr; }
+    /** get(), without reading the shared block when `held` is it: for a caller that holds the
+     *  object `held` belongs to, which then cannot have ended (a hot path saves a memory read). */
+    T* getHeld(const CCWeakControl* held) const { return m_pControl == held ? m_pObject : get(); }
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     void reset() { drop(); }
@@ -37,6 +40,8 @@ public:
 private:
     void assign(T* object)
     {
+        if (object && object == get())
+            return;  // the same live object: nothing to count again
         CCWeakControl* control = object ? static_cast<CCObject*>(object)->weakControl() : nullptr;
         if (control)
             ++control->count;

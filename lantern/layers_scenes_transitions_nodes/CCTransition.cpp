@@ -55,6 +55,13 @@ bool CCTransitionScene::initWithDuration(float t, CCScene* scene)
     m_pInScene->retain();
 
     m_pOutScene = CCDirector::sharedDirector()->getRunningScene();
+    // A transition made while another runs goes from that one's incoming scene (from its
+    // outgoing one when both go to the same scene): one that held the running transition would
+    // hold every transition dropped before it.
+    if (CCTransitionScene* running = dynamic_cast<CCTransitionScene*>(m_pOutScene))
+    {
+        m_pOutScene = running->getInScene() != scene ? running->getInScene() : running->getOutScene();
+    }
     if (!m_pOutScene)
     {
         m_pOutScene = CCScene::create();

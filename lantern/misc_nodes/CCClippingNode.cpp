@@ -2,10 +2,12 @@
 
 #include "actions/ActionHelpers.h"
 #include "cocoa/CCArray.h"
+#include "cocoa/CCObjectHold.h"
 #include "math/gl_matrix.h"
 #include "misc_nodes/CCStencilLevel.h"
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
+#include "support/CCScopedFlag.h"
 
 NS_CC_BEGIN
 
@@ -70,52 +72,66 @@ void CCClippingNode::setStencil(CCNode* pStencil)
     {
         return;
     }
+    for (CCNode* n = this; pStencil && n; n = n->getParent())
+    {
+        if (n == pStencil)
+        {
+            CCLOG("CCClippingNode: the stencil may not be the node, a node above it or its scene");
+            return;
+        }
+    }
     if (m_bRunning && m_pStencil)
     {
-        m_pStencil->onExitTransitionDidStart();
-        m_pStencil->onExit();
+        withStencil([](CCNode* stencil) {
+            stencil->onExitTransitionDidStart();
+            stencil->onExit();
+        });
     }
     ccRetainInto(m_pStencil, pStencil);
     if (m_bRunning && m_pStencil)
     {
-        m_pStencil->onEnter();
-        m_pStencil->onEnterTransitionDidFinish();
+        withStencil([](CCNode* stencil) {
+            stencil->onEnter();
+            stencil->onEnterTransitionDidFinish();
+        });
     }
+}
+
+template <typename Fn>
+void CCClippingNode::withStencil(Fn fn)
+{
+    // A stencil whose walk comes back to this node (one that has become a node above it, or a
+    // clipping node whose stencil is this one) is walked once.
+    if (!m_pStencil || m_bStencilUnderWay)
+    {
+        return;
+    }
+    CCScopedFlag underWay(m_bStencilUnderWay);
+    CCObjectHold hold(m_pStencil);
+    fn(m_pStencil);
 }
 
 void CCClippingNode::onEnter()
 {
     CCNode::onEnter();
-    if (m_pStencil)
-    {
-        m_pStencil->onEnter();
-    }
+    withStencil([](CCNode* stencil) { stencil->onEnter(); });
 }
 
 void CCClippingNode::onEnterTransitionDidFinish()
 {
     CCNode::onEnterTransitionDidFinish();
-    if (m_pStencil)
-    {
-        m_pStencil->onEnterTransitionDidFinish();
-    }
+    withStencil([](CCNode* stencil) { stencil->onEnterTransitionDidFinish(); });
 }
 
 void CCClippingNode::onExitTransitionDidStart()
 {
-    if (m_pStencil)
-    {
-        m_pStencil->onExitTransitionDidStart();
-    }
+    withStencil([](CCNode* stencil) { stencil->onExitTransitionDidStart(); });
     CCNode::onExitTransitionDidStart();
 }
 
 void CCClippingNode::onExit()
 {
-    if (m_pStencil)
-    {
-        m_pStencil->onExit();
-    }
+    withStencil([](CCNode* stencil) { stencil->onExit(); });
     CCNode::onExit();
 }
 
@@ -134,13 +150,13 @@ void CCClippingNode::drawStencil()
     }
     kmGLPushMatrix();
     transform();
-    m_pStencil->visit();
+    withStencil([](CCNode* stencil) { stencil->visit(); });
     kmGLPopMatrix();
 }
 
 void CCClippingNode::visit()
 {
-    if (CCStencilLevel::knownStencilBits() < 1)
+    if (CCStencilLevel::knownStencilBits() < 1 || m_bStencilUnderWay)
     {
         CCNode::visit();
         return;

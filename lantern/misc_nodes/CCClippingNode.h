@@ -28,7 +28,8 @@ public:
     virtual void visit() override;
 
     CCNode* getStencil() const { return m_pStencil; }
-    /** While running, the old stencil leaves the scene and the new one enters it. */
+    /** While running, the old stencil leaves the scene and the new one enters it. The node
+     *  itself, a node above it or its scene is refused (a log line). */
     void setStencil(CCNode* pStencil);
     float getAlphaThreshold() const { return m_fAlphaThreshold; }
     void setAlphaThreshold(float fAlphaThreshold) { m_fAlphaThreshold = fAlphaThreshold; }
@@ -44,6 +45,11 @@ private:
     /** Visits the stencil under this node's transform, through the alpha-test program when
      *  the threshold is below 1. */
     void drawStencil();
+    /** Calls fn on the stencil, held, unless there is none or a walk of it is under way. */
+    template <typename Fn>
+    void withStencil(Fn fn);
+
+    bool m_bStencilUnderWay = false;
 };
 
 NS_CC_END

@@ -77,7 +77,6 @@ CCParticleSystem::CCParticleSystem()
     , m_pParticles(nullptr)
     , m_fEmitCounter(0)
     , m_uParticleIdx(0)
-    , m_pBatchNode(nullptr)
     , m_uAtlasIndex(0)
     , m_uAllocatedParticles(0)
     , m_bIsActive(true)
@@ -652,7 +651,8 @@ void CCParticleSystem::setTotalParticles(unsigned int totalParticles)
 
 void CCParticleSystem::setBatchNode(CCParticleBatchNode* batchNode)
 {
-    if (m_pBatchNode != batchNode)
+    m_bBatched = batchNode != nullptr;
+    if (m_pBatchNode.get() != batchNode)
     {
         m_pBatchNode = batchNode;
         if (batchNode)

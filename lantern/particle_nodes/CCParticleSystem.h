@@ -5,6 +5,7 @@
 
 #include "CCTextureProtocol.h"
 #include "base_nodes/CCNode.h"
+#include "cocoa/CCWeakRef.h"
 
 NS_CC_BEGIN
 
@@ -95,7 +96,7 @@ public:
     virtual void setRotation(float newRotation) override;
     virtual void setOpacityModifyRGB(bool bOpacityModifyRGB) override { m_bOpacityModifyRGB = bOpacityModifyRGB; }
 
-    virtual CCParticleBatchNode* getBatchNode() { return m_pBatchNode; }
+    virtual CCParticleBatchNode* getBatchNode() { return m_pBatchNode.get(); }
     virtual void setBatchNode(CCParticleBatchNode* batchNode);
     virtual unsigned int getAtlasIndex() { return m_uAtlasIndex; }
     virtual void setAtlasIndex(unsigned int index) { m_uAtlasIndex = index; }
@@ -252,7 +253,10 @@ protected:
     tCCParticle* m_pParticles;
     float m_fEmitCounter;
     unsigned int m_uParticleIdx;
-    CCParticleBatchNode* m_pBatchNode;
+    // Weak: the batch node holds the systems it draws; one that has ended reads null.
+    CCWeakRef<CCParticleBatchNode> m_pBatchNode;
+    /** Given a batch node (which may have ended since): its quads are not its own. */
+    bool m_bBatched = false;
     unsigned int m_uAtlasIndex;
     unsigned int m_uAllocatedParticles;
     bool m_bIsActive;

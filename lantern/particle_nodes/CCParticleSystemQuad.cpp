@@ -458,11 +458,13 @@ void CCParticleSystemQuad::setTotalParticles(unsigned int tp)
 
 void CCParticleSystemQuad::setBatchNode(CCParticleBatchNode* batchNode)
 {
-    if (m_pBatchNode == batchNode)
+    // A batch that has ended reads null, but the quads were its.
+    CCParticleBatchNode* oldBatch = m_pBatchNode.get();
+    const bool wasBatched = m_bBatched;
+    if (oldBatch == batchNode && (batchNode || !wasBatched))
     {
         return;
     }
-    CCParticleBatchNode* oldBatch = m_pBatchNode;
     CCParticleSystem::setBatchNode(batchNode);
 
     if (!batchNode)
@@ -473,10 +475,13 @@ void CCParticleSystemQuad::setBatchNode(CCParticleBatchNode* batchNode)
             return;
         }
         initIndices();
-        setTexture(oldBatch->getTexture());
+        if (oldBatch)
+        {
+            setTexture(oldBatch->getTexture());
+        }
         setupVBOandVAO();
     }
-    else if (!oldBatch)
+    else if (!wasBatched)
     {
         // Joining: the quads move into the batch's atlas.
         ccV3F_C4B_T2F_Quad* target = quadsInUse();

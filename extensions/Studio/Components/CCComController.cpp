@@ -31,7 +31,7 @@ bool CCComController::init()
 
 void CCComController::onEnter()
 {
-    if (m_pOwner != nullptr)
+    if (m_pOwner)
         m_pOwner->scheduleUpdate();
 }
 

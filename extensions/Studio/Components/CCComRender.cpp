@@ -88,13 +88,13 @@ CCObject* CCComRender::createInstance()
 
 void CCComRender::onEnter()
 {
-    if (m_pOwner != nullptr && m_pRender != nullptr)
+    if (m_pOwner && m_pRender != nullptr)
         m_pOwner->addChild(m_pRender);
 }
 
 void CCComRender::onExit()
 {
-    if (m_pOwner != nullptr && m_pRender != nullptr)
+    if (m_pOwner && m_pRender != nullptr)
         m_pOwner->removeChild(m_pRender, true);
 }
 

@@ -1,12 +1,12 @@
 #include "support/component/CCComponent.h"
 
+#include "base_nodes/CCNode.h"
 #include "cocoa/ccCreateIfInit.h"
 
 NS_CC_BEGIN
 
 CCComponent::CCComponent()
-    : m_pOwner(nullptr)
-    , m_bEnabled(true)
+    : m_bEnabled(true)
 {
 }
 
@@ -17,6 +17,11 @@ CCComponent::~CCComponent()
 CCComponent* CCComponent::create()
 {
     return ccCreateIfInit<CCComponent>([&](CCComponent* pRet) { return pRet->init(); });
+}
+
+void CCComponent::setOwner(CCNode* pOwner)
+{
+    m_pOwner = pOwner;
 }
 
 bool CCComponent::init()

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cocoa/CCObject.h"
+#include "cocoa/CCWeakRef.h"
 
 NS_CC_BEGIN
 
@@ -29,11 +30,13 @@ public:
 
     const char* getName() const { return m_strName.c_str(); }
     void setName(const char* pName) { m_strName = pName ? pName : ""; }
-    CCNode* getOwner() const { return m_pOwner; }
-    void setOwner(CCNode* pOwner) { m_pOwner = pOwner; }
+    /** Null once the owner has ended. */
+    CCNode* getOwner() const { return m_pOwner.get(); }
+    void setOwner(CCNode* pOwner);
 
 protected:
-    CCNode* m_pOwner;
+    // Weak: the owner holds its components.
+    CCWeakRef<CCNode> m_pOwner;
     std::string m_strName;
     bool m_bEnabled;
 };

@@ -322,9 +322,9 @@ TEST_F(IntervalTest, TargetedActionMovesTheForcedTargetWhileListedUnderItsNode)
     EXPECT_FLOAT_EQ(25, other->getPositionX());
     EXPECT_FLOAT_EQ(0, node->getPositionX());
     EXPECT_EQ(other, move->getTarget());
-    targeted->stop();
+    targeted->stop();  // the inner action, then the targeted one
     EXPECT_EQ(nullptr, move->getTarget());
-    EXPECT_EQ(node, targeted->getTarget());
+    EXPECT_EQ(nullptr, targeted->getTarget());
 }
 
 TEST_F(IntervalTest, NullInnerActionsAreRefusedAfterTheAssertion)

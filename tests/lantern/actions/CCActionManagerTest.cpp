@@ -4,13 +4,25 @@
 #include <string>
 #include <vector>
 
+#include "actions/CCAccelAmplitude.h"
+#include "actions/CCAccelDeccelAmplitude.h"
 #include "actions/CCActionInterval.h"
 #include "actions/CCActionManager.h"
+#include "actions/CCDeccelAmplitude.h"
+#include "actions/CCEaseIn.h"
 #include "actions/CCFollow.h"
+#include "actions/CCMoveBy.h"
+#include "actions/CCRepeat.h"
+#include "actions/CCRepeatForever.h"
+#include "actions/CCReverseTime.h"
+#include "actions/CCSequence.h"
+#include "actions/CCSpawn.h"
 #include "actions/CCSpeed.h"
+#include "actions/CCTargetedAction.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCSet.h"
+#include "cocoa/CCWeakRef.h"
 #include "support/ScopedLogLevel.h"
 #include "support/TestHelpers.h"
 
@@ -57,6 +69,22 @@ public:
     std::string name;
     int left = 0;
     std::function<void()> hook;
+};
+
+// A one-second interval action that records its last time fraction.
+class Fraction : public CCActionInterval
+{
+public:
+    static Fraction* make(float d)
+    {
+        Fraction* f = new Fraction();
+        f->initWithDuration(d);
+        f->autorelease();
+        return f;
+    }
+    void update(float t) override { last = t; }
+    CCActionInterval* reverse() override { return make(m_fDuration); }
+    float last = -1;
 };
 
 class ActionManagerTest : public ::testing::Test
@@ -174,26 +202,134 @@ TEST_F(ActionManagerTest, DoneActionsAreStoppedAndRemoved)
     EXPECT_EQ(a->retainCount(), 1u);  // the manager and the stopped actions let go
 }
 
-TEST_F(ActionManagerTest, AnActionHoldsItsNodeAndRunsOnOneAtATime)
+TEST_F(ActionManagerTest, TheManagerHoldsTheNodeTheActionDoesNotAndItRunsOnOneAtATime)
 {
     CCNode* node = new CCNode();
+    CCWeakRef<CCNode> watch(node);
     Scripted* x = Scripted::make("x");
     x->retain();
     mgr->addAction(x, node, false);
     mgr->addAction(x, b, false);  // refused: x runs on node
     EXPECT_EQ(mgr->numberOfRunningActionsInTarget(b), 0u);
     EXPECT_EQ(x->getOriginalTarget(), node);
-    mgr->removeAllActionsFromTarget(node);  // as a cleanup does: not stopped
-    node->release();                        // the action's reference keeps it
-    EXPECT_EQ(node->retainCount(), 1u);
+    node->release();  // the manager's reference keeps it
+    ASSERT_TRUE(watch);
+    mgr->removeAllActionsFromTarget(node);  // as a cleanup does: not stopped, and the node goes
+    EXPECT_FALSE(watch);
+    EXPECT_EQ(x->getTarget(), nullptr);
+    EXPECT_EQ(x->getOriginalTarget(), nullptr);
     g_log.clear();
-    x->step(0.1f);  // reaches a live node
+    x->step(0.1f);  // a script may still step it: no node to reach
     EXPECT_EQ(g_log, (std::vector<std::string>{"x.step"}));
-    mgr->addAction(x, b, false);  // running nowhere now: b may take it, and node goes
+    mgr->addAction(x, b, false);  // running nowhere now: b may take it
     EXPECT_EQ(x->getOriginalTarget(), b);
     EXPECT_EQ(mgr->numberOfRunningActionsInTarget(b), 1u);
     mgr->removeAllActions();
     x->release();
+}
+
+TEST_F(ActionManagerTest, ANodeWhoseUserObjectIsItsOwnActionIsFreedOnceItsActionsGo)
+{
+    const std::vector<std::pair<const char*, std::function<CCAction*(CCNode*)>>> cases = {
+        {"repeat forever", [](CCNode*) { return CCRepeatForever::create(Fraction::make(1)); }},
+        {"targeted at itself", [](CCNode* n) { return CCTargetedAction::create(n, Fraction::make(1)); }},
+        {"follow of itself", [](CCNode* n) { return CCFollow::create(n); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        CCNode* node = new CCNode();
+        CCWeakRef<CCNode> watch(node);
+        CCAction* action = c.second(node);
+        node->setUserObject(action);
+        mgr->addAction(action, node, false);
+        mgr->update(0.1f);
+        node->release();
+        mgr->removeAllActionsFromTarget(node);
+        EXPECT_FALSE(watch);
+    }
+}
+
+TEST_F(ActionManagerTest, AForcedTargetThatEndsMidRunIsReadAsGoneWhileItsHolderIsStepped)
+{
+    CCNode* forced = new CCNode();
+    CCMoveBy* move = CCMoveBy::create(1, CCPoint(10, 0));
+    mgr->addAction(CCTargetedAction::create(forced, move), a, false);
+    mgr->update(0.1f);
+    mgr->update(0.1f);
+    EXPECT_EQ(move->getTarget(), forced);
+    forced->release();  // the targeted action does not hold it
+    mgr->update(0.1f);  // steps a, which the manager holds: the forced target reads null
+    EXPECT_EQ(move->getTarget(), nullptr);
+    EXPECT_EQ(mgr->numberOfRunningActionsInTarget(a), 1u);
+    mgr->removeAllActions();
+}
+
+TEST_F(ActionManagerTest, WrappersStopTheirInnerActions)
+{
+    const std::vector<std::pair<const char*, std::function<CCAction*(CCActionInterval*)>>> cases = {
+        {"repeat forever", [](CCActionInterval* i) { return CCRepeatForever::create(i); }},
+        {"targeted", [this](CCActionInterval* i) { return CCTargetedAction::create(b, i); }},
+        {"accel amplitude", [](CCActionInterval* i) { return CCAccelAmplitude::create(i, 1); }},
+        {"deccel amplitude", [](CCActionInterval* i) { return CCDeccelAmplitude::create(i, 1); }},
+        {"accel-deccel amplitude", [](CCActionInterval* i) { return CCAccelDeccelAmplitude::create(i, 1); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        Fraction* inner = Fraction::make(1);
+        CCAction* outer = c.second(inner);
+        outer->startWithTarget(a);
+        ASSERT_NE(inner->getTarget(), nullptr);
+        outer->stop();
+        EXPECT_EQ(inner->getTarget(), nullptr);
+        EXPECT_EQ(outer->getTarget(), nullptr);
+    }
+}
+
+TEST_F(ActionManagerTest, AnInnerActionRunningOnAnotherNodeIsLeftToItAndACopyRunsInstead)
+{
+    using Make = std::function<CCAction*(CCFiniteTimeAction*)>;
+    const std::vector<std::pair<const char*, Make>> cases = {
+        {"sequence", [](CCFiniteTimeAction* m) { return CCSequence::createWithTwoActions(m, Fraction::make(1)); }},
+        {"spawn", [](CCFiniteTimeAction* m) { return CCSpawn::createWithTwoActions(Fraction::make(1), m); }},
+        {"ease", [](CCFiniteTimeAction* m) { return CCEaseIn::create(static_cast<CCActionInterval*>(m), 2); }},
+        {"speed", [](CCFiniteTimeAction* m) { return CCSpeed::create(static_cast<CCActionInterval*>(m), 1); }},
+        {"repeat", [](CCFiniteTimeAction* m) { return CCRepeat::create(m, 2); }},
+        {"repeat forever", [](CCFiniteTimeAction* m) { return CCRepeatForever::create(static_cast<CCActionInterval*>(m)); }},
+        {"reverse time", [](CCFiniteTimeAction* m) { return CCReverseTime::create(m); }},
+        {"targeted", [this](CCFiniteTimeAction* m) { return CCTargetedAction::create(b, m); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        lantern::test::StdoutCapture out;
+        Fraction* m = Fraction::make(10);
+        mgr->addAction(m, a, false);
+        CCAction* composite = c.second(m);
+        mgr->addAction(composite, b, false);
+        mgr->update(0.1f);
+        mgr->update(0.1f);
+        EXPECT_EQ(m->getTarget(), a);  // the first node keeps its action
+        EXPECT_EQ(mgr->numberOfRunningActionsInTarget(a), 1u);
+        EXPECT_NE(out.finish().find("already runs on another node"), std::string::npos);
+        mgr->removeAllActions();
+    }
+
+    // The other way round: an action running inside a composite is refused to a second node.
+    lantern::test::StdoutCapture out;
+    Fraction* m = Fraction::make(10);
+    mgr->addAction(CCSequence::createWithTwoActions(m, Fraction::make(1)), b, false);
+    mgr->update(0.1f);
+    ASSERT_EQ(m->getTarget(), b);
+    mgr->addAction(m, a, false);
+    EXPECT_EQ(mgr->numberOfRunningActionsInTarget(a), 0u);
+    EXPECT_EQ(m->getTarget(), b);
+    mgr->removeAllActions();
+    // Once its composite no longer runs, the action is free to run elsewhere.
+    mgr->addAction(m, a, false);
+    EXPECT_EQ(mgr->numberOfRunningActionsInTarget(a), 1u);
+    mgr->removeAllActions();
 }
 
 TEST_F(ActionManagerTest, PausedTargets)
@@ -256,21 +392,6 @@ TEST_F(ActionManagerTest, TagsAndMessages)
     mgr->removeAllActions();
 }
 
-// A one-second interval action that records its last time fraction.
-class Fraction : public CCActionInterval
-{
-public:
-    static Fraction* make(float d)
-    {
-        Fraction* f = new Fraction();
-        f->initWithDuration(d);
-        f->autorelease();
-        return f;
-    }
-    void update(float t) override { last = t; }
-    CCActionInterval* reverse() override { return make(m_fDuration); }
-    float last = -1;
-};
 
 TEST_F(ActionManagerTest, SpeedScalesTheInnerAction)
 {

@@ -13,6 +13,7 @@
 #include "effects/CCGridBase.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCWeakRef.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "layers_scenes_transitions_nodes/CCTransitionFade.h"
 #include "math/gl_matrix.h"
@@ -537,6 +538,97 @@ TEST_F(LifecycleTest, HandlersDuringARemovalOfAllChildren)
         CCPoolManager::sharedPoolManager()->pop();
         CCPoolManager::sharedPoolManager()->push();
     }
+}
+
+// A handler that adds a node with the same handler: the added node gets its events from addChild
+// only, so each walk reaches each node once and the chain ends.
+TEST_F(LifecycleTest, ANodeAddedDuringAWalkGetsItsEventFromAddChildOnly)
+{
+    for (int event : {0, 2})  // enter, enterTransitionFinish
+    {
+        SCOPED_TRACE(event);
+        engine = RecordingScriptEngine::install();
+        Probe* parent = Probe::make("p");
+        parent->retain();
+        Probe* first = Probe::make("a");
+        first->addScriptEventListener(NODE_EVENT, 1);
+        parent->addChild(first);
+        int added = 0;
+        engine->onCall = [&](const RecordingScriptEngine::Call& call) {
+            if (call.name == "executeNodeEvent" && call.event == event && added < 3)
+            {
+                Probe* n = Probe::make(std::string(1, static_cast<char>('b' + added++)));
+                n->addScriptEventListener(NODE_EVENT, 1);
+                parent->addChild(n);
+            }
+        };
+        parent->onEnter();
+        parent->onEnterTransitionDidFinish();
+        engine->onCall = nullptr;
+        std::map<std::string, int> count;
+        for (const std::string& e : events())
+        {
+            ++count[e];
+        }
+        const char* name = event == 0 ? ".enter" : ".enterTransitionFinish";
+        for (const char* n : {"a", "b", "c", "d"})
+        {
+            EXPECT_EQ(count[std::string(n) + name], 1) << n;
+        }
+        EXPECT_EQ(parent->getChildrenCount(), 4u);
+        parent->onExit();
+        parent->release();
+        CCPoolManager::sharedPoolManager()->pop();
+        CCPoolManager::sharedPoolManager()->push();
+    }
+}
+
+TEST_F(LifecycleTest, CleanupKeepsTheNodeItMayFreeForTheCall)
+{
+    // The scheduler's entry is the node's only holder; its cleanup handler runs after the
+    // unscheduling dropped it.
+    engine = RecordingScriptEngine::install();
+    CCNode* node = new CCNode();
+    node->addScriptEventListener(NODE_EVENT, 1);
+    CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(node, 0, false);
+    CCWeakRef<CCNode> watch(node);
+    node->release();
+    ASSERT_TRUE(watch);
+    node->cleanup();
+    EXPECT_EQ(engine->callsNamed("executeNodeEvent").size(), 1u);  // its cleanup event
+    CCPoolManager::sharedPoolManager()->pop();  // the call's hold goes with the frame's pool
+    CCPoolManager::sharedPoolManager()->push();
+    EXPECT_FALSE(watch);
+}
+
+TEST_F(NodeTest, AUserObjectThatWouldOwnItsNodeIsRefused)
+{
+    lantern::test::StdoutCapture out;
+    CCNode* top = CCNode::create();
+    CCNode* mid = CCNode::create();
+    CCNode* leaf = CCNode::create();
+    top->addChild(mid);
+    mid->addChild(leaf);
+    CCNode* other = CCNode::create();
+    other->setUserObject(leaf);
+    const std::vector<std::pair<const char*, CCObject*>> refused = {
+        {"itself", leaf}, {"its parent", mid}, {"a node above", top}, {"a node it is the user object of", other}};
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE(c.first);
+        leaf->setUserObject(c.second);
+        EXPECT_EQ(leaf->getUserObject(), nullptr);
+    }
+    // Below it, beside it, or any other object: kept.
+    CCNode* child = CCNode::create();
+    leaf->addChild(child);
+    for (CCObject* kept : std::vector<CCObject*>{child, CCNode::create(), CCArray::create()})
+    {
+        leaf->setUserObject(kept);
+        EXPECT_EQ(leaf->getUserObject(), kept);
+    }
+    leaf->setUserObject(nullptr);
+    EXPECT_EQ(out.lines().size(), refused.size());
 }
 
 TEST_F(LifecycleTest, NoEngineInstalledIsSafe)

@@ -43,6 +43,7 @@
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 #include "WindowSize.h"
+#include "cocoa/CCWeakRef.h"
 
 using namespace lantern;
 using lantern::test::RecordingScriptEngine;
@@ -184,6 +185,41 @@ TEST_F(TransitionTest, NullOrRunningIncomingSceneGivesNull)
     CCTransitionSceneOriented* o = CCTransitionSceneOriented::create(1, CCScene::create(), kCCTransitionOrientationDownOver);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->getOrientation(), 1);
+}
+
+// A transition made while another runs goes from that one's incoming scene, so a run of scene
+// changes through transitions, each dropping the one before, keeps none of the dropped ones.
+TEST_F(TransitionTest, ATransitionMadeWhileAnotherRunsKeepsNoneOfTheDroppedOnes)
+{
+    director->runWithScene(CCScene::create());
+    frame();
+    CCScene* last = nullptr;
+    CCWeakRef<CCScene> dropped;
+    for (int i = 0; i < 6; ++i)
+    {
+        CCScene* in = CCScene::create();
+        CCTransitionFade* t = CCTransitionFade::create(1, in);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(dynamic_cast<CCTransitionScene*>(t->getOutScene()), nullptr);
+        if (last)
+        {
+            EXPECT_EQ(t->getOutScene(), last);  // the running transition's incoming scene
+        }
+        if (i == 2)
+        {
+            dropped = t;
+        }
+        director->replaceScene(t);
+        frame();
+        frame();
+        last = in;
+    }
+    EXPECT_FALSE(dropped);  // not entered, so nothing but the director held it
+    // Again to the scene the running transition goes to: from that one's outgoing scene.
+    CCTransitionScene* running = static_cast<CCTransitionScene*>(director->getRunningScene());
+    CCTransitionFade* again = CCTransitionFade::create(1, running->getInScene());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getOutScene(), running->getOutScene());
 }
 
 struct MoveCase

@@ -281,4 +281,42 @@ TEST_F(ClippingNodeTest, StencilFollowsTheNodeInAndOutOfTheScene)
     stage->onExit();
 }
 
+TEST_F(ClippingNodeTest, AStencilThatWouldWalkBackToTheNodeIsWalkedOnce)
+{
+    lantern::test::StdoutCapture out;
+    CCNode* stage = CCNode::create();
+    CCNode* holder = CCNode::create();
+    CCClippingNode* clipper = CCClippingNode::create();
+    stage->addChild(holder);
+    holder->addChild(clipper);
+    for (CCNode* refused : {static_cast<CCNode*>(clipper), holder, stage})
+    {
+        clipper->setStencil(refused);
+        EXPECT_EQ(clipper->getStencil(), nullptr);
+    }
+    EXPECT_EQ(out.lines().size(), 3u);
+
+    // Two clipping nodes that are each other's stencil, and a stencil that becomes an ancestor
+    // later: the walks end.
+    CCClippingNode* other = CCClippingNode::create();
+    other->setStencil(clipper);
+    clipper->setStencil(other);
+    stage->onEnter();
+    EXPECT_TRUE(other->isRunning());
+    stage->visit();
+    stage->onExit();
+    EXPECT_FALSE(other->isRunning());
+    clipper->setStencil(nullptr);
+
+    CCNode* later = CCNode::create();
+    clipper->setStencil(later);
+    holder->removeChild(clipper, false);
+    later->addChild(clipper);
+    later->onEnter();
+    later->visit();
+    later->onExit();
+    EXPECT_FALSE(later->isRunning());
+    clipper->setStencil(nullptr);
+}
+
 }  // namespace

@@ -263,4 +263,21 @@ TEST_F(ParticleBatchNodeTest, ASystemOutlivingItsBatchDrawsAlone)
     s->release();
 }
 
+TEST_F(ParticleBatchNodeTest, ASystemGivenABatchItIsNotAChildOfIsLeftAloneWhenTheBatchEnds)
+{
+    CCParticleBatchNode* batch = CCParticleBatchNode::createWithTexture(tex, 8);
+    batch->retain();
+    CCParticleSystemQuad* s = tagged(4, 0);
+    s->retain();
+    s->setBatchNode(batch);  // as a script may: the batch does not list it
+    drainPool();
+    batch->release();
+    EXPECT_EQ(s->getBatchNode(), nullptr);
+    s->update(0.1f);
+    s->visit();
+    s->setBatchNode(nullptr);  // its own quads again
+    EXPECT_NE(s->getQuads(), nullptr);
+    s->release();
+}
+
 }  // namespace

@@ -47,6 +47,16 @@ REPRO = [
     ("bk_frameevent_bone_deleted", 5, {}),
     ("bone_dispose_delete", 5, {}),
     ("audio_engine_ended_then_used", 5, {}),
+    ("cycle_userobject_repeat", 8, {"CASE": "repeat"}),
+    ("cycle_userobject_repeat", 8, {"CASE": "delay"}),
+    ("cycle_userobject_repeat", 8, {"CASE": "targeted"}),
+    ("userobject_self_then_replace", 12, {}),
+    ("component_owner_freed", 5, {}),
+    ("children_array_written", 12, {}),
+    ("clipping_stencil_is_itself", 5, {}),
+    ("enter_chain_transition_finish", 5, {"EVENT": "enterTransitionFinish"}),
+    ("enter_chain_transition_finish", 5, {"EVENT": "enter"}),
+    ("batch_remove_sprite_from_atlas", 5, {}),
 ]
 
 SECONDS = 60            # per row; a hang runs into it

@@ -23,3 +23,14 @@ void luab_Lantern_CCNode_setParent(lua_State* L, CCNode* node, CCNode* parent)
         luab_error(L, "the node's parent holds it as a child in function 'setParent'", nullptr);
     node->setParent(parent);
 }
+
+CCArray* luab_Lantern_CCNode_getChildren(CCNode* node)
+{
+    CCArray* children = node->getChildren();
+    if (!children)
+        return nullptr;
+    CCArray* copy = new CCArray();
+    copy->initWithArray(children);
+    copy->autorelease();
+    return copy;
+}

@@ -4,6 +4,7 @@
 #include "scripting/lua/bindings/Lantern/CCSprite_manual.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteBatchNode.h"
+#include "textures/CCTextureAtlas.h"
 #include "textures/CCTextureCache.h"
 
 using namespace lantern;
@@ -24,6 +25,27 @@ bool allSprites(CCNode* node)
             return false;
     }
     return true;
+}
+
+unsigned int treeSize(CCNode* node)
+{
+    unsigned int size = 1;
+    CCObject* child = nullptr;
+    CCARRAY_FOREACH(node->getChildren(), child)
+    {
+        size += treeSize(static_cast<CCNode*>(child));
+    }
+    return size;
+}
+
+bool inTree(CCSpriteBatchNode* batch, CCNode* node)
+{
+    for (CCNode* n = node ? node->getParent() : nullptr; n; n = n->getParent())
+    {
+        if (n == batch)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -55,4 +77,33 @@ const char* luab_Lantern_CCSpriteBatchNode_loadable(lua_State* L, const char* fi
     if (!file || !CCTextureCache::sharedTextureCache()->addImage(file))
         luab_Lantern_refuse(L, "CCSpriteBatchNode::initWithTexture() - invalid tex");
     return file;
+}
+
+CCSprite* luab_Lantern_CCSpriteBatchNode_outOfTree(lua_State* L, CCSpriteBatchNode* batch, CCSprite* sprite)
+{
+    luab_Lantern_required(L, sprite, kNoSprite);
+    if (inTree(batch, sprite))
+        luab_Lantern_refuse(L, "CCSpriteBatchNode: the sprite is in the batch node's tree (removeChild takes it out)");
+    return sprite;
+}
+
+CCSprite* luab_Lantern_CCSpriteBatchNode_notPlaced(lua_State* L, CCSpriteBatchNode* batch, CCSprite* sprite)
+{
+    luab_Lantern_CCSpriteBatchNode_spriteTree(L, sprite);
+    if (batch->getDescendants()->containsObject(sprite))
+        luab_Lantern_refuse(L, "CCSpriteBatchNode: the sprite is in the batch node's atlas already");
+    return sprite;
+}
+
+CCSprite* luab_Lantern_CCSpriteBatchNode_indexable(lua_State* L, CCSpriteBatchNode* batch, CCSprite* sprite,
+                                                   unsigned int atlasIndex)
+{
+    luab_Lantern_CCSpriteBatchNode_spriteTree(L, sprite);
+    if (!inTree(batch, sprite))
+        luab_Lantern_refuse(L, "CCSpriteBatchNode: the sprite is not in the batch node's tree");
+    const unsigned int quads = batch->getTextureAtlas()->getTotalQuads();
+    const unsigned int size = treeSize(sprite);
+    if (atlasIndex > quads || size > quads - atlasIndex)
+        luab_Lantern_refuse(L, "CCSpriteBatchNode: the atlas index leaves the batch node's atlas");
+    return sprite;
 }

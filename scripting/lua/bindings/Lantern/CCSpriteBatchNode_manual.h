@@ -21,6 +21,18 @@ lantern::CCSprite* luab_Lantern_CCSpriteBatchNode_spriteTree(lua_State* L, lante
 lantern::CCSprite* luab_Lantern_CCSpriteBatchNode_placedSprite(lua_State* L, lantern::CCSpriteBatchNode* batch,
                                                                lantern::CCSprite* sprite);
 
+/** The sprite, when it is not in the batch node's tree (removeSpriteFromAtlas: one still drawn
+ *  there would keep an index the atlas no longer has). */
+lantern::CCSprite* luab_Lantern_CCSpriteBatchNode_outOfTree(lua_State* L, lantern::CCSpriteBatchNode* batch,
+                                                            lantern::CCSprite* sprite);
+/** The sprite, when it is a sprite tree not yet in the batch node's atlas (insertChild,
+ *  appendChild: a second quad for it would outlast its removal). */
+lantern::CCSprite* luab_Lantern_CCSpriteBatchNode_notPlaced(lua_State* L, lantern::CCSpriteBatchNode* batch,
+                                                            lantern::CCSprite* sprite);
+/** The sprite, when it is a sprite tree in the batch node's tree whose indices from atlasIndex
+ *  stay within the atlas (rebuildIndexInOrder). */
+lantern::CCSprite* luab_Lantern_CCSpriteBatchNode_indexable(lua_State* L, lantern::CCSpriteBatchNode* batch,
+                                                            lantern::CCSprite* sprite, unsigned int atlasIndex);
 /** The image file, when the texture cache can load it; a nil or unloadable file is refused with
  *  the batch node's own message before a batch node is built. */
 const char* luab_Lantern_CCSpriteBatchNode_loadable(lua_State* L, const char* file);

@@ -87,6 +87,16 @@ TEST_F(ComponentTest, AddGetRemoveByNameAndObject)
     EXPECT_FALSE(empty.remove(first));  // never had components
 }
 
+TEST_F(ComponentTest, TheOwnerIsNotHeldAndReadsNullOnceItEnds)
+{
+    Logged* c = Logged::make("c");
+    CCNode* owner = new CCNode();
+    c->setOwner(owner);
+    EXPECT_EQ(owner->retainCount(), 1u);
+    owner->release();
+    EXPECT_EQ(c->getOwner(), nullptr);
+}
+
 TEST_F(ComponentTest, UpdatesWithTheNodeAndRemoveAllEndsTheSchedule)
 {
     CCScheduler* sched = CCDirector::sharedDirector()->getScheduler();

@@ -102,6 +102,11 @@ TEST_F(CCNodeBindingTest, OverloadsFallBackAndReportTheLowestOverloadsError)
         {"local m = CCNode:create() m:setScaleX(2) return m:getScale()",
          "error: ASSERT FAILED ON LUA EXECUTE: CCNode#scale. ScaleX != ScaleY. Don't know which one to return"},
         {"local m = CCNode:create() return m:getChildren(), m:getChildrenCount()", "nil,0"},
+        // A copy: writes to it, or children added later, leave each other alone.
+        {"local m = CCNode:create() m:addChild(CCNode:create()) local a = m:getChildren() a:addObject(CCInteger:create(7)) "
+         "a:removeObjectAtIndex(0) m:addChild(CCNode:create()) return a:count(), m:getChildrenCount(), m:getChildren() ~= a",
+         "1,2,true"},
+        {"local m = CCNode:create() m:setUserObject(m) return m:getUserObject()", "nil"},
         {"local m, c = CCNode:create(), CCComponent:create() "
          "return m:addComponent(c), m:getComponent('') == c, m:removeComponent(c), m:removeComponent(nil)",
          "true,true,true,true"},

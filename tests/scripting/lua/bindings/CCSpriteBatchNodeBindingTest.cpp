@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "base_nodes/CCNode.h"
+#include "cocoa/CCArray.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteBatchNode.h"
 #include "textures/CCTextureAtlas.h"
@@ -96,6 +97,29 @@ TEST_F(CCSpriteBatchNodeBindingTest, SpritesInABatch)
     EXPECT_EQ("", run("batch:removeChildAtIndex(1, true)"));
     EXPECT_EQ(1u, batch->getChildrenCount());
     EXPECT_EQ(1u, batch->getTextureAtlas()->getTotalQuads());
+}
+
+TEST_F(CCSpriteBatchNodeBindingTest, BookkeepingRefusesASpriteWhosePlaceItWouldBreak)
+{
+    ASSERT_EQ("", run("batch = CCSpriteBatchNode:create(DIR .. 'sheet.png'); tex = batch:getTexture(); "
+                      "one = CCSprite:createWithTexture(tex); two = CCSprite:createWithTexture(tex); "
+                      "free = CCSprite:createWithTexture(tex); batch:addChild(one); batch:addChild(two)"));
+    const std::string refused = "error: ASSERT FAILED ON LUA EXECUTE: CCSpriteBatchNode: ";
+    const Case cases[] = {
+        {"batch:removeSpriteFromAtlas(one)", refused + "the sprite is in the batch node's tree (removeChild takes it out)"},
+        {"batch:appendChild(one)", refused + "the sprite is in the batch node's atlas already"},
+        {"batch:insertChild(two, 0)", refused + "the sprite is in the batch node's atlas already"},
+        {"batch:rebuildIndexInOrder(one, 1000)", refused + "the atlas index leaves the batch node's atlas"},
+        {"batch:rebuildIndexInOrder(two, 2)", refused + "the atlas index leaves the batch node's atlas"},
+        {"batch:rebuildIndexInOrder(free, 0)", refused + "the sprite is not in the batch node's tree"},
+        {"batch:rebuildIndexInOrder(two, 1), one:getAtlasIndex(), two:getAtlasIndex()", "2,0,1"},
+        {"batch:removeSpriteFromAtlas(free)", ""},  // not in the tree: nothing of the batch changes
+    };
+    expectCases(std::begin(cases), std::end(cases));
+    CCSpriteBatchNode* batch = global<CCSpriteBatchNode>("batch");
+    EXPECT_EQ(2u, batch->getTextureAtlas()->getTotalQuads());
+    EXPECT_EQ(2u, batch->getDescendants()->count());
+    batch->visit();
 }
 
 TEST_F(CCSpriteBatchNodeBindingTest, BookkeepingRefusesTreesWithOtherNodes)

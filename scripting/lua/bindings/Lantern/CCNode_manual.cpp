@@ -2,6 +2,7 @@
 
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "scripting/lua/luab/luab.h"
 
 using namespace lantern;
@@ -29,8 +30,5 @@ CCArray* luab_Lantern_CCNode_getChildren(CCNode* node)
     CCArray* children = node->getChildren();
     if (!children)
         return nullptr;
-    CCArray* copy = new CCArray();
-    copy->initWithArray(children);
-    copy->autorelease();
-    return copy;
+    return ccCreateIfInit<CCArray>([&](CCArray* copy) { return copy->initWithArray(children); });
 }

@@ -148,6 +148,16 @@ void luab_dropscriptref(lua_State* L, unsigned int id, const char* fname)
     lua_pop(L, 1);
 }
 
+bool luab_hasscriptref(lua_State* L, unsigned int id)
+{
+    pushscriptrefs(L);
+    lua_pushnumber(L, id);
+    lua_rawget(L, -2);
+    const bool owned = lua_tonumber(L, -1) >= 1;
+    lua_pop(L, 2);
+    return owned;
+}
+
 void luab_forgetscriptrefs(lua_State* L, unsigned int id)
 {
     pushscriptrefs(L);

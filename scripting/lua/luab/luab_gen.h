@@ -244,6 +244,8 @@ void luab_keepview(lua_State* L, int view, void* owner);
  */
 void luab_addscriptref(lua_State* L, unsigned int id);
 void luab_dropscriptref(lua_State* L, unsigned int id, const char* fname);
+/** Whether the script owns a reference to the object: `delete` spends only one of those. */
+bool luab_hasscriptref(lua_State* L, unsigned int id);
 /** Forgets the script's references to an object that is being destroyed. */
 void luab_forgetscriptrefs(lua_State* L, unsigned int id);
 

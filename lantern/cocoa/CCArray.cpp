@@ -5,6 +5,7 @@
 
 #include "cocoa/CCDataVisitor.h"
 #include "cocoa/CCNestingGuard.h"
+#include "cocoa/CCReleaseQueue.h"
 #include "platform/CCFileUtils.h"
 
 NS_CC_BEGIN
@@ -21,6 +22,14 @@ CCArray::CCArray(unsigned int capacity) : data(nullptr)
 
 CCArray::~CCArray()
 {
+    if (data)
+    {
+        while (data->num > 0)
+        {
+            --data->num;
+            CCReleaseQueue::release(data->arr[data->num]);
+        }
+    }
     ccArrayFree(data);
 }
 

@@ -17,6 +17,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <lua.hpp>
+
+#include "CCDirector.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCObjectCensus.h"
+#include "extensions/Studio/Action/ActionManager.h"
+#include "extensions/Studio/Armature/utils/CCArmatureDataManager.h"
+#include "extensions/Studio/Armature/utils/CCDataReaderHelper.h"
+#include "extensions/Studio/Armature/utils/CCSpriteFrameCacheHelper.h"
+#include "extensions/Studio/Reader/GUIReader.h"
 #include "platform/CCCommon.h"
 #include "platform/CCVersion.h"
 #include "platform/linux/HostDefaultsStore.h"
@@ -27,7 +37,9 @@
 #include "platform/linux/gl/GLSurface.h"
 #include "proj.linux/AppController.h"
 #include "proj.linux/PlayerOptions.h"
+#include "scripting/lua/lantern_support/CCLuaEngine.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
+#include "scripting/lua/lantern_support/luab_fix.h"
 #include "sources/AppDelegate.h"
 #include "support/ShutdownRegistry.h"
 
@@ -188,6 +200,29 @@ bool hasDisplay()
     return false;
 }
 
+// The census's teardown: a game its frame limit stopped ends its director as one that ends
+// itself does, the script lets go of what it owns, Lua collects what it no longer reaches and
+// the caches are emptied. What the census counts after it is
+// what nothing can free.
+void tearDownForCensus()
+{
+    host::HostMainLoop& loop = host::HostMainLoop::shared();
+    if (!loop.quitRequested() && loop.hasFrameTimer()) {
+        CCDirector::sharedDirector()->end();
+        loop.turn();
+    }
+    lua_State* L = CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState();
+    luabfix_release_script_refs(L);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    // The caches a script can purge, as the director's end purges the engine's own.
+    extension::CCArmatureDataManager::purge();
+    extension::CCDataReaderHelper::purge();
+    extension::CCSpriteFrameCacheHelper::purge();
+    extension::ActionManager::purge();
+    extension::GUIReader::purge();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -218,6 +253,12 @@ int main(int argc, char** argv)
     }
     populateHeap(kPopulatedHeap);
     host::HostSettings& settings = host::HostSettings::shared();
+    // Test runs: count live objects by class from the first one on; the count left after the
+    // game has ended is printed at exit.
+    const bool census = settings.getBool("object.census", false);
+    if (census) {
+        CCObjectCensus::enable();
+    }
     settings.set("files.resource_root", gameDir);
     // Each game keeps its own saved data unless a setting names the id.
     settings.set(host::HostPaths::kAppIdKey,
@@ -262,6 +303,9 @@ int main(int argc, char** argv)
                 status = 1;
             }
         }
+        if (census) {
+            tearDownForCensus();
+        }
         // However the loop ended: every worker, connection and pool ends here, while the script
         // engine and the GL context still live; nothing after main calls into either.
         ShutdownRegistry::shutDown();
@@ -269,6 +313,11 @@ int main(int argc, char** argv)
         host::HostMainLoop::shared().reset();
     }
     host::HostDefaultsStore::flushShared();
+    if (census) {
+        CCPoolManager::purgePoolManager();  // what the end autoreleased
+        std::fputs(CCObjectCensus::report().c_str(), stdout);
+        std::fflush(stdout);
+    }
     if (s_signalled) {
         return 128 + s_signal;
     }

@@ -158,6 +158,23 @@ bool luab_hasscriptref(lua_State* L, unsigned int id)
     return owned;
 }
 
+std::vector<std::pair<unsigned int, int>> luab_takescriptrefs(lua_State* L)
+{
+    std::vector<std::pair<unsigned int, int>> refs;
+    pushscriptrefs(L);
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0)
+    {
+        refs.emplace_back(static_cast<unsigned int>(lua_tonumber(L, -2)), static_cast<int>(lua_tonumber(L, -1)));
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    lua_pushstring(L, kScriptRefs);
+    lua_newtable(L);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    return refs;
+}
+
 void luab_forgetscriptrefs(lua_State* L, unsigned int id)
 {
     pushscriptrefs(L);

@@ -17,16 +17,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <lua.hpp>
-
-#include "CCDirector.h"
-#include "cocoa/CCAutoreleasePool.h"
-#include "cocoa/CCObjectCensus.h"
-#include "extensions/Studio/Action/ActionManager.h"
-#include "extensions/Studio/Armature/utils/CCArmatureDataManager.h"
-#include "extensions/Studio/Armature/utils/CCDataReaderHelper.h"
-#include "extensions/Studio/Armature/utils/CCSpriteFrameCacheHelper.h"
-#include "extensions/Studio/Reader/GUIReader.h"
 #include "platform/CCCommon.h"
 #include "platform/CCVersion.h"
 #include "platform/linux/HostDefaultsStore.h"
@@ -36,10 +26,9 @@
 #include "platform/linux/HostSettings.h"
 #include "platform/linux/gl/GLSurface.h"
 #include "proj.linux/AppController.h"
+#include "proj.linux/CensusRun.h"
 #include "proj.linux/PlayerOptions.h"
-#include "scripting/lua/lantern_support/CCLuaEngine.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
-#include "scripting/lua/lantern_support/luab_fix.h"
 #include "sources/AppDelegate.h"
 #include "support/ShutdownRegistry.h"
 
@@ -200,29 +189,6 @@ bool hasDisplay()
     return false;
 }
 
-// The census's teardown: a game its frame limit stopped ends its director as one that ends
-// itself does, the script lets go of what it owns, Lua collects what it no longer reaches and
-// the caches are emptied. What the census counts after it is
-// what nothing can free.
-void tearDownForCensus()
-{
-    host::HostMainLoop& loop = host::HostMainLoop::shared();
-    if (!loop.quitRequested() && loop.hasFrameTimer()) {
-        CCDirector::sharedDirector()->end();
-        loop.turn();
-    }
-    lua_State* L = CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState();
-    luabfix_release_script_refs(L);
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    // The caches a script can purge, as the director's end purges the engine's own.
-    extension::CCArmatureDataManager::purge();
-    extension::CCDataReaderHelper::purge();
-    extension::CCSpriteFrameCacheHelper::purge();
-    extension::ActionManager::purge();
-    extension::GUIReader::purge();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -253,12 +219,7 @@ int main(int argc, char** argv)
     }
     populateHeap(kPopulatedHeap);
     host::HostSettings& settings = host::HostSettings::shared();
-    // Test runs: count live objects by class from the first one on; the count left after the
-    // game has ended is printed at exit.
-    const bool census = settings.getBool("object.census", false);
-    if (census) {
-        CCObjectCensus::enable();
-    }
+    const bool census = CensusRun::begin();
     settings.set("files.resource_root", gameDir);
     // Each game keeps its own saved data unless a setting names the id.
     settings.set(host::HostPaths::kAppIdKey,
@@ -304,7 +265,7 @@ int main(int argc, char** argv)
             }
         }
         if (census) {
-            tearDownForCensus();
+            CensusRun::tearDown();
         }
         // However the loop ended: every worker, connection and pool ends here, while the script
         // engine and the GL context still live; nothing after main calls into either.
@@ -314,9 +275,7 @@ int main(int argc, char** argv)
     }
     host::HostDefaultsStore::flushShared();
     if (census) {
-        CCPoolManager::purgePoolManager();  // what the end autoreleased
-        std::fputs(CCObjectCensus::report().c_str(), stdout);
-        std::fflush(stdout);
+        CensusRun::report();
     }
     if (s_signalled) {
         return 128 + s_signal;

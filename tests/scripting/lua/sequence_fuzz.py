@@ -8,7 +8,8 @@ set SEEDS below when absent. A run holds as a sweep row does (it ends by itself,
 report, its object census back at the start) and must reach its last step ("fuzz done").
 Seeds run J at a time (2) until all have run or M minutes (unbounded when absent) have passed.
 A failing seed is run again to see that it repeats, then shrunk: steps are left out (FUZZ_KEEP)
-while the run still fails the same way, and the steps left are printed with what they did.
+while the run still fails the same way, and the steps left are printed with what they did (one
+seed of each way of failing; the others are listed).
 "sequence_fuzz ok (S seeds, N steps, T s)" follows when every seed holds.
 """
 
@@ -42,9 +43,19 @@ def parse_seeds(text):
     return seeds
 
 
-def kind(how):
-    """What a failure is, without the figures that change between runs."""
-    return re.sub(r"0x[0-9a-f]+|\d+", "#", how)[:60]
+def kind(how, output):
+    """What a failure is, without the figures that change between runs: its first line and, for a
+    sanitizer report, the first engine function on its stack."""
+    where = ""
+    report = output.find("ERROR: AddressSanitizer")
+    if report < 0:
+        report = output.find("runtime error:")
+    if report >= 0:
+        for name in re.findall(r"#\d+ 0x[0-9a-f]+ in (\S+)", output[report:report + 20000]):
+            if not re.match(r"(__|operator |std::|lua_|luaD_|luaV_)", name):
+                where = " in " + name
+                break
+    return re.sub(r"0x[0-9a-f]+|\d+", "#", how)[:60] + where
 
 
 class Fuzz:
@@ -69,11 +80,11 @@ class Fuzz:
 
     def shrink(self, seed, how):
         """The fewest steps found that still fail as HOW does."""
-        want = kind(how)
+        want = how
 
         def fails(trial):
-            held, got, _ = self.once(seed, trial, "/shrink")
-            return not held and kind(got) == want
+            held, got, text = self.once(seed, trial, "/shrink")
+            return not held and kind(got, text) == want
 
         # The shortest failing prefix first (the steps after the fault's last one are never
         # needed), then chunks of it left out, halving the chunk when none can go.
@@ -142,18 +153,23 @@ def main(argv):
             for f in done:
                 seed = running.pop(f)
                 ran += 1
-                held, how, _ = f.result()
+                held, how, text = f.result()
                 if not held:
                     print("seed %d FAILS: %s" % (seed, how))
                     sys.stdout.flush()
-                    failed.append((seed, how))
+                    failed.append((seed, kind(how, text)))
+    shrunk = {}
     for seed, how in failed:
-        again, how2, _ = fuzz.once(seed, None, "/again")
+        if how in shrunk:
+            print("seed %d: fails as seed %d does" % (seed, shrunk[how]))
+            continue
+        again, how2, text = fuzz.once(seed, None, "/again")
         if again:
             print("seed %d: held when run again: a fault that does not repeat (%s)" % (seed, how))
             continue
-        steps, done = fuzz.shrink(seed, how2)
-        print("seed %d: %s\n  shrunk to steps %s:" % (seed, how2, ",".join(str(s) for s in steps)))
+        shrunk[how] = seed
+        steps, done = fuzz.shrink(seed, kind(how2, text))
+        print("seed %d: %s\n  shrunk to steps %s:" % (seed, kind(how2, text), ",".join(str(s) for s in steps)))
         for line in done:
             print("    " + line)
     seconds = time.time() - started

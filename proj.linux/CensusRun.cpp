@@ -8,6 +8,8 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCObjectCensus.h"
 #include "extensions/Studio/Action/ActionManager.h"
+#include "extensions/Studio/ActionTimeline/CCActionTimelineCache.h"
+#include "extensions/Studio/ActionTimeline/CCNodeReader.h"
 #include "extensions/Studio/Armature/utils/CCArmatureDataManager.h"
 #include "extensions/Studio/Armature/utils/CCDataReaderHelper.h"
 #include "extensions/Studio/Armature/utils/CCSpriteFrameCacheHelper.h"
@@ -46,6 +48,8 @@ void CensusRun::tearDown()
     extension::CCSpriteFrameCacheHelper::purge();
     extension::ActionManager::purge();
     extension::GUIReader::purge();
+    studio::timeline::NodeReader::destroyInstance();
+    studio::timeline::ActionTimelineCache::destroyInstance();
 }
 
 void CensusRun::report()

@@ -44,8 +44,9 @@ def parse_seeds(text):
 
 
 def kind(how, output):
-    """What a failure is, without the figures that change between runs: its first line and, for a
-    sanitizer report, the first engine function on its stack."""
+    """What a failure is, without the figures that change between runs: the classes a census
+    holds beyond its start, or the first line and, for a sanitizer report, the first engine
+    function on its stack."""
     where = ""
     report = output.find("ERROR: AddressSanitizer")
     if report < 0:
@@ -55,6 +56,9 @@ def kind(how, output):
             if not re.match(r"(__|operator |std::|lua_|luaD_|luaV_)", name):
                 where = " in " + name
                 break
+    census = how.partition("census not back at its start: ")[2]
+    if census:
+        return "census: " + " ".join(re.findall(r"(\S+) \+\d+", census))
     return re.sub(r"0x[0-9a-f]+|\d+", "#", how)[:60] + where
 
 

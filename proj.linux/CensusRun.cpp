@@ -7,6 +7,7 @@
 #include "CCDirector.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCObjectCensus.h"
+#include "extensions/CCBReader/CCNodeLoaderLibrary.h"
 #include "extensions/Studio/Action/ActionManager.h"
 #include "extensions/Studio/ActionTimeline/CCActionTimelineCache.h"
 #include "extensions/Studio/ActionTimeline/CCNodeReader.h"
@@ -50,6 +51,7 @@ void CensusRun::tearDown()
     extension::GUIReader::purge();
     studio::timeline::NodeReader::destroyInstance();
     studio::timeline::ActionTimelineCache::destroyInstance();
+    extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary()->purge(true);
 }
 
 void CensusRun::report()

@@ -13,7 +13,8 @@ import os
 EMPTY_GAME = "CCDirector:sharedDirector():runWithScene(CCScene:create())\n"
 
 # Process-long objects made on first use: one of each may outlive a run.
-SINGLETONS = {"LUA_TableViewDataSource", "LUA_TableViewDelegate"}
+SINGLETONS = {"LUA_TableViewDataSource", "LUA_TableViewDelegate", "LuaScrollViewDelegate",
+              "extension::CCNodeLoaderLibrary"}
 
 
 def write_empty_game(folder):

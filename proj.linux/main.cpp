@@ -26,6 +26,7 @@
 #include "platform/linux/HostSettings.h"
 #include "platform/linux/gl/GLSurface.h"
 #include "proj.linux/AppController.h"
+#include "proj.linux/CensusRun.h"
 #include "proj.linux/PlayerOptions.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
 #include "sources/AppDelegate.h"
@@ -222,6 +223,7 @@ int main(int argc, char** argv)
     }
     populateHeap(kPopulatedHeap);
     host::HostSettings& settings = host::HostSettings::shared();
+    const bool census = CensusRun::begin();
     settings.set("files.resource_root", gameDir);
     // Each game keeps its own saved data unless a setting names the id.
     settings.set(host::HostPaths::kAppIdKey,
@@ -266,6 +268,9 @@ int main(int argc, char** argv)
                 status = 1;
             }
         }
+        if (census) {
+            CensusRun::tearDown();
+        }
         // However the loop ended: every worker, connection and pool ends here, while the script
         // engine and the GL context still live; nothing after main calls into either.
         ShutdownRegistry::shutDown();
@@ -273,6 +278,9 @@ int main(int argc, char** argv)
         host::HostMainLoop::shared().reset();
     }
     host::HostDefaultsStore::flushShared();
+    if (census) {
+        CensusRun::report();
+    }
     if (s_signalled) {
         return 128 + s_signal;
     }

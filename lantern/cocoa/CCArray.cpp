@@ -6,6 +6,7 @@
 #include "cocoa/CCDataVisitor.h"
 #include "cocoa/CCNestingGuard.h"
 #include "cocoa/CCObjectHold.h"
+#include "cocoa/CCReleaseQueue.h"
 #include "platform/CCFileUtils.h"
 #include "cocoa/ccCreateIfInit.h"
 
@@ -23,6 +24,14 @@ CCArray::CCArray(unsigned int capacity) : data(nullptr)
 
 CCArray::~CCArray()
 {
+    if (data)
+    {
+        while (data->num > 0)
+        {
+            --data->num;
+            CCReleaseQueue::release(data->arr[data->num]);
+        }
+    }
     ccArrayFree(data);
 }
 

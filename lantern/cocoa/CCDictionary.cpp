@@ -5,6 +5,7 @@
 #include "cocoa/CCDataVisitor.h"
 #include "cocoa/CCNestingGuard.h"
 #include "cocoa/CCObjectHold.h"
+#include "cocoa/CCReleaseQueue.h"
 #include "cocoa/CCInteger.h"
 #include "platform/CCFileUtils.h"
 
@@ -22,7 +23,15 @@ CCDictionary::CCDictionary() : elementTable(nullptr), m_eDictType(kCCDictUntyped
 
 CCDictionary::~CCDictionary()
 {
-    removeAllObjects();
+    CCDictElement* pElement = nullptr;
+    CCDictElement* tmp = nullptr;
+    HASH_ITER(hh, elementTable, pElement, tmp)
+    {
+        HASH_DEL(elementTable, pElement);
+        CCObject* value = pElement->value;
+        delete pElement;
+        CCReleaseQueue::release(value);
+    }
 }
 
 unsigned int CCDictionary::count()

@@ -100,6 +100,19 @@ int CCObjectCensus::total()
     return static_cast<int>(c.objects.size() + c.plain.size());
 }
 
+std::string CCObjectCensus::report()
+{
+    const std::map<std::string, int> live = counts();
+    int sum = 0;
+    std::string lines;
+    for (const auto& entry : live)
+    {
+        sum += entry.second;
+        lines += "  " + entry.first + " " + std::to_string(entry.second) + "\n";
+    }
+    return "object census: " + std::to_string(sum) + " live\n" + lines;
+}
+
 std::string CCObjectCensus::difference(const std::map<std::string, int>& before,
                                        const std::map<std::string, int>& after)
 {

@@ -29,6 +29,10 @@ public:
     static std::string difference(const std::map<std::string, int>& before,
                                   const std::map<std::string, int>& after);
 
+    /** "object census: N live" and a "  Name n" line per class, sorted by name (the player
+     *  prints it at exit when its census setting is on). */
+    static std::string report();
+
     /** A plain (not reference-counted) object begins or ends; the binding's lifetime records
      *  call these. */
     static void addPlain(const void* object, const char* className);

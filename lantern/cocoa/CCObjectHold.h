@@ -5,11 +5,11 @@
 
 NS_CC_BEGIN
 
-/** Holds a reference to an object for a scope: code that calls out (to a script, a listener)
- *  keeps what it works on alive though the callee lets go of it. When the hold is the last
- *  reference at the end, the object goes when the frame's autorelease pool drains, not at once:
- *  the code up the stack (the caller of a callback) may still use it. Null, or an object being
- *  destroyed, holds nothing. */
+/** Holds a reference to an object for one call out (to a script, a listener) or one walk, never
+ *  longer: the caller keeps what it works on alive though the callee lets go of it. Its last
+ *  reference goes with the frame's autorelease pool, not at once: when the hold is the last one
+ *  at its end, the code up the stack (the caller of a callback) may still use the object until
+ *  the pool drains. Null, or an object being destroyed, holds nothing. */
 class CCObjectHold
 {
 public:

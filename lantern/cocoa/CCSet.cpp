@@ -1,6 +1,7 @@
 #include "cocoa/CCSet.h"
 
 #include "cocoa/CCDataVisitor.h"
+#include "cocoa/CCReleaseQueue.h"
 
 NS_CC_BEGIN
 
@@ -20,7 +21,12 @@ CCSet::CCSet(const CCSet& rSetObject) : CCObject()
 
 CCSet::~CCSet()
 {
-    removeAllObjects();
+    std::set<CCObject*> members;
+    members.swap(*m_pSet);
+    for (CCObject* obj : members)
+    {
+        CCReleaseQueue::release(obj);
+    }
     CC_SAFE_DELETE(m_pSet);
 }
 

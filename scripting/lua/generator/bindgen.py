@@ -1012,8 +1012,10 @@ class Generator:
             o.append("            return 0;")
             o.append("        }")
         if t.kind == "object":
-            # Destroying an object that something else still holds would leave it dangling.
-            o.append("        if (self->retainCount() != 1 || self->pendingAutoreleaseCount() != 0)")
+            # Destroying an object that something else still holds would leave it dangling: its
+            # one reference must be the script's (a node's camera has one, its node's).
+            o.append("        if (self->retainCount() != 1 || self->pendingAutoreleaseCount() != 0 ||")
+            o.append("            !luab_hasscriptref(L, self->objectId))")
             o.append("            luab_error(L, \"object still in use in function 'delete'\", nullptr);")
             o.append("        luab_forgetscriptrefs(L, self->objectId);")
             o.append("        luabfix_remove_ccobject_by_refid(L, self->scriptId);")

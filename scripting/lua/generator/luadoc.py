@@ -336,7 +336,9 @@ def render(tables):
            "(`CCPoint`, `CCSize` and `CCRect` have none), and `new_local` makes one that is freed",
            "when Lua collects it. For an engine object (`CCLabelTTF`, `Widget`, `CCImage`, ...),",
            "both make an object with a reference count of 1 that the value root holds until that",
-           "count ends: Lua never collects it, so it needs a `release()` (or `autorelease()`).", ""]
+           "count ends: Lua never collects it, so it needs a `release()` (or `autorelease()`).",
+           "Its `delete`, where the class has one, is refused (\"object still in use\") unless its",
+           "one reference is the script's: one that a parent, a pool or a cache holds is not.", ""]
     for mod in load(tables):
         document(mod, out)
     return "\n".join(out).rstrip("\n") + "\n"

@@ -13,6 +13,7 @@
 #include "cocoa/CCObject.h"
 #include "platform/CCCommon.h"
 #include "platform/CCHash.h"
+#include "scripting/lua/luab/luab_gen.h"
 
 namespace {
 
@@ -304,6 +305,25 @@ int luabfix_remove_ccobject_by_refid(lua_State* L, int refid)
     fflush(stdout);
     lua_settop(L, top);
     return result;
+}
+
+void luabfix_release_script_refs(lua_State* L)
+{
+    for (const auto& ref : luab_takescriptrefs(L))
+    {
+        getregtable(L, kPtrTable);
+        lua_pushinteger(L, static_cast<lua_Integer>(ref.first));
+        lua_rawget(L, -2);
+        auto* object = static_cast<lantern::CCObject*>(lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr);
+        lua_pop(L, 2);
+        for (int i = 0; object && i < ref.second && object->retainCount() > 0; ++i)
+        {
+            const bool last = object->isSingleReference();
+            object->release();
+            if (last)
+                break;
+        }
+    }
 }
 
 int luabfix_ref_function(lua_State* L, int lo, int def)

@@ -41,6 +41,10 @@ int luabfix_pushusertype_ccobject(lua_State* L, int refid, int* p_refid, lantern
  */
 int luabfix_remove_ccobject_by_refid(lua_State* L, int refid);
 
+/** Spends every reference the script owns (made with new, or retained): a test run's end, where
+ *  what is still alive after it is what nothing can free. */
+void luabfix_release_script_refs(lua_State* L);
+
 /** Stores the function at the index under a new handler id (0 when it is not a function). */
 int luabfix_ref_function(lua_State* L, int lo, int def);
 void luabfix_get_function_by_refid(lua_State* L, int refid);

@@ -148,6 +148,33 @@ void luab_dropscriptref(lua_State* L, unsigned int id, const char* fname)
     lua_pop(L, 1);
 }
 
+bool luab_hasscriptref(lua_State* L, unsigned int id)
+{
+    pushscriptrefs(L);
+    lua_pushnumber(L, id);
+    lua_rawget(L, -2);
+    const bool owned = lua_tonumber(L, -1) >= 1;
+    lua_pop(L, 2);
+    return owned;
+}
+
+std::vector<std::pair<unsigned int, int>> luab_takescriptrefs(lua_State* L)
+{
+    std::vector<std::pair<unsigned int, int>> refs;
+    pushscriptrefs(L);
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0)
+    {
+        refs.emplace_back(static_cast<unsigned int>(lua_tonumber(L, -2)), static_cast<int>(lua_tonumber(L, -1)));
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    lua_pushstring(L, kScriptRefs);
+    lua_newtable(L);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    return refs;
+}
+
 void luab_forgetscriptrefs(lua_State* L, unsigned int id)
 {
     pushscriptrefs(L);

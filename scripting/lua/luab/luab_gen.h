@@ -13,6 +13,7 @@
 #include <new>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "scripting/lua/luab/luab.h"
 #include "support/ccUtils.h"
@@ -244,6 +245,11 @@ void luab_keepview(lua_State* L, int view, void* owner);
  */
 void luab_addscriptref(lua_State* L, unsigned int id);
 void luab_dropscriptref(lua_State* L, unsigned int id, const char* fname);
+/** Whether the script owns a reference to the object: `delete` spends only one of those. */
+bool luab_hasscriptref(lua_State* L, unsigned int id);
+/** Empties the table of script-owned references, handing back each object id with its count
+ *  (the end of a test run's script, which lets go of all it owns). */
+std::vector<std::pair<unsigned int, int>> luab_takescriptrefs(lua_State* L);
 /** Forgets the script's references to an object that is being destroyed. */
 void luab_forgetscriptrefs(lua_State* L, unsigned int id);
 

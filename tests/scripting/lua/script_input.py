@@ -5,9 +5,11 @@
 
 Every game of the table below is a folder FIXTURES/<game>/scripts/main.lua that feeds the Lua API
 a value it once crashed, hung or tripped the sanitizers on. Each runs headless in a copy under
-WORK_DIR with FIXTURES/res beside its scripts. A game holds when it ends by itself with status 0
-(it ran to its last frame) or 1 (a Lua error), within its time, with no sanitizer report. One line
-per game says how it ended; "script_input ok" follows when all of them hold.
+WORK_DIR with FIXTURES/res beside its scripts, with the object census on. A game holds when it
+ends by itself with status 0 (it ran to its last frame) or 1 (a Lua error), within its time, with
+no sanitizer report, and, unless the table marks it, with its census back at the start (census.py):
+what its values made and dropped has ended. One line per game says how it ended; "script_input ok"
+follows when all of them hold.
 """
 
 import concurrent.futures
@@ -16,6 +18,8 @@ import resource
 import shutil
 import subprocess
 import sys
+
+from census import census, census_left, write_empty_game
 
 # (game, frames, what it feeds the API): the side column says where the value is refused.
 GAMES = [
@@ -69,6 +73,10 @@ GAMES = [
     ("bone_setDisplayManager_unretained", 30, "engine"),
 ]
 
+# Games whose Lua values keep objects alive to the end (an error stops them before they let
+# go): their census is not read.
+KEEPS = set()
+
 SECONDS = 60            # per game; a hang runs into it
 # Games whose sound work is large: the table view laid out with a million cells (the count
 # limit), several times, one size handler call a cell, takes some 30 s in the sanitizer build.
@@ -82,13 +90,17 @@ def sanitized(player):
         return b"__asan_init" in f.read()
 
 
-def run(player, fixtures, work, game, frames):
+def run(player, fixtures, work, game, frames, baseline):
     seconds = SLOW_SECONDS.get(game, SECONDS)
-    folder = os.path.join(work, game)
+    folder = os.path.join(work, game or "baseline")
     shutil.rmtree(folder, ignore_errors=True)
-    shutil.copytree(os.path.join(fixtures, game, "scripts"), os.path.join(folder, "scripts"))
+    if game:
+        shutil.copytree(os.path.join(fixtures, game, "scripts"), os.path.join(folder, "scripts"))
+    else:
+        write_empty_game(folder)
     shutil.copytree(os.path.join(fixtures, "res"), os.path.join(folder, "res"))
     env = dict(os.environ)
+    env["LANTERN_OBJECT_CENSUS"] = "1"
     # The games end on Lua errors with objects still alive: leaks are not what they look for.
     env["ASAN_OPTIONS"] = "detect_leaks=0:abort_on_error=0:allocator_may_return_null=1:hard_rss_limit_mb=%d" % (
         MEMORY >> 20)
@@ -109,6 +121,14 @@ def run(player, fixtures, work, game, frames):
         return False, "exit %d; %s" % (p.returncode, report)
     if p.returncode not in (0, 1):
         return False, "exit %d" % p.returncode
+    counts = census(p.stdout)
+    if counts is None:
+        return False, "exit %d; no object census at exit" % p.returncode
+    if baseline is None:
+        return True, counts
+    left = census_left(counts, baseline) if game not in KEEPS else ""
+    if left:
+        return False, "exit %d; census not back at its start: %s" % (p.returncode, left[:200])
     return True, "exit %d" % p.returncode
 
 
@@ -125,8 +145,12 @@ def main(argv):
         print("script_input failed: the table and the fixtures differ: %s" % sorted(present ^ listed))
         return 1
     os.makedirs(work, exist_ok=True)
+    held, baseline = run(player, fixtures, work, None, 3, None)
+    if not held:
+        print("script_input failed: the empty game does not hold: %s" % baseline)
+        return 1
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
-        results = list(pool.map(lambda g: run(player, fixtures, work, g[0], g[1]), games))
+        results = list(pool.map(lambda g: run(player, fixtures, work, g[0], g[1], baseline), games))
     failed = []
     for (game, _, side), (held, how) in zip(games, results):
         print("%-40s %-8s %s: %s" % (game, side, "holds" if held else "FAILS", how))

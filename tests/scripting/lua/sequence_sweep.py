@@ -11,8 +11,13 @@ Rows come from two places under FIXTURES:
   runs once per pair with SEQUENCE_ROW="<first>/<second>". A pair that makes no sense prints
   "n/a" and ends with status 0.
 Each row runs headless in a copy under WORK_DIR with FIXTURES/res beside its scripts, with leak
-detection on, and leaves its output there (output.txt). A row holds when it ends by itself with status 0 (it ran to its last frame) or 1
-(a Lua error), within its time, with no sanitizer report. One line per row says how it ended;
+detection and the object census on, and leaves its output there (output.txt). A row holds when it
+ends by itself with status 0 (it ran to its last frame) or 1 (a Lua error), within its time, with no
+sanitizer report, and with its census back at the start: after its scene is torn down and Lua has
+collected, no class has more live objects than a game that makes none (a cycle or a lost reference
+shows there; the leak checker cannot see what stays reachable). A game may also print
+"expect: <what> <n>" and later "count: <what> <n>": the row fails unless the last count of each
+matches what it expects, so a callback that silently does not run fails it. One line per row says how it ended;
 "sequence_sweep ok" follows when all of them hold. ROW names a row ("repro/<game>[/<case>]",
 "<table>/<first>/<second>") or a prefix of rows ("callbacks", "callbacks/enter").
 """
@@ -23,6 +28,8 @@ import resource
 import shutil
 import subprocess
 import sys
+
+from census import census, census_left, counts_missed, write_empty_game
 
 # (game, frames or None to run until the game ends, environment): the folder repro/<game>.
 REPRO = [
@@ -57,18 +64,30 @@ REPRO = [
     ("enter_chain_transition_finish", 5, {"EVENT": "enterTransitionFinish"}),
     ("enter_chain_transition_finish", 5, {"EVENT": "enter"}),
     ("batch_remove_sprite_from_atlas", 5, {}),
+    ("listener_releases_node_in_walk", 3, {}),
 ]
+
+# Census findings not mended yet, by row (or row prefix): the classes a row may leave, and why.
+CENSUS_KNOWN = {
+    # The request's in-flight reference is given back by a scheduled check that the director's
+    # end unschedules, when its listener ends the director.
+    "callbacks/http/end": {"extra::CCHTTPRequest"},
+    # The socket's handlers (in the registry) capture the socket's value: it is never collected.
+    "callbacks/webSocket/": {"extension::WsThreadHelper"},
+}
 
 SECONDS = 60            # per row; a hang runs into it
 MEMORY = 3 << 30        # a row that asks for more has not refused its count
 FRAMES = 30             # a table's frame count when axes.txt gives none
 REPORTS = ("AddressSanitizer", "LeakSanitizer", "runtime error:", "Assertion", "terminate called")
+LIB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lua", "lib")
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lsan.supp")
 
 
 class Row:
-    def __init__(self, name, folder, frames, env):
-        self.name, self.folder, self.frames, self.env = name, folder, frames, env
+    def __init__(self, name, folder, frames, env, lib=False):
+        # lib: the game loads the test games' Lua helpers (tests/lua/lib) from lib/.
+        self.name, self.folder, self.frames, self.env, self.lib = name, folder, frames, env, lib
 
 
 def repro_rows(fixtures):
@@ -100,13 +119,20 @@ def sanitized(player):
         return b"__asan_init" in f.read()
 
 
-def run(player, fixtures, work, row, capped):
+def run(player, fixtures, work, row, capped, baseline):
     folder = os.path.join(work, row.name.replace("/", "."))
     shutil.rmtree(folder, ignore_errors=True)
-    shutil.copytree(os.path.join(row.folder, "scripts"), os.path.join(folder, "scripts"))
-    shutil.copytree(os.path.join(fixtures, "res"), os.path.join(folder, "res"))
+    if row.folder:
+        shutil.copytree(os.path.join(row.folder, "scripts"), os.path.join(folder, "scripts"))
+    else:
+        write_empty_game(folder)
+    if os.path.isdir(os.path.join(fixtures, "res")):
+        shutil.copytree(os.path.join(fixtures, "res"), os.path.join(folder, "res"))
+    if row.lib:
+        shutil.copytree(LIB, os.path.join(folder, "lib"))
     env = dict(os.environ)
     env.update(row.env)
+    env["LANTERN_OBJECT_CENSUS"] = "1"
     env["ASAN_OPTIONS"] = "detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0:allocator_may_return_null=1:" \
                           "hard_rss_limit_mb=%d" % (MEMORY >> 20)
     env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0" % os.path.abspath(SUPPRESSIONS)
@@ -129,6 +155,18 @@ def run(player, fixtures, work, row, capped):
         return False, "exit %d; %s" % (p.returncode, report)
     if p.returncode not in (0, 1):
         return False, "exit %d" % p.returncode
+    counts = census(p.stdout)
+    if counts is None:
+        return False, "exit %d; no object census at exit" % p.returncode
+    if baseline is None:
+        return True, counts
+    known = set().union(*(v for k, v in CENSUS_KNOWN.items() if row.name == k or row.name.startswith(k)))
+    left = census_left({k: n for k, n in counts.items() if k not in known}, baseline)
+    if left:
+        return False, "exit %d; census not back at its start: %s" % (p.returncode, left[:200])
+    missed = counts_missed(p.stdout)
+    if missed:
+        return False, "exit %d; counted not what was expected: %s" % (p.returncode, missed[:200])
     if p.returncode == 0 and any(line.rstrip().endswith(" n/a") for line in p.stdout.splitlines()):
         return True, "n/a"
     return True, "exit %d" % p.returncode
@@ -154,8 +192,12 @@ def main(argv):
         return 1
     os.makedirs(work, exist_ok=True)
     capped = not sanitized(player)   # the sanitizer's shadow memory does not fit an address-space cap
+    held, baseline = run(player, fixtures, work, Row("baseline", None, 3, {}), capped, None)
+    if not held:
+        print("sequence_sweep failed: the empty game does not hold: %s" % baseline)
+        return 1
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
-        results = list(pool.map(lambda r: run(player, fixtures, work, r, capped), rows))
+        results = list(pool.map(lambda r: run(player, fixtures, work, r, capped, baseline), rows))
     failed = []
     for row, (held, how) in zip(rows, results):
         print("%-60s %s: %s" % (row.name, "holds" if held else "FAILS", how))

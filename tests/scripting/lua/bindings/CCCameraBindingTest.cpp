@@ -63,6 +63,10 @@ TEST_F(CCCameraBindingTest, BadCallsAndDestroyedCamerasRaise)
         {"(function() local c = CCCamera:new(); c:retain(); local ok, e = pcall(c.delete, c); c:release(); "
          "c:delete(); return ok, e end)()",
          "false,object still in use in function 'delete'"},
+        // A node's camera has one reference, the node's: not the script's to destroy.
+        {"(function() local n = CCNode:create(); local c = n:getCamera(); local ok, e = pcall(c.delete, c); "
+         "return ok, e, c:isDirty() end)()",
+         "false,object still in use in function 'delete',false"},
     });
 }
 

@@ -350,9 +350,14 @@ TEST_F(GeneratedFeatureTest, ScriptsReleaseOnlyTheReferencesTheyOwn)
         {"(function() local p = ProbeNode:new() p:release() return luab.isnull(p) end)()", "true"},
         {"(function() local d = n:duplicate() d:autorelease() return pcall(d.release, d) end)()",
          "false,error in function 'release': the script holds no reference to this object"},
-        // The probe the test made and set as `n` is not the script's.
+        // The probe the test made and set as `n` is not the script's: its one reference is the
+        // test's, so delete refuses it as release does.
         {"n:release()", refused("release")},
+        {"n:delete()", "error: object still in use in function 'delete'"},
         {"n:retainCount()", "1"},
+        {"(function() local p = ProbeNode:new() p:delete() return luab.isnull(p) end)()", "true"},
+        {"(function() local p = ProbeNode:new() p:retain() p:release() p:delete() return luab.isnull(p) end)()",
+         "true"},
     };
     expectCases(std::begin(cases), std::end(cases));
 }

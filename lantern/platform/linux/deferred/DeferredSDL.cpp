@@ -58,6 +58,5 @@ LANTERN_DEFERRED(sdlLibrary, int, SDL_UpdateWindowSurface, (SDL_Window * window)
 LANTERN_DEFERRED(sdlLibrary, int, SDL_UpperBlit,
                  (SDL_Surface * src, const SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect),
                  (src, srcrect, dst, dstrect))
-LANTERN_DEFERRED(sdlLibrary, int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout))
 
 }  // extern "C"

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/CCCommon.h"
 #include "platform/linux/HostImageBuffer.h"
@@ -25,8 +27,10 @@ const int kTextSize = 13;
 const int kButtonHeight = 28;
 const int kButtonMinWidth = 72;
 const int kLabelPadding = 12;
-// How long the dialog's loop waits for an event before it looks for a signal again.
-const int kWaitMilliseconds = 50;
+// How long the dialog's loop sleeps when no event is queued. It polls: in a blocking wait SDL
+// sends its own wake-up, over a second display connection, to the newest window (the dialog);
+// when the server takes that request after the dialog is destroyed, the X error ends the process.
+const int kPollMilliseconds = 10;
 
 // The main loop is ending (at a signal, say): no dialog stays, none is shown.
 bool ending()
@@ -140,8 +144,9 @@ int waitForAnswer(SDL_Window* window, const SDLAlertDialog::Layout& layout, cons
     while (!ending())
     {
         SDL_Event event;
-        if (!SDL_WaitEventTimeout(&event, kWaitMilliseconds))
+        if (!SDL_PollEvent(&event))
         {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMilliseconds));
             continue;
         }
         switch (event.type)

@@ -561,11 +561,12 @@ bool detachFromParent(CCNode* parent, CCNode* child, bool cleanup)
 
 /** Calls fn on each child the node had at the start, each held: a child's handler may remove,
  *  add or free children. A child that has left the node meanwhile is skipped (one listed with no
- *  parent, as a bone's child bones are, is looked up). */
+ *  parent, as a bone's child bones are, is looked up). `children` is the node's own list, not
+ *  getChildren(): a subclass may list only some of its children there (a widget's renderers are
+ *  not listed) or another node's. */
 template <typename Fn>
-void forEachChild(CCNode* node, Fn fn)
+void forEachChild(CCNode* node, CCArray* children, Fn fn)
 {
-    CCArray* children = node->getChildren();
     if (!children || children->count() == 0)
     {
         return;
@@ -735,7 +736,7 @@ void CCNode::removeAllChildrenWithCleanup(bool cleanup)
     // them in one pass; children added meanwhile stay.
     CCObjectHold holdSelf(this);
     Detaching all(this);
-    forEachChild(this, [this, cleanup, &all](CCNode* child) {
+    forEachChild(this, m_pChildren, [this, cleanup, &all](CCNode* child) {
         if (!Detaching::markUnderWay(this, child, cleanup))
         {
             all.detached(child, detachFromParent(this, child, cleanup));
@@ -1246,7 +1247,7 @@ void CCNode::onEnter()
     sendNodeEvent(this, kNodeEventEnter);
     // A handler may take this node off the stage again: what is left then is not entered. A
     // child added meanwhile was entered by addChild.
-    forEachChild(this, [this](CCNode* child) {
+    forEachChild(this, m_pChildren, [this](CCNode* child) {
         if (m_bRunning && !child->isRunning())
         {
             child->onEnter();
@@ -1261,14 +1262,14 @@ void CCNode::onEnter()
 void CCNode::onEnterTransitionDidFinish()
 {
     // The children of the start: one added meanwhile has had the event from addChild.
-    forEachChild(this, [](CCNode* child) { child->onEnterTransitionDidFinish(); });
+    forEachChild(this, m_pChildren, [](CCNode* child) { child->onEnterTransitionDidFinish(); });
     sendNodeEvent(this, kNodeEventEnterTransitionDidFinish);
 }
 
 void CCNode::onExitTransitionDidStart()
 {
     sendNodeEvent(this, kNodeEventExitTransitionDidStart);
-    forEachChild(this, [](CCNode* child) { child->onExitTransitionDidStart(); });
+    forEachChild(this, m_pChildren, [](CCNode* child) { child->onExitTransitionDidStart(); });
 }
 
 void CCNode::onExit()
@@ -1279,7 +1280,7 @@ void CCNode::onExit()
         unregisterWithTouchDispatcher();
     }
     m_bRunning = false;
-    forEachChild(this, [](CCNode* child) { child->onExit(); });
+    forEachChild(this, m_pChildren, [](CCNode* child) { child->onExit(); });
     sendNodeEvent(this, kNodeEventExit);
 }
 
@@ -1289,7 +1290,7 @@ void CCNode::cleanup()
     CCObjectHold hold(this);
     stopAllActions();
     unscheduleAllSelectors();
-    forEachChild(this, [](CCNode* child) { child->cleanup(); });
+    forEachChild(this, m_pChildren, [](CCNode* child) { child->cleanup(); });
     sendNodeEvent(this, kNodeEventCleanup);
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "CCDirector.h"
+#include "actions/CCActionManager.h"
+#include "actions/CCMoveBy.h"
 #include "CCScheduler.h"
 #include "CCCamera.h"
 #include "base_nodes/CCNode.h"
@@ -402,6 +404,46 @@ TEST_F(LifecycleTest, NodeEventsInTreeOrder)
     EXPECT_NE(parent->getChildren(), nullptr);
     EXPECT_EQ(parent->getChildrenCount(), 0u);
     parent->onExit();
+}
+
+// A node whose getChildren lists only some of its children (a widget leaves out its renderers)
+// still takes all of them through its events, and its running state reaches their actions.
+TEST_F(LifecycleTest, EventsReachChildrenThatGetChildrenLeavesOut)
+{
+    struct Unlisting : Probe
+    {
+        CCArray* getChildren() override { return nullptr; }
+        unsigned int getChildrenCount() const override { return 0; }
+    };
+    engine = RecordingScriptEngine::install();
+    Unlisting* parent = new Unlisting();
+    parent->autorelease();
+    Probe* child = Probe::make("c");
+    child->addScriptEventListener(NODE_EVENT, 1);
+    parent->addChild(child);
+    CCActionManager* actions = new CCActionManager();
+    child->setActionManager(actions);
+    child->runAction(CCMoveBy::create(1, CCPoint(10, 0)));
+    actions->update(0.25f);
+    EXPECT_EQ(child->getPositionX(), 0);  // not running: paused
+
+    parent->onEnter();
+    parent->onEnterTransitionDidFinish();
+    EXPECT_EQ(events(), (std::vector<std::string>{"c.enter", "c.enterTransitionFinish"}));
+    EXPECT_TRUE(child->isRunning());
+    actions->update(0.25f);  // the first step starts the move
+    actions->update(0.25f);
+    EXPECT_FLOAT_EQ(child->getPositionX(), 2.5f);
+    parent->onExitTransitionDidStart();
+    parent->onExit();
+    EXPECT_EQ(events(), (std::vector<std::string>{"c.exitTransitionStart", "c.exit"}));
+    actions->update(0.25f);
+    EXPECT_FLOAT_EQ(child->getPositionX(), 2.5f);
+    parent->cleanup();
+    EXPECT_EQ(events(), (std::vector<std::string>{"c.cleanup"}));
+    EXPECT_EQ(child->numberOfRunningActions(), 0u);
+    child->setActionManager(CCDirector::sharedDirector()->getActionManager());
+    actions->release();
 }
 
 // Handlers that remove nodes while the tree enters or leaves: the node a handler runs for stays

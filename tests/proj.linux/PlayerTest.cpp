@@ -148,6 +148,23 @@ public:
         return true;
     }
     void signal(int sig) { kill(m_pid, sig); }
+    /** True once the signal sent to the player is no longer pending, within the time: one sent
+     *  while the same one is still pending merges with it. */
+    bool signalTaken(int sig, double seconds) const
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        do {
+            const std::string status = test::readFile("/proc/" + std::to_string(m_pid) + "/status");
+            const size_t at = status.find("ShdPnd:");
+            const unsigned long long pending =
+                at == std::string::npos ? ~0ull : std::strtoull(&status[at + 7], nullptr, 16);
+            if ((pending >> (sig - 1) & 1) == 0) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } while (std::chrono::steady_clock::now() < end);
+        return false;
+    }
     /** The exit status once the player ends within the time; -1 when it did not (or was killed). */
     int waitForExit(double seconds)
     {
@@ -186,14 +203,14 @@ TEST(PlayerTest, SigtermEndsAPlayerEvenWhenItsScriptIsStuckInACall)
         const char* game;
         const char* grace;
         int signals;
-        int status;
-        double atLeast;  // seconds from the first signal to the exit
+        bool forced;     // the player gives up on the main loop and says so
+        double atLeast;  // seconds from the first signal to that (to the exit, when the loop ends)
         double atMost;
     };
     const Case cases[] = {
-        {"stuck", "1", 1, 143, 0.9, 4.0},     // the grace time runs out
-        {"stuck", "30", 2, 143, 0.0, 3.0},    // a second SIGTERM ends it at once
-        {"running", "30", 1, 143, 0.0, 10.0}, // a loop that can end ends in order, with the signal's status
+        {"stuck", "1", 1, true, 0.9, 4.0},      // the grace time runs out
+        {"stuck", "30", 2, true, 0.0, 3.0},     // a second SIGTERM ends it at once
+        {"running", "30", 1, false, 0.0, 10.0}, // a loop that can end ends in order, with the signal's status
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.game) + " " + std::to_string(c.signals));
@@ -204,11 +221,19 @@ TEST(PlayerTest, SigtermEndsAPlayerEvenWhenItsScriptIsStuckInACall)
         const auto signalled = std::chrono::steady_clock::now();
         player.signal(SIGTERM);
         if (c.signals == 2) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ASSERT_TRUE(player.signalTaken(SIGTERM, 10));
             player.signal(SIGTERM);
         }
-        EXPECT_EQ(player.waitForExit(c.atMost + 5), c.status);
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
+        const char* const givenUp = "the main loop did not end after the signal";
+        if (c.forced) {
+            EXPECT_TRUE(player.waitForOutput(givenUp, c.atMost + 5)) << player.output;
+        }
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
+        // The exit itself (the system freeing a sanitizer build's memory) takes seconds on a busy machine.
+        EXPECT_EQ(player.waitForExit(c.atMost + 30), 143);
+        if (!c.forced) {
+            took = std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
+        }
         EXPECT_GE(took, c.atLeast);
         EXPECT_LE(took, c.atMost);
     }

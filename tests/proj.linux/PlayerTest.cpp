@@ -740,7 +740,10 @@ TEST(PlayerTest, AnAlertInAWindowIsADialogWhoseClickedButtonReachesTheListener)
 }
 
 // SIGTERM a second after a dialog shows ends the player in order within the grace: its open
-// WebSocket says it is going away, it exits with 143, and no process of it stays behind.
+// WebSocket says it is going away, it exits with 143, and no process of it stays behind. The
+// dialog counts as shown when its window is found or the player has logged the alert (a busy
+// virtual X server has been seen not to list the window within the wait; the window test above
+// finds it by its name).
 TEST(PlayerTest, SigtermWithADialogUpEndsThePlayerInOrder)
 {
     if (std::system("command -v xvfb-run > /dev/null 2>&1 && command -v xdotool > /dev/null 2>&1") != 0) {
@@ -762,12 +765,14 @@ TEST(PlayerTest, SigtermWithADialogUpEndsThePlayerInOrder)
     const std::string script =
         "LANTERN_PLAYER_TERM_GRACE=5 env ASAN_OPTIONS=detect_leaks=0 MESA_GLES_VERSION_OVERRIDE=2.0 "
         "ALSOFT_DRIVERS=null " + playerPath() + " --size 160x120 --frames 100000 --data-dir " + tmp.file("data") + " "
-        + game + " & player=$!; dialog=; "
+        + game + " > " + tmp.file("player.log") + " 2>&1 & player=$!; dialog=; "
           "for try in $(seq 120); do for w in $(xdotool search --onlyvisible --classname \"\" 2> /dev/null); do "
           "if [ \"$(xdotool getwindowname $w 2> /dev/null)\" = \"" + title + "\" ]; then "
-          "dialog=$w; break 2; fi; done; kill -0 $player 2> /dev/null || break; sleep 0.25; done; "
+          "dialog=$w; break 2; fi; done; grep -qF \"alert: [" + title + "]\" " + tmp.file("player.log")
+        + " && dialog=shown && break; kill -0 $player 2> /dev/null || break; sleep 0.25; done; "
           "[ -n \"$dialog\" ] && echo DIALOG; sleep 1; start=$(date +%s%N); kill -TERM $player; wait $player; "
-          "echo \"status $? took $((($(date +%s%N) - start) / 1000000)) ms\"; sleep 0.5; "
+          "status=$?; took=$((($(date +%s%N) - start) / 1000000)); cat " + tmp.file("player.log") + "; "
+          "echo \"status $status took $took ms\"; sleep 0.5; "
           "pgrep -f \"^" + playerPath() + " .*" + game + "\" > /dev/null && echo LEFT BEHIND; "
           "kill -9 $(pgrep -f \"^" + playerPath() + " .*" + game + "\") 2> /dev/null; true";
     std::string out;

@@ -778,7 +778,7 @@ TEST(PlayerTest, SigtermWithADialogUpEndsThePlayerInOrder)
     std::string out;
     ASSERT_EQ(0, runWithOutput("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + quoted(script), &out)) << out;
     ASSERT_NE(std::string::npos, out.find("DIALOG\n")) << out;
-    const size_t at = out.find("status ");
+    const size_t at = out.rfind("\nstatus ") + 1;
     ASSERT_NE(std::string::npos, at) << out;
     int status = -1;
     long took = -1;

@@ -145,7 +145,7 @@ bool CCParticleSystem::initWithFile(const char* plistFile)
     CCDictionary* dict = CCDictionary::createWithContentsOfFileThreadSafe(m_sPlistFile.c_str());
     CCAssertOrReturn(dict != nullptr, "Particles: file not found", false);
     // Released on the way out, an assertion that unwinds included.
-    std::unique_ptr<CCDictionary, void (*)(CCDictionary*)> held(dict, [](CCDictionary* d) { d->release(); });
+    CCScopedRef<CCDictionary> held(dict);
     return applyDictionary(dict, directoryOf(plistFile));
 }
 

@@ -38,8 +38,9 @@ public:
     };
 
     /** The most cells a table view lays out: a data source that answers more is held to it.
-     *  The cells' positions take n + 1 floats: 4 MiB at the limit. */
-    static const unsigned int kMaxCells = 1u << 20;
+     *  Every reload asks the data source for each cell's size, so the limit bounds that work
+     *  (a tenth of a second in an optimised build) as well as the n + 1 floats of positions. */
+    static const unsigned int kMaxCells = 1u << 16;
     /** The queue of cells that left the view keeps at most kFreeCellScreens times the cells in
      *  view, and at least kMinFreeCells: a cell past that is released, not queued. */
     static constexpr unsigned int kFreeCellScreens = 3;

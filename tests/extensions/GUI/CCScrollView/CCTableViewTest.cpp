@@ -218,7 +218,7 @@ TEST_F(TableViewTest, CountsPastTheLimitAreHeldToIt)
         SCOPED_TRACE(c.count);
         StdoutCapture out;
         make(c.count);
-        EXPECT_EQ(out.finish().find("cells are above the limit of 1048576") != std::string::npos, c.logged);
+        EXPECT_EQ(out.finish().find("cells are above the limit of 65536") != std::string::npos, c.logged);
         EXPECT_FLOAT_EQ(table->getContainer()->getContentSize().height, 40.0f * limit);
         // The reload shows the top of the table: the last cell laid out.
         EXPECT_NE(nullptr, table->cellAtIndex(limit - 1));

@@ -1,9 +1,11 @@
 #include "support/data_support/ccCArray.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 NS_CC_BEGIN
 
@@ -32,6 +34,16 @@ unsigned int initialCapacity(unsigned int capacity)
 bool canDouble(unsigned int max, size_t entryBytes)
 {
     return max <= UINT_MAX / 2 && static_cast<size_t>(max) * 2 <= SIZE_MAX / entryBytes;
+}
+
+// Releases a list of objects once nothing walks an array any more: a release may end the array
+// being walked (its element held the array's last reference) or the other one.
+void releaseAll(std::vector<CCObject*>& removed)
+{
+    for (CCObject* object : removed)
+    {
+        object->release();
+    }
 }
 
 }  // namespace
@@ -226,28 +238,40 @@ void ccArrayRemoveObject(ccArray* arr, CCObject* object, bool bReleaseObj)
 
 void ccArrayRemoveArray(ccArray* arr, ccArray* minusArr)
 {
-    for (unsigned int i = 0; i < minusArr->num; i++)
+    // The entries are read before any removal, so an array may remove its own objects.
+    std::vector<CCObject*> minus(minusArr->arr, minusArr->arr + minusArr->num);
+    std::vector<CCObject*> removed;
+    for (CCObject* object : minus)
     {
-        ccArrayRemoveObject(arr, minusArr->arr[i]);
+        unsigned int index = ccArrayGetIndexOfObject(arr, object);
+        if (index != kCCIndexNotFound)
+        {
+            ccArrayRemoveObjectAtIndex(arr, index, false);
+            removed.push_back(object);
+        }
     }
+    releaseAll(removed);
 }
 
 void ccArrayFullRemoveArray(ccArray* arr, ccArray* minusArr)
 {
-    unsigned int back = 0;
+    std::vector<CCObject*> minus(minusArr->arr, minusArr->arr + minusArr->num);
+    std::vector<CCObject*> removed;
+    unsigned int kept = 0;
     for (unsigned int i = 0; i < arr->num; i++)
     {
-        if (ccArrayContainsObject(minusArr, arr->arr[i]))
+        CCObject* object = arr->arr[i];
+        if (std::find(minus.begin(), minus.end(), object) != minus.end())
         {
-            arr->arr[i]->release();
-            back++;
+            removed.push_back(object);
         }
         else
         {
-            arr->arr[i - back] = arr->arr[i];
+            arr->arr[kept++] = object;
         }
     }
-    arr->num -= back;
+    arr->num = kept;
+    releaseAll(removed);
 }
 
 ccCArray* ccCArrayNew(unsigned int capacity)

@@ -180,6 +180,39 @@ TEST_F(ArrayTest, OrderChangingOperations)
     EXPECT_EQ(values(five), (std::vector<int>{4, 3, 2, 1, 0}));
 }
 
+// An array removing its own objects, once with an element that holds the array's last reference
+// (a ring the removal ends while it walks).
+TEST_F(ArrayTest, AnArrayRemovesItsOwnObjects)
+{
+    CCArray* arr = CCArray::create(v[0], v[1], v[0], nullptr);
+    arr->removeObjectsInArray(arr);
+    EXPECT_EQ(arr->count(), 0u);
+    EXPECT_EQ(v[0]->retainCount(), 1u);
+    EXPECT_EQ(v[1]->retainCount(), 1u);
+
+    for (bool full : {false, true})
+    {
+        SCOPED_TRACE(full ? "ccArrayFullRemoveArray" : "removeObjectsInArray");
+        CCArray* ring = new CCArray();
+        CCArray* back = new CCArray();
+        back->addObject(ring);
+        ring->release();
+        ring->addObject(back);
+        back->release();
+        ring->addObject(v[0]);
+        ring->addObject(v[1]);
+        CCWeakRef<CCObject> weakRing(ring), weakBack(back);
+        if (full)
+            ccArrayFullRemoveArray(ring->data, ring->data);
+        else
+            ring->removeObjectsInArray(ring);
+        EXPECT_FALSE(weakRing);
+        EXPECT_FALSE(weakBack);
+        EXPECT_EQ(v[0]->retainCount(), 1u);
+        EXPECT_EQ(v[1]->retainCount(), 1u);
+    }
+}
+
 TEST_F(ArrayTest, ReplaceByItselfKeepsTheCount)
 {
     CCArray* arr = CCArray::create(v[0], nullptr);

@@ -1,6 +1,7 @@
 #include "menu_nodes/CCMenuItem.h"
 
 #include "actions/ActionHelpers.h"
+#include "cocoa/CCObjectHold.h"
 #include "script_support/CCScriptSupport.h"
 
 NS_CC_BEGIN
@@ -46,7 +47,7 @@ void CCMenuItem::activate()
         return;
     }
     // The selector or a listener may remove this item, or its menu, from the tree.
-    retain();
+    CCObjectHold holdSelf(this);
     if (m_pListener && m_pfnSelector)
     {
         (m_pListener->*m_pfnSelector)(this);
@@ -56,7 +57,6 @@ void CCMenuItem::activate()
     {
         engine->executeMenuItemEvent(this);
     }
-    release();
 }
 
 CCRect CCMenuItem::rect()

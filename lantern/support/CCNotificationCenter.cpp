@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cocoa/CCObjectHold.h"
 #include "script_support/CCScriptSupport.h"
 
 NS_CC_BEGIN
@@ -113,7 +114,7 @@ int CCNotificationCenter::removeAllObservers(CCObject* target)
 void CCNotificationCenter::postNotification(const char* name, CCObject* object)
 {
     // Kept alive for the whole post, even when a handler purges the shared center.
-    retain();
+    CCObjectHold holdSelf(this);
     CCArray* snapshot = CCArray::createWithCapacity(observers->count());
     snapshot->addObjectsFromArray(observers);
     CCObject* obj = nullptr;
@@ -133,11 +134,16 @@ void CCNotificationCenter::postNotification(const char* name, CCObject* object)
             CCScriptEngineProtocol* engine = ccScriptEngine();
             if (engine)
             {
-                // Saved and restored, so that a post from inside a handler nests.
-                CCNotificationObserver* previous = m_pDelivering;
+                // Saved and restored, so that a post from inside a handler nests; restored
+                // also when a Lua error unwinds through the post.
+                struct Restore
+                {
+                    CCNotificationObserver*& slot;
+                    CCNotificationObserver* previous;
+                    ~Restore() { slot = previous; }
+                } restore{m_pDelivering, m_pDelivering};
                 m_pDelivering = observer;
                 engine->executeNotificationEvent(this, name, object);
-                m_pDelivering = previous;
             }
         }
         else
@@ -145,7 +151,6 @@ void CCNotificationCenter::postNotification(const char* name, CCObject* object)
             observer->performSelector(object);
         }
     }
-    release();
 }
 
 void CCNotificationCenter::postNotification(const char* name)

@@ -5,6 +5,7 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/ccCreateIfInit.h"
+#include "cocoa/CCObjectHold.h"
 #include "script_support/CCScriptSupport.h"
 #include "touch_dispatcher/CCTouch.h"
 
@@ -74,7 +75,7 @@ void CCControl::sendActionsForControlEvents(CCControlEvent controlEvents)
 {
     // An action may remove invocations, the control's last owner or the control's parent: keep
     // the control alive, walk a retained copy of each list and skip invocations removed meanwhile.
-    retain();
+    CCObjectHold holdSelf(this);
     for (int i = 0; i < kControlEventTotalNumber; ++i)
     {
         const CCControlEvent bit = 1u << i;
@@ -102,7 +103,6 @@ void CCControl::sendActionsForControlEvents(CCControlEvent controlEvents)
                 engine->executeEvent(handler, "", this, nullptr);
         }
     }
-    release();
 }
 
 void CCControl::addTargetWithActionForControlEvents(CCObject* target, SEL_CCControlHandler action,

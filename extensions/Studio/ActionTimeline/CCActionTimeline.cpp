@@ -5,6 +5,7 @@
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
+#include "cocoa/CCObjectHold.h"
 #include "extensions/Studio/ActionTimeline/CCTimeLine.h"
 #include "extensions/Studio/ActionTimeline/TimelineActionData.h"
 #include "platform/CCCommon.h"
@@ -233,9 +234,8 @@ void ActionTimeline::gotoFrame(int frameIndex)
     for (unsigned int i = 0; i < m_pTimelineList->count(); ++i)
     {
         Timeline* timeline = static_cast<Timeline*>(m_pTimelineList->objectAtIndex(i));
-        timeline->retain();
+        lantern::CCObjectHold holdTimeline(timeline);
         timeline->gotoFrame(frameIndex);
-        timeline->release();
     }
 }
 
@@ -244,9 +244,8 @@ void ActionTimeline::stepToFrame(int frameIndex)
     for (unsigned int i = 0; i < m_pTimelineList->count(); ++i)
     {
         Timeline* timeline = static_cast<Timeline*>(m_pTimelineList->objectAtIndex(i));
-        timeline->retain();
+        lantern::CCObjectHold holdTimeline(timeline);
         timeline->stepToFrame(frameIndex);
-        timeline->release();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
+#include "cocoa/CCObjectHold.h"
 #include "extensions/Studio/ActionTimeline/CCFrame.h"
 #include "platform/CCCommon.h"
 #include "cocoa/ccCreateIfInit.h"
@@ -160,11 +161,11 @@ void Timeline::enterKeyFrame(Frame* frame, Frame* next)
     m_bMovedBack = false;
     m_pCurrentKeyFrame = frame;
     // Entering may run callbacks that change the timeline: hold both frames meanwhile.
-    frame->retain();
-    next->retain();
-    frame->onEnter(next);
-    next->release();
-    frame->release();
+    {
+        lantern::CCObjectHold holdFrame(frame);
+        lantern::CCObjectHold holdNext(next);
+        frame->onEnter(next);
+    }
     m_bEnteringAgain = false;
 }
 

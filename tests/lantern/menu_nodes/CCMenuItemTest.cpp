@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
+#include "cocoa/CCWeakRef.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemFont.h"
 #include "menu_nodes/CCMenuItemLabel.h"
@@ -52,6 +54,20 @@ TEST_F(MenuItemTest, ActivationCallsTheSelectorThenTheListenersOnlyWhenEnabled)
     EXPECT_FLOAT_EQ(40, r.origin.y);
     EXPECT_FLOAT_EQ(40, r.size.width);
     EXPECT_FLOAT_EQ(20, r.size.height);
+}
+
+// A Lua error is a C++ exception: one unwinding out of the script listener leaves the item no
+// extra reference.
+TEST_F(MenuItemTest, AnErrorUnwindingOutOfActivationLeavesTheItemItsReferences)
+{
+    CCMenuItem* i = item(7, 100, 50);
+    const unsigned int held = i->retainCount();
+    onScript = [](CCMenuItem*) { throw std::runtime_error("a Lua error"); };
+    EXPECT_THROW(i->activate(), std::runtime_error);
+    EXPECT_EQ(i->retainCount(), held);
+    CCWeakRef<CCMenuItem> weak(i);
+    CCPoolManager::sharedPoolManager()->pop();
+    EXPECT_FALSE(weak);
 }
 
 TEST_F(MenuItemTest, LabelZoomsFromItsFirstRestScaleAndTintsWhenDisabled)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "cocoa/CCAutoreleasePool.h"
@@ -94,6 +95,26 @@ TEST_F(NotificationCenterTest, RemovalDuringAPostTakesEffectNextPost)
     engine->onCall = nullptr;
     center->postNotification("n");
     EXPECT_EQ(delivered(), (std::vector<int>{1, 3}));
+}
+
+// A Lua error is a C++ exception: one unwinding out of a handler leaves the center no extra
+// reference and no observer marked as being delivered to.
+TEST_F(NotificationCenterTest, AnErrorUnwindingThroughAPostLeavesNothingBehind)
+{
+    center->registerScriptObserver(targets[0], 1, "n");
+    center->registerScriptObserver(targets[1], 2, "n");
+    const unsigned int held = center->retainCount();
+    engine->onCall = [&](const test::RecordingScriptEngine::Call& c) {
+        if (c.handler == 2)
+            throw std::runtime_error("a Lua error");
+    };
+    EXPECT_THROW(center->postNotification("n"), std::runtime_error);
+    engine->onCall = nullptr;
+    EXPECT_EQ(center->retainCount(), held);
+    // The observer the error left goes; the lookup names the first one, not the one that went.
+    center->removeAllObservers(targets[1]);
+    CCPoolManager::sharedPoolManager()->pop();
+    EXPECT_EQ(center->getObserverHandlerByName("n"), 1);
 }
 
 TEST_F(NotificationCenterTest, RemovalForms)

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "bindings/luab_Lantern.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCWeakRef.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
 #include "scripting/lua/lantern_support/CCLuaEngine.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
@@ -128,6 +131,25 @@ TEST_F(ControlTest, AnActionRemovingInvocationsOrTheControlMidDispatchIsSafe)
     EXPECT_EQ(take(), (Log{"second:1", "script:7"}));
     frame();  // the autorelease pool lets go: the control dies
     EXPECT_EQ(released(7), 1);
+}
+
+// A Lua error is a C++ exception: one unwinding out of the handler leaves the control no extra
+// reference, so it ends once the scene lets go.
+TEST_F(ControlTest, AnErrorUnwindingOutOfTheHandlerLeavesTheControlItsReferences)
+{
+    control->addHandleOfControlEvent(7, 1);
+    const unsigned int held = control->retainCount();
+    engine->onCall = [](const RecordingScriptEngine::Call& c) {
+        if (c.name == "executeEvent")
+            throw std::runtime_error("a Lua error");
+    };
+    EXPECT_THROW(control->sendActionsForControlEvents(1), std::runtime_error);
+    engine->onCall = nullptr;
+    EXPECT_EQ(control->retainCount(), held);
+    CCWeakRef<CCControl> weak(control);
+    control->removeFromParent();
+    frame();
+    EXPECT_FALSE(weak);
 }
 
 TEST_F(ControlTest, HandlerIdsAreKeptPerKeyAndReleasedWhenReplacedRemovedOrTheControlDies)

@@ -208,6 +208,10 @@ TEST_F(CCMenuBindingTest, TogglesStayWholeOnBadIndexesAndWithoutSubItems)
         {"(function() one:addSubItem(item(3)); one:activate(); "
          "return one:getSelectedIndex(), one:selectedItem() ~= shown end)()",
          "1,true"},
+        // The sub-items come as a copy: emptying it leaves the toggle's own.
+        {"(function() local a = one:getSubItems(); a:removeAllObjects(); "
+         "return a:count(), one:getSubItems():count() end)()",
+         "0,2"},
     };
     expectCases(std::begin(cases), std::end(cases));
     // The bad indexes left the shown item in place.

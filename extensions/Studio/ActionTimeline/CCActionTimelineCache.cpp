@@ -87,7 +87,6 @@ ActionTimelineCache* ActionTimelineCache::getInstance()
 
 void ActionTimelineCache::destroyInstance()
 {
-    // The loaders retain the cache, so it is deleted, not released.
     delete _sharedActionCache;
     _sharedActionCache = nullptr;
 }

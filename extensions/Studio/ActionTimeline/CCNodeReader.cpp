@@ -123,7 +123,6 @@ NodeReader* NodeReader::getInstance()
 
 void NodeReader::destroyInstance()
 {
-    // The creators retain the reader, so it is deleted, not released.
     delete _sharedNodeReader;
     _sharedNodeReader = nullptr;
 }

@@ -10,7 +10,7 @@ FrameCreateCallFunc* FrameCreateCallFunc::create(lantern::CCObject* target, SEL_
 
 Frame* FrameCreateCallFunc::excute(const rapidjson::Value& json)
 {
-    lantern::CCObject* target = m_pTarget;
+    lantern::CCObject* target = m_pTarget.get();
     const SEL_FrameCreateCallFunc callback = m_pCallback;
     if (target == nullptr || callback == nullptr)
         return nullptr;

@@ -10,7 +10,7 @@ NodeCreateCallFunc* NodeCreateCallFunc::create(lantern::CCObject* target, SEL_No
 
 lantern::CCNode* NodeCreateCallFunc::excute(const rapidjson::Value& json, lantern::CCNode* parent)
 {
-    lantern::CCObject* target = m_pTarget;
+    lantern::CCObject* target = m_pTarget.get();
     const SEL_NodeCreateCallFunc callback = m_pCallback;
     if (target == nullptr || callback == nullptr)
         return nullptr;

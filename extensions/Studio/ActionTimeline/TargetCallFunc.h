@@ -2,30 +2,29 @@
 #define LANTERN_EXTENSIONS_STUDIO_ACTIONTIMELINE_TARGETCALLFUNC_H
 
 #include "cocoa/CCObject.h"
+#include "cocoa/CCWeakRef.h"
 #include "cocoa/ccCreateIfInit.h"
 
 namespace studio {
 namespace timeline {
 
-/** A member function of type `Selector` and the object it is called on, which is retained. */
+/** A member function of type `Selector` and the object it is called on. The object owns its
+ *  callers (a reader's creators, a cache's loaders), so the caller holds it weakly: a call after
+ *  it has ended does nothing. */
 template <class Selector>
 class TargetCallFunc : public lantern::CCObject
 {
 public:
     TargetCallFunc()
-        : m_pTarget(nullptr)
-        , m_pCallback(nullptr)
+        : m_pCallback(nullptr)
     {
     }
-    virtual ~TargetCallFunc() { CC_SAFE_RELEASE(m_pTarget); }
 
     /** False for a null target. */
     virtual bool init(lantern::CCObject* target, Selector callback)
     {
         if (target == nullptr)
             return false;
-        target->retain();
-        CC_SAFE_RELEASE(m_pTarget);
         m_pTarget = target;
         m_pCallback = callback;
         return true;
@@ -39,7 +38,7 @@ protected:
         return lantern::ccCreateIfInit<T>([&](T* func) { return func->init(target, callback); });
     }
 
-    lantern::CCObject* m_pTarget;
+    lantern::CCWeakRef<lantern::CCObject> m_pTarget;
     Selector m_pCallback;
 };
 

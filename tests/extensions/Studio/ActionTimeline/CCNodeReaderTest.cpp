@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cocoa/CCArray.h"
+#include "cocoa/CCWeakRef.h"
 #include "extensions/Studio/ActionTimeline/CCActionTimeline.h"
 #include "extensions/Studio/ActionTimeline/CCActionTimelineCache.h"
 #include "extensions/Studio/ActionTimeline/CCNodeReader.h"
@@ -336,6 +337,20 @@ TEST_F(NodeReaderTest, DamagedNodeFilesGiveWhatCanBeRead)
         }
         EXPECT_TRUE(logs(c.log)) << c.name << ": " << logged;
     }
+}
+
+// The creators refer to their reader weakly: a reader of its own, initialised and used, ends
+// with its last release.
+TEST_F(NodeReaderTest, AReaderOfItsOwnEndsWithItsLastRelease)
+{
+    NodeReader* own = new NodeReader();
+    own->init();
+    CCNode* made = own->loadNodeWithContent(tree(node("Node", "{\"tag\": 5}")));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getTag(), 5);
+    CCWeakRef<NodeReader> weak(own);
+    own->release();
+    EXPECT_FALSE(weak);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "external/extra/network/CCHTTPRequest.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "platform/CCCommon.h"
 #include "platform/linux/HostSettings.h"
 #include "script_support/CCScriptSupport.h"
+#include "support/ShutdownRegistry.h"
 #include "scripting/lua/lantern_support/CCLuaEngine.h"
 
 namespace lantern {
@@ -25,6 +27,13 @@ namespace {
 const int kWorkerNotStarted = 0;
 const int kWorkerRunning = 1;
 const int kWorkerFinished = 2;
+
+// The requests that hold the reference start() took; main thread only.
+std::vector<CCHTTPRequest*>& inFlightRequests()
+{
+    static std::vector<CCHTTPRequest*> requests;
+    return requests;
+}
 
 const size_t kBodyGrowth = 32768;
 const char* const kAllowedProtocols = "http,https";
@@ -319,6 +328,9 @@ bool CCHTTPRequest::start()
     m_state.store(kCCHTTPRequestStateInProgress, std::memory_order_release);
     m_curlState.store(kWorkerRunning, std::memory_order_release);
     retain();
+    m_inFlight = true;
+    inFlightRequests().push_back(this);
+    ShutdownRegistry::join(ShutdownRegistry::kWorkers, "HTTP requests", &CCHTTPRequest::endAllInFlight);
 
     curl_easy_setopt(m_curl, CURLOPT_HTTP_CONTENT_DECODING, 1L);
     curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &CCHTTPRequest::writeDataCURL);
@@ -484,7 +496,34 @@ void CCHTTPRequest::checkCURLState(float dt)
         return;
     }
     CCDirector::sharedDirector()->getScheduler()->unscheduleAllForTarget(this);
+    endInFlight();
+}
+
+void CCHTTPRequest::endInFlight()
+{
+    if (!m_inFlight)
+    {
+        return;
+    }
+    m_inFlight = false;
+    std::vector<CCHTTPRequest*>& requests = inFlightRequests();
+    requests.erase(std::find(requests.begin(), requests.end(), this));
     release();
+}
+
+void CCHTTPRequest::endAllInFlight()
+{
+    // A copy: each request that ends leaves the list.
+    const std::vector<CCHTTPRequest*> requests = inFlightRequests();
+    for (CCHTTPRequest* request : requests)
+    {
+        request->cancel();
+        // A worker let go by an earlier shutdown counts only once its body has returned.
+        if (request->m_worker.joinWithin(ShutdownRegistry::kWorkerLimit) && request->m_worker.ended())
+        {
+            request->endInFlight();
+        }
+    }
 }
 
 void CCHTTPRequest::notifyListener(const char* name, bool withProgress)

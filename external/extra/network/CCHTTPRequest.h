@@ -121,6 +121,12 @@ private:
     int onProgress(double dltotal, double dlnow, double ultotal, double ulnow);
     void notifyListener(const char* name, bool withProgress);
     void cleanup();
+    /** Gives back the reference start() took (once), after the worker has ended. */
+    void endInFlight();
+    /** At the end of the process, for the requests still in flight (the director's end
+     *  unschedules the check that would give their references back): each is cancelled, and
+     *  one whose worker ends in time gives back its reference. */
+    static void endAllInFlight();
 
     std::string m_url;
     CCHTTPRequestDelegate* m_delegate = nullptr;
@@ -152,6 +158,8 @@ private:
     std::atomic<double> m_ulnow{0};
     // At the end of the process the transfer registry's step cancels it.
     OwnedThread m_worker;
+    // Main thread: start() has taken the reference endInFlight() gives back.
+    bool m_inFlight = false;
 
     static unsigned int s_id;
 };

@@ -18,68 +18,162 @@ NS_CC_BEGIN
 
 using extension::WebSocket;
 
+namespace {
+
+// Registry key of the table (weak values) from each socket to its userdata.
+char kSocketsKey;
+// Key, in a socket userdata's peer, of the table from handler kind to function.
+char kHandlersKey;
+
+/** Pushes the table from sockets to their userdata, made on first use. */
+void pushSockets(lua_State* L)
+{
+    lua_pushlightuserdata(L, &kSocketsKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1))
+        return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushstring(L, "v");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_pushlightuserdata(L, &kSocketsKey);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+/** Pushes the peer of the userdata at `self`, made when `make` and it has none; pushes nothing
+ *  and answers false otherwise. */
+bool pushPeer(lua_State* L, int self, bool make)
+{
+    lua_getfenv(L, self);
+    if (lua_istable(L, -1) && !lua_rawequal(L, -1, LUA_REGISTRYINDEX))
+        return true;
+    lua_pop(L, 1);
+    if (!make)
+        return false;
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setfenv(L, self);
+    return true;
+}
+
+/** Pushes the handler table of the userdata at `self` (made when `make`), as pushPeer does. */
+bool pushHandlers(lua_State* L, int self, bool make)
+{
+    self = self < 0 ? lua_gettop(L) + self + 1 : self;
+    if (!pushPeer(L, self, make))
+        return false;
+    lua_pushlightuserdata(L, &kHandlersKey);
+    lua_rawget(L, -2);
+    if (lua_istable(L, -1))
+    {
+        lua_remove(L, -2);
+        return true;
+    }
+    lua_pop(L, 1);
+    if (!make)
+    {
+        lua_pop(L, 1);
+        return false;
+    }
+    lua_newtable(L);
+    lua_pushlightuserdata(L, &kHandlersKey);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, -4);
+    lua_remove(L, -2);
+    return true;
+}
+
+}  // namespace
+
 LuaWebSocket::~LuaWebSocket()
 {
-    releaseHandlers();
+    m_L = nullptr;
     close();
 }
 
-void LuaWebSocket::releaseHandlers()
+void LuaWebSocket::bind(lua_State* L, int index)
 {
-    for (const auto& entry : m_handlers)
-    {
-        releaseHandler(entry.second);
-    }
-    m_handlers.clear();
+    index = index < 0 ? lua_gettop(L) + index + 1 : index;
+    pushSockets(L);
+    lua_pushlightuserdata(L, this);
+    lua_pushvalue(L, index);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    m_L = L;
 }
 
-void LuaWebSocket::releaseHandler(int handler)
+void LuaWebSocket::registerScriptHandler(lua_State* L, int self, int function, int kind)
 {
-    if (CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine())
-    {
-        engine->removeScriptHandler(handler);
-    }
+    function = function < 0 ? lua_gettop(L) + function + 1 : function;
+    pushHandlers(L, self, true);
+    lua_pushvalue(L, function);
+    lua_rawseti(L, -2, kind);
+    lua_pop(L, 1);
 }
 
-void LuaWebSocket::registerScriptHandler(int handler, int kind)
+void LuaWebSocket::unregisterScriptHandler(lua_State* L, int self, int kind)
 {
-    auto it = m_handlers.find(kind);
-    if (it != m_handlers.end())
-    {
-        if (it->second != handler)
-        {
-            releaseHandler(it->second);
-        }
-        it->second = handler;
+    if (!pushHandlers(L, self, false))
         return;
-    }
-    m_handlers[kind] = handler;
+    lua_pushnil(L);
+    lua_rawseti(L, -2, kind);
+    lua_pop(L, 1);
 }
 
-void LuaWebSocket::unregisterScriptHandler(int kind)
+void LuaWebSocket::releaseHandlers(lua_State* L, int self)
 {
-    auto it = m_handlers.find(kind);
-    if (it != m_handlers.end())
+    self = self < 0 ? lua_gettop(L) + self + 1 : self;
+    if (pushPeer(L, self, false))
     {
-        releaseHandler(it->second);
-        m_handlers.erase(it);
+        lua_pushlightuserdata(L, &kHandlersKey);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+        lua_pop(L, 1);
     }
+    pushSockets(L);
+    lua_pushlightuserdata(L, this);
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    m_L = nullptr;
 }
 
-int LuaWebSocket::getScriptHandler(int kind) const
+bool LuaWebSocket::pushHandler(int kind)
 {
-    auto it = m_handlers.find(kind);
-    return it == m_handlers.end() ? -1 : it->second;
+    lua_State* L = m_L;
+    if (!L)
+        return false;
+    const int top = lua_gettop(L);
+    pushSockets(L);
+    lua_pushlightuserdata(L, this);
+    lua_rawget(L, -2);
+    // A socket whose userdata is being collected has none here any more.
+    if (lua_isuserdata(L, -1) && pushHandlers(L, -1, false))
+    {
+        lua_rawgeti(L, -1, kind);
+        if (lua_isfunction(L, -1))
+        {
+            lua_replace(L, top + 1);
+            lua_settop(L, top + 1);
+            return true;
+        }
+    }
+    lua_settop(L, top);
+    return false;
 }
 
 void LuaWebSocket::callHandler(int kind, const char* text)
 {
-    const int handler = getScriptHandler(kind);
-    CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
-    if (handler != -1 && engine)
-    {
-        engine->executeEvent(handler, text, nullptr, nullptr);
-    }
+    if (!m_L || !CCScriptEngineManager::sharedManager()->getScriptEngine())
+        return;
+    CCLuaStack* stack = CCLuaEngine::defaultEngine()->getLuaStack();
+    if (stack->getLuaState() != m_L || !pushHandler(kind))
+        return;
+    stack->pushString(text);
+    stack->executeFunction(1);
 }
 
 void LuaWebSocket::onOpen(WebSocket*)
@@ -94,13 +188,12 @@ void LuaWebSocket::onMessage(WebSocket*, const WebSocket::Data& data)
         callHandler(kWebSocketScriptHandlerMessage, data.bytes ? data.bytes : "");
         return;
     }
-    const int handler = getScriptHandler(kWebSocketScriptHandlerMessage);
-    if (handler == -1)
+    if (!m_L || !CCScriptEngineManager::sharedManager()->getScriptEngine())
     {
         return;
     }
     CCLuaStack* stack = CCLuaEngine::defaultEngine()->getLuaStack();
-    if (!stack->pushFunctionByHandler(handler))
+    if (stack->getLuaState() != m_L || !pushHandler(kWebSocketScriptHandlerMessage))
     {
         return;
     }
@@ -134,6 +227,7 @@ int pushNewSocket(lua_State* L, const std::string& url, const std::vector<std::s
     socket->init(*socket, url, protocols);
     luab_pushusertype(L, socket.get(), kType);
     luab_register_gc(L, lua_gettop(L));
+    socket->bind(L, -1);
     socket.release();
     return 1;
 }
@@ -279,15 +373,9 @@ int registerScriptHandler00(lua_State* L)
     if (luab_isusertype(L, 1, kType, 0, &err) && !luab_isvaluenil(L, 2, &err) &&
         luabfix_isfunction(L, 2, "LUA_FUNCTION", 0, &err) && luab_isnumber(L, 3, 0, &err) && luab_isnoobj(L, 4, &err))
     {
-        const int handler = luabfix_ref_function(L, 2, 0);
         const int kind = luab_num_int(luab_tonumber(L, 3, 0));
-        LuaWebSocket* self = luab_objectat<LuaWebSocket, LuaWebSocket>(L, 1);
-        if (!self)
-        {
-            luabfix_remove_function_by_refid(L, handler);
-            luab_selferror(L, "registerScriptHandler");
-        }
-        self->registerScriptHandler(handler, kind);
+        luab_liveself<LuaWebSocket, LuaWebSocket>(L, "registerScriptHandler");
+        LuaWebSocket::registerScriptHandler(L, 1, 2, kind);
         return 0;
     }
     luab_functionerror(L, "registerScriptHandler", &err);
@@ -300,7 +388,8 @@ int unregisterScriptHandler00(lua_State* L)
     if (luab_isusertype(L, 1, kType, 0, &err) && luab_isnumber(L, 2, 0, &err) && luab_isnoobj(L, 3, &err))
     {
         const int kind = luab_num_int(luab_tonumber(L, 2, 0));
-        luab_liveself<LuaWebSocket, LuaWebSocket>(L, "unregisterScriptHandler")->unregisterScriptHandler(kind);
+        luab_liveself<LuaWebSocket, LuaWebSocket>(L, "unregisterScriptHandler");
+        LuaWebSocket::unregisterScriptHandler(L, 1, kind);
         return 0;
     }
     luab_functionerror(L, "unregisterScriptHandler", &err);
@@ -313,7 +402,7 @@ int collect(lua_State* L)
     LuaWebSocket* socket = luab_objectat<LuaWebSocket, LuaWebSocket>(L, 1);
     if (socket)
     {
-        socket->releaseHandlers();
+        socket->releaseHandlers(L, 1);
         WebSocket::dispose(socket);
     }
     return 0;

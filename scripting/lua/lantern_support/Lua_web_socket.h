@@ -1,8 +1,6 @@
 #ifndef LANTERN_SCRIPTING_LUA_LANTERN_SUPPORT_LUA_WEB_SOCKET_H
 #define LANTERN_SCRIPTING_LUA_LANTERN_SUPPORT_LUA_WEB_SOCKET_H
 
-#include <map>
-
 #include "lua.hpp"
 
 #include "extensions/network/WebSocket.h"
@@ -21,8 +19,9 @@ enum
 
 /**
  * The WebSocket client of a script, its own delegate: each notification calls the Lua function
- * registered for its kind. The handler ids belong to the socket, which releases an id when it
- * is replaced or unregistered and all of them when it dies.
+ * registered for its kind. The functions are kept in the socket's userdata (its peer table), not
+ * under registry ids: a handler that captures its socket makes a cycle the collector sees, so a
+ * socket the script no longer reaches is collected even so.
  */
 class LuaWebSocket : public extension::WebSocket::Delegate, public extension::WebSocket
 {
@@ -30,7 +29,7 @@ public:
     /** Longest binary message a script may build from a table. */
     static const int kMaxTableMessageLength = static_cast<int>(extension::WebSocket::kMaxMessageSize);
 
-    /** Forgets the handlers first and closes, so that the client's own close calls no script. */
+    /** Silences the handlers first and closes, so that the client's own close calls no script. */
     ~LuaWebSocket() override;
 
     void onOpen(extension::WebSocket* ws) override;
@@ -38,18 +37,20 @@ public:
     void onClose(extension::WebSocket* ws) override;
     void onError(extension::WebSocket* ws, const extension::WebSocket::ErrorCode& error) override;
 
-    void registerScriptHandler(int handler, int kind);
-    void unregisterScriptHandler(int kind);
-    /** The handler id stored for the kind, or -1. */
-    int getScriptHandler(int kind) const;
-    /** Releases every handler: no script hears of the socket after. */
-    void releaseHandlers();
+    /** Ties the socket to its userdata at `index` in L: the handlers are looked up there. */
+    void bind(lua_State* L, int index);
+    /** Stores the function at `function` as the handler of the kind in the userdata at `self`. */
+    static void registerScriptHandler(lua_State* L, int self, int function, int kind);
+    static void unregisterScriptHandler(lua_State* L, int self, int kind);
+    /** Drops every handler (of the userdata at `self`): no script hears of the socket after. */
+    void releaseHandlers(lua_State* L, int self);
 
 private:
+    /** Pushes the handler of the kind and answers true, or pushes nothing and answers false. */
+    bool pushHandler(int kind);
     void callHandler(int kind, const char* text);
-    static void releaseHandler(int handler);
 
-    std::map<int, int> m_handlers;
+    lua_State* m_L = nullptr;  // null once the handlers are released
 };
 
 /** Registers the Lua class WebSocket and its constants. */

@@ -1,5 +1,5 @@
 // The WebSocket class from Lua against the loopback server: an echo of text and binary
-// messages, the close and error handlers, the handler ids a socket holds, and its collection;
+// messages, the close and error handlers, the handlers a socket holds, and its collection;
 // a close and the collection of an open socket send a normal closure, the collection without
 // waiting for the peer.
 
@@ -65,7 +65,7 @@ TEST_F(LuaWebSocketTest, EchoesTextAndBinaryMessages)
 {
     open(server.url());
     EXPECT_EQ("0,0,1,3", eval("state0, kStateConnecting, kStateOpen, kStateClosed"));
-    EXPECT_EQ(baseline + 4, handlerCount());
+    EXPECT_EQ(baseline, handlerCount());  // the socket keeps its handlers, not the registry
     ASSERT_TRUE(runUntil("log[1] == 'open'"));
     EXPECT_EQ("1", eval("ws:getReadyState()"));
 
@@ -165,13 +165,36 @@ TEST_F(LuaWebSocketTest, CollectingOpenSocketsWaitsForNoPeer)
     EXPECT_EQ(0, liveSockets());
 }
 
+// Handlers that capture their socket: kept while the script holds the socket, through
+// collections, and collected with it once the script lets go.
+TEST_F(LuaWebSocketTest, HandlersThatCaptureTheirSocketLetItBeCollected)
+{
+    run("log = {}; gone = setmetatable({}, {__mode = 'v'}); "
+        "local s = WebSocket:create('" + server.url() + "'); gone[1], held = s, s; "
+        "s:registerScriptHandler(function() log[#log + 1] = 'open:' .. s:getReadyState() end, "
+        "  kWebSocketScriptHandlerOpen); "
+        "s:registerScriptHandler(function(m) log[#log + 1] = m; s:close() end, kWebSocketScriptHandlerMessage)");
+    run("collectgarbage(); collectgarbage()");
+    ASSERT_TRUE(runUntil("#log == 1"));
+    EXPECT_EQ("open:1", eval("log[1]"));
+    run("held:sendTextMsg('hi')");
+    ASSERT_TRUE(runUntil("#log == 2"));
+    EXPECT_EQ("hi", eval("log[2]"));
+    EXPECT_EQ(std::vector<int>{1000}, closeCodes());
+    run("held = nil; collectgarbage(); collectgarbage()");
+    EXPECT_EQ("nil", eval("gone[1]"));
+}
+
 TEST_F(LuaWebSocketTest, HandlersAreReplacedAndReleasedByKind)
 {
-    run("ws = WebSocket:createByAProtocol('" + server.url() + "', 'chat'); "
-        "ws:registerScriptHandler(function() end, kWebSocketScriptHandlerMessage); "
-        "ws:registerScriptHandler(function() end, kWebSocketScriptHandlerMessage)");
-    EXPECT_EQ(baseline + 1, handlerCount());
-    run("ws:unregisterScriptHandler(kWebSocketScriptHandlerMessage); ws:unregisterScriptHandler(7)");
+    run("gone = setmetatable({}, {__mode = 'v'}); "
+        "ws = WebSocket:createByAProtocol('" + server.url() + "', 'chat'); "
+        "gone[1], gone[2] = function() end, function() end; "
+        "ws:registerScriptHandler(gone[1], kWebSocketScriptHandlerMessage); "
+        "ws:registerScriptHandler(gone[2], kWebSocketScriptHandlerMessage); collectgarbage()");
+    EXPECT_EQ("nil,true", eval("gone[1], gone[2] ~= nil"));
+    run("ws:unregisterScriptHandler(kWebSocketScriptHandlerMessage); ws:unregisterScriptHandler(7); collectgarbage()");
+    EXPECT_EQ("nil", eval("gone[2]"));
     EXPECT_EQ(baseline, handlerCount());
     const Case cases[] = {
         {"luab.type(ws), luab.type(WebSocket:createByProtocolArray('ws://127.0.0.1:1/', CCArray:create()))",

@@ -68,13 +68,7 @@ REPRO = [
 ]
 
 # Census findings not mended yet, by row (or row prefix): the classes a row may leave, and why.
-CENSUS_KNOWN = {
-    # The request's in-flight reference is given back by a scheduled check that the director's
-    # end unschedules, when its listener ends the director.
-    "callbacks/http/end": {"extra::CCHTTPRequest"},
-    # The socket's handlers (in the registry) capture the socket's value: it is never collected.
-    "callbacks/webSocket/": {"extension::WsThreadHelper"},
-}
+CENSUS_KNOWN = {}
 
 SECONDS = 60            # per row; a hang runs into it
 MEMORY = 3 << 30        # a row that asks for more has not refused its count

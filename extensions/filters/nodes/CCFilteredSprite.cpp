@@ -46,19 +46,6 @@ CCTexture2D* bakeInto(CCRenderTexture* target, CCNode* first, CCNode* second)
     return ccCreateIfInit<CCTexture2D>([&](CCTexture2D* p) { return p->initWithImage(image); });
 }
 
-// The sprite after a successful init, autoreleased; otherwise null.
-template <class Sprite, class Init>
-Sprite* initialised(Sprite* sprite, Init init)
-{
-    if (init(sprite))
-    {
-        sprite->autorelease();
-        return sprite;
-    }
-    sprite->release();
-    return nullptr;
-}
-
 }  // namespace
 
 // ---- CCFilteredSprite
@@ -133,29 +120,31 @@ CCSpriteFrame* CCFilteredSprite::frameNamed(const char* frameName)
 
 CCFilteredSpriteWithOne* CCFilteredSpriteWithOne::create()
 {
-    return initialised(new CCFilteredSpriteWithOne(), [](CCSprite* s) { return s->init(); });
+    return ccCreateIfInit<CCFilteredSpriteWithOne>([](CCFilteredSpriteWithOne* s) { return s->init(); });
 }
 
 CCFilteredSpriteWithOne* CCFilteredSpriteWithOne::create(const char* fileName)
 {
-    return initialised(new CCFilteredSpriteWithOne(), [=](CCSprite* s) { return s->initWithFile(fileName); });
+    return ccCreateIfInit<CCFilteredSpriteWithOne>(
+        [=](CCFilteredSpriteWithOne* s) { return s->initWithFile(fileName); });
 }
 
 CCFilteredSpriteWithOne* CCFilteredSpriteWithOne::create(const char* fileName, const CCRect& rect)
 {
-    return initialised(new CCFilteredSpriteWithOne(),
-                       [&](CCSprite* s) { return s->initWithFile(fileName, rect); });
+    return ccCreateIfInit<CCFilteredSpriteWithOne>(
+        [&](CCFilteredSpriteWithOne* s) { return s->initWithFile(fileName, rect); });
 }
 
 CCFilteredSpriteWithOne* CCFilteredSpriteWithOne::createWithTexture(CCTexture2D* texture)
 {
-    return initialised(new CCFilteredSpriteWithOne(), [=](CCSprite* s) { return s->initWithTexture(texture); });
+    return ccCreateIfInit<CCFilteredSpriteWithOne>(
+        [=](CCFilteredSpriteWithOne* s) { return s->initWithTexture(texture); });
 }
 
 CCFilteredSpriteWithOne* CCFilteredSpriteWithOne::createWithTexture(CCTexture2D* texture, const CCRect& rect)
 {
-    return initialised(new CCFilteredSpriteWithOne(),
-                       [&](CCSprite* s) { return s->initWithTexture(texture, rect); });
+    return ccCreateIfInit<CCFilteredSpriteWithOne>(
+        [&](CCFilteredSpriteWithOne* s) { return s->initWithTexture(texture, rect); });
 }
 
 CCFilteredSpriteWithOne* CCFilteredSpriteWithOne::createWithSpriteFrame(CCSpriteFrame* frame)
@@ -249,7 +238,7 @@ CCFilteredSpriteWithMulti::~CCFilteredSpriteWithMulti()
 
 CCFilteredSpriteWithMulti* CCFilteredSpriteWithMulti::create()
 {
-    return initialised(new CCFilteredSpriteWithMulti(), [](CCSprite* s) { return s->init(); });
+    return ccCreateIfInit<CCFilteredSpriteWithMulti>([](CCFilteredSpriteWithMulti* s) { return s->init(); });
 }
 
 CCFilteredSpriteWithMulti* CCFilteredSpriteWithMulti::createWithTexture(CCTexture2D* texture, const CCRect& rect)

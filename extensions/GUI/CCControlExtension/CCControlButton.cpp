@@ -5,6 +5,7 @@
 #include "CCLabelProtocol.h"
 #include "actions/CCScaleTo.h"
 #include "cocoa/CCDictionary.h"
+#include "cocoa/CCObjectHold.h"
 #include "cocoa/CCString.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "extensions/GUI/CCControlExtension/CCControlUtils.h"
@@ -322,9 +323,24 @@ CCNode* CCControlButton::getTitleLabelForState(CCControlState state)
 void CCControlButton::replaceStateChild(CCDictionary* table, CCNode* node, CCControlState state, int zOrder)
 {
     const intptr_t key = static_cast<intptr_t>(state);
+    CCNode* previous = static_cast<CCNode*>(table->objectForKey(key));
+    if (node && node != previous)
+    {
+        // Refused before anything changes: a node shown elsewhere, and the button or one of its
+        // ancestors, which the table would make the button own.
+        CCAssertOrReturn(node->getParent() == nullptr, "child already added. It can't be added again");
+        for (CCNode* above = this; above; above = above->getParent())
+        {
+            if (above == node)
+            {
+                CCLOG("CCNode: a node is not added under itself or under a node below it");
+                return;
+            }
+        }
+    }
     // The node given may be the one it replaces: keep it alive while the entry changes.
-    CC_SAFE_RETAIN(node);
-    if (CCNode* previous = static_cast<CCNode*>(table->objectForKey(key)))
+    CCObjectHold hold(node);
+    if (previous)
     {
         removeChild(previous, true);
         table->removeObjectForKey(key);
@@ -335,7 +351,6 @@ void CCControlButton::replaceStateChild(CCDictionary* table, CCNode* node, CCCon
         node->setVisible(false);
         node->setAnchorPoint(CCPoint(0.5f, 0.5f));
         addChild(node, zOrder);
-        node->release();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cocoa/CCWeakRef.h"
 #include "platform/CCImage.h"
 
 #include "tests/scripting/lua/bindings/ExtensionBindingFixture.h"
@@ -70,6 +71,29 @@ TEST_F(CCControlButtonBindingTest, ATapFiresTouchUpInsideOnceAndTheIdsGoWithTheB
     run("scene:removeChild(b, true); b = nil");
     frame();
     EXPECT_EQ(before, handlerCount());
+}
+
+// A background or title that is shown elsewhere, or that holds the button, is refused before the
+// button takes it: nothing keeps it, or the button, once the script lets go.
+TEST_F(CCControlButtonBindingTest, NodesShownElsewhereOrAboveTheButtonAreRefusedWhole)
+{
+    run("b = CCControlButton:create()\n"
+        "shown = bg(); scene:addChild(shown)\n"
+        "above = bg(); above:addChild(b)\n"
+        "label = CCLabelTTF:create('x', 'Arial', 12); scene:addChild(label)");
+    EXPECT_EQ("error: ASSERT FAILED ON LUA EXECUTE: child already added. It can't be added again",
+              eval("b:setBackgroundSpriteForState(shown, CCControlStateHighlighted)"));
+    EXPECT_EQ("error: ASSERT FAILED ON LUA EXECUTE: child already added. It can't be added again",
+              eval("b:setTitleLabelForState(label, CCControlStateHighlighted)"));
+    run("b:setBackgroundSpriteForState(above, CCControlStateHighlighted)");
+    EXPECT_EQ("true,true", eval("b:getBackgroundSpriteForState(CCControlStateHighlighted) == "
+                                "b:getBackgroundSpriteForState(CCControlStateNormal), shown:getParent() == scene"));
+    CCWeakRef<CCObject> weak[] = {global<CCObject>("b"), global<CCObject>("shown"), global<CCObject>("above"),
+                                  global<CCObject>("label")};
+    run("shown:removeFromParent(); label:removeFromParent(); b, shown, above, label = nil, nil, nil, nil");
+    frame();
+    for (const CCWeakRef<CCObject>& w : weak)
+        EXPECT_FALSE(w);
 }
 
 TEST_F(CCControlButtonBindingTest, StatesTitlesColoursAndFonts)

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCObjectCensus.h"
 #include "extensions/filters/filters/CCMaskFilter.h"
 #include "extensions/filters/filters/CCSharpenFilter.h"
 #include "support/HeadlessGL.h"
@@ -75,6 +79,21 @@ TEST_F(CCFilteredSpriteBindingTest, CreateChainsPickTheirVariants)
     EXPECT_EQ(3, pInt->_amount);
     EXPECT_EQ(5.0f, pFloat->_heightFactor);
     run("sharpInt:release(); sharpFloat:release()");
+}
+
+// An init that fails an engine assertion unwinds out of create as a Lua error: the half-made
+// sprite is given up with it.
+TEST_F(CCFilteredSpriteBindingTest, AnAssertionInsideCreateLeavesNoSprite)
+{
+    CCObjectCensus::enable();
+    const std::map<std::string, int> before = CCObjectCensus::counts();
+    const Case cases[] = {
+        {"CCFilteredSpriteWithOne:create(nil)", asserted("Invalid filename for sprite")},
+        {"CCFilteredSpriteWithOne:create(nil, CCRectMake(0, 0, 1, 1))", asserted("Invalid filename for sprite")},
+    };
+    expectCases(std::begin(cases), std::end(cases));
+    CCPoolManager::sharedPoolManager()->pop();
+    EXPECT_EQ(CCObjectCensus::difference(before, CCObjectCensus::counts()), "");
 }
 
 TEST_F(CCFilteredSpriteBindingTest, FiltersOnBothSpriteKinds)

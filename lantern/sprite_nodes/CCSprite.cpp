@@ -118,9 +118,9 @@ CCSprite* CCSprite::createWithSpriteFrameName(const char* pszSpriteFrameName)
 }
 
 CCSprite::CCSprite()
-    : m_pobTextureAtlas(nullptr)
+    : m_pobTextureAtlas()
     , m_uAtlasIndex(CCSpriteIndexNotInitialized)
-    , m_pobBatchNode(nullptr)
+    , m_pobBatchNode()
     , m_bDirty(false)
     , m_bRecursiveDirty(false)
     , m_bHasChildren(false)
@@ -299,6 +299,11 @@ void CCSprite::setBatchNode(CCSpriteBatchNode* pobSpriteBatchNode)
     }
 }
 
+void CCSprite::setTextureAtlas(CCTextureAtlas* pobTextureAtlas)
+{
+    m_pobTextureAtlas = pobTextureAtlas;
+}
+
 void CCSprite::setTexture(CCTexture2D* texture)
 {
     if (m_pobBatchNode) {
@@ -382,7 +387,7 @@ void CCSprite::updateTransform()
                                      "using an CCSpriteBatchNode");
     if (isDirty()) {
         CCSprite* parentSprite = nullptr;
-        if (m_pParent && m_pParent != m_pobBatchNode) {
+        if (m_pParent && m_pParent != m_pobBatchNode.get()) {
             parentSprite = dynamic_cast<CCSprite*>(m_pParent);
             CCAssertOrReturn(parentSprite, "Logic error in CCSprite. Parent must be a CCSprite");
         }
@@ -511,7 +516,8 @@ void CCSprite::setReorderChildDirtyRecursively()
         return;
     }
     m_bReorderChildDirty = true;
-    for (CCNode* node = m_pParent; node && node != m_pobBatchNode; node = node->getParent()) {
+    CCSpriteBatchNode* batch = m_pobBatchNode.get();
+    for (CCNode* node = m_pParent; node && node != batch; node = node->getParent()) {
         CCSprite* sprite = dynamic_cast<CCSprite*>(node);
         if (!sprite) {
             break;

@@ -3,6 +3,7 @@
 
 #include "CCTextureProtocol.h"
 #include "base_nodes/CCNode.h"
+#include "cocoa/CCWeakRef.h"
 
 NS_CC_BEGIN
 
@@ -43,7 +44,7 @@ public:
     virtual void setBlendFunc(ccBlendFunc blendFunc) override { m_sBlendFunc = blendFunc; }
     virtual ccBlendFunc getBlendFunc() override { return m_sBlendFunc; }
 
-    virtual CCSpriteBatchNode* getBatchNode() { return m_pobBatchNode; }
+    virtual CCSpriteBatchNode* getBatchNode() { return m_pobBatchNode.get(); }
     virtual void setBatchNode(CCSpriteBatchNode* pobSpriteBatchNode);
 
     virtual void setTextureRect(const CCRect& rect);
@@ -107,8 +108,8 @@ public:
     void setAtlasIndex(unsigned int uAtlasIndex) { m_uAtlasIndex = uAtlasIndex; }
     const CCRect& getTextureRect() { return m_obRect; }
     const CCPoint& getOffsetPosition() { return m_obOffsetPosition; }
-    CCTextureAtlas* getTextureAtlas() { return m_pobTextureAtlas; }
-    void setTextureAtlas(CCTextureAtlas* pobTextureAtlas) { m_pobTextureAtlas = pobTextureAtlas; }
+    CCTextureAtlas* getTextureAtlas() { return m_pobTextureAtlas.get(); }
+    void setTextureAtlas(CCTextureAtlas* pobTextureAtlas);
     ccV3F_C4B_T2F_Quad getQuad() { return m_sQuad; }
 
 protected:
@@ -124,9 +125,11 @@ protected:
     void markDirtyForBatch();
     CCTexture2D* textureForCoords();
 
-    CCTextureAtlas* m_pobTextureAtlas;
+    // Weak, both: the batch node that draws the sprite and its atlas, which a script can free
+    // while the sprite lives on (the sprite then draws alone).
+    CCWeakRef<CCTextureAtlas> m_pobTextureAtlas;
     unsigned int m_uAtlasIndex;
-    CCSpriteBatchNode* m_pobBatchNode;
+    CCWeakRef<CCSpriteBatchNode> m_pobBatchNode;
     bool m_bDirty;
     bool m_bRecursiveDirty;
     bool m_bHasChildren;

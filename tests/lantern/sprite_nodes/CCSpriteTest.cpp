@@ -1,6 +1,8 @@
 #include "sprite_nodes/CCSprite.h"
 
 #include "SpriteFixture.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "sprite_nodes/CCSpriteBatchNode.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "support/TestHelpers.h"
 
@@ -183,6 +185,26 @@ TEST_F(SpriteTest, DrawsWithColourAndOpacity)
     // Red texel tinted: red halved, nothing else.
     const Rgba tl = HeadlessGL::pixel(20, 44);
     EXPECT_TRUE(tl.near({128, 0, 0, 191}, 3)) << tl;
+}
+
+// The batch node and its atlas are the sprite's weak references: a sprite kept after its batch
+// node ends reads neither, and its texture, colour and drawing touch neither.
+TEST_F(SpriteTest, ASpriteOutlivesItsBatchNode)
+{
+    CCSprite* sprite = quadrants();
+    CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(sprite->getTexture());
+    batch->addChild(sprite);
+    ASSERT_EQ(sprite->getBatchNode(), batch);
+    ASSERT_NE(sprite->getTextureAtlas(), nullptr);
+    sprite->retain();
+    CCPoolManager::sharedPoolManager()->pop();  // the batch node's last reference
+    EXPECT_EQ(sprite->getBatchNode(), nullptr);
+    EXPECT_EQ(sprite->getTextureAtlas(), nullptr);
+    EXPECT_NE(sprite->getTexture(), nullptr);
+    sprite->setColor(ccc3(10, 20, 30));
+    sprite->setPosition(CCPoint(30, 30));
+    sprite->visit();
+    sprite->release();
 }
 
 TEST_F(SpriteTest, RefusalsGoThroughTheAssertionPath)

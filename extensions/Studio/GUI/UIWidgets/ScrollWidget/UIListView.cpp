@@ -56,6 +56,11 @@ void ListView::setItemModel(Widget* model)
 {
     if (!model)
         return;
+    if (isSelfOrAncestor(model))
+    {
+        CCLog("ListView::setItemModel: refused the view itself or a widget above it as its item model");
+        return;
+    }
     model->retain();
     if (_itemModel)
         _itemModel->release();
@@ -74,6 +79,11 @@ bool ListView::acceptsItem(Widget* item, int index, const char* operation)
         CCLog("ListView::%s: refused an item that already has a parent", operation);
         return false;
     }
+    if (isSelfOrAncestor(item))
+    {
+        CCLog("ListView::%s: refused the view itself or a widget above it as an item", operation);
+        return false;
+    }
     if (index < 0 || index > static_cast<int>(_items->count()))
     {
         CCLog("ListView::%s: refused index %d of a list of %u items", operation, index, _items->count());
@@ -84,9 +94,13 @@ bool ListView::acceptsItem(Widget* item, int index, const char* operation)
 
 void ListView::insertItem(Widget* item, int index)
 {
+    // Listed before the tree takes it, so that an enter handler removing it finds it; an item
+    // the tree refused leaves the list again.
     _items->insertObject(item, static_cast<unsigned int>(index));
     remedyLayoutParameter(item, index);
     addChild(item);
+    if (item->getParent() != _innerContainer)
+        _items->removeObject(item);
     _refreshViewDirty = true;
 }
 

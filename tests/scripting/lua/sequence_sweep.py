@@ -67,6 +67,9 @@ REPRO = [
     ("widget_view_lists_itself", 5, {"CASE": "page"}),
     ("widget_view_lists_itself", 5, {"CASE": "item"}),
     ("widget_view_lists_itself", 5, {"CASE": "scroll"}),
+    ("widget_renderer_parent_cleared", 4, {"CASE": "label"}),
+    ("widget_renderer_parent_cleared", 4, {"CASE": "button"}),
+    ("widget_renderer_parent_cleared", 4, {"CASE": "checkbox"}),
     ("listener_releases_node_in_walk", 3, {}),
 ]
 

@@ -5,6 +5,7 @@
 
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
+#include "cocoa/CCObjectHold.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "extensions/Studio/GUI/Layouts/UILayout.h"
 #include "touch_dispatcher/CCTouch.h"
@@ -179,6 +180,8 @@ void Widget::removeChild(CCNode* child, bool cleanup)
 {
     if (!child)
         return;
+    // The child may hold the last reference to this widget (a script's cycle).
+    CCObjectHold holdSelf(this);
     // A node child on neither list is one of the kind's renderers: the kind draws and sizes
     // it until the widget ends, so it stays.
     if (m_pChildren && m_pChildren->containsObject(child) &&

@@ -1,6 +1,7 @@
 #include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIListView.h"
 
 #include "cocoa/CCArray.h"
+#include "cocoa/CCObjectHold.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "extensions/Studio/GUI/Layouts/UILinearLayoutParameter.h"
 #include "support/data_support/ccCArray.h"
@@ -178,6 +179,7 @@ void ListView::removeChild(CCNode* child, bool cleanup)
 {
     if (child && _items->containsObject(child))
     {
+        CCObjectHold holdSelf(this);
         child->retain();
         _items->removeObject(child);
         ScrollView::removeChild(child, cleanup);

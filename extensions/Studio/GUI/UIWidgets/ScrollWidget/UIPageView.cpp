@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cocoa/CCArray.h"
+#include "cocoa/CCObjectHold.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "touch_dispatcher/CCTouch.h"
 
@@ -244,6 +245,7 @@ void PageView::removeChild(CCNode* child, bool cleanup)
 {
     if (child && _pages->containsObject(child))
     {
+        CCObjectHold holdSelf(this);
         // The node tree keeps the page alive until the layout lets it go.
         child->retain();
         _pages->removeObject(child);

@@ -64,6 +64,12 @@ REPRO = [
     ("enter_chain_transition_finish", 5, {"EVENT": "enterTransitionFinish"}),
     ("enter_chain_transition_finish", 5, {"EVENT": "enter"}),
     ("batch_remove_sprite_from_atlas", 5, {}),
+    ("widget_view_lists_itself", 5, {"CASE": "page"}),
+    ("widget_view_lists_itself", 5, {"CASE": "item"}),
+    ("widget_view_lists_itself", 5, {"CASE": "scroll"}),
+    ("widget_renderer_parent_cleared", 4, {"CASE": "label"}),
+    ("widget_renderer_parent_cleared", 4, {"CASE": "button"}),
+    ("widget_renderer_parent_cleared", 4, {"CASE": "checkbox"}),
     ("listener_releases_node_in_walk", 3, {}),
 ]
 

@@ -1,9 +1,11 @@
 #include "extensions/Studio/GUI/BaseClasses/UIWidget.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
+#include "cocoa/CCObjectHold.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "extensions/Studio/GUI/Layouts/UILayout.h"
 #include "touch_dispatcher/CCTouch.h"
@@ -178,10 +180,12 @@ void Widget::removeChild(CCNode* child, bool cleanup)
 {
     if (!child)
         return;
+    // The child may hold the last reference to this widget (a script's cycle).
+    CCObjectHold holdSelf(this);
     // A node child on neither list is one of the kind's renderers: the kind draws and sizes
     // it until the widget ends, so it stays.
-    if (child->getParent() == this && !(_widgetChildren && _widgetChildren->containsObject(child)) &&
-        !(_nodes && _nodes->containsObject(child)))
+    if (m_pChildren && m_pChildren->containsObject(child) &&
+        !(_widgetChildren && _widgetChildren->containsObject(child)) && !(_nodes && _nodes->containsObject(child)))
     {
         CCLog("%s: its renderers stay with it; a renderer is not removed", getDescription().c_str());
         return;
@@ -189,6 +193,8 @@ void Widget::removeChild(CCNode* child, bool cleanup)
     CCNode::removeChild(child, cleanup);
     if (_widgetChildren)
         _widgetChildren->removeObject(child);
+    if (_nodes)
+        _nodes->removeObject(child);
 }
 
 void Widget::removeChildByTag(int tag, bool cleanup)
@@ -208,13 +214,30 @@ void Widget::removeAllChildrenWithCleanup(bool cleanup)
     detachAll(_widgetChildren, cleanup);
 }
 
+bool Widget::isSelfOrAncestor(const CCNode* node)
+{
+    for (CCNode* n = this; n; n = n->getParent())
+    {
+        if (n == node)
+            return true;
+    }
+    return false;
+}
+
 void Widget::attach(CCNode* node, int zOrder, int tag, CCArray* list)
 {
-    // A node held by another parent is refused by the node tree; it must not join the list either.
-    const bool free = node->getParent() == nullptr;
+    // A node with a parent, or this widget or an ancestor, is refused by the node tree (which
+    // reports it); it must not join the list, where it would be owned with no way out.
+    if (!list || node->getParent() || isSelfOrAncestor(node))
+    {
+        CCNode::addChild(node, zOrder, tag);
+        return;
+    }
+    // Listed before the tree takes it: an enter handler that removes it finds it listed.
+    list->addObject(node);
     CCNode::addChild(node, zOrder, tag);
-    if (free && list)
-        list->addObject(node);
+    if (node->getParent() != this)
+        list->removeObject(node);
 }
 
 void Widget::detachAll(CCArray* list, bool cleanup)
@@ -230,7 +253,24 @@ void Widget::detachAll(CCArray* list, bool cleanup)
     {
         CCNode::removeChild(static_cast<CCNode*>(obj), cleanup);
     }
+    // What the walk took out leaves the list; what an exit handler added meanwhile stays
+    // listed, as it stays in the node tree.
+    std::unordered_set<CCObject*> detached;
+    CCARRAY_FOREACH(members, obj)
+    {
+        if (static_cast<CCNode*>(obj)->getParent() != this)
+            detached.insert(obj);
+    }
+    CCArray* kept = CCArray::createWithCapacity(list->count());
+    kept->retain();
+    CCARRAY_FOREACH(list, obj)
+    {
+        if (!detached.count(obj) && static_cast<CCNode*>(obj)->getParent() == this && !kept->containsObject(obj))
+            kept->addObject(obj);
+    }
     list->removeAllObjects();
+    list->addObjectsFromArray(kept);
+    kept->release();
     members->release();
 }
 

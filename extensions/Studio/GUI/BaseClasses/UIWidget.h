@@ -245,6 +245,10 @@ public:
     void didNotSelectSelf();
 
 protected:
+    /** Whether the node is this widget or one of its ancestors: one the node tree refuses as
+     *  a child, and one a view must not keep (it would own itself). */
+    bool isSelfOrAncestor(const CCNode* node);
+
     // Event delivery, for the kinds that override the touch handlers.
     void pushDownEvent();
     void moveEvent();
@@ -285,7 +289,7 @@ protected:
 
 private:
     void deliverTouchEvent(TouchEventType type);
-    /** Adds the node to the node tree and, when the tree took it, to the list. */
+    /** Adds the node to the node tree and, when the tree takes it, to the list. */
     void attach(CCNode* node, int zOrder, int tag, CCArray* list);
     /** Takes every member of the list out of the node tree, then empties the list. */
     void detachAll(CCArray* list, bool cleanup);

@@ -56,6 +56,15 @@ void RichText::initRenderer()
     CCNode::addChild(_renderersContainer, 0, -1);
 }
 
+bool RichText::acceptsElement(RichElement* element, const char* operation)
+{
+    RichElementCustomNode* custom = dynamic_cast<RichElementCustomNode*>(element);
+    if (!custom || !custom->_elementCustomNode || !isSelfOrAncestor(custom->_elementCustomNode))
+        return true;
+    CCLog("RichText::%s: refused an element that shows the rich text itself or a node above it", operation);
+    return false;
+}
+
 void RichText::insertElement(RichElement* element, int index)
 {
     if (index < 0)
@@ -63,12 +72,16 @@ void RichText::insertElement(RichElement* element, int index)
         CCAssert(false, "Invalid index. Out of bounds");
         return;
     }
+    if (!acceptsElement(element, "insertElement"))
+        return;
     _elements->insertObject(element, static_cast<unsigned int>(index));
     _formatDirty = true;
 }
 
 void RichText::pushBackElement(RichElement* element)
 {
+    if (!acceptsElement(element, "pushBackElement"))
+        return;
     _elements->addObject(element);
     _formatDirty = true;
 }

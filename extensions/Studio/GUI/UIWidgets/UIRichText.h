@@ -62,6 +62,9 @@ protected:
 
 private:
     void clearLines();
+    /** False, with a log line, for a custom element showing this rich text or a node above it:
+     *  the node tree refuses that node, and the element list would own the rich text. */
+    bool acceptsElement(RichElement* element, const char* operation);
 };
 
 }  // namespace ui

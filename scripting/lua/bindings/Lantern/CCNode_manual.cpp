@@ -9,9 +9,11 @@ using namespace lantern;
 
 namespace {
 
+/** Whether the node tree holds the child: the parent's own children array, renderers included
+ *  (a widget's getChildren lists its widget children only). */
 bool holdsChild(CCNode* parent, CCNode* child)
 {
-    return parent && parent->getChildren() && parent->getChildren()->containsObject(child);
+    return parent && parent->CCNode::getChildren() && parent->CCNode::getChildren()->containsObject(child);
 }
 
 }  // namespace

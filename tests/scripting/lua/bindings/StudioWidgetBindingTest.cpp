@@ -168,6 +168,28 @@ TEST_F(StudioWidgetBindingTest, PageAndListViews)
     expectCases(std::begin(cases), std::end(cases));
 }
 
+// The lists a widget keeps reach Lua as copies: a write to one leaves the widget as it is (a
+// value written into the widget's own list would be drawn and walked as a widget).
+TEST_F(StudioWidgetBindingTest, ListGettersHandOutCopies)
+{
+    run("w = Widget:create() w:addChild(Widget:create()) w:addNode(CCNode:create())\n"
+        "view = ScrollView:create() view:addChild(Widget:create()) view:addNode(CCNode:create())\n"
+        "list = ListView:create() list:pushBackCustomItem(Widget:create())\n"
+        "pages = PageView:create() pages:addPage(Layout:create())\n"
+        "function written(get) local a = get() a:addObject(CCInteger:create(1)) local b = get()\n"
+        "b:removeAllObjects() return a == b, get():count() end");
+    const Case cases[] = {
+        {"written(function() return w:getChildren() end)", "false,1"},
+        {"written(function() return w:getNodes() end)", "false,1"},
+        {"written(function() return view:getChildren() end)", "false,1"},
+        {"written(function() return view:getNodes() end)", "false,1"},
+        {"written(function() return list:getItems() end)", "false,1"},
+        {"written(function() return pages:getPages() end)", "false,1"},
+        {"w:getChildrenCount(), view:getChildrenCount(), list:getItem(1), pages:getPage(1)", "1,1,nil,nil"},
+    };
+    expectCases(std::begin(cases), std::end(cases));
+}
+
 TEST_F(StudioWidgetBindingTest, LayoutParametersKeepTheirKind)
 {
     run("plain = LayoutParameter:create() linear = LinearLayoutParameter:create()\n"

@@ -1,6 +1,7 @@
 #include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIListView.h"
 
 #include "cocoa/CCArray.h"
+#include "cocoa/CCObjectHold.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "extensions/Studio/GUI/Layouts/UILinearLayoutParameter.h"
 #include "support/data_support/ccCArray.h"
@@ -56,6 +57,11 @@ void ListView::setItemModel(Widget* model)
 {
     if (!model)
         return;
+    if (isSelfOrAncestor(model))
+    {
+        CCLog("ListView::setItemModel: refused the view itself or a widget above it as its item model");
+        return;
+    }
     model->retain();
     if (_itemModel)
         _itemModel->release();
@@ -74,6 +80,11 @@ bool ListView::acceptsItem(Widget* item, int index, const char* operation)
         CCLog("ListView::%s: refused an item that already has a parent", operation);
         return false;
     }
+    if (isSelfOrAncestor(item))
+    {
+        CCLog("ListView::%s: refused the view itself or a widget above it as an item", operation);
+        return false;
+    }
     if (index < 0 || index > static_cast<int>(_items->count()))
     {
         CCLog("ListView::%s: refused index %d of a list of %u items", operation, index, _items->count());
@@ -84,9 +95,13 @@ bool ListView::acceptsItem(Widget* item, int index, const char* operation)
 
 void ListView::insertItem(Widget* item, int index)
 {
+    // Listed before the tree takes it, so that an enter handler removing it finds it; an item
+    // the tree refused leaves the list again.
     _items->insertObject(item, static_cast<unsigned int>(index));
     remedyLayoutParameter(item, index);
     addChild(item);
+    if (item->getParent() != _innerContainer)
+        _items->removeObject(item);
     _refreshViewDirty = true;
 }
 
@@ -164,6 +179,7 @@ void ListView::removeChild(CCNode* child, bool cleanup)
 {
     if (child && _items->containsObject(child))
     {
+        CCObjectHold holdSelf(this);
         child->retain();
         _items->removeObject(child);
         ScrollView::removeChild(child, cleanup);

@@ -42,7 +42,8 @@ public:
     static CCObject* createInstance();
     virtual bool init() override;
 
-    /** The widget the default items clone; null is ignored. */
+    /** The widget the default items clone; null is ignored, the view itself or a widget above
+     *  it refused with a log line (it would own itself). */
     void setItemModel(Widget* model);
     void pushBackDefaultItem();
     void insertDefaultItem(int index);
@@ -87,7 +88,8 @@ protected:
     void remedyLayoutParameter(Widget* item, int index);
     void updateInnerContainerSize();
     void selectedItemEvent(int state);
-    /** Refuses null items, items with a parent and indexes past the end, with a log line. */
+    /** Refuses null items, items with a parent, the view itself or a widget above it, and
+     *  indexes past the end, with a log line. */
     bool acceptsItem(Widget* item, int index, const char* operation);
     void insertItem(Widget* item, int index);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cocoa/CCArray.h"
+#include "cocoa/CCObjectHold.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "touch_dispatcher/CCTouch.h"
 
@@ -71,6 +72,11 @@ void PageView::addWidgetToPage(Widget* widget, int pageIdx, bool forceCreate)
 {
     if (!widget || pageIdx < 0)
         return;
+    if (isSelfOrAncestor(widget))
+    {
+        CCLog("PageView::addWidgetToPage: refused the view itself or a widget above it");
+        return;
+    }
     const int pageCount = static_cast<int>(_pages->count());
     if (pageIdx < pageCount)
     {
@@ -93,9 +99,38 @@ Layout* PageView::createPage()
     return page;
 }
 
-void PageView::addPage(Layout* page)
+bool PageView::acceptsPage(Layout* page, const char* operation)
 {
     if (!page || page->getWidgetType() != WidgetTypeContainer || _pages->containsObject(page))
+        return false;
+    if (page->getParent())
+    {
+        CCLog("PageView::%s: refused a page that already has a parent", operation);
+        return false;
+    }
+    if (isSelfOrAncestor(page))
+    {
+        CCLog("PageView::%s: refused the view itself or a widget above it as a page", operation);
+        return false;
+    }
+    return true;
+}
+
+bool PageView::attachPage(Layout* page, int idx)
+{
+    // Listed before the tree takes it, so that an enter handler removing it finds it; a page
+    // the tree refused leaves the list again.
+    _pages->insertObject(page, static_cast<unsigned int>(idx));
+    addChild(page);
+    if (page->getParent() == this)
+        return true;
+    _pages->removeObject(page);
+    return false;
+}
+
+void PageView::addPage(Layout* page)
+{
+    if (!acceptsPage(page, "addPage"))
         return;
     if (!page->getSize().equals(getSize()))
     {
@@ -103,14 +138,13 @@ void PageView::addPage(Layout* page)
         page->setSize(getSize());
     }
     page->setPosition(CCPoint(getPositionXByIndex(static_cast<int>(_pages->count())), 0));
-    _pages->addObject(page);
-    addChild(page);
+    attachPage(page, static_cast<int>(_pages->count()));
     updateBoundaryPages();
 }
 
 void PageView::insertPage(Layout* page, int idx)
 {
-    if (idx < 0 || !page || page->getWidgetType() != WidgetTypeContainer || _pages->containsObject(page))
+    if (idx < 0 || !acceptsPage(page, "insertPage"))
         return;
     const int pageCount = static_cast<int>(_pages->count());
     if (idx >= pageCount)
@@ -118,9 +152,9 @@ void PageView::insertPage(Layout* page, int idx)
         addPage(page);
         return;
     }
-    _pages->insertObject(page, idx);
     page->setPosition(CCPoint(getPositionXByIndex(idx), 0));
-    addChild(page);
+    if (!attachPage(page, idx))
+        return;
     if (!page->getSize().equals(getSize()))
     {
         CCLogDebug("page size does not match pageview size, it will be force sized!");
@@ -211,6 +245,7 @@ void PageView::removeChild(CCNode* child, bool cleanup)
 {
     if (child && _pages->containsObject(child))
     {
+        CCObjectHold holdSelf(this);
         // The node tree keeps the page alive until the layout lets it go.
         child->retain();
         _pages->removeObject(child);

@@ -114,6 +114,14 @@ protected:
     float _focusCancelDistance;
     CCObject* _pageViewEventListener;
     SEL_PageViewEvent _pageViewEventSelector;
+
+private:
+    /** A container with no parent that is neither this view nor above it, not a page yet;
+     *  a refusal is logged. */
+    bool acceptsPage(Layout* page, const char* operation);
+    /** Lists the page at the index and adds it as a child; false, with the list as it was,
+     *  when the node tree refused it. */
+    bool attachPage(Layout* page, int idx);
 };
 
 }  // namespace ui

@@ -247,6 +247,51 @@ TEST_F(WidgetTest, RefusedChildrenNodesAndTagsChangeNothing)
     EXPECT_EQ(child, w->getChildByTag(3));
 }
 
+// The widget itself or an ancestor is refused by the node tree and must stay out of the widget
+// list too: listed, a widget would own itself (or its ancestor) and a resize would walk the loop.
+TEST_F(WidgetTest, ItselfOrAnAncestorIsRefusedAsAChild)
+{
+    Widget* root = Widget::create();
+    Widget* mid = Widget::create();
+    Widget* w = Widget::create();
+    root->addChild(mid);
+    mid->addChild(w);
+    for (Widget* refused : {w, mid, root})
+    {
+        const unsigned int refs = refused->retainCount();
+        w->addChild(refused);
+        EXPECT_EQ(0u, w->getChildrenCount()) << refused->getName();
+        EXPECT_EQ(refs, refused->retainCount());
+    }
+    root->setSize(CCSize(10, 10));  // refits the tree once
+    EXPECT_EQ(mid, w->getParent());
+}
+
+// A child whose enter removes it again is neither listed nor a child afterwards; one that
+// stays is listed once.
+TEST_F(WidgetTest, ChildRemovedByItsOwnEnterIsNotListed)
+{
+    class Leaving : public Widget
+    {
+    public:
+        void onEnter() override
+        {
+            Widget::onEnter();
+            removeFromParent();
+        }
+    };
+    Widget* w = Widget::create();
+    scene->addChild(w);
+    Widget* leaving = ccCreateIfInit<Leaving>([](Leaving* l) { return l->init(); });
+    Widget* staying = Widget::create();
+    w->addChild(leaving);
+    w->addChild(staying);
+    EXPECT_EQ(nullptr, leaving->getParent());
+    EXPECT_EQ(1u, w->getChildrenCount());
+    EXPECT_EQ(staying, w->getChildren()->objectAtIndex(0));
+    EXPECT_EQ(1u, w->CCNode::getChildrenCount());
+}
+
 TEST_F(WidgetTest, WidgetChildrenTakeTheDrawingOrderAtTheNextDraw)
 {
     struct Case

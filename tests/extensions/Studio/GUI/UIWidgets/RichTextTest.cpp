@@ -89,6 +89,26 @@ TEST_F(RichTextTest, OneLineModeSetsElementsSideBySideAtTheNextDraw)
     EXPECT_EQ("RichText", rich->getDescription());
 }
 
+// An element showing the rich text itself or a node above it is refused: the node tree refuses
+// to add that node, and the element list would own the rich text.
+TEST_F(RichTextTest, ElementShowingItselfOrAnAncestorIsRefused)
+{
+    CCNode* parent = CCNode::create();
+    scene->addChild(parent);
+    RichText* rich = RichText::create();
+    parent->addChild(rich);
+    rich->pushBackElement(element(box(30, 10)));
+    frame();
+    const unsigned int refs = rich->retainCount();
+    rich->pushBackElement(element(rich));
+    rich->insertElement(element(parent), 0);
+    rich->insertElement(element(scene), 1);
+    frame();  // the refused elements go with the pool
+    EXPECT_EQ(refs, rich->retainCount());
+    EXPECT_EQ((std::vector<std::string>{"0@(0, 0)"}), placed(rich));
+    EXPECT_EQ(parent, rich->getParent());
+}
+
 TEST_F(RichTextTest, WrappedModeBreaksLinesDownFromTheTop)
 {
     RichText* rich = wrapped(100, 200);

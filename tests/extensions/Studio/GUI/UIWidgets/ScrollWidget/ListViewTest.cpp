@@ -185,6 +185,43 @@ TEST_F(ListViewTest, SelectionReportsTheItemOfTheTouchedWidget)
     EXPECT_TRUE(events.log.empty());
 }
 
+// The view itself or a widget above it is refused as an item, a child or the item model before
+// anything lists it: listed, the view would own itself and never be freed.
+TEST_F(ListViewTest, ItselfOrAnAncestorIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ListView*, Widget*)> add;  // the view, its parent
+    };
+    const Case cases[] = {
+        {"pushBackCustomItem itself", [](ListView* v, Widget*) { v->pushBackCustomItem(v); }},
+        {"insertCustomItem itself", [](ListView* v, Widget*) { v->insertCustomItem(v, 0); }},
+        {"addChild itself", [](ListView* v, Widget*) { v->addChild(v); }},
+        {"setItemModel itself", [](ListView* v, Widget*) { v->setItemModel(v); }},
+        {"pushBackCustomItem parent", [](ListView* v, Widget* parent) { v->pushBackCustomItem(parent); }},
+        {"insertCustomItem parent", [](ListView* v, Widget* parent) { v->insertCustomItem(parent, 1); }},
+        {"addChild parent", [](ListView* v, Widget* parent) { v->addChild(parent); }},
+        {"setItemModel parent", [](ListView* v, Widget* parent) { v->setItemModel(parent); }},
+    };
+    for (const Case& c : cases)
+    {
+        Layout* parent = Layout::create();  // the root: nothing else refuses it
+        ListView* view = ListView::create();
+        parent->addChild(view);
+        view->pushBackCustomItem(Widget::create());
+        const unsigned int viewRefs = view->retainCount();
+        const unsigned int parentRefs = parent->retainCount();
+        c.add(view, parent);
+        view->pushBackDefaultItem();  // clones no model
+        EXPECT_EQ(view->getItems()->count(), 1u) << c.name;
+        EXPECT_EQ(view->getChildrenCount(), 1u) << c.name;
+        EXPECT_EQ(view->getInnerContainer()->getChildrenCount(), 1u) << c.name;
+        EXPECT_EQ(view->retainCount(), viewRefs) << c.name;
+        EXPECT_EQ(parent->retainCount(), parentRefs) << c.name;
+    }
+}
+
 TEST_F(ListViewTest, CloneHasClonedItemsAndTheSameModel)
 {
     ListView* l = list();

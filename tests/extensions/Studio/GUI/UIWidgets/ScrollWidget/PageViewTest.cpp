@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,45 @@ TEST_F(PageViewTest, AddingInsertingAndRemovingPages)
     view->addPage(fresh);
     EXPECT_EQ(xs(view), "0");
     EXPECT_EQ(view->getChildrenCount(), 1u);
+}
+
+// The view itself, a widget above it or a page held elsewhere is refused before it is listed:
+// listed, the view would own itself, or list a page that is not its child.
+TEST_F(PageViewTest, ItselfAnAncestorOrAHeldPageIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(PageView*, Layout*, Layout*)> add;  // view, its parent, a held page
+    };
+    const Case cases[] = {
+        {"addPage itself", [](PageView* v, Layout*, Layout*) { v->addPage(v); }},
+        {"insertPage itself", [](PageView* v, Layout*, Layout*) { v->insertPage(v, 0); }},
+        {"addPage parent", [](PageView* v, Layout* parent, Layout*) { v->addPage(parent); }},
+        {"insertPage parent", [](PageView* v, Layout* parent, Layout*) { v->insertPage(parent, 0); }},
+        {"addPage held", [](PageView* v, Layout*, Layout* held) { v->addPage(held); }},
+        {"insertPage held", [](PageView* v, Layout*, Layout* held) { v->insertPage(held, 0); }},
+        {"addWidgetToPage itself", [](PageView* v, Layout*, Layout*) { v->addWidgetToPage(v, 1, true); }},
+        {"addWidgetToPage parent", [](PageView* v, Layout* parent, Layout*) { v->addWidgetToPage(parent, 1, true); }},
+    };
+    for (const Case& c : cases)
+    {
+        Layout* parent = Layout::create();  // the root: nothing else refuses it
+        PageView* view = PageView::create();
+        view->setSize(CCSize(100, 100));
+        parent->addChild(view);
+        view->addPage(page());
+        Layout* held = page();
+        Layout::create()->addChild(held);
+        const unsigned int viewRefs = view->retainCount();
+        const unsigned int parentRefs = parent->retainCount();
+        c.add(view, parent, held);
+        EXPECT_EQ(view->getPages()->count(), 1u) << c.name;
+        EXPECT_EQ(view->getChildrenCount(), 1u) << c.name;
+        EXPECT_EQ(view->retainCount(), viewRefs) << c.name;
+        EXPECT_EQ(parent->retainCount(), parentRefs) << c.name;
+        EXPECT_EQ(view->getParent(), parent) << c.name;
+    }
 }
 
 TEST_F(PageViewTest, CloneTakesThePagesOnly)

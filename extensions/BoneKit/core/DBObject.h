@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "extensions/BoneKit/core/ObjectWeakRef.h"
 #include "extensions/BoneKit/objects/DBTransform.h"
 #include "extensions/BoneKit/utils/DBGeometry.h"
 
@@ -28,17 +29,19 @@ public:
     DBTransform offset;
     /** Added to the origin; a neutral tween has scales 0. */
     DBTransform tween;
+    /** Cleared by the parent's removeChild and dispose. */
     Bone* parent;
     Matrix globalMatrix;
     /** The parent's scale is taken when the parent's scaleMode is at least this. */
     int32_t scaleInheritLevel;
     bool colorChanged;
-    Armature* armature;
+    /** Weak: an armature lists only its bones and slots, and reads null once it is destroyed. */
+    ObjectWeakRef<Armature> armature;
     /** The armature and the parent bone whose lists hold this object, set and cleared by
      *  their list operations only (dispose leaves them; a parent bone's dispose clears them):
-     *  isListed asks their lists. */
-    Armature* listingArmature;
-    Bone* listingParent;
+     *  isListed asks their lists. Weak, so the question never reaches a destroyed owner. */
+    ObjectWeakRef<Armature> listingArmature;
+    ObjectWeakRef<Bone> listingParent;
 
     DBObject();
     virtual ~DBObject();

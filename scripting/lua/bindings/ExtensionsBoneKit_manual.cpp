@@ -75,6 +75,17 @@ void detachEverywhere(void* object)
             }
             lua_settop(L, top);
         }
+        // A value that dies in the collection that freed the object has left the (weak) box
+        // tables already: its collection registration goes here, so no collector reads the
+        // object, nor frees a later object at its address.
+        lua_pushstring(L, LUAB_GC);
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        if (lua_istable(L, -1))
+        {
+            lua_pushlightuserdata(L, object);
+            lua_pushnil(L);
+            lua_rawset(L, -3);
+        }
         lua_settop(L, top);
     }
 }

@@ -138,3 +138,18 @@ TEST(DBObjectTest, IsListedAsksTheArmatureAndParentListsThatDisposeLeaves)
     EXPECT_FALSE(child->isListed());
     delete child;
 }
+
+TEST(DBObjectTest, LinksToADestroyedArmatureReadNull)
+{
+    // A plain object joins an armature without entering its lists.
+    DBObject plain;
+    Armature* armature = new Armature(nullptr);
+    plain.setArmature(armature);
+    EXPECT_EQ(armature, plain.armature.get());
+
+    delete armature;
+    EXPECT_EQ(nullptr, plain.armature.get());
+    EXPECT_FALSE(plain.isListed());
+    plain.setArmature(nullptr);
+    EXPECT_EQ(nullptr, plain.armature.get()) << "leaving an armature that is gone touches nothing";
+}

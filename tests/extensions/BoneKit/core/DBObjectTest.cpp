@@ -139,17 +139,53 @@ TEST(DBObjectTest, IsListedAsksTheArmatureAndParentListsThatDisposeLeaves)
     delete child;
 }
 
-TEST(DBObjectTest, LinksToADestroyedArmatureReadNull)
+TEST(DBObjectTest, LinksToADestroyedArmatureOrParentReadNull)
 {
-    // A plain object joins an armature without entering its lists.
+    // A plain object joins an armature without entering its lists; a slot without a bridge
+    // keeps its links through its own dispose.
     DBObject plain;
+    Slot bare(nullptr);
     Armature* armature = new Armature(nullptr);
+    Bone* parent = new Bone();
     plain.setArmature(armature);
+    parent->addChild(&bare);
     EXPECT_EQ(armature, plain.armature.get());
+    EXPECT_EQ(parent, bare.parent);
 
     delete armature;
+    delete parent;
     EXPECT_EQ(nullptr, plain.armature.get());
     EXPECT_FALSE(plain.isListed());
+    EXPECT_EQ(nullptr, bare.parent);
+    EXPECT_FALSE(bare.isListed());
     plain.setArmature(nullptr);
     EXPECT_EQ(nullptr, plain.armature.get()) << "leaving an armature that is gone touches nothing";
+}
+
+TEST(DBObjectTest, AChainOfAHundredThousandBonesJoinsDisposesAndEndsInLoops)
+{
+    const size_t depth = 100000;
+    std::vector<Bone*> chain;
+    chain.reserve(depth);
+    Armature* armature = new Armature(nullptr);
+    chain.push_back(new Bone());
+    for (size_t i = 1; i < depth; ++i)
+    {
+        chain.push_back(new Bone());
+        chain[i - 1]->addChild(chain[i]);
+    }
+    armature->boneSortDeferred = true;
+    armature->addBone(chain.front(), "");
+    armature->boneSortDeferred = false;
+    armature->sortBoneList();
+    ASSERT_EQ(depth, armature->memberBones.size());
+    EXPECT_EQ(armature, chain.back()->armature.get());
+    EXPECT_EQ(chain.back(), armature->memberBones.front()) << "deepest first";
+
+    chain.front()->dispose();
+    EXPECT_EQ(nullptr, chain.back()->parent);
+    EXPECT_EQ(nullptr, chain.back()->armature.get());
+    EXPECT_TRUE(chain[1]->children.empty());
+    // The armature deletes what it lists.
+    delete armature;
 }

@@ -7,6 +7,7 @@
 #include "CCConfiguration.h"
 #include "CCDirector.h"
 #include "CCScheduler.h"
+#include "cocoa/CCObjectCensus.h"
 #include "LuaEngineFixture.h"
 #include "base_nodes/CCNode.h"
 #include "extensions/BoneKit/renderer/CCBoneKit.h"
@@ -241,6 +242,34 @@ TEST_F(CCBoneKitBindingTest, DataRecordsAndRuntimeExceptions)
         {"Armature:sortBone(nil, nil)", argError("sortBone", 2, "nil", "value")},
     };
     expectCases(std::begin(cases), std::end(cases));
+}
+
+// The script's skeleton objects go with their values (made with new or new_local, or borrowed),
+// or, when an owner still held them then, at the first collection after the owner lets go;
+// asking whether an owner holds one never reaches an owner that is gone.
+TEST_F(CCBoneKitBindingTest, ObjectsGivenUpWhileHeldGoOnceTheirOwnerLetsGo)
+{
+    CCObjectCensus::enable();
+    const std::map<std::string, int> before = CCObjectCensus::counts();
+    const auto left = [&before] { return CCObjectCensus::difference(before, CCObjectCensus::counts()); };
+    run("arm = Armature:new_local(Object:new_local()); "
+        "(function() local b = Bone:new_local(); arm:addBone(b); local d = DBObject:new(); d:setArmature(arm) "
+        "end)(); collectgarbage('collect'); collectgarbage('collect')");
+    EXPECT_EQ("Animation +1\nArmature +1\nBone +1\nDBObject +1\nObject +1\n", left()) << "the armature holds them";
+    run("arm:removeBone(arm:getBone('')); collectgarbage('collect'); collectgarbage('collect')");
+    EXPECT_EQ("Animation +1\nArmature +1\nDBObject +1\nObject +1\n", left());
+    run("plain = DBObject:new_local(); plain:setArmature(arm); arm = nil; collectgarbage('collect'); "
+        "collectgarbage('collect')");
+    EXPECT_EQ("DBObject +1\n", left());
+    const Case cases[] = {
+        {"plain:getArmature(), plain:setArmature(nil)", "nil"},
+        {"(function() plain = nil; collectgarbage('collect') return 'collected' end)()", "collected"},
+    };
+    expectCases(std::begin(cases), std::end(cases));
+    // A borrowed state whose value goes goes back to the pool, which the clear empties.
+    run("(function() local s = AnimationState:borrowObject() end)(); collectgarbage('collect'); "
+        "AnimationState:clear()");
+    EXPECT_EQ("", left());
 }
 
 }  // namespace

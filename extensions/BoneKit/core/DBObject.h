@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "extensions/BoneKit/core/ObjectWeakRef.h"
 #include "extensions/BoneKit/objects/DBTransform.h"
 #include "extensions/BoneKit/utils/DBGeometry.h"
 
@@ -29,19 +28,18 @@ public:
     DBTransform offset;
     /** Added to the origin; a neutral tween has scales 0. */
     DBTransform tween;
-    /** Cleared by the parent's removeChild and dispose. */
     Bone* parent;
     Matrix globalMatrix;
     /** The parent's scale is taken when the parent's scaleMode is at least this. */
     int32_t scaleInheritLevel;
     bool colorChanged;
-    /** Weak: an armature lists only its bones and slots, and reads null once it is destroyed. */
-    ObjectWeakRef<Armature> armature;
+    /** The armature whose lists hold this bone or slot: it deletes its members when it ends. */
+    Armature* armature;
     /** The armature and the parent bone whose lists hold this object, set and cleared by
      *  their list operations only (dispose leaves them; a parent bone's dispose clears them):
-     *  isListed asks their lists. Weak, so the question never reaches a destroyed owner. */
-    ObjectWeakRef<Armature> listingArmature;
-    ObjectWeakRef<Bone> listingParent;
+     *  isListed asks their lists. */
+    Armature* listingArmature;
+    Bone* listingParent;
 
     DBObject();
     virtual ~DBObject();

@@ -139,27 +139,23 @@ TEST(DBObjectTest, IsListedAsksTheArmatureAndParentListsThatDisposeLeaves)
     delete child;
 }
 
-TEST(DBObjectTest, LinksToADestroyedArmatureOrParentReadNull)
+TEST(DBObjectTest, NoLinkOutlivesTheArmatureOrParentBone)
 {
-    // A plain object joins an armature without entering its lists; a slot without a bridge
-    // keeps its links through its own dispose.
+    // Nothing lists a plain object: it would keep the armature's address past its end. A slot
+    // without a bridge keeps its links through its own dispose: the parent's clears them.
     DBObject plain;
     Slot bare(nullptr);
-    Armature* armature = new Armature(nullptr);
+    Armature armature(nullptr);
     Bone* parent = new Bone();
-    plain.setArmature(armature);
+    EXPECT_THROW(plain.setArmature(&armature), std::invalid_argument);
+    EXPECT_EQ(nullptr, plain.armature);
+    EXPECT_EQ(nullptr, plain.listingArmature);
     parent->addChild(&bare);
-    EXPECT_EQ(armature, plain.armature.get());
     EXPECT_EQ(parent, bare.parent);
 
-    delete armature;
     delete parent;
-    EXPECT_EQ(nullptr, plain.armature.get());
-    EXPECT_FALSE(plain.isListed());
     EXPECT_EQ(nullptr, bare.parent);
     EXPECT_FALSE(bare.isListed());
-    plain.setArmature(nullptr);
-    EXPECT_EQ(nullptr, plain.armature.get()) << "leaving an armature that is gone touches nothing";
 }
 
 TEST(DBObjectTest, AChainOfAHundredThousandBonesJoinsDisposesAndEndsInLoops)
@@ -179,12 +175,12 @@ TEST(DBObjectTest, AChainOfAHundredThousandBonesJoinsDisposesAndEndsInLoops)
     armature->boneSortDeferred = false;
     armature->sortBoneList();
     ASSERT_EQ(depth, armature->memberBones.size());
-    EXPECT_EQ(armature, chain.back()->armature.get());
+    EXPECT_EQ(armature, chain.back()->armature);
     EXPECT_EQ(chain.back(), armature->memberBones.front()) << "deepest first";
 
     chain.front()->dispose();
     EXPECT_EQ(nullptr, chain.back()->parent);
-    EXPECT_EQ(nullptr, chain.back()->armature.get());
+    EXPECT_EQ(nullptr, chain.back()->armature);
     EXPECT_TRUE(chain[1]->children.empty());
     // The armature deletes what it lists.
     delete armature;

@@ -245,30 +245,33 @@ TEST_F(CCBoneKitBindingTest, DataRecordsAndRuntimeExceptions)
 }
 
 // The script's skeleton objects go with their values (made with new or new_local, or borrowed),
-// or, when an owner still held them then, at the first collection after the owner lets go;
-// asking whether an owner holds one never reaches an owner that is gone.
+// or, when an owner still held them then, at the first collection after the owner lets go; a
+// value whose object another collector freed in the same collection is not collected again.
 TEST_F(CCBoneKitBindingTest, ObjectsGivenUpWhileHeldGoOnceTheirOwnerLetsGo)
 {
     CCObjectCensus::enable();
     const std::map<std::string, int> before = CCObjectCensus::counts();
     const auto left = [&before] { return CCObjectCensus::difference(before, CCObjectCensus::counts()); };
     run("arm = Armature:new_local(Object:new_local()); "
-        "(function() local b = Bone:new_local(); arm:addBone(b); local d = DBObject:new(); d:setArmature(arm) "
-        "end)(); collectgarbage('collect'); collectgarbage('collect')");
-    EXPECT_EQ("Animation +1\nArmature +1\nBone +1\nDBObject +1\nObject +1\n", left()) << "the armature holds them";
+        "(function() local b = Bone:new_local(); arm:addBone(b); arm:addChild(Slot:new(nil)) end)(); "
+        "collectgarbage('collect'); collectgarbage('collect')");
+    EXPECT_EQ("Animation +1\nArmature +1\nBone +1\nObject +1\nSlot +1\n", left()) << "the armature holds them";
     run("arm:removeBone(arm:getBone('')); collectgarbage('collect'); collectgarbage('collect')");
-    EXPECT_EQ("Animation +1\nArmature +1\nDBObject +1\nObject +1\n", left());
-    run("plain = DBObject:new_local(); plain:setArmature(arm); arm = nil; collectgarbage('collect'); "
-        "collectgarbage('collect')");
-    EXPECT_EQ("DBObject +1\n", left());
+    EXPECT_EQ("Animation +1\nArmature +1\nObject +1\nSlot +1\n", left());
+    run("slot = arm:getSlot(''); arm = nil; collectgarbage('collect'); collectgarbage('collect')");
+    EXPECT_EQ("", left());
+    // An armature and its display's value go in one collection.
+    run("(function() local o = Object:new_local(); pair = {o, Armature:new_local(o)} end)(); pair = nil; "
+        "collectgarbage('collect'); collectgarbage('collect')");
+    EXPECT_EQ("", left());
     const Case cases[] = {
-        {"plain:getArmature(), plain:setArmature(nil)", "nil"},
-        {"(function() plain = nil; collectgarbage('collect') return 'collected' end)()", "collected"},
+        {"slot:getZOrder()", "error: invalid 'self' in function 'getZOrder'"},
+        {"DBObject:new():setArmature(Armature:new(Object:new()))", "error: only bones and slots join an armature"},
     };
     expectCases(std::begin(cases), std::end(cases));
     // A borrowed state whose value goes goes back to the pool, which the clear empties.
     run("(function() local s = AnimationState:borrowObject() end)(); collectgarbage('collect'); "
-        "AnimationState:clear()");
+        "collectgarbage('collect'); AnimationState:clear()");
     EXPECT_EQ("", left());
 }
 

@@ -18,13 +18,10 @@ from census import census, census_left, write_empty_game
 
 # Findings not mended yet, by game: the classes its census may hold, and why.
 KNOWN = {
-    # Left by the sweep's bad arguments: armatures whose init fails by an assertion inside a
-    # script call (with their animation); layer multiplexes, filtered and nine-patch sprites,
-    # skins and their data, not traced yet; and the nodes and containers these hold.
+    # Left by the sweep's bad arguments: layer multiplexes, filtered and nine-patch sprites, not
+    # traced yet; and the nodes and containers these hold.
     "api_sweep": {"CCActionManager", "CCArray", "CCDictionary", "CCLayer", "CCLayerMultiplex", "CCNode",
-                  "CCScheduler", "extension::CCArmature", "extension::CCArmatureAnimation",
-                  "extension::CCBaseData", "extension::CCFilteredSpriteWithOne", "extension::CCScale9Sprite",
-                  "extension::CCSkin"},
+                  "CCScheduler", "extension::CCFilteredSpriteWithOne", "extension::CCScale9Sprite"},
 }
 
 

@@ -64,27 +64,60 @@ void Bone::setVisible(bool value)
 
 void Bone::setArmature(Armature* value)
 {
-    DBObject::setArmature(value);
-    for (size_t i = children.size(); i-- > 0;)
+    // The subtree is walked in a loop: a script can build a chain of any depth.
+    std::vector<Bone*> pending(1, this);
+    while (!pending.empty())
     {
-        children[i]->setArmature(armature);
+        Bone* bone = pending.back();
+        pending.pop_back();
+        bone->DBObject::setArmature(value);
+        for (size_t i = bone->children.size(); i-- > 0;)
+        {
+            DBObject* child = bone->children[i];
+            if (Bone* childBone = dynamic_cast<Bone*>(child))
+            {
+                pending.push_back(childBone);
+            }
+            else
+            {
+                child->setArmature(bone->armature);
+            }
+        }
     }
 }
 
 void Bone::dispose()
 {
-    DBObject::dispose();
-    for (size_t i = children.size(); i-- > 0;)
+    // Disposes the subtree in a loop, each bone once: a script can build a chain of any depth.
+    std::vector<Bone*> pending(1, this);
+    while (!pending.empty())
     {
-        children[i]->dispose();
-        if (children[i]->listingParent == this)
+        Bone* bone = pending.back();
+        pending.pop_back();
+        bone->DBObject::dispose();
+        const std::vector<DBObject*> children = std::move(bone->children);
+        bone->children.clear();
+        bone->slot = nullptr;
+        bone->tweenPivot = Point();
+        for (size_t i = children.size(); i-- > 0;)
         {
-            children[i]->listingParent = nullptr;
+            DBObject* child = children[i];
+            if (Bone* childBone = dynamic_cast<Bone*>(child))
+            {
+                pending.push_back(childBone);
+            }
+            else
+            {
+                child->dispose();
+            }
+            // A slot without a bridge keeps its links through its own dispose.
+            child->parent = nullptr;
+            if (child->listingParent == bone)
+            {
+                child->listingParent = nullptr;
+            }
         }
     }
-    children.clear();
-    slot = nullptr;
-    tweenPivot = Point();
 }
 
 bool Bone::contains(const DBObject* child) const

@@ -221,6 +221,11 @@ void Armature::addDBObject(DBObject* object)
     {
         throw std::invalid_argument("the object belongs to another armature");
     }
+    // Only what the lists hold may point at the armature: the lists end with it.
+    if (!dynamic_cast<Slot*>(object) && !dynamic_cast<Bone*>(object))
+    {
+        throw std::invalid_argument("only bones and slots join an armature");
+    }
     object->listingArmature = this;
     if (Slot* slot = dynamic_cast<Slot*>(object))
     {

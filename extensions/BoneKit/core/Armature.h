@@ -74,7 +74,7 @@ public:
     void removeBoneByName(const std::string& boneName);
 
     /** Called by DBObject::setArmature only; throws std::invalid_argument for an object
-     *  another armature lists. */
+     *  another armature lists, and for one that is neither a bone nor a slot. */
     void addDBObject(DBObject* object);
     void removeDBObject(DBObject* object);
 

@@ -33,6 +33,7 @@ public:
     /** The parent's scale is taken when the parent's scaleMode is at least this. */
     int32_t scaleInheritLevel;
     bool colorChanged;
+    /** The armature whose lists hold this bone or slot: it deletes its members when it ends. */
     Armature* armature;
     /** The armature and the parent bone whose lists hold this object, set and cleared by
      *  their list operations only (dispose leaves them; a parent bone's dispose clears them):

@@ -421,7 +421,7 @@ void CCArmature::removeBone(CCBone* bone, bool recursion)
     }
     if (m_pTopBoneList->containsObject(bone))
         m_pTopBoneList->removeObject(bone);
-    // The bone deletes its tween with itself: the movement player must not step it again.
+    // The bone releases its tween with itself: the movement player must not step it again.
     if (m_pAnimation && m_pAnimation->m_pTweenList)
         m_pAnimation->m_pTweenList->removeObject(bone->getTween());
     bone->retain();

@@ -66,10 +66,10 @@ CCBone::CCBone()
 
 CCBone::~CCBone()
 {
+    dropTween();
     delete m_pTweenData;
     // The child-bone list is not a list of node children: the node base must not detach them.
     CC_SAFE_RELEASE_NULL(m_pChildren);
-    delete m_pTween;
     dropDisplayManager();
     delete m_pWorldInfo;
     CC_SAFE_RELEASE(m_pBoneData);
@@ -86,10 +86,10 @@ bool CCBone::init(const char* name)
     if (name)
         m_sName = name;
 
+    dropTween();
     delete m_pTweenData;
     m_pTweenData = new CCFrameData();
 
-    delete m_pTween;
     m_pTween = new CCTween();
     m_pTween->init(this);
 
@@ -142,6 +142,15 @@ void CCBone::dropDisplayManager()
     if (m_pDisplayManager && m_pDisplayManager->m_pBone == this)
         m_pDisplayManager->m_pBone = nullptr;
     CC_SAFE_RELEASE_NULL(m_pDisplayManager);
+}
+
+void CCBone::dropTween()
+{
+    if (!m_pTween)
+        return;
+    // A script may keep the tween: it no longer reaches this bone or its frame data.
+    m_pTween->init(nullptr);
+    CC_SAFE_RELEASE_NULL(m_pTween);
 }
 
 void CCBone::setArmature(CCArmature* armature)
@@ -350,18 +359,23 @@ void CCBone::removeChildBone(CCBone* bone, bool recursion)
 {
     if (!bone || !m_pChildren || !m_pChildren->containsObject(bone))
         return;
-    if (recursion && bone->m_pChildren)
+    // The (parent, child) pairs of the subtree, taken off in a loop, each child before its
+    // parent: a parent still lists (and keeps) its bone until the bone's own children are off.
+    std::vector<std::pair<CCBone*, CCBone*>> pairs(1, {this, bone});
+    for (size_t next = 0; recursion && next < pairs.size(); next++)
     {
-        // Listed first: removal shrinks the child's list.
-        std::vector<CCBone*> grandChildren;
-        for (unsigned int i = 0; i < bone->m_pChildren->count(); i++)
-            grandChildren.push_back(static_cast<CCBone*>(bone->m_pChildren->objectAtIndex(i)));
-        for (CCBone* grandChild : grandChildren)
-            bone->removeChildBone(grandChild, recursion);
+        CCArray* children = pairs[next].second->m_pChildren;
+        for (unsigned int i = 0; children && i < children->count(); i++)
+            pairs.push_back({pairs[next].second, static_cast<CCBone*>(children->objectAtIndex(i))});
     }
-    bone->setParentBone(nullptr);
-    bone->getDisplayManager()->setCurrentDecorativeDisplay(nullptr);
-    m_pChildren->removeObject(bone);
+    for (size_t i = pairs.size(); i-- > 0;)
+    {
+        CCBone* parent = pairs[i].first;
+        CCBone* child = pairs[i].second;
+        child->setParentBone(nullptr);
+        child->getDisplayManager()->setCurrentDecorativeDisplay(nullptr);
+        parent->m_pChildren->removeObject(child);
+    }
 }
 
 void CCBone::removeFromParent(bool recursion)

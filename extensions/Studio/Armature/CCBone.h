@@ -96,11 +96,14 @@ public:
 protected:
     /** Releases the display manager, which forgets this bone first. */
     void dropDisplayManager();
+    /** Releases the tween, which forgets this bone and its frame data first. */
+    void dropTween();
     CCBoneData* m_pBoneData;
     CCWeakRef<CCArmature> m_pArmature;
     CCArmature* m_pChildArmature;
     CCDisplayManager* m_pDisplayManager;
     bool m_bIgnoreMovementBoneData;
+    /** Owned (retained); a script may retain it too. */
     CCTween* m_pTween;
     CCFrameData* m_pTweenData;
     std::string m_sName;

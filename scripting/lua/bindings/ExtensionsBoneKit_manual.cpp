@@ -7,6 +7,7 @@
 
 #include "extensions/BoneKit/Slot.h"
 #include "extensions/BoneKit/animation/Animation.h"
+#include "extensions/BoneKit/animation/AnimationState.h"
 #include "extensions/BoneKit/core/Armature.h"
 #include "extensions/BoneKit/core/ObjectLifetime.h"
 #include "extensions/BoneKit/objects/ArmatureData.h"
@@ -52,12 +53,138 @@ void detachIn(lua_State* L, void* object)
     lua_pop(L, 1);
 }
 
+/** An object the script gave up while an owner held it; `object` is the address its class
+ *  reports to ObjectLifetime. */
+struct Orphan
+{
+    enum Kind
+    {
+        kDBObject,
+        kObject,
+        kAnimation,
+        kClip
+    };
+    Kind kind;
+    void* object;
+};
+
+std::vector<Orphan>& orphans()
+{
+    static std::vector<Orphan> list;
+    return list;
+}
+
+bool isHeld(const Orphan& orphan)
+{
+    switch (orphan.kind)
+    {
+    case Orphan::kDBObject:
+        return luab_ExtensionsBoneKit_held(static_cast<const boneKit::DBObject*>(orphan.object));
+    case Orphan::kObject:
+        return luab_ExtensionsBoneKit_held(static_cast<const boneKit::Object*>(orphan.object));
+    case Orphan::kAnimation:
+        return luab_ExtensionsBoneKit_held(static_cast<const boneKit::Animation*>(orphan.object));
+    case Orphan::kClip:
+        return luab_ExtensionsBoneKit_held(static_cast<const boneKit::AnimationData*>(orphan.object));
+    }
+    return true;
+}
+
+void destroy(const Orphan& orphan)
+{
+    switch (orphan.kind)
+    {
+    case Orphan::kDBObject:
+        delete static_cast<boneKit::DBObject*>(orphan.object);
+        break;
+    case Orphan::kObject:
+        delete static_cast<boneKit::Object*>(orphan.object);
+        break;
+    case Orphan::kAnimation:
+        delete static_cast<boneKit::Animation*>(orphan.object);
+        break;
+    case Orphan::kClip:
+        delete static_cast<boneKit::AnimationData*>(orphan.object);
+        break;
+    }
+}
+
+void addOrphan(Orphan::Kind kind, void* object)
+{
+    std::vector<Orphan>& list = orphans();
+    const auto same = [object](const Orphan& o) { return o.object == object; };
+    if (std::find_if(list.begin(), list.end(), same) == list.end())
+    {
+        list.push_back(Orphan{kind, object});
+    }
+}
+
+/** Frees the orphans no owner holds, one at a time: a destruction takes the entries of what it
+ *  frees along off the list (the lifetime listener), and may let go of an orphan seen before. */
+void freeLetGoOrphans()
+{
+    static bool freeing = false;
+    if (freeing)
+    {
+        return;
+    }
+    freeing = true;
+    std::vector<Orphan>& list = orphans();
+    for (size_t i = 0; i < list.size();)
+    {
+        if (isHeld(list[i]))
+        {
+            ++i;
+            continue;
+        }
+        const Orphan orphan = list[i];
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        destroy(orphan);
+        i = 0;
+    }
+    freeing = false;
+}
+
+const char* const kCollectionKey = "luab_bonekit_collection";
+
+/** A value that nothing references: its collector runs once per garbage collection. */
+void pushCollectionSentinel(lua_State* L)
+{
+    lua_newuserdata(L, 1);
+    lua_pushstring(L, kCollectionKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    lua_setmetatable(L, -2);
+}
+
+int atCollection(lua_State* L)
+{
+    freeLetGoOrphans();
+    pushCollectionSentinel(L);
+    lua_pop(L, 1);
+    return 0;
+}
+
+/** The collector of a state the script borrowed. */
+int collectBorrowedState(lua_State* L)
+{
+    auto* state = static_cast<boneKit::AnimationState*>(luab_tousertype(L, 1, nullptr));
+    const std::vector<boneKit::AnimationState*>& idle = boneKit::AnimationState::idleStates();
+    if (state && !state->holder && std::find(idle.begin(), idle.end(), state) == idle.end())
+    {
+        boneKit::AnimationState::returnObject(state);
+    }
+    return 0;
+}
+
 void detachEverywhere(void* object)
 {
     if (std::this_thread::get_id() != watchingThread())
     {
         return;
     }
+    std::vector<Orphan>& list = orphans();
+    list.erase(std::remove_if(list.begin(), list.end(), [object](const Orphan& o) { return o.object == object; }),
+               list.end());
     for (lua_State* L : watchedStates())
     {
         const int top = lua_gettop(L);
@@ -75,12 +202,24 @@ void detachEverywhere(void* object)
             }
             lua_settop(L, top);
         }
+        // A value that dies in the collection that freed the object has left the (weak) box
+        // tables already: its collection registration goes here, so no collector reads the
+        // object, nor frees a later object at its address.
+        lua_pushstring(L, LUAB_GC);
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        if (lua_istable(L, -1))
+        {
+            lua_pushlightuserdata(L, object);
+            lua_pushnil(L);
+            lua_rawset(L, -3);
+        }
         lua_settop(L, top);
     }
 }
 
 int forgetState(lua_State* L)
 {
+    freeLetGoOrphans();
     std::vector<lua_State*>& states = watchedStates();
     states.erase(std::remove(states.begin(), states.end(), L), states.end());
     return 0;
@@ -106,6 +245,19 @@ int luab_ExtensionsBoneKit_Armature_sortBone00(lua_State* L)
     return 0;
 }
 
+int luab_ExtensionsBoneKit_AnimationState_borrowObject00(lua_State* L)
+{
+    luab_CheckError err;
+    if (luab_isusertable(L, 1, "AnimationState", 0, &err) && luab_isnoobj(L, 2, &err))
+    {
+        luab_pushusertype(L, boneKit::AnimationState::borrowObject(), "AnimationState");
+        luab_register_gc(L, lua_gettop(L));
+        return 1;
+    }
+    luab_functionerror(L, "borrowObject", &err);
+    return 0;
+}
+
 bool luab_ExtensionsBoneKit_held(const boneKit::DBObject* object)
 {
     // The lists are the truth: dispose clears the links but leaves the lists.
@@ -127,6 +279,26 @@ bool luab_ExtensionsBoneKit_held(const boneKit::AnimationData* data)
     const boneKit::ArmatureData* owner = data->owner;
     return owner && std::find(owner->animationDataList.begin(), owner->animationDataList.end(), data) !=
                         owner->animationDataList.end();
+}
+
+void luab_ExtensionsBoneKit_orphan(lua_State*, boneKit::DBObject* object)
+{
+    addOrphan(Orphan::kDBObject, object);
+}
+
+void luab_ExtensionsBoneKit_orphan(lua_State*, boneKit::Object* object)
+{
+    addOrphan(Orphan::kObject, object);
+}
+
+void luab_ExtensionsBoneKit_orphan(lua_State*, boneKit::Animation* animation)
+{
+    addOrphan(Orphan::kAnimation, animation);
+}
+
+void luab_ExtensionsBoneKit_orphan(lua_State*, boneKit::AnimationData* data)
+{
+    addOrphan(Orphan::kClip, data);
 }
 
 void luab_ExtensionsBoneKit_AnimationData_dispose(lua_State* L, boneKit::AnimationData* data)
@@ -168,6 +340,21 @@ void luab_ExtensionsBoneKit_watchLifetimes(lua_State* L)
         boneKit::ObjectLifetime::setListener(nullptr);
         watchedStates().clear();
     });
+    lua_pushstring(L, kCollectionKey);
+    lua_newtable(L);
+    lua_pushcfunction(L, atCollection);
+    lua_setfield(L, -2, "__gc");
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    pushCollectionSentinel(L);
+    lua_pop(L, 1);
+    luaL_getmetatable(L, "AnimationState");
+    if (lua_istable(L, -1))
+    {
+        lua_pushstring(L, ".collector");
+        lua_pushcfunction(L, collectBorrowedState);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
     // A sentinel whose collection, when the state closes, stops the watching.
     lua_pushstring(L, kWatchKey);
     lua_newuserdata(L, 1);

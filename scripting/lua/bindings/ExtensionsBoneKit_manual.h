@@ -20,6 +20,18 @@ bool luab_ExtensionsBoneKit_held(const boneKit::Animation* animation);
 /** A clip its armature data lists: the skeleton owns it, and the playing states read it. */
 bool luab_ExtensionsBoneKit_held(const boneKit::AnimationData* data);
 
+/** The collector of a value whose object an engine owner still holds: the script gave the object
+ *  up, so it is freed at the first garbage collection after no owner holds it (unless an owner
+ *  frees it first). */
+void luab_ExtensionsBoneKit_orphan(lua_State* L, boneKit::DBObject* object);
+void luab_ExtensionsBoneKit_orphan(lua_State* L, boneKit::Object* object);
+void luab_ExtensionsBoneKit_orphan(lua_State* L, boneKit::Animation* animation);
+void luab_ExtensionsBoneKit_orphan(lua_State* L, boneKit::AnimationData* data);
+
+/** AnimationState.borrowObject(): a state from the pool, collected with its value: a state no
+ *  animation holds and the pool does not list goes back to the pool then. */
+int luab_ExtensionsBoneKit_AnimationState_borrowObject00(lua_State* L);
+
 /** data:dispose(): refused ("object still in use") for a clip the skeleton owns. */
 void luab_ExtensionsBoneKit_AnimationData_dispose(lua_State* L, boneKit::AnimationData* data);
 
@@ -35,7 +47,8 @@ int luab_ExtensionsBoneKit_Armature_sortBone00(lua_State* L);
 
 /** Detaches, in this Lua state, the userdata of armatures, bones, slots, animations,
  *  animation states and clips when the runtime destroys them on the state's thread, so that a later call raises the
- *  "invalid 'self'" error instead of reaching freed memory. The state is forgotten when it
+ *  "invalid 'self'" error instead of reaching freed memory; frees, at each garbage collection,
+ *  the objects given up while held that no owner holds any more. The state is forgotten when it
  *  closes. */
 void luab_ExtensionsBoneKit_watchLifetimes(lua_State* L);
 

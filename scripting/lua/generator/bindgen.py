@@ -50,12 +50,17 @@ Declaration table, one statement per line; '#' starts a comment:
                               KIND (method, static, new, global) with the arguments and result is
                               the function's declaration for the reference (luadoc.py), which
                               refuses a hand row without one
-  class LUANAME [: BASE] [usertype=NAME] [collector] [held=FUNC]
+  class LUANAME [: BASE] [usertype=NAME] [collector] [held=FUNC] [orphan=FUNC]
       rows...
   end
                               held=FUNC (a plain class): bool FUNC(const CXXTYPE*) answers whether
                               an engine owner holds the instance; 'delete' then refuses ("object
                               still in use") and the collector leaves it to its owner
+                              orphan=FUNC (with held=): the script's instances go with their
+                              values: 'new' registers its value for collection as 'new_local'
+                              does (a value that is gone cannot delete its object any more), and
+                              the collector hands a held instance to void FUNC(lua_State*,
+                              CXXTYPE*), which frees it once no owner holds it any more
   submodule NAME ... end      classes and functions inside the nested module table NAME (a
                               global table, made when missing); the function names of its
                               classes carry NAME before the class (luab_P_NAME_Class_fn00)
@@ -423,11 +428,14 @@ def parse(text):
             utype = lname
             collector = False
             held = None
+            orphan = None
             for o in opts:
                 if o.startswith("usertype="):
                     utype = o.split("=", 1)[1]
                 elif o.startswith("held="):
                     held = o.split("=", 1)[1]
+                elif o.startswith("orphan="):
+                    orphan = o.split("=", 1)[1]
                 elif o == "collector":
                     collector = True
                 else:
@@ -436,7 +444,9 @@ def parse(text):
                 raise BindError("line %d: class %s needs a 'type %s' line" % (lineno, lname, utype))
             if held and mod.types[utype].kind != "plain":
                 raise BindError("line %d: held= is for plain classes" % lineno)
-            c = Row(what="class", lname=lname, utype=utype, base=base, collector=collector, held=held,
+            if orphan and not held:
+                raise BindError("line %d: orphan= needs held=" % lineno)
+            c = Row(what="class", lname=lname, utype=utype, base=base, collector=collector, held=held, orphan=orphan,
                     rows=[], sub=stack[-1].name if stack else None, lineno=lineno)
             target(mod, stack).append(c)
             stack.append(c)
@@ -878,7 +888,7 @@ class Generator:
             else:
                 body.append("std::unique_ptr<%s> r(%s);" % (t.cxx, call))
                 body.append("luab_pushusertype(L, %s, %s);" % (self.boxptr(t, "r.get()"), cstr(t.name)))
-            if local:
+            if local or getattr(row.cls, "orphan", None):
                 body.append("luab_register_gc(L, lua_gettop(L));")
             body.append("r.release();")
             count = 1
@@ -1053,6 +1063,10 @@ class Generator:
             o.append("        self->release();")
         else:
             o.append("        delete self;")
+        if getattr(cls, "orphan", None):
+            # The script gave it up: freed once its owner lets go.
+            o.append("    else if (self)")
+            o.append("        %s(L, self);" % cls.orphan)
         o.append("    return 0;")
         o.append("}")
         o.append("")

@@ -17,12 +17,6 @@ SINGLETONS = {"LUA_TableViewDataSource", "LUA_TableViewDelegate", "LuaScrollView
               "extension::CCNodeLoaderLibrary"}
 
 
-# Plain skeleton objects: one whose collection is refused while another skeleton object lists or
-# holds it is not collected again when that one goes, so a script's dropped skeleton objects can
-# outlive the run. Not mended yet; the census leaves them out until it is.
-SKELETON_PLAIN = {"Animation", "AnimationState", "Armature", "Bone", "CCDBNode", "DBObject", "Object", "Slot"}
-
-
 def write_empty_game(folder):
     """Makes FOLDER/scripts/main.lua the baseline game."""
     os.makedirs(os.path.join(folder, "scripts"), exist_ok=True)
@@ -49,7 +43,7 @@ def census_left(counts, baseline):
     """What a row's census holds beyond the baseline's and the singletons, as "Name +n" words."""
     allowed = lambda k: baseline.get(k, 0) + (1 if k in SINGLETONS else 0)
     return " ".join("%s +%d" % (k, counts[k] - baseline.get(k, 0)) for k in sorted(counts)
-                    if counts[k] > allowed(k) and k not in SKELETON_PLAIN)
+                    if counts[k] > allowed(k))
 
 
 def counts_missed(output):

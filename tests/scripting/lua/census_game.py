@@ -18,12 +18,10 @@ from census import census, census_left, write_empty_game
 
 # Findings not mended yet, by game: the classes its census may hold, and why.
 KNOWN = {
-    # Left by the sweep's bad arguments: armatures whose init fails by an assertion inside a
-    # script call (with their animation), skins and their data; the nodes (with the director's
-    # scheduler and action manager they hold) and an array that BoneKit's objects keep; and the
-    # arrays the sweep makes hold themselves, a cycle that is the script's to break.
-    "api_sweep": {"CCActionManager", "CCArray", "CCNode", "CCScheduler", "extension::CCArmature",
-                  "extension::CCArmatureAnimation", "extension::CCBaseData", "extension::CCSkin"},
+    # Left by the sweep's bad arguments: the nodes (with the director's scheduler and action
+    # manager they hold) and an array that BoneKit's objects keep; and the arrays the sweep makes
+    # hold themselves, a cycle that is the script's to break.
+    "api_sweep": {"CCActionManager", "CCArray", "CCNode", "CCScheduler"},
 }
 
 

@@ -42,6 +42,14 @@ CCTween::~CCTween()
 {
     delete m_pFromFrame;
     delete m_pBetweenFrame;
+    CC_SAFE_RELEASE(m_pMovementBoneData);
+}
+
+void CCTween::setMovementBoneData(CCMovementBoneData* data)
+{
+    CC_SAFE_RETAIN(data);
+    CC_SAFE_RELEASE(m_pMovementBoneData);
+    m_pMovementBoneData = data;
 }
 
 bool CCTween::init(CCBone* bone)

@@ -34,7 +34,8 @@ public:
     virtual void setAnimation(CCArmatureAnimation* animation);
     virtual CCArmatureAnimation* getAnimation() { return m_pAnimation.get(); }
 
-    virtual void setMovementBoneData(CCMovementBoneData* data) { m_pMovementBoneData = data; }
+    /** Retained: a script may hand the tween data that nothing else keeps. */
+    virtual void setMovementBoneData(CCMovementBoneData* data);
     virtual CCMovementBoneData* getMovementBoneData() { return m_pMovementBoneData; }
 
 protected:
@@ -48,6 +49,7 @@ protected:
     virtual void arriveKeyFrame(CCFrameData* keyFrameData);
 
     CCMovementBoneData* m_pMovementBoneData;
+    /** The bone's own frame data, cleared with the bone (init(nullptr)). */
     CCFrameData* m_pTweenData;
     CCFrameData* m_pFromFrame;
     CCFrameData* m_pBetweenFrame;

@@ -1,5 +1,6 @@
 #include "extensions/Studio/Armature/physics/CCColliderDetector.h"
 
+#include "extensions/Studio/Armature/CCBone.h"
 #include "extensions/Studio/Armature/datas/CCContourVertex2.h"
 #include "platform/CCCommon.h"
 #include "cocoa/ccCreateIfInit.h"
@@ -19,7 +20,7 @@ CCColliderDetector* CCColliderDetector::create(CCBone* bone)
     return ccCreateIfInit<CCColliderDetector>([&](CCColliderDetector* detector) { return detector->init(bone); });
 }
 
-CCColliderDetector::CCColliderDetector() : m_pColliderBodyList(nullptr), m_pBone(nullptr), m_bActive(false)
+CCColliderDetector::CCColliderDetector() : m_pColliderBodyList(nullptr), m_bActive(false)
 {
 }
 
@@ -28,6 +29,11 @@ CCColliderDetector::~CCColliderDetector()
     if (m_pColliderBodyList)
         m_pColliderBodyList->removeAllObjects();
     CC_SAFE_RELEASE(m_pColliderBodyList);
+}
+
+void CCColliderDetector::setBone(CCBone* bone)
+{
+    m_pBone = bone;
 }
 
 bool CCColliderDetector::init()

@@ -3,6 +3,7 @@
 
 #include "cocoa/CCAffineTransform.h"
 #include "cocoa/CCArray.h"
+#include "cocoa/CCWeakRef.h"
 #include "extensions/Studio/Armature/physics/ColliderBody.h"
 
 NS_CC_EXT_BEGIN
@@ -35,12 +36,13 @@ public:
     /** Writes every contour vertex mapped through t into its body's calculated vertices. */
     void updateTransform(CCAffineTransform& t);
 
-    virtual CCBone* getBone() { return m_pBone; }
-    virtual void setBone(CCBone* bone) { m_pBone = bone; }
+    /** The bone is not held: it reads null once the bone is gone. */
+    virtual CCBone* getBone() { return m_pBone.get(); }
+    virtual void setBone(CCBone* bone);
 
 protected:
     CCArray* m_pColliderBodyList;
-    CCBone* m_pBone;
+    CCWeakRef<CCBone> m_pBone;
     bool m_bActive;
 };
 

@@ -138,3 +138,50 @@ TEST(DBObjectTest, IsListedAsksTheArmatureAndParentListsThatDisposeLeaves)
     EXPECT_FALSE(child->isListed());
     delete child;
 }
+
+TEST(DBObjectTest, NoLinkOutlivesTheArmatureOrParentBone)
+{
+    // Nothing lists a plain object: it would keep the armature's address past its end. A slot
+    // without a bridge keeps its links through its own dispose: the parent's clears them.
+    DBObject plain;
+    Slot bare(nullptr);
+    Armature armature(nullptr);
+    Bone* parent = new Bone();
+    EXPECT_THROW(plain.setArmature(&armature), std::invalid_argument);
+    EXPECT_EQ(nullptr, plain.armature);
+    EXPECT_EQ(nullptr, plain.listingArmature);
+    parent->addChild(&bare);
+    EXPECT_EQ(parent, bare.parent);
+
+    delete parent;
+    EXPECT_EQ(nullptr, bare.parent);
+    EXPECT_FALSE(bare.isListed());
+}
+
+TEST(DBObjectTest, AChainOfAHundredThousandBonesJoinsDisposesAndEndsInLoops)
+{
+    const size_t depth = 100000;
+    std::vector<Bone*> chain;
+    chain.reserve(depth);
+    Armature* armature = new Armature(nullptr);
+    chain.push_back(new Bone());
+    for (size_t i = 1; i < depth; ++i)
+    {
+        chain.push_back(new Bone());
+        chain[i - 1]->addChild(chain[i]);
+    }
+    armature->boneSortDeferred = true;
+    armature->addBone(chain.front(), "");
+    armature->boneSortDeferred = false;
+    armature->sortBoneList();
+    ASSERT_EQ(depth, armature->memberBones.size());
+    EXPECT_EQ(armature, chain.back()->armature);
+    EXPECT_EQ(chain.back(), armature->memberBones.front()) << "deepest first";
+
+    chain.front()->dispose();
+    EXPECT_EQ(nullptr, chain.back()->parent);
+    EXPECT_EQ(nullptr, chain.back()->armature);
+    EXPECT_TRUE(chain[1]->children.empty());
+    // The armature deletes what it lists.
+    delete armature;
+}

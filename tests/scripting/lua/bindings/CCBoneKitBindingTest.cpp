@@ -7,6 +7,7 @@
 #include "CCConfiguration.h"
 #include "CCDirector.h"
 #include "CCScheduler.h"
+#include "cocoa/CCObjectCensus.h"
 #include "LuaEngineFixture.h"
 #include "base_nodes/CCNode.h"
 #include "extensions/BoneKit/renderer/CCBoneKit.h"
@@ -241,6 +242,37 @@ TEST_F(CCBoneKitBindingTest, DataRecordsAndRuntimeExceptions)
         {"Armature:sortBone(nil, nil)", argError("sortBone", 2, "nil", "value")},
     };
     expectCases(std::begin(cases), std::end(cases));
+}
+
+// The script's skeleton objects go with their values (made with new or new_local, or borrowed),
+// or, when an owner still held them then, at the first collection after the owner lets go; a
+// value whose object another collector freed in the same collection is not collected again.
+TEST_F(CCBoneKitBindingTest, ObjectsGivenUpWhileHeldGoOnceTheirOwnerLetsGo)
+{
+    CCObjectCensus::enable();
+    const std::map<std::string, int> before = CCObjectCensus::counts();
+    const auto left = [&before] { return CCObjectCensus::difference(before, CCObjectCensus::counts()); };
+    run("arm = Armature:new_local(Object:new_local()); "
+        "(function() local b = Bone:new_local(); arm:addBone(b); arm:addChild(Slot:new(nil)) end)(); "
+        "collectgarbage('collect'); collectgarbage('collect')");
+    EXPECT_EQ("Animation +1\nArmature +1\nBone +1\nObject +1\nSlot +1\n", left()) << "the armature holds them";
+    run("arm:removeBone(arm:getBone('')); collectgarbage('collect'); collectgarbage('collect')");
+    EXPECT_EQ("Animation +1\nArmature +1\nObject +1\nSlot +1\n", left());
+    run("slot = arm:getSlot(''); arm = nil; collectgarbage('collect'); collectgarbage('collect')");
+    EXPECT_EQ("", left());
+    // An armature and its display's value go in one collection.
+    run("(function() local o = Object:new_local(); pair = {o, Armature:new_local(o)} end)(); pair = nil; "
+        "collectgarbage('collect'); collectgarbage('collect')");
+    EXPECT_EQ("", left());
+    const Case cases[] = {
+        {"slot:getZOrder()", "error: invalid 'self' in function 'getZOrder'"},
+        {"DBObject:new():setArmature(Armature:new(Object:new()))", "error: only bones and slots join an armature"},
+    };
+    expectCases(std::begin(cases), std::end(cases));
+    // A borrowed state whose value goes goes back to the pool, which the clear empties.
+    run("(function() local s = AnimationState:borrowObject() end)(); collectgarbage('collect'); "
+        "collectgarbage('collect'); AnimationState:clear()");
+    EXPECT_EQ("", left());
 }
 
 }  // namespace

@@ -248,4 +248,46 @@ TEST_F(TweenTest, OvershootingColoursAreClampedAndNeverWrap)
     armature->release();
 }
 
+// A script may retain a bone's tween and the track it plays: the tween keeps the track, and a
+// tween its bone dropped (a new init, the bone's end) no longer reaches the bone or its frame data.
+TEST_F(TweenTest, ATweenKeptPastItsBoneKeepsItsTrackAndReachesNothingOfTheBone)
+{
+    CCMovementBoneData* track = new CCMovementBoneData();
+    track->init();
+    track->duration = 10;
+    for (int index : {0, 10})
+    {
+        CCFrameData* frame = new CCFrameData();
+        frame->frameIndex = index;
+        frame->x = static_cast<float>(index);
+        track->addFrameData(frame);
+        frame->release();
+    }
+    CCBone* bone = new CCBone();
+    bone->init("b");
+    CCTween* first = bone->getTween();
+    first->retain();
+    first->play(track, 0, 10, 1, 0);
+    track->release();
+    ASSERT_EQ(track, first->getMovementBoneData());
+    EXPECT_EQ(10, first->getMovementBoneData()->duration) << "the tween keeps the track it plays";
+    first->update(0.1f);
+
+    bone->init("b");
+    CCTween* second = bone->getTween();
+    second->retain();
+    EXPECT_NE(first, second);
+    track->retain();
+    first->play(track, 0, 10, 1, 0);
+    bone->release();
+    for (CCTween* tween : {first, second})
+    {
+        tween->play(track, 0, 10, 1, 0);
+        tween->update(0.1f);
+        tween->gotoAndPlay(3);
+        tween->release();
+    }
+    track->release();
+}
+
 }  // namespace

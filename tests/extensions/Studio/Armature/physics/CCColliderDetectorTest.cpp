@@ -1,6 +1,7 @@
 #include "extensions/Studio/Armature/physics/CCColliderDetector.h"
 
 #include "../ArmatureNodeFixture.h"
+#include "extensions/Studio/Armature/CCBone.h"
 #include "extensions/Studio/Armature/datas/CCContourVertex2.h"
 
 using namespace lantern;
@@ -70,6 +71,19 @@ TEST_F(ColliderDetectorTest, ContourListsStopAtTheFirstGap)
     detector->addContourDataList(nullptr);
     detector->addContourDataList(CCArray::create());
     EXPECT_EQ(detector->getColliderBodyList()->count(), 1u);
+}
+
+// A script may keep a detector past the bone it was made for.
+TEST_F(ColliderDetectorTest, ADetectorKeptPastItsBoneReadsNoBone)
+{
+    CCBone* bone = new CCBone();
+    bone->init("b");
+    CCColliderDetector* detector = CCColliderDetector::create(bone);
+    detector->retain();
+    EXPECT_EQ(bone, detector->getBone());
+    bone->release();
+    EXPECT_EQ(nullptr, detector->getBone());
+    detector->release();
 }
 
 TEST_F(ColliderDetectorTest, TheShownSpriteCarriesItsTexturesContours)

@@ -43,8 +43,7 @@ bool CCAction::isDone()
 
 void CCAction::startWithTarget(CCNode* pTarget)
 {
-    m_pTarget.setOriginal(pTarget);
-    m_pTarget = pTarget;
+    m_pTarget.start(pTarget);
 }
 
 void CCAction::setTarget(CCNode* pTarget)
@@ -68,7 +67,7 @@ bool CCAction::isRunning() const
         return false;
     if (m_bListed)
         return true;
-    const CCAction* root = m_pRunRoot.get();
+    const CCAction* root = runRoot();
     return root && root != this && root->m_bListed;
 }
 
@@ -92,9 +91,14 @@ CCObject* CCAction::copyRunning(CCAction* inner)
 
 void CCAction::startInnerAction(CCAction* inner, CCNode* pTarget)
 {
-    CCAction* root = m_pRunRoot.get();
-    inner->m_pRunRoot = root ? root : this;
+    CCAction* root = runRoot();
+    inner->m_pRunRoot.set(root ? root : this);
     inner->startWithTarget(pTarget);
+}
+
+CCAction* CCAction::runRoot() const
+{
+    return static_cast<CCAction*>(m_pRunRoot.get());
 }
 
 void CCAction::step(float dt)

@@ -3,6 +3,7 @@
 
 #include "actions/CCActionTarget.h"
 #include "cocoa/CCObject.h"
+#include "cocoa/CCWeakHandle.h"
 #include "cocoa/CCWeakRef.h"
 
 NS_CC_BEGIN
@@ -77,9 +78,11 @@ private:
     CCObject* copyRunning(CCAction* inner);
     void startInnerAction(CCAction* inner, CCNode* pTarget);
 
+    CCAction* runRoot() const;
+
     bool m_bListed = false;
     /** The outermost action this one last started inside; null when it ran on its own. */
-    CCWeakRef<CCAction> m_pRunRoot;
+    CCWeakHandle m_pRunRoot;
 };
 
 NS_CC_END

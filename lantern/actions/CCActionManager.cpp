@@ -330,10 +330,16 @@ void CCActionManager::update(float dt)
     struct TickEnd
     {
         CCActionManager* manager;
-        ~TickEnd() { manager->finishCurrentTarget(); }
+        ~TickEnd()
+        {
+            if (manager->m_pCurrentTarget)
+                manager->finishCurrentTarget();
+        }
     };
     CCScopedFlag updating(m_bUpdating);
     TickEnd tickEnd{this};
+    // Ends before tickEnd: no node is read through it once its entry may go.
+    CCActionTarget::Stepping stepping;
     for (_hashElement* elt = m_pTargets; elt != nullptr;)
     {
         m_pCurrentTarget = elt;
@@ -341,7 +347,8 @@ void CCActionManager::update(float dt)
 
         if (!m_pCurrentTarget->paused)
         {
-            CCActionTarget::Stepping stepping(elt->targetControl);
+            // The entry holds its node until it goes.
+            stepping.set(elt->targetControl, static_cast<CCNode*>(elt->target));
             // The count is read on every step: actions added meanwhile are stepped in this tick.
             for (elt->actionIndex = 0; elt->actionIndex < elt->actions->num; ++(elt->actionIndex))
             {
@@ -372,7 +379,15 @@ void CCActionManager::update(float dt)
         }
 
         _hashElement* next = (_hashElement*)elt->hh.next;
-        finishCurrentTarget();
+        // As finishCurrentTarget, which the pass left nothing else to do for.
+        elt->currentActionSalvaged = false;
+        m_pCurrentTarget = nullptr;
+        if (m_bCurrentTargetSalvaged && elt->actions->num == 0)
+        {
+            stepping.set(nullptr, nullptr);
+            deleteHashElement(elt);
+        }
+        m_bCurrentTargetSalvaged = false;
         elt = next;
     }
 }

@@ -83,17 +83,26 @@ bool CCAction::takesOver(const CCAction* inner, CCNode* pTarget) const
     return inner->getTarget() != pTarget && inner != this && inner->isRunning();
 }
 
-CCObject* CCAction::copyRunning(CCAction* inner)
+CCAction* CCAction::startInnerAction(CCAction* inner, CCNode* pTarget, bool (*fits)(CCObject*))
 {
-    CCLOG("CCAction: the inner action already runs on another node: a copy of it runs here");
-    return inner->copy();
-}
-
-void CCAction::startInnerAction(CCAction* inner, CCNode* pTarget)
-{
+    if (takesOver(inner, pTarget))
+    {
+        CCLOG("CCAction: the inner action already runs on another node: a copy of it runs here");
+        CCObject* copy = inner->copy();
+        if (copy && fits(copy))
+        {
+            inner->release();
+            inner = static_cast<CCAction*>(copy);
+        }
+        else if (copy)
+        {
+            copy->release();
+        }
+    }
     CCAction* root = runRoot();
     inner->m_pRunRoot.set(root ? root : this);
     inner->startWithTarget(pTarget);
+    return inner;
 }
 
 CCAction* CCAction::runRoot() const

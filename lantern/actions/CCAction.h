@@ -50,22 +50,8 @@ protected:
     template <typename T>
     void startInner(T*& inner, CCNode* pTarget)
     {
-        if (!inner)
-            return;
-        if (takesOver(inner, pTarget))
-        {
-            CCObject* copy = copyRunning(inner);
-            if (T* typed = dynamic_cast<T*>(copy))
-            {
-                inner->release();
-                inner = typed;
-            }
-            else
-            {
-                copy->release();
-            }
-        }
-        startInnerAction(inner, pTarget);
+        if (inner)
+            inner = static_cast<T*>(startInnerAction(inner, pTarget, &isA<T>));
     }
 
     // Weak: the action manager holds the node an action runs on; an action a script keeps after
@@ -74,9 +60,15 @@ protected:
     int m_nTag;
 
 private:
+    template <typename T>
+    static bool isA(CCObject* object)
+    {
+        return dynamic_cast<T*>(object) != nullptr;
+    }
     bool takesOver(const CCAction* inner, CCNode* pTarget) const;
-    CCObject* copyRunning(CCAction* inner);
-    void startInnerAction(CCAction* inner, CCNode* pTarget);
+    /** startInner's work, out of line: returns the action started, the inner one or its copy
+     *  (when `fits` the slot). */
+    CCAction* startInnerAction(CCAction* inner, CCNode* pTarget, bool (*fits)(CCObject*));
 
     CCAction* runRoot() const;
 

@@ -50,12 +50,12 @@ public:
         Stepping(const Stepping&) = delete;
         Stepping& operator=(const Stepping&) = delete;
 
-        /** The node stepped from now on, `held` its weak block; null: none. It must stay alive
-         *  until the next call or the scope's end. */
+        /** The node stepped from now on, `held` its weak block (null: none, which no handle
+         *  matches). It must stay alive until the next call or the scope's end. */
         void set(const CCWeakControl* held, CCNode* node)
         {
-            s_uSteppingBits = held ? CCWeakHandle::bitsOf(held, true) : 0;
-            s_pSteppingNode = held ? node : nullptr;
+            s_uSteppingBits = CCWeakHandle::bitsOf(held, true);
+            s_pSteppingNode = node;
         }
 
     private:
@@ -69,7 +69,8 @@ private:
 
     // The original target; its flag: the action runs there.
     CCWeakHandle m_original;
-    // The stepped node's block with the running flag, or 0 (which reads as no target).
+    // The stepped node's block with the running flag; 0 outside a tick (a handle of no object
+    // and no flag, which reads null either way).
     static std::uintptr_t s_uSteppingBits;
     static CCNode* s_pSteppingNode;
 };

@@ -43,8 +43,7 @@ bool CCAction::isDone()
 
 void CCAction::startWithTarget(CCNode* pTarget)
 {
-    m_pTarget.setOriginal(pTarget);
-    m_pTarget = pTarget;
+    m_pTarget.start(pTarget);
 }
 
 void CCAction::setTarget(CCNode* pTarget)
@@ -68,7 +67,7 @@ bool CCAction::isRunning() const
         return false;
     if (m_bListed)
         return true;
-    const CCAction* root = m_pRunRoot.get();
+    const CCAction* root = runRoot();
     return root && root != this && root->m_bListed;
 }
 
@@ -84,17 +83,31 @@ bool CCAction::takesOver(const CCAction* inner, CCNode* pTarget) const
     return inner->getTarget() != pTarget && inner != this && inner->isRunning();
 }
 
-CCObject* CCAction::copyRunning(CCAction* inner)
+CCAction* CCAction::startInnerAction(CCAction* inner, CCNode* pTarget, bool (*fits)(CCObject*))
 {
-    CCLOG("CCAction: the inner action already runs on another node: a copy of it runs here");
-    return inner->copy();
+    if (takesOver(inner, pTarget))
+    {
+        CCLOG("CCAction: the inner action already runs on another node: a copy of it runs here");
+        CCObject* copy = inner->copy();
+        if (copy && fits(copy))
+        {
+            inner->release();
+            inner = static_cast<CCAction*>(copy);
+        }
+        else if (copy)
+        {
+            copy->release();
+        }
+    }
+    CCAction* root = runRoot();
+    inner->m_pRunRoot.set(root ? root : this);
+    inner->startWithTarget(pTarget);
+    return inner;
 }
 
-void CCAction::startInnerAction(CCAction* inner, CCNode* pTarget)
+CCAction* CCAction::runRoot() const
 {
-    CCAction* root = m_pRunRoot.get();
-    inner->m_pRunRoot = root ? root : this;
-    inner->startWithTarget(pTarget);
+    return static_cast<CCAction*>(m_pRunRoot.get());
 }
 
 void CCAction::step(float dt)

@@ -3,6 +3,7 @@
 
 #include "actions/CCActionTarget.h"
 #include "cocoa/CCObject.h"
+#include "cocoa/CCWeakHandle.h"
 #include "cocoa/CCWeakRef.h"
 
 NS_CC_BEGIN
@@ -49,22 +50,8 @@ protected:
     template <typename T>
     void startInner(T*& inner, CCNode* pTarget)
     {
-        if (!inner)
-            return;
-        if (takesOver(inner, pTarget))
-        {
-            CCObject* copy = copyRunning(inner);
-            if (T* typed = dynamic_cast<T*>(copy))
-            {
-                inner->release();
-                inner = typed;
-            }
-            else
-            {
-                copy->release();
-            }
-        }
-        startInnerAction(inner, pTarget);
+        if (inner)
+            inner = static_cast<T*>(startInnerAction(inner, pTarget, &isA<T>));
     }
 
     // Weak: the action manager holds the node an action runs on; an action a script keeps after
@@ -73,13 +60,21 @@ protected:
     int m_nTag;
 
 private:
+    template <typename T>
+    static bool isA(CCObject* object)
+    {
+        return dynamic_cast<T*>(object) != nullptr;
+    }
     bool takesOver(const CCAction* inner, CCNode* pTarget) const;
-    CCObject* copyRunning(CCAction* inner);
-    void startInnerAction(CCAction* inner, CCNode* pTarget);
+    /** startInner's work, out of line: returns the action started, the inner one or its copy
+     *  (when `fits` the slot). */
+    CCAction* startInnerAction(CCAction* inner, CCNode* pTarget, bool (*fits)(CCObject*));
+
+    CCAction* runRoot() const;
 
     bool m_bListed = false;
     /** The outermost action this one last started inside; null when it ran on its own. */
-    CCWeakRef<CCAction> m_pRunRoot;
+    CCWeakHandle m_pRunRoot;
 };
 
 NS_CC_END

@@ -15,8 +15,8 @@ struct _hashElement
     CCObject* target;
     // The target's weak block: alive while the element holds the target.
     const CCWeakControl* targetControl;
-    unsigned int actionIndex;
     CCAction* currentAction;
+    unsigned int actionIndex;
     bool currentActionSalvaged;
     bool paused;
     UT_hash_handle hh;
@@ -147,7 +147,10 @@ void CCActionManager::addAction(CCAction* pAction, CCNode* pTarget, bool paused)
 
     CCObject* target = static_cast<CCObject*>(pTarget);
     _hashElement* pElement = nullptr;
-    HASH_FIND_PTR(m_pTargets, &target, pElement);
+    // Hashed once for the look-up and a new entry.
+    unsigned hash = 0;
+    HASH_VALUE(&target, sizeof(target), hash);
+    HASH_FIND_BYHASHVALUE(hh, m_pTargets, &target, sizeof(target), hash, pElement);
     if (!pElement)
     {
         pElement = (_hashElement*)calloc(1, sizeof(*pElement));
@@ -155,7 +158,7 @@ void CCActionManager::addAction(CCAction* pAction, CCNode* pTarget, bool paused)
         target->retain();
         pElement->target = target;
         pElement->targetControl = target->weakControl();
-        HASH_ADD_PTR(m_pTargets, target, pElement);
+        HASH_ADD_BYHASHVALUE(hh, m_pTargets, target, sizeof(target), hash, pElement);
     }
 
     actionAllocWithHashElement(pElement);
@@ -235,6 +238,19 @@ void CCActionManager::removeAction(CCAction* pAction)
     {
         removeActionAtIndex(i, pElement);
     }
+}
+
+void CCActionManager::removeDoneAction(CCAction* pAction, _hashElement* pElement)
+{
+    // As removeAction, without the look-up when the action is still the one the tick is at in
+    // the entry of its original target.
+    if (static_cast<CCObject*>(pAction->getOriginalTarget()) != pElement->target
+        || pElement->actionIndex >= pElement->actions->num || pElement->actions->arr[pElement->actionIndex] != pAction)
+    {
+        removeAction(pAction);
+        return;
+    }
+    removeActionAtIndex(pElement->actionIndex, pElement);
 }
 
 void CCActionManager::removeActionByTag(unsigned int tag, CCObject* pTarget)
@@ -330,10 +346,16 @@ void CCActionManager::update(float dt)
     struct TickEnd
     {
         CCActionManager* manager;
-        ~TickEnd() { manager->finishCurrentTarget(); }
+        ~TickEnd()
+        {
+            if (manager->m_pCurrentTarget)
+                manager->finishCurrentTarget();
+        }
     };
     CCScopedFlag updating(m_bUpdating);
     TickEnd tickEnd{this};
+    // Ends before tickEnd: no node is read through it once its entry may go.
+    CCActionTarget::Stepping stepping;
     for (_hashElement* elt = m_pTargets; elt != nullptr;)
     {
         m_pCurrentTarget = elt;
@@ -341,7 +363,8 @@ void CCActionManager::update(float dt)
 
         if (!m_pCurrentTarget->paused)
         {
-            CCActionTarget::Stepping stepping(elt->targetControl);
+            // The entry holds its node until it goes.
+            stepping.set(elt->targetControl, static_cast<CCNode*>(elt->target));
             // The count is read on every step: actions added meanwhile are stepped in this tick.
             for (elt->actionIndex = 0; elt->actionIndex < elt->actions->num; ++(elt->actionIndex))
             {
@@ -365,16 +388,23 @@ void CCActionManager::update(float dt)
                     elt->currentAction->stop();
                     CCAction* pAction = elt->currentAction;
                     elt->currentAction = nullptr;
-                    removeAction(pAction);
+                    removeDoneAction(pAction, elt);
                 }
                 elt->currentAction = nullptr;
             }
         }
 
         _hashElement* next = (_hashElement*)elt->hh.next;
-        finishCurrentTarget();
+        // As finishCurrentTarget, which the pass left nothing else to do for.
+        if (m_bCurrentTargetSalvaged && elt->actions->num == 0)
+        {
+            m_pCurrentTarget = nullptr;
+            stepping.set(nullptr, nullptr);
+            deleteHashElement(elt);
+        }
         elt = next;
     }
+    m_pCurrentTarget = nullptr;
 }
 
 NS_CC_END

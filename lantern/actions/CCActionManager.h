@@ -36,6 +36,8 @@ public:
 
 protected:
     void removeActionAtIndex(unsigned int uIndex, _hashElement* pElement);
+    /** Removes an action the tick found done in the entry it steps. */
+    void removeDoneAction(CCAction* pAction, _hashElement* pElement);
     void deleteHashElement(_hashElement* pElement);
     void actionAllocWithHashElement(_hashElement* pElement);
     /** Ends the tick's pass over the current target: gives back the last reference of an

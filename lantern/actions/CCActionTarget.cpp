@@ -4,24 +4,41 @@
 
 NS_CC_BEGIN
 
-const CCWeakControl* CCActionTarget::s_pStepping = nullptr;
+std::uintptr_t CCActionTarget::s_uSteppingBits = 0;
+CCNode* CCActionTarget::s_pSteppingNode = nullptr;
+
+CCNode* CCActionTarget::originalFromBlock() const
+{
+    return static_cast<CCNode*>(m_original.get());
+}
+
+CCNode* CCActionTarget::targetFromBlock() const
+{
+    return m_original.flag() ? originalFromBlock() : nullptr;
+}
+
+void CCActionTarget::start(CCNode* node)
+{
+    m_original.set(node);
+    m_original.setFlag(node != nullptr);
+}
 
 CCActionTarget& CCActionTarget::operator=(CCNode* node)
 {
     if (node)
     {
-        m_original = node;
+        m_original.set(node);
     }
-    m_bRunning = node != nullptr;
+    m_original.setFlag(node != nullptr);
     return *this;
 }
 
 void CCActionTarget::setOriginal(CCNode* node)
 {
-    m_original = node;
+    m_original.set(node);
     if (!node)
     {
-        m_bRunning = false;
+        m_original.setFlag(false);
     }
 }
 

@@ -39,9 +39,9 @@ void CCMoveBy::startWithTarget(CCNode* pTarget)
 
 void CCMoveBy::update(float time)
 {
-    if (m_pTarget)
+    if (CCNode* target = m_pTarget.get())
     {
-        ccMoveStacked(m_pTarget.get(), m_startPosition, m_previousPosition, m_positionDelta * time);
+        ccMoveStacked(target, m_startPosition, m_previousPosition, m_positionDelta * time);
     }
 }
 

@@ -26,7 +26,7 @@ CCObject::CCObject()
     ++s_createdInFrameCount;
     if (CCObjectCensus::isEnabled())
     {
-        m_bInCensus = true;
+        m_uWeakBits |= kInCensus;
         CCObjectCensus::add(this);
     }
 }
@@ -34,7 +34,7 @@ CCObject::CCObject()
 CCObject::~CCObject()
 {
     endWeakReferences();
-    if (m_bInCensus)
+    if (m_uWeakBits & kInCensus)
     {
         CCObjectCensus::remove(this);
     }
@@ -67,24 +67,24 @@ void CCObject::release()
     }
 }
 
-CCWeakControl* CCObject::weakControl()
+CCWeakControl* CCObject::makeWeakControl()
 {
-    if (m_bEnding)
+    if (m_uWeakBits & kEnding)
         return nullptr;
-    if (!m_pWeakControl)
-        m_pWeakControl = new CCWeakControl{this, 1};
-    return m_pWeakControl;
+    CCWeakControl* control = new CCWeakControl{this, 1};
+    m_uWeakBits |= reinterpret_cast<std::uintptr_t>(control);
+    return control;
 }
 
 void CCObject::endWeakReferences()
 {
-    m_bEnding = true;
-    if (!m_pWeakControl)
+    CCWeakControl* control = reinterpret_cast<CCWeakControl*>(m_uWeakBits & ~kFlags);
+    m_uWeakBits = (m_uWeakBits & kInCensus) | kEnding;
+    if (!control)
         return;
-    m_pWeakControl->object = nullptr;
-    if (--m_pWeakControl->count == 0)
-        delete m_pWeakControl;
-    m_pWeakControl = nullptr;
+    control->object = nullptr;
+    if (--control->count == 0)
+        delete control;
 }
 
 void CCObject::retain()

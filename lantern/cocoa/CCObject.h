@@ -44,9 +44,14 @@ protected:
     unsigned int pendingAutoreleases;
 
 private:
-    CCWeakControl* m_pWeakControl = nullptr;
-    bool m_bInCensus = false;
-    bool m_bEnding = false;
+    // The weak block (made on first use) with the census and ending flags in its low bits: one
+    // word, so an object is no larger for having weak references.
+    std::uintptr_t m_uWeakBits = 0;
+    static constexpr std::uintptr_t kInCensus = 1;
+    static constexpr std::uintptr_t kEnding = 2;
+    static constexpr std::uintptr_t kFlags = kInCensus | kEnding;
+    static_assert(alignof(CCWeakControl) > kFlags, "the flags live in the block pointer's low bits");
+    CCWeakControl* makeWeakControl();
     void endWeakReferences();
 
 public:
@@ -65,7 +70,12 @@ public:
     void release();
     void retain();
     /** The block weak references share; made on first use, null once the object is ending. */
-    CCWeakControl* weakControl();
+    CCWeakControl* weakControl()
+    {
+        if (m_uWeakBits > kFlags && !(m_uWeakBits & kEnding))
+            return reinterpret_cast<CCWeakControl*>(m_uWeakBits & ~kFlags);
+        return makeWeakControl();
+    }
     CCObject* autorelease();
     CCObject* copy();
     bool isSingleReference() const { return m_uReference == 1; }

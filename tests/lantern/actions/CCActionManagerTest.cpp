@@ -265,6 +265,34 @@ TEST_F(ActionManagerTest, AForcedTargetThatEndsMidRunIsReadAsGoneWhileItsHolderI
     mgr->removeAllActions();
 }
 
+TEST_F(ActionManagerTest, WhileANodeIsSteppedOtherActionsReadTheirOwnTargets)
+{
+    // x runs on a; y on b; z ran on a node that has ended; w was stopped on a.
+    CCNode* gone = new CCNode();
+    Scripted* x = Scripted::make("x");
+    Scripted* y = Scripted::make("y");
+    Scripted* z = Scripted::make("z");
+    Scripted* w = Scripted::make("w");
+    z->retain();
+    mgr->addAction(x, a, false);
+    mgr->addAction(y, b, false);
+    mgr->addAction(z, gone, false);
+    mgr->addAction(w, a, false);
+    mgr->removeAction(w);
+    w->stop();
+    mgr->removeAllActionsFromTarget(gone);
+    gone->release();
+    std::vector<CCNode*> seen;
+    x->hook = [&] {
+        seen = {x->getTarget(), x->getOriginalTarget(), y->getTarget(), y->getOriginalTarget(), z->getTarget(),
+                z->getOriginalTarget(), w->getTarget(), w->getOriginalTarget()};
+    };
+    tick();
+    EXPECT_EQ(seen, (std::vector<CCNode*>{a, a, b, b, nullptr, nullptr, nullptr, a}));
+    mgr->removeAllActions();
+    z->release();
+}
+
 TEST_F(ActionManagerTest, WrappersStopTheirInnerActions)
 {
     const std::vector<std::pair<const char*, std::function<CCAction*(CCActionInterval*)>>> cases = {

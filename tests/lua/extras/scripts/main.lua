@@ -61,7 +61,8 @@ manager:registerScriptHandler(function() end)
 manager:delete()
 
 CCNative:showAlert(function() end)
-check(handlers() == baseline + 2, "the socket's and the request's handlers are held")
+-- The socket keeps its handler in its own value, the request under a handler id.
+check(handlers() == baseline + 1, "the request's handler is held")
 
 game.everyFrame(4, function(frame)
     if frame == 2 then

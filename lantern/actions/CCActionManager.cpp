@@ -13,8 +13,8 @@ struct _hashElement
 {
     ccArray* actions;
     CCObject* target;
-    // The target's weak block: alive while the element holds the target.
-    const CCWeakControl* targetControl;
+    // The target and its weak block as its actions read them while it is stepped.
+    CCActionTarget::SteppedNode stepped;
     CCAction* currentAction;
     unsigned int actionIndex;
     bool currentActionSalvaged;
@@ -157,7 +157,7 @@ void CCActionManager::addAction(CCAction* pAction, CCNode* pTarget, bool paused)
         pElement->paused = paused;
         target->retain();
         pElement->target = target;
-        pElement->targetControl = target->weakControl();
+        pElement->stepped = CCActionTarget::Stepping::of(target->weakControl(), pTarget);
         HASH_ADD_BYHASHVALUE(hh, m_pTargets, target, sizeof(target), hash, pElement);
     }
 
@@ -364,7 +364,7 @@ void CCActionManager::update(float dt)
         if (!m_pCurrentTarget->paused)
         {
             // The entry holds its node until it goes.
-            stepping.set(elt->targetControl, static_cast<CCNode*>(elt->target));
+            stepping.set(&elt->stepped);
             // The count is read on every step: actions added meanwhile are stepped in this tick.
             for (elt->actionIndex = 0; elt->actionIndex < elt->actions->num; ++(elt->actionIndex))
             {
@@ -399,7 +399,7 @@ void CCActionManager::update(float dt)
         if (m_bCurrentTargetSalvaged && elt->actions->num == 0)
         {
             m_pCurrentTarget = nullptr;
-            stepping.set(nullptr, nullptr);
+            stepping.set(nullptr);
             deleteHashElement(elt);
         }
         elt = next;

@@ -4,8 +4,8 @@
 
 NS_CC_BEGIN
 
-std::uintptr_t CCActionTarget::s_uSteppingBits = 0;
-CCNode* CCActionTarget::s_pSteppingNode = nullptr;
+const CCActionTarget::SteppedNode CCActionTarget::s_none{0, nullptr};
+const CCActionTarget::SteppedNode* CCActionTarget::s_pStepped = &CCActionTarget::s_none;
 
 CCNode* CCActionTarget::originalFromBlock() const
 {

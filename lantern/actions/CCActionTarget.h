@@ -16,17 +16,25 @@ class CCNode;
 class CCActionTarget
 {
 public:
+    /** The node an action manager steps, as the handle of an action running on it reads. */
+    struct SteppedNode
+    {
+        std::uintptr_t bits;
+        CCNode* node;
+    };
+
     /** The target: the original one until the action stops. */
     CCNode* get() const
     {
-        return m_original.bits() == s_uSteppingBits ? s_pSteppingNode : targetFromBlock();
+        const SteppedNode* stepped = s_pStepped;
+        return m_original.bits() == stepped->bits ? stepped->node : targetFromBlock();
     }
     CCNode* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     CCNode* original() const
     {
-        const bool stepped = CCWeakHandle::bitsOf(m_original.block(), true) == s_uSteppingBits;
-        return stepped ? s_pSteppingNode : originalFromBlock();
+        const SteppedNode* stepped = s_pStepped;
+        return CCWeakHandle::bitsOf(m_original.block(), true) == stepped->bits ? stepped->node : originalFromBlock();
     }
 
     /** Started on a node: it becomes the original target and the target (null: none). */
@@ -41,26 +49,22 @@ public:
     class Stepping
     {
     public:
-        Stepping() : m_uSavedBits(s_uSteppingBits), m_pSavedNode(s_pSteppingNode) {}
-        ~Stepping()
-        {
-            s_uSteppingBits = m_uSavedBits;
-            s_pSteppingNode = m_pSavedNode;
-        }
+        Stepping() : m_pSaved(s_pStepped) {}
+        ~Stepping() { s_pStepped = m_pSaved; }
         Stepping(const Stepping&) = delete;
         Stepping& operator=(const Stepping&) = delete;
 
-        /** The node stepped from now on, `held` its weak block (null: none, which no handle
-         *  matches). It must stay alive until the next call or the scope's end. */
-        void set(const CCWeakControl* held, CCNode* node)
+        /** What set() takes for a node and its weak block. */
+        static SteppedNode of(const CCWeakControl* held, CCNode* node)
         {
-            s_uSteppingBits = CCWeakHandle::bitsOf(held, true);
-            s_pSteppingNode = node;
+            return SteppedNode{CCWeakHandle::bitsOf(held, true), node};
         }
+        /** The node stepped from now on (null: none). It must stay alive, and `stepped` with
+         *  it, until the next call or the scope's end. */
+        void set(const SteppedNode* stepped) { s_pStepped = stepped ? stepped : &s_none; }
 
     private:
-        std::uintptr_t m_uSavedBits;
-        CCNode* m_pSavedNode;
+        const SteppedNode* m_pSaved;
     };
 
 private:
@@ -69,10 +73,9 @@ private:
 
     // The original target; its flag: the action runs there.
     CCWeakHandle m_original;
-    // The stepped node's block with the running flag; 0 outside a tick (a handle of no object
-    // and no flag, which reads null either way).
-    static std::uintptr_t s_uSteppingBits;
-    static CCNode* s_pSteppingNode;
+    static const SteppedNode* s_pStepped;
+    // Outside a tick: bits of no object and no flag, which a handle reads as null either way.
+    static const SteppedNode s_none;
 };
 
 NS_CC_END

@@ -1,11 +1,133 @@
 #include "cocoa/CCObject.h"
 
+#include <cstdlib>
+#include <mutex>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define LANTERN_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define LANTERN_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define LANTERN_POISON(p, n) ((void)(p), (void)(n))
+#define LANTERN_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCDataVisitor.h"
 #include "cocoa/CCObjectCensus.h"
 #include "script_support/CCScriptSupport.h"
 
 NS_CC_BEGIN
+
+namespace {
+
+// Pages of weak blocks, each aligned to its size so that a block finds its page. A page with a
+// free block is listed as open; one left empty is freed while another is open.
+constexpr std::size_t kWeakPageBytes = 4096;
+
+struct WeakPage
+{
+    WeakPage* prev;
+    WeakPage* next;
+    void* freeBlocks;  // a list through the blocks given back
+    unsigned int live;
+    unsigned int carved;  // blocks taken from the page so far
+};
+
+constexpr unsigned int kBlocksPerPage =
+    static_cast<unsigned int>((kWeakPageBytes - sizeof(WeakPage)) / sizeof(CCWeakControl));
+
+struct WeakPages
+{
+    std::mutex mutex;
+    WeakPage* open = nullptr;
+
+    void link(WeakPage* page)
+    {
+        page->prev = nullptr;
+        page->next = open;
+        if (open)
+            open->prev = page;
+        open = page;
+    }
+    void unlink(WeakPage* page)
+    {
+        if (page->prev)
+            page->prev->next = page->next;
+        else
+            open = page->next;
+        if (page->next)
+            page->next->prev = page->prev;
+    }
+    static bool full(const WeakPage* page) { return !page->freeBlocks && page->carved == kBlocksPerPage; }
+};
+
+// Never destroyed: weak references may end after static destructors have run.
+WeakPages& weakPages()
+{
+    static WeakPages* pages = new WeakPages();
+    return *pages;
+}
+
+}  // namespace
+
+// A block given back is poisoned for the address sanitizer until it is handed out again.
+void* CCWeakControl::operator new(std::size_t size)
+{
+    CC_UNUSED_PARAM(size);
+    WeakPages& pages = weakPages();
+    std::lock_guard<std::mutex> lock(pages.mutex);
+    WeakPage* page = pages.open;
+    if (!page)
+    {
+        page = static_cast<WeakPage*>(std::aligned_alloc(kWeakPageBytes, kWeakPageBytes));
+        if (!page)
+            throw std::bad_alloc();
+        page->freeBlocks = nullptr;
+        page->live = 0;
+        page->carved = 0;
+        pages.link(page);
+    }
+    void* block;
+    if (page->freeBlocks)
+    {
+        block = page->freeBlocks;
+        LANTERN_UNPOISON(block, sizeof(CCWeakControl));
+        page->freeBlocks = *static_cast<void**>(block);
+    }
+    else
+    {
+        block = reinterpret_cast<char*>(page + 1) + page->carved * sizeof(CCWeakControl);
+        ++page->carved;
+    }
+    ++page->live;
+    if (WeakPages::full(page))
+        pages.unlink(page);
+    return block;
+}
+
+void CCWeakControl::operator delete(void* block) noexcept
+{
+    if (!block)
+        return;
+    WeakPages& pages = weakPages();
+    std::lock_guard<std::mutex> lock(pages.mutex);
+    WeakPage* page = reinterpret_cast<WeakPage*>(reinterpret_cast<std::uintptr_t>(block) & ~(kWeakPageBytes - 1));
+    const bool wasFull = WeakPages::full(page);
+    *static_cast<void**>(block) = page->freeBlocks;
+    LANTERN_POISON(block, sizeof(CCWeakControl));
+    page->freeBlocks = block;
+    --page->live;
+    if (wasFull)
+        pages.link(page);
+    if (page->live == 0 && (page->prev || page->next))
+    {
+        pages.unlink(page);
+        LANTERN_UNPOISON(page, kWeakPageBytes);
+        std::free(page);
+    }
+}
 
 std::atomic<unsigned int> CCObject::uObjectCount{0};
 std::atomic<int> CCObject::s_livingCount{0};

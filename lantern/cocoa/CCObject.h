@@ -2,6 +2,7 @@
 #define LANTERN_COCOA_CCOBJECT_H
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/CCCommon.h"
@@ -16,11 +17,16 @@ class CCDataVisitor;
 class CCAutoreleasePool;
 
 /** Shared by an object and its weak references (CCWeakRef): the object clears `object` when
- *  it ends; the last of them frees the block. */
+ *  it ends; the last of them frees the block. Blocks come from pages of their own: a block
+ *  outlives the objects made around it, and among them would split the free space that a
+ *  frame's short-lived objects reuse. */
 struct CCWeakControl
 {
     CCObject* object;
     unsigned int count;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block) noexcept;
 };
 
 /** The copy protocol. The default does not copy. */
@@ -45,7 +51,7 @@ protected:
 
 private:
     // The weak block (made on first use) with the census and ending flags in its low bits: one
-    // word, so an object is no larger for having weak references.
+    // word for the three.
     std::uintptr_t m_uWeakBits = 0;
     static constexpr std::uintptr_t kInCensus = 1;
     static constexpr std::uintptr_t kEnding = 2;

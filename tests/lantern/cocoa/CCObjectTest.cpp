@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCString.h"
+#include "cocoa/CCWeakRef.h"
 #include "support/RecordingScriptEngine.h"
 #include "support/TestHelpers.h"
 
@@ -226,4 +230,43 @@ TEST_F(ObjectTest, CopyWithoutImplementationAsserts)
     ASSERT_EQ(engine->asserts.size(), 1u);
     EXPECT_EQ(engine->asserts[0], "not implement");
     obj->release();
+}
+
+TEST_F(ObjectTest, WeakBlocksOfManyObjectsAreNeverShared)
+{
+    // More objects than a page of blocks holds, ended in an order that empties pages and
+    // refills them: a block handed out twice would make a live object's reference read null.
+    std::vector<CCString*> objects;
+    std::vector<CCWeakRef<CCString>> refs;
+    objects.reserve(2100);
+    refs.reserve(2100);
+    for (size_t round = 0; round < 3; ++round)
+    {
+        for (int i = 0; i < 700; ++i)
+        {
+            objects.push_back(new CCString("x"));
+            refs.emplace_back(objects.back());
+        }
+        for (size_t i = round; i < objects.size(); i += 3)
+        {
+            if (objects[i])
+            {
+                objects[i]->release();
+                objects[i] = nullptr;
+            }
+        }
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            ASSERT_EQ(refs[i].get(), objects[i]) << "object " << i << " in round " << round;
+        }
+    }
+    for (CCString* object : objects)
+    {
+        if (object)
+            object->release();
+    }
+    for (const CCWeakRef<CCString>& ref : refs)
+    {
+        EXPECT_EQ(ref.get(), nullptr);
+    }
 }

@@ -90,12 +90,12 @@ Armature::~Armature()
 
 void Armature::dispose()
 {
-    if (!animation)
-    {
-        return;
-    }
     hostData = nullptr;
-    animation->dispose();
+    // Members may join after an earlier dispose: they go with this one too.
+    if (animation)
+    {
+        animation->dispose();
+    }
     for (Slot* slot : memberSlots)
     {
         slot->dispose();
@@ -122,9 +122,12 @@ void Armature::dispose()
     }
     pendingEvents.clear();
     // States removed during the last advance go back to the pool once no event refers to them.
-    animation->returnRemovedStates();
-    delete animation;
-    animation = nullptr;
+    if (animation)
+    {
+        animation->returnRemovedStates();
+        delete animation;
+        animation = nullptr;
+    }
     delete display;
     display = nullptr;
 }

@@ -32,7 +32,7 @@ CCTween* CCTween::create(CCBone* bone)
 }
 
 CCTween::CCTween()
-    : m_pMovementBoneData(nullptr), m_pTweenData(nullptr), m_pFromFrame(nullptr), m_pBetweenFrame(nullptr),
+    : m_pMovementBoneData(nullptr), m_pFromFrame(nullptr), m_pBetweenFrame(nullptr),
       m_pBone(nullptr), m_eFrameTweenEasing(TWEEN_LINEAR), m_nKeyFrameSpan(0), m_nKeyFrameStart(0),
       m_nFromFrameIndex(0), m_nToFrameIndex(0), m_pAnimation(nullptr), m_bLastFrameReached(false)
 {
@@ -59,11 +59,16 @@ bool CCTween::init(CCBone* bone)
     m_pFromFrame = new CCFrameData();
     m_pBetweenFrame = new CCFrameData();
     m_pBone = bone;
-    m_pTweenData = bone ? bone->getTweenData() : nullptr;
-    if (m_pTweenData)
-        m_pTweenData->displayIndex = -1;
+    if (CCFrameData* data = tweenData())
+        data->displayIndex = -1;
     m_pAnimation = bone && bone->getArmature() ? bone->getArmature()->getAnimation() : nullptr;
     return true;
+}
+
+CCFrameData* CCTween::tweenData() const
+{
+    CCBone* bone = m_pBone.get();
+    return bone ? bone->getTweenData() : nullptr;
 }
 
 void CCTween::setAnimation(CCArmatureAnimation* animation)
@@ -87,7 +92,7 @@ void CCTween::play(CCMovementBoneData* movementBoneData, int durationTo, int dur
 
     const unsigned int frameCount = movementBoneData->frameList.count();
     CCFrameData* first = keyFrame(movementBoneData, 0);
-    m_pTweenData->displayIndex = first->displayIndex;
+    tweenData()->displayIndex = first->displayIndex;
 
     // The tween data stays relative to the bone's rest pose; the bone composes it when it
     // computes its transform.
@@ -97,7 +102,7 @@ void CCTween::play(CCMovementBoneData* movementBoneData, int durationTo, int dur
         if (durationTo == 0)
             setBetween(first, first);
         else
-            setBetween(m_pTweenData, first);
+            setBetween(tweenData(), first);
         m_eFrameTweenEasing = TWEEN_LINEAR;
     }
     else
@@ -107,11 +112,11 @@ void CCTween::play(CCMovementBoneData* movementBoneData, int durationTo, int dur
         {
             // Blend from the current pose into the pose at the delayed start.
             float percent = updateFrameData(1 - movementBoneData->delay);
-            setBetween(m_pTweenData, tweenNodeTo(percent, m_pBetweenFrame));
+            setBetween(tweenData(), tweenNodeTo(percent, m_pBetweenFrame));
         }
         else if (otherMovement && durationTo != 0)
         {
-            setBetween(m_pTweenData, first);
+            setBetween(tweenData(), first);
         }
         else
         {
@@ -224,8 +229,11 @@ void CCTween::setBetween(CCFrameData* from, CCFrameData* to, bool limit)
 
     if (!from->isTween)
     {
-        m_pTweenData->copy(from);
-        m_pTweenData->isTween = true;
+        if (CCFrameData* data = tweenData())
+        {
+            data->copy(from);
+            data->isTween = true;
+        }
     }
     arriveKeyFrame(from);
 }
@@ -238,7 +246,7 @@ void CCTween::arriveKeyFrame(CCFrameData* keyFrameData)
     if (!displayManager->getForceChangeDisplay())
         displayManager->changeDisplayWithIndex(keyFrameData->displayIndex, false);
 
-    m_pTweenData->zOrder = keyFrameData->zOrder;
+    tweenData()->zOrder = keyFrameData->zOrder;
     m_pBone->updateZOrder();
     m_pBone->setBlendFunc(keyFrameData->blendFunc);
 
@@ -250,7 +258,9 @@ void CCTween::arriveKeyFrame(CCFrameData* keyFrameData)
 CCFrameData* CCTween::tweenNodeTo(float percent, CCFrameData* node)
 {
     if (!node)
-        node = m_pTweenData;
+        node = tweenData();
+    if (!node)
+        return nullptr;
     if (!m_pFromFrame->isTween)
         percent = 0;
 

@@ -48,9 +48,11 @@ protected:
     virtual void tweenColorTo(float percent, CCFrameData* node);
     virtual void arriveKeyFrame(CCFrameData* keyFrameData);
 
+    /** The frame data of the bone, read through it: a bone's init replaces its data. Null
+     *  without a bone. */
+    CCFrameData* tweenData() const;
+
     CCMovementBoneData* m_pMovementBoneData;
-    /** The bone's own frame data, cleared with the bone (init(nullptr)). */
-    CCFrameData* m_pTweenData;
     CCFrameData* m_pFromFrame;
     CCFrameData* m_pBetweenFrame;
     CCWeakRef<CCBone> m_pBone;

@@ -10,6 +10,7 @@
 #include "extensions/BoneKit/Bone.h"
 #include "extensions/BoneKit/Slot.h"
 #include "extensions/BoneKit/core/DBObject.h"
+#include "extensions/BoneKit/core/ObjectWeakRef.h"
 
 using namespace boneKit;
 
@@ -184,4 +185,16 @@ TEST(DBObjectTest, AChainOfAHundredThousandBonesJoinsDisposesAndEndsInLoops)
     EXPECT_TRUE(chain[1]->children.empty());
     // The armature deletes what it lists.
     delete armature;
+}
+
+TEST(DBObjectTest, AnArmatureDeletesWhatJoinsItAfterItsDispose)
+{
+    Armature* armature = new Armature(nullptr);
+    armature->dispose();
+    Bone* bone = new Bone();
+    bone->setArmature(armature);
+    ASSERT_EQ(1u, armature->memberBones.size());
+    ObjectWeakRef<Bone> weak = bone;
+    delete armature;
+    EXPECT_EQ(nullptr, weak.get());
 }

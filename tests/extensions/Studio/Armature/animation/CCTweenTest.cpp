@@ -248,8 +248,9 @@ TEST_F(TweenTest, OvershootingColoursAreClampedAndNeverWrap)
     armature->release();
 }
 
-// A script may retain a bone's tween and the track it plays: the tween keeps the track, and a
-// tween its bone dropped (a new init, the bone's end) no longer reaches the bone or its frame data.
+// A script may retain a bone's tween and the track it plays: the tween keeps the track, a tween
+// its bone dropped (a new init, the bone's end) no longer reaches the bone or its frame data, and
+// one the script made for the bone writes the frame data the bone has now.
 TEST_F(TweenTest, ATweenKeptPastItsBoneKeepsItsTrackAndReachesNothingOfTheBone)
 {
     CCMovementBoneData* track = new CCMovementBoneData();
@@ -272,6 +273,8 @@ TEST_F(TweenTest, ATweenKeptPastItsBoneKeepsItsTrackAndReachesNothingOfTheBone)
     ASSERT_EQ(track, first->getMovementBoneData());
     EXPECT_EQ(10, first->getMovementBoneData()->duration) << "the tween keeps the track it plays";
     first->update(0.1f);
+    CCTween* made = CCTween::create(bone);
+    made->retain();
 
     bone->init("b");
     CCTween* second = bone->getTween();
@@ -279,8 +282,11 @@ TEST_F(TweenTest, ATweenKeptPastItsBoneKeepsItsTrackAndReachesNothingOfTheBone)
     EXPECT_NE(first, second);
     track->retain();
     first->play(track, 0, 10, 1, 0);
+    made->play(track, 0, 10, 1, 0);
+    made->update(0.1f);
+    EXPECT_EQ(0, bone->getTweenData()->displayIndex) << "a tween of the bone writes the bone's current data";
     bone->release();
-    for (CCTween* tween : {first, second})
+    for (CCTween* tween : {first, second, made})
     {
         tween->play(track, 0, 10, 1, 0);
         tween->update(0.1f);

@@ -22,11 +22,9 @@ import time
 
 from sequence_sweep import Row, run, sanitized
 
-# The seeds CI runs (each 200 steps). A seed that found a fault joins them once it is mended;
-# these have, and wait: an armature whose init fails by an assertion is never freed (30, 49); a
-# BoneKit object collected after the armature made with it reads the freed armature (9, 19, 20,
-# 40, 50, 51); a page view and a list view made their own item are never freed (37, 63).
-FAULTS = {9, 19, 20, 30, 37, 40, 49, 50, 51, 63}
+# The seeds CI runs (each 200 steps). A seed that finds a fault goes into FAULTS until it is
+# mended, then back among them.
+FAULTS = set()
 SEEDS = [s for s in range(1, 49) if s not in FAULTS]
 STEPS = 200
 SHRINK_RUNS = 100        # runs a shrink may take

@@ -250,6 +250,8 @@ TEST_F(CCBoneKitBindingTest, DataRecordsAndRuntimeExceptions)
 TEST_F(CCBoneKitBindingTest, ObjectsGivenUpWhileHeldGoOnceTheirOwnerLetsGo)
 {
     CCObjectCensus::enable();
+    // States an earlier test left in the pool would count as gone at the clear below.
+    run("AnimationState:clear()");
     const std::map<std::string, int> before = CCObjectCensus::counts();
     const auto left = [&before] { return CCObjectCensus::difference(before, CCObjectCensus::counts()); };
     run("arm = Armature:new_local(Object:new_local()); "

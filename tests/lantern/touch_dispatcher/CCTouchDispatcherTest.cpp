@@ -57,9 +57,15 @@ protected:
         d.init();
         for (int i = 1; i <= 2; ++i) {
             CCTouch* t = new CCTouch();
-            t->setTouchInfo(i, 10.0f * i, 10.0f * i);
             set->addObject(t);
             t->release();
+        }
+        // A set walks its touches in address order: they are numbered in that order, so that
+        // touch 1 comes first wherever the allocator put them.
+        int id = 0;
+        for (CCSetIterator it = set->begin(); it != set->end(); ++it) {
+            ++id;
+            static_cast<CCTouch*>(*it)->setTouchInfo(id, 10.0f * id, 10.0f * id);
         }
     }
     void TearDown() override

@@ -220,6 +220,10 @@ void Armature::removeBoneByName(const std::string& boneName)
 
 void Armature::addDBObject(DBObject* object)
 {
+    if (!object)
+    {
+        throw std::invalid_argument("object is null");
+    }
     if (object->listingArmature && object->listingArmature != this)
     {
         throw std::invalid_argument("the object belongs to another armature");

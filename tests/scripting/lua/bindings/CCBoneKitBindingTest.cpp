@@ -236,6 +236,7 @@ TEST_F(CCBoneKitBindingTest, DataRecordsAndRuntimeExceptions)
         {"(function() local b = arm:getBone('arm') b.global.x = 42 return arm:getBone('arm').global.x end)()", "42"},
         {"arm:addChild(Bone(), 'nobody')", "error: parentName bone not found"},
         {"arm:removeSlot(nil)", "error: slot is null"},
+        {"arm:addDBObject(nil)", "error: object is null"},
         {"arm:getSlot('armSlot'):setBlendMode('add')", "add"},
         {"Armature:sortSlot(arm:getSlot('armSlot'), arm:getSlot('armSlot'))", "false"},
         {"arm:sortSlot(arm:getSlot('armSlot'), arm:getSlot('armSlot'))", argError("sortSlot", 1, "Armature", "Armature")},

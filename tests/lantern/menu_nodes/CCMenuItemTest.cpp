@@ -234,6 +234,29 @@ TEST_F(MenuItemTest, APartRemovedUnderItsItemLeavesItsSlotEmpty)
     EXPECT_EQ(other, n->getParent());
 }
 
+// A toggle owns its sub-items: one that is the toggle, is above it, or holds it (as a child or a
+// sub-item of a toggle in it) would own its owner, and is refused.
+TEST_F(MenuItemTest, ToggleRefusesSubItemsThatHoldIt)
+{
+    CCMenuItemToggle* outer = CCMenuItemToggle::create(item(1, 0, 0, 10, 10));
+    CCMenuItemToggle* inner = CCMenuItemToggle::create(item(2, 0, 0, 10, 10));
+    outer->addSubItem(inner);   // not selected: held only as a sub-item
+    CCMenuItemToggle* shown = CCMenuItemToggle::create(outer);  // selected: outer is its child
+    CCMenuItemToggle* lone = CCMenuItemToggle::create(item(3, 0, 0, 10, 10));
+    struct Case { CCMenuItemToggle* toggle; CCMenuItem* item; unsigned int count; };
+    const Case cases[] = {
+        {lone, lone, 1},     // itself
+        {inner, outer, 1},   // holds it as a sub-item
+        {outer, shown, 2},   // above it: outer is shown's child
+        {lone, outer, 2},    // holds nothing of lone: taken
+    };
+    for (const Case& c : cases)
+    {
+        c.toggle->addSubItem(c.item);
+        EXPECT_EQ(c.count, c.toggle->getSubItems()->count());
+    }
+}
+
 TEST_F(MenuItemTest, ToggleAdvancesBeforeItsCallbacksAndIgnoresMissingSubItems)
 {
     CCMenuItem* first = item(10, 0, 0, 40, 20);

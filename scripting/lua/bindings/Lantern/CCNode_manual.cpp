@@ -2,7 +2,7 @@
 
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
-#include "cocoa/ccCreateIfInit.h"
+#include "scripting/lua/bindings/Lantern/CCArray_manual.h"
 #include "scripting/lua/luab/luab.h"
 
 using namespace lantern;
@@ -29,8 +29,5 @@ void luab_Lantern_CCNode_setParent(lua_State* L, CCNode* node, CCNode* parent)
 
 CCArray* luab_Lantern_CCNode_getChildren(CCNode* node)
 {
-    CCArray* children = node->getChildren();
-    if (!children)
-        return nullptr;
-    return ccCreateIfInit<CCArray>([&](CCArray* copy) { return copy->initWithArray(children); });
+    return luab_Lantern_copyOfArray(node->getChildren());
 }

@@ -138,6 +138,11 @@ TEST_F(CCBReaderBindingTest, RefusedArgumentsAndReadersWithoutLibrary)
         {"manager:runAnimationsForSequenceNamed('none'), manager:getRunningSequenceName()", "nil,nil"},
         {"reader.setResolutionScale(reader, 1)", argError("setResolutionScale", 1, "CCBReader", "CCBReader")},
         {"manager:getContainerSize(nil).width, manager:init()", "0,true"},
+        // The manager keeps and hands out copies: an array the script writes cannot make it hold itself.
+        {"(function() local a = CCArray:create() manager:setSequences(a) a:addObject(manager) "
+         "manager:getSequences():addObject(manager) manager:getDocumentOutletNodes():addObject(manager) "
+         "return manager:getSequences():count(), manager:getDocumentOutletNodes():count() end)()",
+         "0,0"},
     };
     expectCases(std::begin(cases), std::end(cases));
 }

@@ -1,11 +1,11 @@
-#include "scripting/lua/bindings/Studio/Widget_manual.h"
+#include "scripting/lua/bindings/Lantern/CCArray_manual.h"
 
 #include "cocoa/CCArray.h"
 #include "cocoa/ccCreateIfInit.h"
 
 using namespace lantern;
 
-CCArray* luab_Studio_Widget_copyOfList(CCArray* list)
+CCArray* luab_Lantern_copyOfArray(CCArray* list)
 {
     if (!list)
         return nullptr;

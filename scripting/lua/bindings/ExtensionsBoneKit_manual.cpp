@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "extensions/BoneKit/Bone.h"
 #include "extensions/BoneKit/Slot.h"
 #include "extensions/BoneKit/animation/Animation.h"
 #include "extensions/BoneKit/animation/AnimationState.h"
@@ -256,6 +257,24 @@ int luab_ExtensionsBoneKit_AnimationState_borrowObject00(lua_State* L)
     }
     luab_functionerror(L, "borrowObject", &err);
     return 0;
+}
+
+void luab_ExtensionsBoneKit_removeDBObject(boneKit::Armature* armature, boneKit::DBObject* object)
+{
+    if (object && object->armature == armature)
+    {
+        if (boneKit::Bone* bone = dynamic_cast<boneKit::Bone*>(object))
+        {
+            armature->removeBone(bone);
+            return;
+        }
+        if (boneKit::Slot* slot = dynamic_cast<boneKit::Slot*>(object))
+        {
+            armature->removeSlot(slot);
+            return;
+        }
+    }
+    armature->removeDBObject(object);
 }
 
 bool luab_ExtensionsBoneKit_held(const boneKit::DBObject* object)

@@ -6,6 +6,7 @@ struct lua_State;
 namespace boneKit {
 class Animation;
 class AnimationData;
+class Armature;
 class DBObject;
 class Object;
 class Slot;
@@ -15,6 +16,9 @@ class Slot;
  *  armature its slot, armature or node, an animation its armature)? Then `delete` refuses it and
  *  its collection leaves it to the owner. */
 bool luab_ExtensionsBoneKit_held(const boneKit::DBObject* object);
+/** armature:removeDBObject(object): for a bone or slot the armature holds, the whole removal
+ *  (removeBone, removeSlot); the bookkeeping step alone would leave its links to the armature. */
+void luab_ExtensionsBoneKit_removeDBObject(boneKit::Armature* armature, boneKit::DBObject* object);
 bool luab_ExtensionsBoneKit_held(const boneKit::Object* object);
 bool luab_ExtensionsBoneKit_held(const boneKit::Animation* animation);
 /** A clip its armature data lists: the skeleton owns it, and the playing states read it. */

@@ -23,9 +23,8 @@ import time
 from sequence_sweep import Row, run, sanitized
 
 # The seeds CI runs (each 200 steps). A seed that finds a fault goes into FAULTS until it is
-# mended, then back among them. Waiting: a BoneKit bone is left over after its armature's
-# collection (777; not traced yet).
-FAULTS = {777}
+# mended, then back among them.
+FAULTS = set()
 SEEDS = [s for s in range(1, 49) if s not in FAULTS]
 STEPS = 200
 SHRINK_RUNS = 100        # runs a shrink may take

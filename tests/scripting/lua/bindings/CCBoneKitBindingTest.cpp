@@ -237,6 +237,10 @@ TEST_F(CCBoneKitBindingTest, DataRecordsAndRuntimeExceptions)
         {"arm:addChild(Bone(), 'nobody')", "error: parentName bone not found"},
         {"arm:removeSlot(nil)", "error: slot is null"},
         {"arm:addDBObject(nil)", "error: object is null"},
+        // From a script it is the whole removal, not the list step alone (which left the link).
+        {"(function() local b = Bone:new_local() arm:addBone(b) arm:removeDBObject(b) "
+         "return b:getArmature(), luab.type(arm) end)()",
+         "nil,Armature"},
         {"arm:getSlot('armSlot'):setBlendMode('add')", "add"},
         {"Armature:sortSlot(arm:getSlot('armSlot'), arm:getSlot('armSlot'))", "false"},
         {"arm:sortSlot(arm:getSlot('armSlot'), arm:getSlot('armSlot'))", argError("sortSlot", 1, "Armature", "Armature")},

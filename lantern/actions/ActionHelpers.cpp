@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "base_nodes/CCNode.h"
 
 NS_CC_BEGIN
 
@@ -14,14 +13,6 @@ int ccRandomOffset(int range)
     }
     const unsigned int span = 2u * static_cast<unsigned int>(range);
     return static_cast<int>(static_cast<unsigned int>(rand()) % span) - range;
-}
-
-void ccMoveStacked(CCNode* pTarget, CCPoint& start, CCPoint& previous, const CCPoint& offset)
-{
-    start = start + (pTarget->getPosition() - previous);
-    const CCPoint next = start + offset;
-    pTarget->setPosition(next);
-    previous = next;
 }
 
 NS_CC_END

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdint>
+#include "base_nodes/CCNode.h"
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 #include "cocoa/ccCreateIfInit.h"
@@ -84,7 +85,13 @@ class CCNode;
 
 /** One update of a stackable move: first takes over whatever moved the node since the previous
  *  update (into start), then places it at start + offset and remembers that as previous. */
-void ccMoveStacked(CCNode* pTarget, CCPoint& start, CCPoint& previous, const CCPoint& offset);
+inline void ccMoveStacked(CCNode* pTarget, CCPoint& start, CCPoint& previous, const CCPoint& offset)
+{
+    start = start + (pTarget->getPosition() - previous);
+    const CCPoint next = start + offset;
+    pTarget->setPosition(next);
+    previous = next;
+}
 
 NS_CC_END
 

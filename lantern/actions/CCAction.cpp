@@ -105,6 +105,11 @@ CCAction* CCAction::startInnerAction(CCAction* inner, CCNode* pTarget, bool (*fi
     return inner;
 }
 
+CCAction* CCAction::startInnerOnTarget(CCAction* inner, bool (*fits)(CCObject*))
+{
+    return startInnerAction(inner, m_pTarget.get(), fits);
+}
+
 CCAction* CCAction::runRoot() const
 {
     return static_cast<CCAction*>(m_pRunRoot.get());

@@ -53,6 +53,13 @@ protected:
         if (inner)
             inner = static_cast<T*>(startInnerAction(inner, pTarget, &isA<T>));
     }
+    /** As startInner, on this action's own target. */
+    template <typename T>
+    void startInner(T*& inner)
+    {
+        if (inner)
+            inner = static_cast<T*>(startInnerOnTarget(inner, &isA<T>));
+    }
 
     // Weak: the action manager holds the node an action runs on; an action a script keeps after
     // its node ends reads null and does nothing. The original target is kept here too.
@@ -69,6 +76,7 @@ private:
     /** startInner's work, out of line: returns the action started, the inner one or its copy
      *  (when `fits` the slot). */
     CCAction* startInnerAction(CCAction* inner, CCNode* pTarget, bool (*fits)(CCObject*));
+    CCAction* startInnerOnTarget(CCAction* inner, bool (*fits)(CCObject*));
 
     CCAction* runRoot() const;
 

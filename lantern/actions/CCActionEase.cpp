@@ -33,7 +33,7 @@ CCObject* CCActionEase::copyWithZone(CCZone* pZone)
 void CCActionEase::startWithTarget(CCNode* pTarget)
 {
     CCActionInterval::startWithTarget(pTarget);
-    startInner(m_pInner, m_pTarget.get());
+    startInner(m_pInner);
 }
 
 void CCActionEase::stop()

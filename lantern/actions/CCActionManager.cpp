@@ -9,15 +9,13 @@
 
 NS_CC_BEGIN
 
+// The pass over a target keeps its state in the manager: an entry is as small as it can be.
 struct _hashElement
 {
     ccArray* actions;
-    CCObject* target;
-    // The target and its weak block as its actions read them while it is stepped.
+    // The target (the hash key, `stepped.object`) and its weak block, as the target's actions
+    // read them while it is stepped.
     CCActionTarget::SteppedNode stepped;
-    CCAction* currentAction;
-    unsigned int actionIndex;
-    bool currentActionSalvaged;
     bool paused;
     UT_hash_handle hh;
 };
@@ -38,7 +36,7 @@ void CCActionManager::deleteHashElement(_hashElement* pElement)
 {
     ccArrayFree(pElement->actions);
     HASH_DEL(m_pTargets, pElement);
-    CCObject* target = pElement->target;
+    CCObject* target = pElement->stepped.object;
     free(pElement);
     target->release();
 }
@@ -58,19 +56,20 @@ void CCActionManager::actionAllocWithHashElement(_hashElement* pElement)
 void CCActionManager::removeActionAtIndex(unsigned int uIndex, _hashElement* pElement)
 {
     CCAction* pAction = (CCAction*)pElement->actions->arr[uIndex];
-    if (pAction == pElement->currentAction && !pElement->currentActionSalvaged)
+    const bool current = pElement == m_pCurrentTarget;
+    if (current && pAction == m_pCurrentAction && !m_bCurrentActionSalvaged)
     {
-        pElement->currentAction->retain();
-        pElement->currentActionSalvaged = true;
+        m_pCurrentAction->retain();
+        m_bCurrentActionSalvaged = true;
     }
 
     pAction->setListed(false);
     ccArrayRemoveObjectAtIndex(pElement->actions, uIndex, true);
 
     // Unsigned: may wrap below zero; the tick's increment brings it back.
-    if (pElement->actionIndex >= uIndex)
+    if (current && m_uActionIndex >= uIndex)
     {
-        pElement->actionIndex--;
+        m_uActionIndex--;
     }
 
     if (pElement->actions->num == 0)
@@ -115,7 +114,7 @@ CCSet* CCActionManager::pauseAllRunningActions()
         if (!element->paused)
         {
             element->paused = true;
-            idsWithActions->addObject(element->target);
+            idsWithActions->addObject(element->stepped.object);
         }
     }
     return idsWithActions;
@@ -156,9 +155,8 @@ void CCActionManager::addAction(CCAction* pAction, CCNode* pTarget, bool paused)
         pElement = (_hashElement*)calloc(1, sizeof(*pElement));
         pElement->paused = paused;
         target->retain();
-        pElement->target = target;
         pElement->stepped = CCActionTarget::Stepping::of(target->weakControl(), pTarget);
-        HASH_ADD_BYHASHVALUE(hh, m_pTargets, target, sizeof(target), hash, pElement);
+        HASH_ADD_BYHASHVALUE(hh, m_pTargets, stepped.object, sizeof(target), hash, pElement);
     }
 
     actionAllocWithHashElement(pElement);
@@ -175,7 +173,7 @@ void CCActionManager::removeAllActions()
 {
     for (_hashElement* pElement = m_pTargets; pElement != nullptr;)
     {
-        CCObject* pTarget = pElement->target;
+        CCObject* pTarget = pElement->stepped.object;
         pElement = (_hashElement*)pElement->hh.next;
         removeAllActionsFromTarget(pTarget);
     }
@@ -195,11 +193,11 @@ void CCActionManager::removeAllActionsFromTarget(CCObject* pTarget)
         return;
     }
 
-    if (pElement->currentAction && ccArrayContainsObject(pElement->actions, pElement->currentAction)
-        && !pElement->currentActionSalvaged)
+    if (pElement == m_pCurrentTarget && m_pCurrentAction && !m_bCurrentActionSalvaged
+        && ccArrayContainsObject(pElement->actions, m_pCurrentAction))
     {
-        pElement->currentAction->retain();
-        pElement->currentActionSalvaged = true;
+        m_pCurrentAction->retain();
+        m_bCurrentActionSalvaged = true;
     }
 
     for (unsigned int i = 0; i < pElement->actions->num; ++i)
@@ -244,13 +242,13 @@ void CCActionManager::removeDoneAction(CCAction* pAction, _hashElement* pElement
 {
     // As removeAction, without the look-up when the action is still the one the tick is at in
     // the entry of its original target.
-    if (static_cast<CCObject*>(pAction->getOriginalTarget()) != pElement->target
-        || pElement->actionIndex >= pElement->actions->num || pElement->actions->arr[pElement->actionIndex] != pAction)
+    if (static_cast<CCObject*>(pAction->getOriginalTarget()) != pElement->stepped.object
+        || m_uActionIndex >= pElement->actions->num || pElement->actions->arr[m_uActionIndex] != pAction)
     {
         removeAction(pAction);
         return;
     }
-    removeActionAtIndex(pElement->actionIndex, pElement);
+    removeActionAtIndex(m_uActionIndex, pElement);
 }
 
 void CCActionManager::removeActionByTag(unsigned int tag, CCObject* pTarget)
@@ -322,12 +320,12 @@ void CCActionManager::finishCurrentTarget()
     {
         return;
     }
-    if (elt->currentAction && elt->currentActionSalvaged)
+    if (m_pCurrentAction && m_bCurrentActionSalvaged)
     {
-        elt->currentAction->release();
+        m_pCurrentAction->release();
     }
-    elt->currentAction = nullptr;
-    elt->currentActionSalvaged = false;
+    m_pCurrentAction = nullptr;
+    m_bCurrentActionSalvaged = false;
     m_pCurrentTarget = nullptr;
     if (m_bCurrentTargetSalvaged && elt->actions->num == 0)
     {
@@ -366,32 +364,41 @@ void CCActionManager::update(float dt)
             // The entry holds its node until it goes.
             stepping.set(&elt->stepped);
             // The count is read on every step: actions added meanwhile are stepped in this tick.
-            for (elt->actionIndex = 0; elt->actionIndex < elt->actions->num; ++(elt->actionIndex))
+            // The salvage flag is false between steps: each use of it clears it.
+            for (m_uActionIndex = 0; m_uActionIndex < elt->actions->num; ++m_uActionIndex)
             {
-                elt->currentAction = (CCAction*)elt->actions->arr[elt->actionIndex];
-                if (elt->currentAction == nullptr)
+                m_pCurrentAction = (CCAction*)elt->actions->arr[m_uActionIndex];
+                if (m_pCurrentAction == nullptr)
                 {
                     continue;
                 }
 
-                elt->currentActionSalvaged = false;
-                elt->currentAction->step(dt);
+                m_pCurrentAction->step(dt);
 
-                if (elt->currentActionSalvaged)
+                if (m_bCurrentActionSalvaged)
                 {
                     // Removed during its own step: drop the extra reference; not stopped.
-                    elt->currentAction->release();
-                    elt->currentActionSalvaged = false;
+                    m_pCurrentAction->release();
+                    m_bCurrentActionSalvaged = false;
                 }
-                else if (elt->currentAction->isDone())
+                else if (m_pCurrentAction->isDone())
                 {
-                    elt->currentAction->stop();
-                    CCAction* pAction = elt->currentAction;
-                    elt->currentAction = nullptr;
-                    removeDoneAction(pAction, elt);
+                    m_pCurrentAction->stop();
+                    CCAction* pAction = m_pCurrentAction;
+                    m_pCurrentAction = nullptr;
+                    if (m_bCurrentActionSalvaged)
+                    {
+                        // Removed while it stopped: only the pass's reference is left.
+                        m_bCurrentActionSalvaged = false;
+                        pAction->release();
+                    }
+                    else
+                    {
+                        removeDoneAction(pAction, elt);
+                    }
                 }
-                elt->currentAction = nullptr;
             }
+            m_pCurrentAction = nullptr;
         }
 
         _hashElement* next = (_hashElement*)elt->hh.next;

@@ -45,7 +45,12 @@ protected:
     void finishCurrentTarget();
 
     _hashElement* m_pTargets;
+    // The tick's pass over one target: its entry, the action it steps and that action's index.
     _hashElement* m_pCurrentTarget;
+    CCAction* m_pCurrentAction = nullptr;
+    unsigned int m_uActionIndex = 0;
+    // The current action was removed while it stepped (the pass holds it until it ends).
+    bool m_bCurrentActionSalvaged = false;
     bool m_bCurrentTargetSalvaged;
     /** An update is under way: an action that calls update again is refused. */
     bool m_bUpdating = false;

@@ -1,21 +1,9 @@
 #include "actions/CCActionTarget.h"
 
-#include "base_nodes/CCNode.h"
-
 NS_CC_BEGIN
 
 const CCActionTarget::SteppedNode CCActionTarget::s_none{0, nullptr};
 const CCActionTarget::SteppedNode* CCActionTarget::s_pStepped = &CCActionTarget::s_none;
-
-CCNode* CCActionTarget::originalFromBlock() const
-{
-    return static_cast<CCNode*>(m_original.get());
-}
-
-CCNode* CCActionTarget::targetFromBlock() const
-{
-    return m_original.flag() ? originalFromBlock() : nullptr;
-}
 
 void CCActionTarget::start(CCNode* node)
 {

@@ -3,11 +3,10 @@
 
 #include <cstdint>
 
+#include "base_nodes/CCNode.h"
 #include "cocoa/CCWeakHandle.h"
 
 NS_CC_BEGIN
-
-class CCNode;
 
 /** The node an action was started on (its original target) and whether it still runs there (its
  *  target): weak, so both read null once the node has ended. While the action manager steps a
@@ -16,25 +15,31 @@ class CCNode;
 class CCActionTarget
 {
 public:
-    /** The node an action manager steps, as the handle of an action running on it reads. */
+    /** The node an action manager steps: the bits the handle of an action running on it reads,
+     *  and the node (as the object the manager keys its entry by). */
     struct SteppedNode
     {
         std::uintptr_t bits;
-        CCNode* node;
+        CCObject* object;
     };
 
     /** The target: the original one until the action stops. */
     CCNode* get() const
     {
+        const std::uintptr_t bits = m_original.bits();
         const SteppedNode* stepped = s_pStepped;
-        return m_original.bits() == stepped->bits ? stepped->node : targetFromBlock();
+        if (__builtin_expect(bits == stepped->bits, 1))
+            return static_cast<CCNode*>(stepped->object);
+        return (bits & CCWeakHandle::kFlag) ? nodeOf(m_original.block()) : nullptr;
     }
     CCNode* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     CCNode* original() const
     {
         const SteppedNode* stepped = s_pStepped;
-        return CCWeakHandle::bitsOf(m_original.block(), true) == stepped->bits ? stepped->node : originalFromBlock();
+        if (__builtin_expect((m_original.bits() | CCWeakHandle::kFlag) == stepped->bits, 1))
+            return static_cast<CCNode*>(stepped->object);
+        return nodeOf(m_original.block());
     }
 
     /** Started on a node: it becomes the original target and the target (null: none). */
@@ -68,8 +73,10 @@ public:
     };
 
 private:
-    CCNode* originalFromBlock() const;
-    CCNode* targetFromBlock() const;
+    static CCNode* nodeOf(const CCWeakControl* block)
+    {
+        return block ? static_cast<CCNode*>(block->object) : nullptr;
+    }
 
     // The original target; its flag: the action runs there.
     CCWeakHandle m_original;

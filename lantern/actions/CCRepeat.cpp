@@ -103,7 +103,7 @@ void CCRepeat::finishRepetition()
     // The inner action is started again only for a repetition still to come.
     if (m_uTotal < m_uTimes)
     {
-        startInner(m_pInnerAction, m_pTarget.get());
+        startInner(m_pInnerAction);
         m_fNextDt = endOfRepetition(m_uTotal);
     }
 }

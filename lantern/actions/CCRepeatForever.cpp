@@ -49,7 +49,7 @@ void CCRepeatForever::step(float dt)
     if (m_pInnerAction->isDone())
     {
         const float diff = m_pInnerAction->getElapsed() - m_pInnerAction->getDuration();
-        startInner(m_pInnerAction, m_pTarget.get());
+        startInner(m_pInnerAction);
         // The first step only consumes the first tick; the second carries the overshoot.
         m_pInnerAction->step(0.0f);
         m_pInnerAction->step(diff);

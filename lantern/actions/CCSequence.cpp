@@ -92,7 +92,7 @@ void CCSequence::update(float t)
         // Every child passed over ends with update(1) and a stop, even when a long frame skips it.
         if (m_last == -1)
         {
-            startInner(m_pActions[0], m_pTarget.get());
+            startInner(m_pActions[0]);
             m_pActions[0]->update(1.0f);
             m_pActions[0]->stop();
         }
@@ -116,7 +116,7 @@ void CCSequence::update(float t)
     }
     if (found != m_last)
     {
-        startInner(m_pActions[found], m_pTarget.get());
+        startInner(m_pActions[found]);
     }
     m_pActions[found]->update(newT);
     m_last = found;

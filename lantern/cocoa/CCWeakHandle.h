@@ -63,8 +63,10 @@ public:
     bool flag() const { return (m_uBits & kFlag) != 0; }
     void setFlag(bool on) { m_uBits = on ? (m_uBits | kFlag) : (m_uBits & ~kFlag); }
 
-private:
+    /** The flag's bit in bits(). */
     static constexpr std::uintptr_t kFlag = 1;
+
+private:
     static_assert(alignof(CCWeakControl) > kFlag, "the flag lives in the block pointer's low bit");
 
     void drop()

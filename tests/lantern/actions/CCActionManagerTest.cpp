@@ -65,10 +65,17 @@ public:
     {
         g_log.push_back(name + ".stop");
         CCAction::stop();
+        if (stopHook)
+        {
+            auto h = stopHook;
+            stopHook = nullptr;
+            h();
+        }
     }
     std::string name;
     int left = 0;
     std::function<void()> hook;
+    std::function<void()> stopHook;
 };
 
 // A one-second interval action that records its last time fraction.
@@ -200,6 +207,39 @@ TEST_F(ActionManagerTest, DoneActionsAreStoppedAndRemoved)
     EXPECT_EQ(tick(), (std::vector<std::string>{"twice.step", "twice.stop"}));
     EXPECT_EQ(mgr->numberOfRunningActionsInTarget(a), 0u);
     EXPECT_EQ(a->retainCount(), 1u);  // the manager and the stopped actions let go
+}
+
+TEST_F(ActionManagerTest, ADoneActionRemovedByItsOwnStopIsGivenBackOnceAndTheNextOneRuns)
+{
+    const std::vector<std::function<void(ActionManagerTest*, Scripted*)>> removals = {
+        [](ActionManagerTest* t, Scripted* x) { t->mgr->removeAction(x); },
+        [](ActionManagerTest* t, Scripted*) { t->mgr->removeAllActionsFromTarget(t->a); },
+    };
+    for (size_t i = 0; i < removals.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        Scripted* x = Scripted::make("x", 1);
+        Scripted* y = Scripted::make("y");
+        Scripted* z = Scripted::make("z");
+        mgr->addAction(x, a, false);
+        mgr->addAction(y, a, false);
+        mgr->addAction(z, b, false);
+        auto removal = removals[i];
+        x->stopHook = [=] { removal(this, x); };
+        const unsigned int yHeld = y->retainCount();
+        const std::vector<std::string> first = tick();
+        EXPECT_EQ(first.front(), "x.step");
+        EXPECT_EQ(first.back(), "z.step");
+        // Only the pool's reference is left: the manager's and the pass's are given back.
+        EXPECT_EQ(x->retainCount(), 1u);
+        EXPECT_EQ(z->retainCount(), 2u);
+        if (i == 0)
+        {
+            EXPECT_EQ(y->retainCount(), yHeld);
+            EXPECT_EQ(tick(), (std::vector<std::string>{"y.step", "z.step"}));
+        }
+        mgr->removeAllActions();
+    }
 }
 
 TEST_F(ActionManagerTest, TheManagerHoldsTheNodeTheActionDoesNotAndItRunsOnOneAtATime)

@@ -1,8 +1,10 @@
 #include "cocoa/CCObject.h"
 
-#include <cstdlib>
+#include <cstddef>
 #include <mutex>
 #include <new>
+
+#include <sys/mman.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -23,8 +25,16 @@ NS_CC_BEGIN
 namespace {
 
 // Pages of weak blocks, each aligned to its size so that a block finds its page. A page with a
-// free block is listed as open; one left empty is freed while another is open.
+// free block is listed as open; one left empty is freed while another is open. Pages are mapped
+// on their own, outside the heap: one taken from it would split the run of objects made around
+// it (a node, its actions, their entries), which a frame walks in the order they were made.
 constexpr std::size_t kWeakPageBytes = 4096;
+
+void* mapWeakPage()
+{
+    void* page = mmap(nullptr, kWeakPageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return page == MAP_FAILED ? nullptr : page;
+}
 
 struct WeakPage
 {
@@ -81,7 +91,7 @@ void* CCWeakControl::operator new(std::size_t size)
     WeakPage* page = pages.open;
     if (!page)
     {
-        page = static_cast<WeakPage*>(std::aligned_alloc(kWeakPageBytes, kWeakPageBytes));
+        page = static_cast<WeakPage*>(mapWeakPage());
         if (!page)
             throw std::bad_alloc();
         page->freeBlocks = nullptr;
@@ -125,7 +135,7 @@ void CCWeakControl::operator delete(void* block) noexcept
     {
         pages.unlink(page);
         LANTERN_UNPOISON(page, kWeakPageBytes);
-        std::free(page);
+        munmap(page, kWeakPageBytes);
     }
 }
 

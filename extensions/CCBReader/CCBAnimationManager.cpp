@@ -256,6 +256,12 @@ void CCBAnimationManager::setBaseValue(CCObject* pValue, CCNode* pNode, const ch
 {
     if (!pValue || !pNode || !pPropName || !*pPropName)
         return;
+    if (pValue == this)
+    {
+        // It would hold itself for good.
+        CCLOG("CCBAnimationManager: setBaseValue refuses the manager itself as a value");
+        return;
+    }
     holdAnimatedNode(pNode);
     CCDictionary* pProps = static_cast<CCDictionary*>(m_pBaseValues->objectForKey(keyOf(pNode)));
     if (!pProps)

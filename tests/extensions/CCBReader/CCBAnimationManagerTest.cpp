@@ -340,6 +340,21 @@ TEST_F(AnimationManagerTest, AManagerKeptPastItsRootForgetsIt)
     pKept->release();
 }
 
+TEST_F(AnimationManagerTest, TheManagerIsNotItsOwnBaseValue)
+{
+    CCBAnimationManager* pManager = new CCBAnimationManager();
+    CCNode* pNode = CCNode::create();
+    StdoutCapture out;
+    pManager->setBaseValue(pManager, pNode, "x");
+    out.finish();
+    EXPECT_TRUE(logged(out, "refuses the manager itself"));
+    EXPECT_EQ(nullptr, pManager->getBaseValue(pNode, "x"));
+    EXPECT_EQ(1u, pManager->retainCount());
+    pManager->setBaseValue(pNode, pNode, "x");
+    EXPECT_EQ(pNode, pManager->getBaseValue(pNode, "x"));
+    pManager->release();
+}
+
 /** A root "CCNode" whose sequence "s" (1 s) animates the given property of the root, typed as
  *  given, with one keyframe written by the caller; the root has no base values. */
 CcbDocumentWriter oneKeyframeDocument(const std::string& name, uint32_t type, float time,

@@ -25,7 +25,8 @@ from sequence_sweep import Row, run, sanitized
 # The seeds CI runs (each 200 steps). A seed that finds a fault goes into FAULTS until it is
 # mended, then back among them.
 FAULTS = set()
-SEEDS = [s for s in range(1, 49) if s not in FAULTS]
+# The first 48 seeds, and the seeds of findings mended since, kept as rows.
+SEEDS = [s for s in range(1, 49) if s not in FAULTS] + [100138]
 STEPS = 200
 SHRINK_RUNS = 100        # runs a shrink may take
 

@@ -541,6 +541,12 @@ void CCDirector::purgeDirector()
     m_pRunningScene = nullptr;
     CC_SAFE_RELEASE_NULL(m_pNextScene);
     m_pobScenesStack->removeAllObjects();
+    // No action runs again: one still held for a node outside the scenes (paused for good) would
+    // keep the node, and the node this manager, for ever.
+    if (m_pActionManager)
+    {
+        m_pActionManager->removeAllActions();
+    }
 
     stopAnimation();
 

@@ -7,8 +7,10 @@
 
 #include "CCDirector.h"
 #include "CCScheduler.h"
+#include "actions/CCMoveBy.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCWeakRef.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "layers_scenes_transitions_nodes/CCTransition.h"
 #include "platform/linux/ManualFrameClock.h"
@@ -322,6 +324,25 @@ TEST_F(FrameLoopTest, ChangesAskedInSceneHandlersAtTheSwitch)
         events();
     }
     purged = true;
+}
+
+// A node outside every scene with an action pending (paused: it never runs) is held by the
+// director's action manager, which the node holds: the end lets go of every action.
+TEST_F(FrameLoopTest, TheEndLetsGoOfActionsOnNodesOutsideTheScenes)
+{
+    director->runWithScene(scene("A"));
+    frame(0.016);
+    CCNode* outside = new CCNode();
+    outside->init();
+    outside->runAction(CCMoveBy::create(10, CCPoint(1, 1)));
+    CCWeakRef<CCNode> weak(outside);
+    outside->release();
+    frame(0.016);
+    ASSERT_NE(nullptr, weak.get());
+    director->end();
+    director->mainLoop();
+    purged = true;
+    EXPECT_EQ(nullptr, weak.get());
 }
 
 // Scene changes made from a scheduled function, all in one frame's callback: the scene a pop

@@ -30,7 +30,7 @@ public:
         const SteppedNode* stepped = s_pStepped;
         if (__builtin_expect(bits == stepped->bits, 1))
             return static_cast<CCNode*>(stepped->object);
-        return (bits & CCWeakHandle::kFlag) ? nodeOf(m_original.block()) : nullptr;
+        return (bits & CCWeakHandle::kFlag) ? static_cast<CCNode*>(m_original.get()) : nullptr;
     }
     CCNode* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -39,7 +39,7 @@ public:
         const SteppedNode* stepped = s_pStepped;
         if (__builtin_expect((m_original.bits() | CCWeakHandle::kFlag) == stepped->bits, 1))
             return static_cast<CCNode*>(stepped->object);
-        return nodeOf(m_original.block());
+        return static_cast<CCNode*>(m_original.get());
     }
 
     /** Started on a node: it becomes the original target and the target (null: none). */
@@ -73,11 +73,6 @@ public:
     };
 
 private:
-    static CCNode* nodeOf(const CCWeakControl* block)
-    {
-        return block ? static_cast<CCNode*>(block->object) : nullptr;
-    }
-
     // The original target; its flag: the action runs there.
     CCWeakHandle m_original;
     static const SteppedNode* s_pStepped;

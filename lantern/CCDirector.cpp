@@ -33,6 +33,7 @@
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/CCPointExtension.h"
+#include "support/ShutdownRegistry.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 #include "shaders/ccGLStateCache.h"
@@ -554,8 +555,12 @@ void CCDirector::purgeDirector()
     CC_SAFE_RELEASE_NULL(m_pSPFLabel);
     CC_SAFE_RELEASE_NULL(m_pDrawsLabel);
 
-    ccDrawFree();
+    // The workers report through the scheduler emptied above, so nothing they make is delivered;
+    // they end before the file utilities and caches they read go.
+    ShutdownRegistry::runStage(ShutdownRegistry::kWorkers);
+
     CCLabelBMFont::purgeCachedData();
+    ccDrawFree();
     CCAnimationCache::purgeSharedAnimationCache();
     CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     CCTextureCache::purgeSharedTextureCache();

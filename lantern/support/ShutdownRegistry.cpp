@@ -118,6 +118,17 @@ void ShutdownRegistry::shutDown()
     }
 }
 
+void ShutdownRegistry::runStage(Stage stage)
+{
+    for (const Entry& e : ordered())
+    {
+        if (e.stage == stage)
+        {
+            e.step();
+        }
+    }
+}
+
 std::string ShutdownRegistry::describe()
 {
     std::string out;

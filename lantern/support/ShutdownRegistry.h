@@ -41,6 +41,10 @@ public:
      *  running and joins the registry's own. Steps stay joined: a later call runs them again. */
     static void shutDown();
 
+    /** Runs the steps of one stage now, in the order they joined (the director's end stops the
+     *  workers before it purges the services they read). They stay joined for shutDown(). */
+    static void runStage(Stage stage);
+
     /** The names joined, in the order shutDown() runs them. */
     static std::string describe();
 };

@@ -48,6 +48,7 @@ public:
         CCDataReaderHelper::setFileReadHook([this](const std::string& path) {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_seen.push_back(path);
+            m_late = m_late || (m_watched && *m_watched);
             m_changed.notify_all();
             if (!m_gate.empty() && path.find(m_gate) != std::string::npos)
                 m_changed.wait(lock, [this] { return m_open; });
@@ -64,6 +65,17 @@ public:
         m_open = true;
         m_changed.notify_all();
     }
+    /** Reads that begin once the flag is set count as late. */
+    void watch(const std::atomic<bool>& flag)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_watched = &flag;
+    }
+    bool sawLateRead()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_late;
+    }
     bool waitForReads(size_t n)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -76,6 +88,8 @@ private:
     std::condition_variable m_changed;
     std::vector<std::string> m_seen;
     bool m_open = false;
+    bool m_late = false;
+    const std::atomic<bool>* m_watched = nullptr;
 };
 
 const char* kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -227,6 +241,45 @@ TEST_F(ArmatureDataManagerTest, PurgeAndStopJoinTheLoadingThread)
     manager()->addArmatureFileInfoAsync(e.c_str(), &p, schedule_selector(Progress::report));
     runFramesUntil(p, [&] { return p.values.size() == 4; });
     EXPECT_NE(nullptr, manager()->getArmatureData("e"));
+}
+
+// The director's end while a file is being read: the loader ends before the file utilities it
+// reads through go (it crashed on them once), and the next director loads again.
+TEST_F(ArmatureDataManagerTest, TheDirectorsEndWaitsForTheLoaderBeforeTheFileUtilities)
+{
+    const std::string a = dir.write("a.json", R"({"armature_data":[{"name":"a"}]})");
+    const std::string b = dir.write("b.json", R"({"armature_data":[{"name":"b"}]})");
+    ReadGate gate("a.json");
+    Progress p;
+    manager()->addArmatureFileInfoAsync(a.c_str(), &p, schedule_selector(Progress::report));
+    manager()->addArmatureFileInfoAsync(b.c_str(), &p, schedule_selector(Progress::report));
+    ASSERT_TRUE(gate.waitForReads(1));
+    std::atomic<bool> ended{false};
+    gate.watch(ended);
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        gate.open();
+    });
+    director->end();
+    director->mainLoop();
+    ended = true;
+    opener.join();
+    // Both reads, the second one after the first file was read, came before the end returned.
+    EXPECT_TRUE(gate.waitForReads(2));
+    EXPECT_FALSE(gate.sawLateRead()) << "the loader read a file after the director's end";
+    EXPECT_TRUE(p.values.empty()) << "nothing is delivered past the end";
+
+    director = CCDirector::sharedDirector();
+    director->setFrameClock(&clock);
+    delete view;
+    view = new CCEGLView();
+    view->setSurface(gl.surface());
+    director->setOpenGLView(view);
+    CCFileUtils::sharedFileUtils()->addSearchPath((dir.path() + "/").c_str());
+    const std::string c = dir.write("c.json", R"({"armature_data":[{"name":"c"}]})");
+    manager()->addArmatureFileInfoAsync(c.c_str(), &p, schedule_selector(Progress::report));
+    runFramesUntil(p, [&] { return p.values.size() == 1; });
+    EXPECT_NE(nullptr, manager()->getArmatureData("c"));
 }
 
 }  // namespace

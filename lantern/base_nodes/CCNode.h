@@ -269,6 +269,7 @@ protected:
     /** The scale this node draws at: its own times its ancestors'. */
     void accumulatedScale(float& scaleX, float& scaleY);
 
+    // What a frame's visit and transform read and write, together at the front.
     float m_fRotationX;
     float m_fRotationY;
     float m_fScaleX;
@@ -278,25 +279,16 @@ protected:
     float m_fSkewX;
     float m_fSkewY;
     CCPoint m_obAnchorPointInPoints;
-    CCPoint m_obAnchorPoint;
-    CCSize m_obContentSize;
-    CCRect m_cascadeBoundingBox;
-    CCAffineTransform m_sAdditionalTransform;
     CCAffineTransform m_sTransform;
-    CCAffineTransform m_sInverse;
-    CCCamera* m_pCamera;
-    CCGridBase* m_pGrid;
     int m_nZOrder;
+    int m_nDrawOrder;
+    unsigned int m_uOrderOfArrival;
     CCArray* m_pChildren;
     CCNode* m_pParent;
-    int m_nTag;
-    void* m_pUserData;
-    CCObject* m_pUserObject;
+    CCCamera* m_pCamera;
+    CCGridBase* m_pGrid;
     CCGLProgram* m_pShaderProgram;
     ccGLServerState m_eGLServerState;
-    unsigned int m_uOrderOfArrival;
-    CCScheduler* m_pScheduler;
-    CCActionManager* m_pActionManager;
     bool m_bRunning;
     bool m_bTransformDirty;
     bool m_bInverseDirty;
@@ -304,6 +296,14 @@ protected:
     bool m_bVisible;
     bool m_bIgnoreAnchorPointForPosition;
     bool m_bReorderChildDirty;
+    // The rest: read when set or asked for.
+    CCPoint m_obAnchorPoint;
+    CCSize m_obContentSize;
+    int m_nTag;
+    void* m_pUserData;
+    CCObject* m_pUserObject;
+    CCScheduler* m_pScheduler;
+    CCActionManager* m_pActionManager;
     CCComponentContainer* m_pComponentContainer;
     uint8_t m_uDisplayedOpacity;
     uint8_t m_uRealOpacity;
@@ -312,12 +312,13 @@ protected:
     ccColor3B m_tRealColor;
     bool m_bCascadeColorEnabled;
     bool m_bCascadeOpacityEnabled;
-    int m_nDrawOrder;
     bool m_bTouchCaptureEnabled;
     bool m_bTouchSwallowEnabled;
     bool m_bTouchEnabled;
     int m_nTouchMode;
-
+    CCRect m_cascadeBoundingBox;
+    CCAffineTransform m_sAdditionalTransform;
+    CCAffineTransform m_sInverse;
     static int s_globalOrderOfArrival;
 };
 

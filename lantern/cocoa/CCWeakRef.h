@@ -29,10 +29,7 @@ public:
     ~CCWeakRef() { drop(); }
 
     /** The object, or null when none was given or it has ended. */
-    T* get() const { return m_pControl && m_pControl->object ? m_pObject : nullptr; }
-    /** get(), without reading the shared block when `held` is it: for a caller that holds the
-     *  object `held` belongs to, which then cannot have ended (a hot path saves a memory read). */
-    T* getHeld(const CCWeakControl* held) const { return m_pControl == held ? m_pObject : get(); }
+    T* get() const { return m_pControl ? static_cast<T*>(m_pControl->object) : nullptr; }
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     void reset() { drop(); }
@@ -47,18 +44,17 @@ private:
             ++control->count;
         drop();
         m_pControl = control;
-        m_pObject = control ? object : nullptr;
     }
     void drop()
     {
         if (m_pControl && --m_pControl->count == 0)
             delete m_pControl;
         m_pControl = nullptr;
-        m_pObject = nullptr;
     }
 
+    // The object is read through the shared block: one word here, and a read that finds the
+    // block's object pointer cleared once the object has ended.
     CCWeakControl* m_pControl = nullptr;
-    T* m_pObject = nullptr;
 };
 
 NS_CC_END

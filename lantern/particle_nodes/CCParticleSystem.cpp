@@ -133,6 +133,11 @@ CCParticleSystem::~CCParticleSystem()
     CC_SAFE_RELEASE(m_pTexture);
 }
 
+CCParticleBatchNode* CCParticleSystem::getBatchNode()
+{
+    return m_pBatchNode.get();
+}
+
 bool CCParticleSystem::init()
 {
     return initWithTotalParticles(150);

@@ -96,7 +96,7 @@ public:
     virtual void setRotation(float newRotation) override;
     virtual void setOpacityModifyRGB(bool bOpacityModifyRGB) override { m_bOpacityModifyRGB = bOpacityModifyRGB; }
 
-    virtual CCParticleBatchNode* getBatchNode() { return m_pBatchNode.get(); }
+    virtual CCParticleBatchNode* getBatchNode();
     virtual void setBatchNode(CCParticleBatchNode* batchNode);
     virtual unsigned int getAtlasIndex() { return m_uAtlasIndex; }
     virtual void setAtlasIndex(unsigned int index) { m_uAtlasIndex = index; }

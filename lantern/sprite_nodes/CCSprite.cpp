@@ -383,11 +383,12 @@ void CCSprite::updateBatchedQuad()
 
 void CCSprite::updateTransform()
 {
-    CCAssertOrReturn(m_pobBatchNode, "updateTransform is only valid when CCSprite is being rendered "
-                                     "using an CCSpriteBatchNode");
+    CCSpriteBatchNode* batch = m_pobBatchNode.get();
+    CCAssertOrReturn(batch, "updateTransform is only valid when CCSprite is being rendered "
+                            "using an CCSpriteBatchNode");
     if (isDirty()) {
         CCSprite* parentSprite = nullptr;
-        if (m_pParent && m_pParent != m_pobBatchNode.get()) {
+        if (m_pParent && m_pParent != batch) {
             parentSprite = dynamic_cast<CCSprite*>(m_pParent);
             CCAssertOrReturn(parentSprite, "Logic error in CCSprite. Parent must be a CCSprite");
         }
@@ -414,8 +415,9 @@ void CCSprite::updateTransform()
             m_sQuad.tr.vertices = vertex3(t.a * x2 + t.c * y2 + t.tx, t.b * x2 + t.d * y2 + t.ty, z);
             m_sQuad.tl.vertices = vertex3(t.a * x1 + t.c * y2 + t.tx, t.b * x1 + t.d * y2 + t.ty, z);
         }
-        if (m_pobTextureAtlas && m_uAtlasIndex != CCSpriteIndexNotInitialized) {
-            m_pobTextureAtlas->updateQuad(&m_sQuad, m_uAtlasIndex);
+        CCTextureAtlas* atlas = m_pobTextureAtlas.get();
+        if (atlas && m_uAtlasIndex != CCSpriteIndexNotInitialized) {
+            atlas->updateQuad(&m_sQuad, m_uAtlasIndex);
         }
         m_bRecursiveDirty = false;
         setDirty(false);
@@ -685,6 +687,11 @@ void CCSprite::drawQuad()
                           base + offsetof(ccV3F_C4B_T2F, colors));
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++g_uNumberOfDraws;
+}
+
+CCSpriteBatchNode* CCSprite::getBatchNode()
+{
+    return m_pobBatchNode.get();
 }
 
 void CCSprite::markDirtyForBatch()

@@ -4,6 +4,7 @@
 #include "CCTextureProtocol.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCWeakRef.h"
+#include "textures/CCTextureAtlas.h"
 
 NS_CC_BEGIN
 
@@ -44,7 +45,7 @@ public:
     virtual void setBlendFunc(ccBlendFunc blendFunc) override { m_sBlendFunc = blendFunc; }
     virtual ccBlendFunc getBlendFunc() override { return m_sBlendFunc; }
 
-    virtual CCSpriteBatchNode* getBatchNode() { return m_pobBatchNode.get(); }
+    virtual CCSpriteBatchNode* getBatchNode();
     virtual void setBatchNode(CCSpriteBatchNode* pobSpriteBatchNode);
 
     virtual void setTextureRect(const CCRect& rect);

@@ -108,6 +108,11 @@ int longestBoneChain(CCArmatureData* data)
 }
 }  // namespace
 
+CCBatchNode* CCArmature::getBatchNode()
+{
+    return m_pBatchNode.get();
+}
+
 CCArmature* CCArmature::create()
 {
     return create(nullptr);

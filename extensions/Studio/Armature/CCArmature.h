@@ -70,7 +70,7 @@ public:
     virtual void setArmatureData(CCArmatureData* data);
     /** The batch node is not held: it reads null once the batch node is gone, and the skins
      *  take the armature's own atlases again. */
-    virtual CCBatchNode* getBatchNode() { return m_pBatchNode.get(); }
+    virtual CCBatchNode* getBatchNode();
     virtual void setBatchNode(CCBatchNode* batchNode);
     virtual std::string getName() { return m_sName; }
     virtual void setName(const std::string& name) { m_sName = name; }

@@ -45,6 +45,11 @@ int chainBelow(CCBone* bone)
 
 }  // namespace
 
+CCArmature* CCBone::getArmature()
+{
+    return m_pArmature.get();
+}
+
 CCBone* CCBone::create()
 {
     return create(nullptr);

@@ -70,7 +70,7 @@ public:
     virtual CCBoneData* getBoneData() { return m_pBoneData; }
     virtual void setBoneData(CCBoneData* boneData);
     /** The armature is not held: it reads null once the armature is gone. */
-    virtual CCArmature* getArmature() { return m_pArmature.get(); }
+    virtual CCArmature* getArmature();
     virtual void setArmature(CCArmature* armature);
     virtual CCArmature* getChildArmature() { return m_pChildArmature; }
     virtual void setChildArmature(CCArmature* armature);

@@ -14,6 +14,11 @@ CCComponent::~CCComponent()
 {
 }
 
+CCNode* CCComponent::getOwner() const
+{
+    return m_pOwner.get();
+}
+
 CCComponent* CCComponent::create()
 {
     return ccCreateIfInit<CCComponent>([&](CCComponent* pRet) { return pRet->init(); });

@@ -31,7 +31,7 @@ public:
     const char* getName() const { return m_strName.c_str(); }
     void setName(const char* pName) { m_strName = pName ? pName : ""; }
     /** Null once the owner has ended. */
-    CCNode* getOwner() const { return m_pOwner.get(); }
+    CCNode* getOwner() const;
     void setOwner(CCNode* pOwner);
 
 protected:

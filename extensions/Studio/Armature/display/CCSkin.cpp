@@ -9,6 +9,11 @@
 
 NS_CC_EXT_BEGIN
 
+CCBone* CCSkin::getBone()
+{
+    return m_pBone.get();
+}
+
 CCSkin* CCSkin::create()
 {
     return ccCreateIfInit<CCSkin>([&](CCSkin* skin) { return skin->init(); });

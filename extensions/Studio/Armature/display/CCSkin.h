@@ -38,7 +38,7 @@ public:
     virtual const CCBaseData& getSkinData() { return m_tSkinData; }
     virtual void setSkinData(const CCBaseData& data);
     /** The bone is not held: it reads null once the bone is gone. */
-    virtual CCBone* getBone() { return m_pBone.get(); }
+    virtual CCBone* getBone();
     virtual void setBone(CCBone* bone);
     virtual std::string getDisplayName() { return m_sDisplayName; }
 

@@ -10,6 +10,11 @@ NS_CC_EXT_BEGIN
 // Shared by every detector: updates run on the main thread only.
 static CCPoint helpPoint;
 
+CCBone* CCColliderDetector::getBone()
+{
+    return m_pBone.get();
+}
+
 CCColliderDetector* CCColliderDetector::create()
 {
     return ccCreateIfInit<CCColliderDetector>([&](CCColliderDetector* detector) { return detector->init(); });

@@ -37,7 +37,7 @@ public:
     void updateTransform(CCAffineTransform& t);
 
     /** The bone is not held: it reads null once the bone is gone. */
-    virtual CCBone* getBone() { return m_pBone.get(); }
+    virtual CCBone* getBone();
     virtual void setBone(CCBone* bone);
 
 protected:

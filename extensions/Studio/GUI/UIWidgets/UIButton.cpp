@@ -176,15 +176,12 @@ void Button::setScale9Enabled(bool able)
         return;
     _brightStyle = BRIGHT_NONE;
     _scale9Enabled = able;
-    _normalRenderer = ir::replace(_normalRenderer, able);
-    _pressedRenderer = ir::replace(_pressedRenderer, able);
-    _disabledRenderer = ir::replace(_disabledRenderer, able);
+    _normalRenderer = ir::replace(this, _normalRenderer, able, -2);
+    _pressedRenderer = ir::replace(this, _pressedRenderer, able, -2);
+    _disabledRenderer = ir::replace(this, _disabledRenderer, able, -2);
     loadTextureNormal(_normalTextureFile.c_str(), _normalTexType);
     loadTexturePressed(_pressedTextureFile.c_str(), _pressedTexType);
     loadTextureDisabled(_disabledTextureFile.c_str(), _disabledTexType);
-    ir::attach(this, _normalRenderer, -2);
-    ir::attach(this, _pressedRenderer, -2);
-    ir::attach(this, _disabledRenderer, -2);
     ir::switchIgnoreSize(this, able, _prevIgnoreSize);
     setCapInsetsNormalRenderer(_capInsetsNormalRenderer);
     setCapInsetsPressedRenderer(_capInsetsPressedRenderer);

@@ -149,14 +149,16 @@ void attach(Widget* owner, CCNode* renderer, int zOrder)
         owner->CCNode::addChild(renderer, zOrder, -1);
 }
 
-CCNode* replace(CCNode* old, bool scale9)
+CCNode* replace(Widget* owner, CCNode* old, bool scale9, int zOrder)
 {
     // No renderer before init, and none made by a switch of mode.
     if (!old)
         return nullptr;
     if (CCNode* parent = old->getParent())
         parent->CCNode::removeChild(old, true);
-    return create(scale9);
+    CCNode* renderer = create(scale9);
+    attach(owner, renderer, zOrder);
+    return renderer;
 }
 
 void switchIgnoreSize(Widget* owner, bool scale9, bool& prevIgnoreSize)

@@ -62,8 +62,9 @@ void cutWidth(CCSprite* sprite, float width);
 void attach(Widget* owner, CCNode* renderer, int zOrder);
 
 /** Takes the renderer out of its parent with cleanup and returns a new, empty one of the asked
- *  kind, not yet added; null for a null renderer. */
-CCNode* replace(CCNode* old, bool scale9);
+ *  kind, already attached to the widget (so a texture load that raises leaves it owned); null
+ *  for a null renderer. */
+CCNode* replace(Widget* owner, CCNode* old, bool scale9, int zOrder);
 
 /** The ignore-size step of a scale-9 switch: switching on remembers the widget's setting in
  *  prevIgnoreSize and stops ignoring; switching off brings the remembered setting back. */

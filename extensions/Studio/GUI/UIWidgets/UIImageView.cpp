@@ -59,9 +59,8 @@ void ImageView::setScale9Enabled(bool able)
     if (_scale9Enabled == able || !_imageRenderer)
         return;
     _scale9Enabled = able;
-    _imageRenderer = ir::replace(_imageRenderer, able);
+    _imageRenderer = ir::replace(this, _imageRenderer, able, -1);
     loadTexture(_textureFile.c_str(), _imageTexType);
-    ir::attach(this, _imageRenderer, -1);
     ir::switchIgnoreSize(this, able, _prevIgnoreSize);
     setCapInsets(_capInsets);
 }

@@ -157,9 +157,8 @@ void LoadingBar::setScale9Enabled(bool enabled)
     if (_scale9Enabled == enabled || !_barRenderer)
         return;
     _scale9Enabled = enabled;
-    _barRenderer = ir::replace(_barRenderer, enabled);
+    _barRenderer = ir::replace(this, _barRenderer, enabled, -1);
     loadTexture(_textureFile.c_str(), _barTexType);
-    ir::attach(this, _barRenderer, -1);
     ir::switchIgnoreSize(this, enabled, _prevIgnoreSize);
     setCapInsets(_capInsets);
     setPercent(_percent);

@@ -136,12 +136,10 @@ void Slider::setScale9Enabled(bool able)
     if (_scale9Enabled == able || !_barRenderer)
         return;
     _scale9Enabled = able;
-    _barRenderer = ir::replace(_barRenderer, able);
-    _progressBarRenderer = ir::replace(_progressBarRenderer, able);
+    _barRenderer = ir::replace(this, _barRenderer, able, -3);
+    _progressBarRenderer = ir::replace(this, _progressBarRenderer, able, -2);
     loadBarTexture(_barTextureFile.c_str(), _barTexType);
     loadProgressBarTexture(_progressBarTextureFile.c_str(), _progressBarTexType);
-    ir::attach(this, _barRenderer, -3);
-    ir::attach(this, _progressBarRenderer, -2);
     ir::switchIgnoreSize(this, able, _prevIgnoreSize);
     setCapInsetsBarRenderer(_capInsetsBarRenderer);
     setCapInsetProgressBarRebderer(_capInsetsProgressBarRenderer);

@@ -190,6 +190,29 @@ TEST_F(StudioWidgetBindingTest, ListGettersHandOutCopies)
     expectCases(std::begin(cases), std::end(cases));
 }
 
+// A switch to nine-slice renderers whose texture load raises (no such file: the nine-slice
+// sprite asserts) leaves the new renderers attached: they outlive the frame's pool and take the
+// widget's later calls.
+TEST_F(StudioWidgetBindingTest, AScale9SwitchThatRaisesKeepsItsNewRenderers)
+{
+    run("b = Button:new_local() b:loadTextures('none.png', 'none.png', 'none.png')\n"
+        "i = ImageView:new_local() i:loadTexture('none.png')\n"
+        "l = LoadingBar:new_local() l:loadTexture('none.png')\n"
+        "s = Slider:new_local() s:loadBarTexture('none.png') s:loadProgressBarTexture('none.png')\n"
+        "raised = {}\n"
+        "for _, w in ipairs({b, i, l, s}) do raised[#raised + 1] = pcall(w.setScale9Enabled, w, true) end");
+    frame();
+    frame();
+    const Case cases[] = {
+        {"b:setCapInsetsNormalRenderer(CCRect(0, 0, 1, 1)), b:setCapInsetsDisabledRenderer(CCRect(0, 0, 1, 1))", "nil"},
+        {"b:setBright(true), b:getVirtualRenderer():getParent() == b", "nil,true"},
+        {"i:setCapInsets(CCRect(0, 0, 1, 1)), i:getVirtualRenderer():getParent() == i", "nil,true"},
+        {"l:setCapInsets(CCRect(0, 0, 1, 1)), l:getVirtualRenderer():getParent() == l", "nil,true"},
+        {"s:setCapInsets(CCRect(0, 0, 1, 1)), s:getVirtualRenderer():getParent() == s", "nil,true"},
+    };
+    expectCases(std::begin(cases), std::end(cases));
+}
+
 TEST_F(StudioWidgetBindingTest, LayoutParametersKeepTheirKind)
 {
     run("plain = LayoutParameter:create() linear = LinearLayoutParameter:create()\n"

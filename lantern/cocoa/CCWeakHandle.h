@@ -8,9 +8,8 @@
 NS_CC_BEGIN
 
 /** A weak reference in one word: the object's shared block (CCWeakControl), which get() reads,
- *  and one bit its holder keeps for itself. For members that are read seldom or through their
- *  own fast path (an action's target); CCWeakRef reads as a typed pointer. It keeps nothing
- *  alive. Main thread only, as CCWeakRef. */
+ *  and one bit its holder keeps for itself (an action's target uses it). CCWeakRef<T> is its
+ *  typed face. It keeps nothing alive. Main thread only, as CCWeakRef. */
 class CCWeakHandle
 {
 public:
@@ -35,6 +34,12 @@ public:
     CCObject* get() const
     {
         const CCWeakControl* control = block();
+        return control ? control->object : nullptr;
+    }
+    /** get() for a holder that never sets the flag (CCWeakRef): no mask on the read. */
+    CCObject* getUnflagged() const
+    {
+        const CCWeakControl* control = reinterpret_cast<const CCWeakControl*>(m_uBits);
         return control ? control->object : nullptr;
     }
     /** The object's shared block, or null. */

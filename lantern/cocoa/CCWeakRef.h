@@ -1,7 +1,7 @@
 #ifndef LANTERN_COCOA_CCWEAKREF_H
 #define LANTERN_COCOA_CCWEAKREF_H
 
-#include "cocoa/CCObject.h"
+#include "cocoa/CCWeakHandle.h"
 
 NS_CC_BEGIN
 
@@ -13,48 +13,22 @@ class CCWeakRef
 {
 public:
     CCWeakRef() = default;
-    CCWeakRef(T* object) { assign(object); }
-    CCWeakRef(const CCWeakRef& other) { assign(other.get()); }
-    CCWeakRef& operator=(const CCWeakRef& other)
-    {
-        if (this != &other)
-            assign(other.get());
-        return *this;
-    }
+    CCWeakRef(T* object) { m_handle.set(object); }
     CCWeakRef& operator=(T* object)
     {
-        assign(object);
+        m_handle.set(object);
         return *this;
     }
-    ~CCWeakRef() { drop(); }
 
     /** The object, or null when none was given or it has ended. */
-    T* get() const { return m_pControl ? static_cast<T*>(m_pControl->object) : nullptr; }
+    T* get() const { return static_cast<T*>(m_handle.getUnflagged()); }
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
-    void reset() { drop(); }
+    void reset() { m_handle.reset(); }
 
 private:
-    void assign(T* object)
-    {
-        if (object && object == get())
-            return;  // the same live object: nothing to count again
-        CCWeakControl* control = object ? static_cast<CCObject*>(object)->weakControl() : nullptr;
-        if (control)
-            ++control->count;
-        drop();
-        m_pControl = control;
-    }
-    void drop()
-    {
-        if (m_pControl && --m_pControl->count == 0)
-            delete m_pControl;
-        m_pControl = nullptr;
-    }
-
-    // The object is read through the shared block: one word here, and a read that finds the
-    // block's object pointer cleared once the object has ended.
-    CCWeakControl* m_pControl = nullptr;
+    // The typed face of a weak handle, whose spare bit it leaves unused.
+    CCWeakHandle m_handle;
 };
 
 NS_CC_END

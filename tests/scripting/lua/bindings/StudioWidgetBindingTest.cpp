@@ -199,8 +199,7 @@ TEST_F(StudioWidgetBindingTest, AScale9SwitchThatRaisesKeepsItsNewRenderers)
         "i = ImageView:new_local() i:loadTexture('none.png')\n"
         "l = LoadingBar:new_local() l:loadTexture('none.png')\n"
         "s = Slider:new_local() s:loadBarTexture('none.png') s:loadProgressBarTexture('none.png')\n"
-        "raised = {}\n"
-        "for _, w in ipairs({b, i, l, s}) do raised[#raised + 1] = pcall(w.setScale9Enabled, w, true) end");
+        "for _, w in ipairs({b, i, l, s}) do pcall(w.setScale9Enabled, w, true) end");
     frame();
     frame();
     const Case cases[] = {

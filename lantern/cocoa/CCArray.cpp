@@ -317,19 +317,19 @@ CCObject* CCArray::copyWithZone(CCZone* pZone)
     {
         return nullptr;
     }
-    CCArray* pArray = ccNewIfInit<CCArray>([&](CCArray* p) { return p->initWithCapacity(data->num > 0 ? data->num : 1); });
+    // Held until every element is copied: an element that cannot be copied raises.
+    CCScopedRef<CCArray> pArray = ccScopedIfInit<CCArray>([&](CCArray* p) { return p->initWithCapacity(data->num > 0 ? data->num : 1); });
     if (!pArray)
         return nullptr;
     for (unsigned int i = 0; i < data->num; i++)
     {
-        CCObject* pTmpObj = data->arr[i]->copy();
+        CCScopedRef<CCObject> pTmpObj(data->arr[i]->copy());
         if (pTmpObj)
         {
-            pArray->addObject(pTmpObj);
-            pTmpObj->release();
+            pArray->addObject(pTmpObj.get());
         }
     }
-    return pArray;
+    return pArray.release();
 }
 
 void CCArray::acceptVisitor(CCDataVisitor& visitor)

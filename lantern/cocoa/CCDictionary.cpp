@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cocoa/CCDataVisitor.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "cocoa/CCNestingGuard.h"
 #include "cocoa/CCObjectHold.h"
 #include "cocoa/CCReleaseQueue.h"
@@ -247,27 +248,27 @@ CCObject* CCDictionary::copyWithZone(CCZone* pZone)
     {
         return nullptr;
     }
-    CCDictionary* pNewDict = new CCDictionary();
+    // Held until every element is copied: an element that cannot be copied raises.
+    CCScopedRef<CCDictionary> pNewDict(new CCDictionary());
     CCDictElement* pElement = nullptr;
     CCDictElement* pNext = nullptr;
     HASH_ITER(hh, elementTable, pElement, pNext)
     {
-        CCObject* pTmpObj = pElement->value->copy();
+        CCScopedRef<CCObject> pTmpObj(pElement->value->copy());
         if (!pTmpObj)
         {
             continue;
         }
         if (m_eDictType == kCCDictInt)
         {
-            pNewDict->setObject(pTmpObj, pElement->intKey);
+            pNewDict->setObject(pTmpObj.get(), pElement->intKey);
         }
         else
         {
-            pNewDict->setObject(pTmpObj, pElement->m_szKey);
+            pNewDict->setObject(pTmpObj.get(), pElement->m_szKey);
         }
-        pTmpObj->release();
     }
-    return pNewDict;
+    return pNewDict.release();
 }
 
 CCObject* CCDictionary::randomObject()

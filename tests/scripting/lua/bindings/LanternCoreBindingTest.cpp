@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "ccTypes.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCObjectCensus.h"
 #include "keypad_dispatcher/CCKeypadDelegate.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
@@ -758,6 +760,30 @@ TEST_F(LanternCoreBindingEngineTest, NilPathsMeetTheFileUtilitiesAssertions)
                                                                                              "EXECUTE: ") +
                                                                                  c.expected))
             << c.expr;
+}
+
+// A deep copy of a container that holds an object that cannot be copied raises, and gives up
+// what it had copied so far (a tile layer copies its map's properties this way).
+TEST_F(LanternCoreBindingEngineTest, ACopyThatRaisesLeavesNoHalfMadeContainer)
+{
+    lantern::CCObjectCensus::enable();
+    ASSERT_EQ("", run("node = CCNode:create(); node:retain()"));
+    const auto drain = [] { lantern::CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear(); };
+    drain();
+    const std::map<std::string, int> before = lantern::CCObjectCensus::counts();
+    const char* const copies[] = {
+        "local a = CCArray:create(); a:addObject(CCString:create('x')); a:addObject(node); "
+        "CCArray:createWithArray(a)",
+        "local d = CCDictionary:create(); d:setObject(CCString:create('x'), 'a'); d:setObject(node, 'b'); "
+        "CCDictionary:createWithDictionary(d)",
+        "local d = CCDictionary:create(); d:setObject(CCArray:createWithObject(node), 'a'); "
+        "CCDictionary:createWithDictionary(d)",
+    };
+    for (const char* code : copies)
+        EXPECT_EQ("ASSERT FAILED ON LUA EXECUTE: not implement", run(code)) << code;
+    drain();
+    EXPECT_EQ("", lantern::CCObjectCensus::difference(before, lantern::CCObjectCensus::counts()));
+    ASSERT_EQ("", run("node:release()"));
 }
 
 TEST_F(LanternCoreBindingEngineTest, ImagesLoadFromFilesWrittenByScripts)

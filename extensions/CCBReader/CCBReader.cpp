@@ -230,6 +230,12 @@ void CCBReader::installData(CCData* pData, CCObject* pOwner)
     m_nCurrentBit = 0;
     m_bReadFailed = false;
 
+    if (pOwner == this)
+    {
+        // The reader keeps its owner: owning itself, it would never be freed.
+        CCLog("CCBReader: a reader is not its own owner; the document is read without one");
+        pOwner = nullptr;
+    }
     CC_SAFE_RETAIN(pOwner);
     CC_SAFE_RELEASE(m_pOwner);
     m_pOwner = pOwner;

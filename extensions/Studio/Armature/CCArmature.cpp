@@ -395,6 +395,14 @@ void CCArmature::addBone(CCBone* bone, const char* parentName)
     CCAssertOrReturn(bone != nullptr, "Argument must be non-nil");
     CCAssertOrReturn(m_pBoneDic->objectForKey(bone->getName()) == nullptr,
                      "bone already added. It can't be added again");
+    // The dictionary's own check, before anything changes.
+    CCAssertOrReturn(!bone->getName().empty(), "Invalid Argument!");
+    if (CCBone::holds(bone, this))
+    {
+        CCLog("lantern: CCArmature::addBone: bone \"%s\" holds armature \"%s\"; it is not added", bone->getName().c_str(),
+              m_sName.c_str());
+        return;
+    }
     CCBone* parent = parentName && *parentName ? getBone(parentName) : nullptr;
     if (parent && !parent->addChildBone(bone))
         return;
@@ -739,6 +747,12 @@ void CCArmature::setBatchNode(CCBatchNode* batchNode)
 
 void CCArmature::setParentBone(CCBone* parentBone)
 {
+    if (parentBone && parentBone != m_pParentBone.get() && CCBone::holds(this, parentBone))
+    {
+        CCLog("lantern: CCArmature::setParentBone: armature \"%s\" holds bone \"%s\"; it is not set", m_sName.c_str(),
+              parentBone->getName().c_str());
+        return;
+    }
     bool changed = parentBone != m_pParentBone.get();
     m_pParentBone = parentBone;
     if (m_pBoneDic)

@@ -78,6 +78,8 @@ public:
     virtual void setTextureAtlas(CCTextureAtlas* atlas) { m_pAtlas = atlas; }
     /** The bone of another armature that shows this one; not held, like the batch node. */
     virtual CCBone* getParentBone() { return m_pParentBone.get(); }
+    /** A bone this armature holds (CCBone::holds) is refused and logged: the chain of parent
+     *  bones would come back to it. */
     virtual void setParentBone(CCBone* parentBone);
     virtual float getVersion() { return m_fVersion; }
     virtual void setVersion(float version) { m_fVersion = version; }

@@ -1,6 +1,7 @@
 #include "extensions/Studio/Armature/CCBone.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -321,11 +322,55 @@ void CCBone::setChildArmature(CCArmature* armature)
 {
     if (m_pChildArmature == armature)
         return;
+    if (holds(armature, this))
+    {
+        CCLog("lantern: CCBone::setChildArmature: the armature holds bone \"%s\"; it is not set", m_sName.c_str());
+        return;
+    }
     if (!armature && m_pChildArmature)
         m_pChildArmature->setParentBone(nullptr);
     CC_SAFE_RETAIN(armature);
     CC_SAFE_RELEASE(m_pChildArmature);
     m_pChildArmature = armature;
+}
+
+bool CCBone::holds(CCNode* holder, const CCNode* node)
+{
+    if (!holder || !node)
+        return false;
+    std::vector<CCNode*> pending{holder};
+    std::unordered_set<CCNode*> seen{holder};
+    const auto reach = [&](CCNode* kept) {
+        if (kept && seen.insert(kept).second)
+            pending.push_back(kept);
+    };
+    while (!pending.empty())
+    {
+        CCNode* n = pending.back();
+        pending.pop_back();
+        if (n == node)
+            return true;
+        if (static_cast<int>(seen.size()) > kMaxHoldWalk)
+        {
+            CCLog("lantern: CCBone: more than %d nodes below a holder; taken as holding", kMaxHoldWalk);
+            return true;
+        }
+        CCArray* children = n->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); i++)
+            reach(static_cast<CCNode*>(children->objectAtIndex(i)));
+        CCBone* bone = dynamic_cast<CCBone*>(n);
+        if (!bone)
+            continue;
+        reach(bone->getChildArmature());
+        if (CCDisplayManager* displays = bone->getDisplayManager())
+        {
+            reach(displays->getDisplayRenderNode());
+            CCArray* list = displays->getDecorativeDisplayList();
+            for (unsigned int i = 0; list && i < list->count(); i++)
+                reach(static_cast<CCDecorativeDisplay*>(list->objectAtIndex(i))->getDisplay());
+        }
+    }
+    return false;
 }
 
 bool CCBone::addChildBone(CCBone* child)
@@ -340,6 +385,11 @@ bool CCBone::addChildBone(CCBone* child)
                   m_sName.c_str());
             return false;
         }
+    }
+    if (holds(child, this))
+    {
+        CCLog("lantern: CCBone: bone %s holds %s; it is not added under it", child->m_sName.c_str(), m_sName.c_str());
+        return false;
     }
     if (chainAbove(this) + chainBelow(child) > kMaxChainDepth)
     {

@@ -73,7 +73,14 @@ public:
     virtual CCArmature* getArmature();
     virtual void setArmature(CCArmature* armature);
     virtual CCArmature* getChildArmature() { return m_pChildArmature; }
+    /** Keeps the armature (retained); one that holds this bone (holds) is refused and logged. */
     virtual void setChildArmature(CCArmature* armature);
+    /** Whether `holder` is `node` or holds it through what it keeps: node children (a bone's
+     *  child bones, an armature's bones), a bone's displays and child armature, and so on down.
+     *  Giving `node` a retain on such a holder would make a ring of retains. A walk past
+     *  kMaxHoldWalk nodes stops, is logged and answers true. */
+    static bool holds(CCNode* holder, const CCNode* node);
+    static constexpr int kMaxHoldWalk = 65536;
     virtual CCDisplayManager* getDisplayManager() { return m_pDisplayManager; }
     /** Keeps the manager (retained) in place of the current one, which is released. A null
      *  manager, or one made for another bone, is refused and logged. */

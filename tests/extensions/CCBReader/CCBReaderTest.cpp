@@ -205,6 +205,18 @@ TEST_F(CcbReaderTest, MinimalDocumentGivesPlainNodeWithItsManager)
     EXPECT_EQ(CCSize(100, 200), pManager->getRootContainerSize());
 }
 
+// A reader keeps its owner: made its own owner it would never be freed, so it reads without one.
+TEST_F(CcbReaderTest, AReaderIsNotItsOwnOwner)
+{
+    reader = newReader();
+    StdoutCapture out;
+    CCNode* pRoot = readDocument(reader, minimalDocument().bytes(), CCSize(100, 200), reader);
+    EXPECT_TRUE(logged(out, "a reader is not its own owner"));
+    ASSERT_NE(nullptr, pRoot);
+    EXPECT_EQ(nullptr, reader->getOwner());
+    EXPECT_EQ(1u, reader->retainCount());
+}
+
 TEST_F(CcbReaderTest, PositionedDocumentMovesTheRoot)
 {
     CCNode* pRoot = read(positionedDocument().bytes());

@@ -103,6 +103,12 @@ void CCDisplayManager::addDisplay(CCNode* display, int index)
 {
     if (!hasBone("addDisplay"))
         return;
+    if (CCBone::holds(display, m_pBone))
+    {
+        CCLog("lantern: CCDisplayManager::addDisplay: the display holds bone \"%s\"; it is not added",
+              m_pBone->getName().c_str());
+        return;
+    }
     CCDecorativeDisplay* decoDisplay = displayForIndex(index);
     CCDisplayData* displayData = nullptr;
     if (CCSkin* skin = dynamic_cast<CCSkin*>(display))

@@ -3,6 +3,7 @@
 #include "../ArmatureNodeFixture.h"
 #include "extensions/Studio/Armature/display/CCSkin.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
+#include "support/TestHelpers.h"
 
 using namespace lantern;
 using namespace lantern::extension;
@@ -161,6 +162,93 @@ TEST_F(DisplayManagerTest, AParticleSystemRestartsWheneverItIsShown)
     EXPECT_TRUE(system->isActive());
     armature->update(0.1f);
     armature->visit();
+}
+
+// A display or child armature that holds its bone (the bone, a bone or armature above it, a node
+// above those), and a bone added to what it holds, would close a ring of retains; an armature
+// shown by a bone it holds, a ring of parent bones. Each is refused with a log line.
+TEST_F(DisplayManagerTest, WhatWouldCloseARingIsRefused)
+{
+    CCBone* finger = CCBone::create("finger");
+    armature->addBone(finger, "hand");
+    CCNode* holder = CCNode::create();
+    holder->addChild(armature);
+    CCArmature* sword = CCArmature::create("sword");
+    sword->getBone("blade")->addDisplay(CCSkin::createWithSpriteFrameName("a.png"), 1);
+    hand->addDisplay(sword, 3);  // a nested armature: the sword's blade is held by the hero
+    struct Case
+    {
+        const char* what;
+        CCBone* bone;
+        CCNode* display;
+    };
+    const Case cases[] = {
+        {"the bone itself", hand, hand},
+        {"its armature", hand, armature},
+        {"a node above its armature", hand, holder},
+        {"its parent bone", finger, hand},
+        {"an armature above its armature", sword->getBone("blade"), armature},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const unsigned held = c.display->retainCount();
+        const unsigned count = c.bone->getDisplayManager()->getDecorativeDisplayList()->count();
+        lantern::test::StdoutCapture out;
+        c.bone->addDisplay(c.display, 0);
+        EXPECT_NE(out.finish().find("the display holds bone"), std::string::npos);
+        EXPECT_EQ(c.display->retainCount(), held);
+        EXPECT_EQ(c.bone->getDisplayManager()->getDecorativeDisplayList()->count(), count);
+    }
+    const unsigned held = armature->retainCount();
+    lantern::test::StdoutCapture out;
+    hand->setChildArmature(armature);
+    EXPECT_NE(out.finish().find("the armature holds bone"), std::string::npos);
+    EXPECT_EQ(armature->retainCount(), held);
+    EXPECT_EQ(hand->getChildArmature(), nullptr);
+    // Nor may an armature be shown by a bone it holds: the parent bones would come back to it.
+    for (CCBone* bone : {hand, sword->getBone("blade")})
+    {
+        lantern::test::StdoutCapture refused;
+        armature->setParentBone(bone);
+        EXPECT_NE(refused.finish().find("holds bone"), std::string::npos) << bone->getName();
+        EXPECT_EQ(armature->getParentBone(), nullptr) << bone->getName();
+    }
+
+    // Nor is a bone added to an armature, or under a bone, that it holds; and a bone with no name
+    // is refused before anything changes.
+    CCArmature* shield = CCArmature::create("sword");
+    CCBone* strap = CCBone::create("strap");
+    strap->setChildArmature(shield);
+    CCBone* buckle = CCBone::create("buckle");
+    strap->addDisplay(buckle, 0);
+    {
+        lantern::test::StdoutCapture refused;
+        shield->addBone(strap, "");
+        EXPECT_NE(refused.finish().find("bone \"strap\" holds armature"), std::string::npos);
+        EXPECT_EQ(shield->getBone("strap"), nullptr);
+        EXPECT_EQ(strap->getArmature(), nullptr);
+    }
+    {
+        lantern::test::StdoutCapture refused;
+        EXPECT_FALSE(buckle->addChildBone(strap));
+        EXPECT_NE(refused.finish().find("bone strap holds buckle"), std::string::npos);
+        EXPECT_EQ(strap->getParentBone(), nullptr);
+    }
+    CCBone* unnamed = CCBone::create();
+    const unsigned shieldChildren = shield->getChildrenCount();
+    shield->addBone(unnamed, "");
+    EXPECT_TRUE(asserted("Invalid Argument!"));
+    EXPECT_EQ(shield->getChildrenCount(), shieldChildren);
+    EXPECT_EQ(unnamed->getArmature(), nullptr);
+
+    // What does not hold the bone is still taken: a node beside it, the nested armature shown.
+    CCNode* beside = CCNode::create();
+    hand->addDisplay(beside, 4);
+    EXPECT_EQ(displays->getDecorativeDisplayByIndex(4)->getDisplay(), beside);
+    hand->changeDisplayWithIndex(3, false);
+    EXPECT_EQ(hand->getChildArmature(), sword);
+    holder->removeChild(armature, true);
 }
 
 }  // namespace

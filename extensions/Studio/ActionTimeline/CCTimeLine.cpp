@@ -41,10 +41,14 @@ Timeline::~Timeline()
         lantern::CCObject* object = nullptr;
         CCARRAY_FOREACH(m_pFrames, object)
         {
-            static_cast<Frame*>(object)->setTimeline(nullptr);
+            // The list is the script's to write (getFrames): it may hold more than frames.
+            if (Frame* frame = dynamic_cast<Frame*>(object))
+                frame->setTimeline(nullptr);
         }
     }
-    delete m_pFrames;
+    // Released, not deleted: a call on the list (a script's removeAllObjects that let go of this
+    // timeline) may still hold it.
+    CC_SAFE_RELEASE(m_pFrames);
     CC_SAFE_RELEASE(m_pNode);
 }
 

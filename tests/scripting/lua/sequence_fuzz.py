@@ -26,7 +26,7 @@ from sequence_sweep import Row, run, sanitized
 # mended, then back among them.
 FAULTS = set()
 # The first 48 seeds, and the seeds of findings mended since, kept as rows.
-SEEDS = [s for s in range(1, 49) if s not in FAULTS] + [100027, 100138, 300424, 300990, 501018, 502143, 502437]
+SEEDS = [s for s in range(1, 49) if s not in FAULTS] + [100027, 100138, 300424, 300990, 501018, 502143, 502437, 702480]
 STEPS = 200
 SHRINK_RUNS = 100        # runs a shrink may take
 

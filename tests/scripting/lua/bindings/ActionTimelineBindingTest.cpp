@@ -91,6 +91,16 @@ TEST_F(ActionTimelineBindingTest, FramesAreTheTimelinesOwnArray)
         {"t:addFrame(t)", argError("addFrame", 2, "Timeline", "Frame")},
     };
     expectCases(std::begin(cases), std::end(cases));
+
+    // The list is the script's to write: a timeline kept only by its own list, and let go of by
+    // the list's removeAllObjects, ends after that call, not inside it.
+    run("local u = Timeline:create() ring = u:getFrames() ring:addObject(u)");
+    CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
+    EXPECT_EQ("1", eval("ring:count()"));
+    run("ring:removeAllObjects()");
+    EXPECT_EQ("0", eval("ring:count()"));
+    run("ring = nil");
+    CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
 }
 
 // A node file whose child (action tag 2) raises "a" at frame 0, "b" at frame 5 and "c" at frame 8.

@@ -7,6 +7,7 @@ FUZZ_DIR holds the driver (scripts/main.lua); LIST is seeds and ranges ("1-500,9
 set SEEDS below when absent. A run holds as a sweep row does (it ends by itself, no sanitizer
 report, its object census back at the start) and must reach its last step ("fuzz done").
 Seeds run J at a time (2) until all have run or M minutes (unbounded when absent) have passed.
+With the fixed set every seed must run: a deadline that leaves seeds unrun fails the run.
 A failing seed is run again to see that it repeats, then shrunk: steps are left out (FUZZ_KEEP)
 while the run still fails the same way, and the steps left are printed with what they did (one
 seed of each way of failing; the others are listed).
@@ -25,8 +26,10 @@ from sequence_sweep import Row, run, sanitized
 # The seeds CI runs (each 200 steps). A seed that finds a fault goes into FAULTS until it is
 # mended, then back among them.
 FAULTS = set()
-# The first 48 seeds, and the seeds of findings mended since, kept as rows.
-SEEDS = [s for s in range(1, 49) if s not in FAULTS] + [100027, 100138, 300424, 300990, 501018, 502143, 502437, 702480]
+# The seeds of findings mended, kept as rows, first: a deadline that cuts the set cuts the plain
+# seeds after them; then the first 48 seeds.
+REGRESSIONS = [100027, 100138, 300424, 300990, 501018, 502143, 502437, 702480]
+SEEDS = REGRESSIONS + [s for s in range(1, 49) if s not in FAULTS]
 STEPS = 200
 SHRINK_RUNS = 100        # runs a shrink may take
 
@@ -176,6 +179,11 @@ def main(argv):
         for line in done:
             print("    " + line)
     seconds = time.time() - started
+    unrun = list(pending)
+    if not args.seeds and unrun:
+        print("sequence_fuzz failed: the deadline left %d of the fixed seeds unrun (%s; %d run, %.0f s)"
+              % (len(unrun), " ".join(str(s) for s in unrun), ran, seconds))
+        return 1
     if failed:
         print("sequence_fuzz failed: seeds %s (%d seeds run, %.0f s)" % (" ".join(str(s) for s, _ in failed), ran,
                                                                         seconds))

@@ -22,38 +22,45 @@ NEW = re.compile(r"(?:^|[\s(,])(?:[\w:<>]+\s*\*\s*|auto\s*\*?\s*)?([A-Za-z_]\w*)
 WINDOW = 8
 
 
-def findings(root):
+def sources(root):
+    """Each engine and binding source below root: its path relative to root and its lines."""
     for top in DIRS:
         for folder, _, files in os.walk(os.path.join(root, top)):
             for name in sorted(files):
                 if not name.endswith(ENDINGS):
                     continue
                 path = os.path.join(folder, name)
-                rel = os.path.relpath(path, root)
                 with open(path, encoding="utf-8", errors="replace") as f:
-                    lines = f.read().split("\n")
-                for i, line in enumerate(lines):
-                    if line.lstrip().startswith(("//", "*", "/*")):
-                        continue
-                    m = NEW.search(line)
-                    if not m:
-                        continue
-                    var, cls = m.group(1), m.group(2)
-                    if var.startswith(("m_", "s_", "_")) or var.endswith("_") or var[0].isupper():
-                        continue
-                    window = []
-                    for later in lines[i + 1:i + 1 + WINDOW]:
-                        if later.startswith("}"):
-                            break
-                        window.append(later)
-                    after = "\n".join(window)
-                    if re.search(r"\b%s\s*(->|\.)\s*init\w*\s*\(" % re.escape(var), after):
-                        yield rel, i + 1, cls
+                    yield os.path.relpath(path, root), f.read().split("\n")
 
 
-def main():
+def findings(root):
+    for rel, lines in sources(root):
+        for i, line in enumerate(lines):
+            if line.lstrip().startswith(("//", "*", "/*")):
+                continue
+            m = NEW.search(line)
+            if not m:
+                continue
+            var, cls = m.group(1), m.group(2)
+            if var.startswith(("m_", "s_", "_")) or var.endswith("_") or var[0].isupper():
+                continue
+            window = []
+            for later in lines[i + 1:i + 1 + WINDOW]:
+                if later.startswith("}"):
+                    break
+                window.append(later)
+            after = "\n".join(window)
+            if re.search(r"\b%s\s*(->|\.)\s*init\w*\s*\(" % re.escape(var), after):
+                yield rel, i + 1, cls
+
+
+def run(name, doc, findings):
+    """The command of a check: SOURCE_ROOT ALLOW_LIST. findings(root) yields (key, message)
+    pairs; a key the allow-list's "key  why" lines lack fails with its message, as does an
+    allowed key no longer found."""
     if len(sys.argv) != 3:
-        print(__doc__.strip().split("\n\n")[1])
+        print(doc.strip().split("\n\n")[1])
         return 2
     root, allow_path = sys.argv[1], sys.argv[2]
     allowed = set()
@@ -65,21 +72,26 @@ def main():
                 allowed.add(key)
     bad = []
     seen = set()
-    for rel, number, cls in findings(root):
-        key = "%s: %s" % (rel, cls)
+    for key, message in findings(root):
         seen.add(key)
         if key not in allowed:
-            bad.append("%s:%d: new %s then init by hand (use ccCreateIfInit)" % (rel, number, cls))
+            bad.append(message)
     stale = sorted(a for a in allowed if a not in seen)
     for line in bad:
         print(line)
     for a in stale:
         print("%s: allowed but no longer found (remove the line)" % a)
     if bad or stale:
-        print("check_creates failed")
+        print("%s failed" % name)
         return 1
-    print("check_creates ok")
+    print("%s ok" % name)
     return 0
+
+
+def main():
+    return run("check_creates", __doc__,
+               lambda root: (("%s: %s" % (rel, cls), "%s:%d: new %s then init by hand (use ccCreateIfInit)"
+                              % (rel, number, cls)) for rel, number, cls in findings(root)))
 
 
 if __name__ == "__main__":

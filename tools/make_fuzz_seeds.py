@@ -25,6 +25,20 @@ def write(target, name, data):
         f.write(data if isinstance(data, bytes) else data.encode())
 
 
+def kept_bytes_plist():
+    # What the writer makes of texts XML cannot hold as they stand: CR as a reference, control
+    # characters, NUL and bytes that are not UTF-8 as base64 in an element flagged so.
+    def b64(raw):
+        return base64.b64encode(raw).decode()
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n    <dict>\n'
+            "        <key>v</key>\n        <string>line1&#13;\nline2&#13;end</string>\n"
+            "        <key>name&#13;</key>\n        <string>kept</string>\n"
+            '        <key encoding="base64">%s</key>\n        <string encoding="base64">%s</string>\n'
+            '        <key>list</key>\n        <array>\n            <string encoding="base64">%s</string>\n'
+            "            <string> \t\n </string>\n        </array>\n    </dict>\n</plist>\n"
+            % (b64(b"k\x01"), b64(b"a\x00b\x1f\xff"), b64(bytes(range(256)))))
+
+
 def binary_plist():
     # { "a": 1, "b": [true, "x"] } in the binary form: offsets of 1 byte, refs of 1 byte.
     objects = [
@@ -672,6 +686,7 @@ def main():
           "<key>r</key><real>0.5</real><key>ok</key><true/><key>when</key><date>2026-01-02T03:04:05Z</date>"
           "<key>raw</key><data>AAEC</data><key>list</key><array><string>x</string><dict/></array>"
           "</dict></plist>\n")
+    write("fuzz_plist_xml", "kept-bytes.plist", kept_bytes_plist())
     write("fuzz_plist_binary", "dict.bplist", binary_plist())
     with open(os.path.join(TOP, "tests", "fixtures", "fonts", "tiny.fnt"), "rb") as f:
         write("fuzz_bmfont", "tiny.fnt", f.read())

@@ -423,7 +423,13 @@ size_t AssetsManager::downLoadPackage(void* ptr, size_t size, size_t nmemb, void
         return 0;  // ends the transfer as failed
     }
     manager->m_packageBytes += n;
-    return std::fwrite(ptr, size, nmemb, manager->m_packageFile);
+    errno = 0;
+    const size_t written = std::fwrite(ptr, size, nmemb, manager->m_packageFile);
+    if (written != nmemb && !manager->m_packageWriteError)
+    {
+        manager->m_packageWriteError = errno ? errno : EIO;  // a short count ends the transfer
+    }
+    return written;
 }
 
 int AssetsManager::assetsManagerProgressFunc(void* ptr, double totalToDownload, double nowDownloaded, double,
@@ -480,6 +486,7 @@ bool AssetsManager::downLoad()
     m_packageFile = fp;
     m_packageBytes = 0;
     m_packageTooLarge = false;
+    m_packageWriteError = 0;
     curl_easy_setopt(m_curl, CURLOPT_URL, m_packageUrl.c_str());
     curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &AssetsManager::downLoadPackage);
     curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
@@ -492,9 +499,24 @@ bool AssetsManager::downLoad()
     long status = 0;
     curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
     releaseCurl();
-    bool closed = std::fclose(fp) == 0;
+    // What stdio still buffers is written here: a full disk may show only now.
+    if (std::fflush(fp) != 0 && !m_packageWriteError)
+    {
+        m_packageWriteError = errno ? errno : EIO;
+    }
+    if (std::fclose(fp) != 0 && !m_packageWriteError)
+    {
+        m_packageWriteError = errno ? errno : EIO;
+    }
     m_packageFile = nullptr;
-    if (res != CURLE_OK || !isSuccessStatus(status) || !closed)
+    if (m_packageWriteError)
+    {
+        // The package file cannot be written (a full disk): the event of a file that cannot be made.
+        sendErrorMessage(kCreateFile);
+        CCLog("can not write file %s (%s)", outFileName.c_str(), std::strerror(m_packageWriteError));
+        return false;
+    }
+    if (res != CURLE_OK || !isSuccessStatus(status))
     {
         sendErrorMessage(kNetwork);
         CCLog("error when download package");

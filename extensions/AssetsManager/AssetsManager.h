@@ -134,6 +134,8 @@ private:
     void checkStoragePath();
     std::string tempPackagePath() const;
     void releaseCurl();
+    /** True, with a log line, when a URL holds CR, LF or a zero byte. */
+    bool urlsRefused() const;
     void joinWorker();
     void run();
     /** The entry name's destination below the storage path, or "" when it is refused. */
@@ -186,6 +188,7 @@ private:
     unsigned long long m_packageBytes = 0;
     unsigned long long m_unpackedBytes = 0;
     bool m_packageTooLarge = false;
+    int m_packageWriteError = 0;  // errno of the package file's first failed write
     FILE* m_packageFile = nullptr;
 };
 

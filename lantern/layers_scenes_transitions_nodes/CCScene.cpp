@@ -92,9 +92,8 @@ void CCScene::onExit()
     if (m_touchTargets->count() > 0 && m_liveTouches->count() > 0)
     {
         CCObjectHold hold(this);
-        CCSet* touches = m_liveTouches->copy();
-        dispatchingTouchEvent(touches, nullptr, kPhaseCancelled);
-        touches->release();
+        CCScopedRef<CCSet> touches(m_liveTouches->copy());
+        dispatchingTouchEvent(touches.get(), nullptr, kPhaseCancelled);
     }
     m_touchTargets->removeAllObjects();
     m_touchingIds.clear();

@@ -23,23 +23,6 @@ NS_CC_BEGIN
 CCFileUtils* CCFileUtils::s_sharedFileUtils = nullptr;
 static bool s_bPopupNotify = true;
 
-namespace {
-
-// Why the file at path could not be read; openError is errno from opening it (0 when it opened).
-std::string readFailureCause(const std::string& path, int openError)
-{
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? "no such file" : std::strerror(errno);
-    if (S_ISDIR(st.st_mode))
-        return "a directory";
-    if (!S_ISREG(st.st_mode))
-        return "not a regular file";
-    return openError ? std::strerror(openError) : "too large to hold in memory";
-}
-
-}  // namespace
-
 void CCFileUtils::purgeFileUtils()
 {
     CC_SAFE_DELETE(s_sharedFileUtils);
@@ -105,7 +88,10 @@ unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* psz
         delete[] pBuffer;
         *pSize = 0;
         std::string msg = "Get data from file(";
-        msg.append(pszFileName).append(") failed! (").append(readFailureCause(fullPath, openError)).append(")");
+        msg.append(pszFileName)
+            .append(") failed! (")
+            .append(host::HostFiles::readFailureCause(fullPath, openError))
+            .append(")");
         CCLog("%s", msg.c_str());
         return nullptr;
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cocoa/CCDictionary.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "shaders/CCGLProgram.h"
 #include "shaders/ccGLStateCache.h"
 #include "shaders/ccShaders.h"
@@ -131,16 +132,15 @@ void CCShaderCache::loadDefaultShaders()
 
 CCGLProgram* CCShaderCache::storeDefaultShader(int type, bool deferred)
 {
-    CCGLProgram* program = new CCGLProgram();
+    CCScopedRef<CCGLProgram> program(new CCGLProgram());
     if (deferred) {
         program->deferBuild(buildDefaultShader, type);
     } else {
-        buildDefaultShader(program, type);
+        buildDefaultShader(program.get(), type);
     }
-    m_pPrograms->setObject(program, kDefaultShaders[type].key);
-    program->release();
+    m_pPrograms->setObject(program.get(), kDefaultShaders[type].key);
     m_uPendingDefaults &= ~(1u << type);
-    return program;
+    return program.get();  // the cache holds it
 }
 
 void CCShaderCache::loadDefaultShader(CCGLProgram* program, int type)

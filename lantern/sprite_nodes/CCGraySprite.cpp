@@ -1,6 +1,7 @@
 #include "sprite_nodes/CCGraySprite.h"
 
 #include "CCDirector.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "platform/CCGL.h"
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
@@ -10,17 +11,7 @@ NS_CC_BEGIN
 
 namespace {
 
-template <typename Init>
-CCGraySprite* made(Init init)
-{
-    CCGraySprite* sprite = new CCGraySprite();
-    if (init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
-}
+template <typename Init> CCGraySprite* made(Init init) { return ccCreateIfInit<CCGraySprite>(init); }
 
 }  // namespace
 

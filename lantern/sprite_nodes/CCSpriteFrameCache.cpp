@@ -6,6 +6,7 @@
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCNS.h"
 #include "cocoa/CCString.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "platform/CCFileUtils.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "textures/CCTexture2D.h"
@@ -90,7 +91,8 @@ void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
         if (!frameDict || !name) continue;
         if (m_pSpriteFrames->objectForKey(name)) continue;
 
-        CCSpriteFrame* frame = new CCSpriteFrame();
+        CCScopedRef<CCSpriteFrame> held(new CCSpriteFrame());
+        CCSpriteFrame* frame = held.get();
         if (format == 0)
         {
             int ow = std::abs(frameDict->valueForKey("originalWidth")->intValue());
@@ -143,7 +145,6 @@ void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
                                    rotated, spriteOffset, sourceSize);
         }
         m_pSpriteFrames->setObject(frame, name);
-        frame->release();
     }
 }
 
@@ -151,11 +152,11 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* pszPlist, CCTexture
 {
     if (!pszPlist) return;
     if (m_pLoadedFileNames->count(pszPlist)) return;
-    CCDictionary* dict = readPlist(pszPlist);
+    // Released however the call ends: a refused format unwinds as a Lua error.
+    CCScopedRef<CCDictionary> dict(readPlist(pszPlist));
     if (!dict) return;
-    addSpriteFramesWithDictionary(dict, pobTexture);
+    addSpriteFramesWithDictionary(dict.get(), pobTexture);
     m_pLoadedFileNames->insert(pszPlist);
-    dict->release();
 }
 
 void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist, const char* textureFileName)
@@ -172,7 +173,7 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* pszPlist)
 {
     CCAssertOrReturn(pszPlist, "plist filename should not be NULL");
     if (m_pLoadedFileNames->count(pszPlist)) return;
-    CCDictionary* dict = readPlist(pszPlist);
+    CCScopedRef<CCDictionary> dict(readPlist(pszPlist));
     if (!dict) return;
 
     std::string texturePath;
@@ -195,14 +196,13 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* pszPlist)
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str());
     if (texture)
     {
-        addSpriteFramesWithDictionary(dict, texture);
+        addSpriteFramesWithDictionary(dict.get(), texture);
         m_pLoadedFileNames->insert(pszPlist);
     }
     else
     {
         CCLog("lantern: CCSpriteFrameCache: Couldn't load texture");
     }
-    dict->release();
 }
 
 void CCSpriteFrameCache::addSpriteFrame(CCSpriteFrame* pobFrame, const char* pszFrameName)
@@ -266,11 +266,10 @@ void CCSpriteFrameCache::removeSpriteFrameByName(const char* pszName)
 void CCSpriteFrameCache::removeSpriteFramesFromFile(const char* plist)
 {
     if (!plist) return;
-    CCDictionary* dict = readPlist(plist);
+    CCScopedRef<CCDictionary> dict(readPlist(plist));
     if (!dict) return;
-    removeSpriteFramesFromDictionary(dict);
+    removeSpriteFramesFromDictionary(dict.get());
     m_pLoadedFileNames->erase(plist);
-    dict->release();
 }
 
 void CCSpriteFrameCache::removeSpriteFramesFromDictionary(CCDictionary* dictionary)

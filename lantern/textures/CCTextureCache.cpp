@@ -188,9 +188,8 @@ void finishRequest(CCTextureCache* cache, _AsyncStruct* request, CCTexture2D* te
     }
     else if (!texture && target && request->failed)
     {
-        CCString* path = new CCString(request->filename);
-        (target->*request->failed)(path);
-        path->release();
+        CCScopedRef<CCString> path(new CCString(request->filename));
+        (target->*request->failed)(path.get());
     }
     if (target)
     {
@@ -354,15 +353,14 @@ static CCTexture2D* addCompressedImage(CCDictionary* textures, const char* path,
         return texture;
     }
     std::string fullpath = CCFileUtils::sharedFileUtils()->fullPathForFilename(key.c_str());
-    texture = new CCTexture2D();
-    if ((texture->*init)(fullpath.c_str()))
+    texture = ccNewIfInit<CCTexture2D>([&](CCTexture2D* p) { return (p->*init)(fullpath.c_str()); });
+    if (texture)
     {
         textures->setObject(texture, key);
         texture->autorelease();
         return texture;
     }
     CCLog("lantern: Couldn't add %s:%s in CCTextureCache", kind, key.c_str());
-    texture->release();
     return nullptr;
 }
 

@@ -338,9 +338,9 @@ void CCTMXMapInfo::startTile(const Attributes& atts)
         return;
     }
     setParentGID(tileset->m_uFirstGid + static_cast<unsigned int>(atoi(valueForKey("id", atts))));
-    CCDictionary* dict = new CCDictionary();
-    m_pTileProperties->setObject(dict, static_cast<intptr_t>(getParentGID()));
-    dict->release();
+    // Held: a script's tile properties may be keyed by text, which refuses an integer key.
+    CCScopedRef<CCDictionary> dict(new CCDictionary());
+    m_pTileProperties->setObject(dict.get(), static_cast<intptr_t>(getParentGID()));
     setParentElement(TMXPropertyTile);
 }
 

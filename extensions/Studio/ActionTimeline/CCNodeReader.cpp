@@ -427,9 +427,11 @@ CCNode* NodeReader::loadParticle(const rapidjson::Value& json, CCNode* parent)
 CCNode* NodeReader::loadWidget(const rapidjson::Value& json, CCNode* parent)
 {
     (void)parent;
-    lantern::extension::WidgetPropertiesReader0300* reader = new lantern::extension::WidgetPropertiesReader0300();
+    // Deleted however the read ends: a damaged file's assertion unwinds.
+    std::unique_ptr<lantern::extension::WidgetPropertiesReader0300> reader(
+        new lantern::extension::WidgetPropertiesReader0300());
     lantern::ui::Widget* widget = reader->widgetFromJsonDictionary(json);
-    delete reader;
+    reader.reset();
     if (widget == nullptr)
         return nullptr;
     initNode(widget, json);

@@ -1,5 +1,7 @@
 #include "external/extra/crypto/CCCrypto.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,10 +9,12 @@
 #include <new>
 
 #include <openssl/evp.h>
+#include <unistd.h>
 
 #include "external/extra/crypto/base64/Base64.h"
 #include "external/extra/helper/LuaResultState.h"
 #include "platform/CCCommon.h"
+#include "platform/linux/HostFiles.h"
 #include "support/xxtea/xxtea.h"
 
 namespace lantern {
@@ -52,6 +56,11 @@ const char* cipherStatusText(int status)
 struct CipherContextFree
 {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+
+struct DigestContextFree
+{
+    void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
 };
 
 // AES-256-ECB with PKCS#7 padding into out (room for inLength + 16 bytes).
@@ -265,30 +274,47 @@ void CCCrypto::MD5(const void* input, int inputLength, unsigned char* output)
 
 bool CCCrypto::MD5File(const char* path, unsigned char* output)
 {
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f)
+    if (!path)
     {
         return false;
     }
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_md5(), nullptr) == 1;
-    unsigned char chunk[1024];
-    size_t n = 0;
-    while (ok && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+    // Regular files only, opened without waiting on a pipe; read up to the size they had when
+    // opened, so that one still being written ends.
+    uint64_t size = 0;
+    const int fd = host::HostFiles::openRegularFile(path, &size);
+    int readError = fd < 0 ? errno : 0;
+    std::unique_ptr<EVP_MD_CTX, DigestContextFree> ctx(fd >= 0 ? EVP_MD_CTX_new() : nullptr);
+    bool ok = ctx && EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) == 1;
+    unsigned char chunk[65536];
+    uint64_t left = size;
+    while (ok && left > 0)
     {
-        ok = EVP_DigestUpdate(ctx, chunk, n) == 1;
+        const size_t want = left < sizeof chunk ? static_cast<size_t>(left) : sizeof chunk;
+        errno = 0;
+        const size_t n = host::HostFiles::readFully(fd, chunk, want);
+        if (n == 0)
+        {
+            readError = errno;
+            ok = readError == 0;  // the file got shorter: what is there is digested
+            break;
+        }
+        ok = EVP_DigestUpdate(ctx.get(), chunk, n) == 1;
+        left -= n;
     }
-    ok = ok && !std::ferror(f);
-    std::fclose(f);
+    if (fd >= 0)
+    {
+        ::close(fd);
+    }
     unsigned char digest[16];
     unsigned int len = 0;
-    ok = ok && EVP_DigestFinal_ex(ctx, digest, &len) == 1;
-    EVP_MD_CTX_free(ctx);
-    if (ok)
+    ok = ok && EVP_DigestFinal_ex(ctx.get(), digest, &len) == 1;
+    if (!ok)
     {
-        std::memcpy(output, digest, sizeof digest);
+        CCLog("[CCCrypto] MD5File(%s) failed! (%s)", path, host::HostFiles::readFailureCause(path, readError).c_str());
+        return false;
     }
-    return ok;
+    std::memcpy(output, digest, sizeof digest);
+    return true;
 }
 
 char* CCCrypto::bin2hex(const unsigned char* input, int length)

@@ -1,7 +1,9 @@
 #include "platform/linux/HostDefaultsStore.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/CCCommon.h"
 #include "platform/CCTime.h"
@@ -187,11 +189,25 @@ bool HostDefaultsStore::flush()
     {
         return true;
     }
-    if (!PlistXmlWriter::writeFile(m_values, m_path))
+    int cause = 0;
+    if (!PlistXmlWriter::writeFile(m_values, m_path, &cause))
     {
-        CCLog("cannot write user defaults to %s", m_path.c_str());
         HostFiles::removeStaleTemporaries(m_path);
+        cause = cause ? cause : EIO;
+        // Said once per cause: a frame loop retries a failing save.
+        if (cause != m_saveFailure)
+        {
+            CCLog("cannot write user defaults to %s (%s)", m_path.c_str(), std::strerror(cause));
+            m_saveFailure = cause;
+        }
+        // The next save when due is one interval on.
+        m_dirtySince = CCTime::monotonicSeconds();
         return false;
+    }
+    if (m_saveFailure)
+    {
+        CCLog("user defaults written to %s again", m_path.c_str());
+        m_saveFailure = 0;
     }
     m_dirty = false;
     return true;

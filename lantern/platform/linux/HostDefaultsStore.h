@@ -50,7 +50,9 @@ public:
     void setString(const std::string& key, const std::string& value);
     void remove(const std::string& key);
 
-    /** Writes unsaved changes now; true when the file holds every value. */
+    /** Writes unsaved changes now; true when the file holds every value. A failing save is
+     *  logged once, and again when its cause changes; the first save that works after one
+     *  is logged too. */
     bool flush();
     /** Saves when dirty and the last change is at least interval seconds older than now. */
     bool flushIfDueAt(double nowSeconds, double intervalSeconds);
@@ -66,6 +68,7 @@ private:
     PlistValue m_values = PlistValue::makeDictionary();
     bool m_dirty = false;
     double m_dirtySince = 0;
+    int m_saveFailure = 0;  // errno of the last save when it failed, else 0
 };
 
 }  // namespace host

@@ -67,16 +67,24 @@ std::string directoryOf(const std::string& path)
 
 }  // namespace
 
-bool HostFiles::writeAtomically(const std::string& path, const std::string& bytes)
+bool HostFiles::writeAtomically(const std::string& path, const std::string& bytes, int* error)
 {
-    return writeAtomically(path, bytes.data(), bytes.size());
+    return writeAtomically(path, bytes.data(), bytes.size(), error);
 }
 
-bool HostFiles::writeAtomically(const std::string& path, const void* data, size_t size)
+bool HostFiles::writeAtomically(const std::string& path, const void* data, size_t size, int* error)
 {
+    int failure = 0;
+    auto fail = [&](int cause) {
+        if (error)
+        {
+            *error = cause;
+        }
+        return false;
+    };
     if (path.empty() || path.back() == '/')
     {
-        return false;
+        return fail(EISDIR);
     }
     std::string templ = path + kTemporaryTag + std::string(kTemporaryRandomLength, 'X');
     std::vector<char> name(templ.begin(), templ.end());
@@ -84,11 +92,16 @@ bool HostFiles::writeAtomically(const std::string& path, const void* data, size_
     int fd = mkstemp(name.data());
     if (fd < 0)
     {
-        return false;
+        return fail(errno);
     }
     bool ok = writeAll(fd, static_cast<const char*>(data), size) && fchmod(fd, newFileMode()) == 0
               && fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    failure = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok)
+    {
+        ok = false;
+        failure = errno;
+    }
     if (ok && std::rename(name.data(), path.c_str()) == 0)
     {
         int dfd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -99,8 +112,12 @@ bool HostFiles::writeAtomically(const std::string& path, const void* data, size_
         }
         return true;
     }
+    if (ok)
+    {
+        failure = errno;
+    }
     ::unlink(name.data());
-    return false;
+    return fail(failure);
 }
 
 int HostFiles::removeStaleTemporaries(const std::string& path)
@@ -159,6 +176,24 @@ int HostFiles::openRegularFile(const std::string& path, uint64_t* size)
         *size = static_cast<uint64_t>(st.st_size);
     }
     return fd;
+}
+
+std::string HostFiles::readFailureCause(const std::string& path, int readError)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+    {
+        return errno == ENOENT ? "no such file" : std::strerror(errno);
+    }
+    if (S_ISDIR(st.st_mode))
+    {
+        return "a directory";
+    }
+    if (!S_ISREG(st.st_mode))
+    {
+        return "not a regular file";
+    }
+    return readError ? std::strerror(readError) : "too large to hold in memory";
 }
 
 size_t HostFiles::readFully(int fd, void* buffer, size_t size)

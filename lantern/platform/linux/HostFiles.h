@@ -13,9 +13,10 @@ class HostFiles
 public:
     /** Replaces the file at path with the bytes: written to a temporary file in the same
      *  directory (named path + ".tmpXXXXXX"), synced, then renamed over the old one with the
-     *  mode the process umask gives new files. On failure the old file is untouched. */
-    static bool writeAtomically(const std::string& path, const std::string& bytes);
-    static bool writeAtomically(const std::string& path, const void* data, size_t size);
+     *  mode the process umask gives new files. On failure the old file is untouched and
+     *  *error (when given) receives the errno of the step that failed. */
+    static bool writeAtomically(const std::string& path, const std::string& bytes, int* error = nullptr);
+    static bool writeAtomically(const std::string& path, const void* data, size_t size, int* error = nullptr);
     /** Removes the temporary files that writeAtomically leaves beside path when the process
      *  dies mid-write. Answers how many were removed. */
     static int removeStaleTemporaries(const std::string& path);
@@ -24,6 +25,10 @@ public:
     /** Opens a regular file for reading without ever blocking on a pipe or device: -1 for
      *  anything else. *size receives the file's size. The caller closes the descriptor. */
     static int openRegularFile(const std::string& path, uint64_t* size);
+    /** Why path could not be opened or read, for a log line: "no such file", "a directory",
+     *  "not a regular file", else the text of readError (errno of the failed open or read; 0
+     *  when it opened and read, which leaves "too large to hold in memory"). */
+    static std::string readFailureCause(const std::string& path, int readError);
     /** Reads up to size bytes from fd into buffer; answers the count read (short at end of file). */
     static size_t readFully(int fd, void* buffer, size_t size);
     /** The size of a regular file; false for anything else or a missing file. */

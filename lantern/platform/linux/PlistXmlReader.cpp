@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/linux/PlistXmlWriter.h"
 #include "support/base64.h"
 
 namespace lantern {
@@ -31,6 +32,43 @@ bool isBlank(const char* s)
     return *s == '\0';
 }
 
+bool decodeBase64(const char* text, std::string& out)
+{
+    unsigned char* bytes = nullptr;
+    int n = base64Decode(reinterpret_cast<const unsigned char*>(text), static_cast<unsigned int>(std::strlen(text)),
+                         &bytes);
+    if (!bytes)
+    {
+        return false;
+    }
+    out.assign(reinterpret_cast<char*>(bytes), static_cast<size_t>(n));
+    delete[] bytes;
+    return true;
+}
+
+// The text of a string or key element; one flagged encoding="base64" (what the writer makes of
+// a text XML cannot hold) is decoded.
+bool textElement(const tinyxml2::XMLElement* e, std::string& out, std::string& error)
+{
+    const char* encoding = e->Attribute(PlistXmlWriter::kEncodingAttribute);
+    if (!encoding)
+    {
+        out = textOf(e);
+        return true;
+    }
+    if (std::strcmp(encoding, PlistXmlWriter::kBase64Encoding) != 0)
+    {
+        error = std::string("unknown encoding \"") + encoding + "\" of <" + e->Name() + ">";
+        return false;
+    }
+    if (!decodeBase64(textOf(e), out))
+    {
+        error = std::string("bad base64 in <") + e->Name() + ">";
+        return false;
+    }
+    return true;
+}
+
 bool parseValue(const tinyxml2::XMLElement* e, int depth, PlistValue& out, std::string& error);
 
 bool parseDictionary(const tinyxml2::XMLElement* e, int depth, PlistValue& out, std::string& error)
@@ -50,12 +88,12 @@ bool parseDictionary(const tinyxml2::XMLElement* e, int depth, PlistValue& out, 
             error = std::string("key \"") + textOf(k) + "\" has no value";
             return false;
         }
+        std::string key;
         PlistValue value;
-        if (!parseValue(v, depth + 1, value, error))
+        if (!textElement(k, key, error) || !parseValue(v, depth + 1, value, error))
         {
             return false;
         }
-        std::string key = textOf(k);
         auto found = index.find(key);
         if (found != index.end())
         {
@@ -100,7 +138,12 @@ bool parseValue(const tinyxml2::XMLElement* e, int depth, PlistValue& out, std::
     }
     if (std::strcmp(name, "string") == 0)
     {
-        out = PlistValue::makeString(text);
+        std::string value;
+        if (!textElement(e, value, error))
+        {
+            return false;
+        }
+        out = PlistValue::makeString(value);
         return true;
     }
     if (std::strcmp(name, "integer") == 0)
@@ -153,16 +196,13 @@ bool parseValue(const tinyxml2::XMLElement* e, int depth, PlistValue& out, std::
     }
     if (std::strcmp(name, "data") == 0)
     {
-        unsigned char* bytes = nullptr;
-        int n = base64Decode(reinterpret_cast<const unsigned char*>(text),
-                             static_cast<unsigned int>(std::strlen(text)), &bytes);
-        if (!bytes)
+        std::string bytes;
+        if (!decodeBase64(text, bytes))
         {
             error = "bad base64 in <data>";
             return false;
         }
-        out = PlistValue::makeData(std::string(reinterpret_cast<char*>(bytes), static_cast<size_t>(n)));
-        delete[] bytes;
+        out = PlistValue::makeData(bytes);
         return true;
     }
     error = std::string("unknown element <") + name + ">";

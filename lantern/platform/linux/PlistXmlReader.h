@@ -10,7 +10,8 @@ namespace lantern {
 namespace host {
 
 /** Reads XML property lists: a "plist" root holding one value element (a bare value
- *  element as the root is accepted too). */
+ *  element as the root is accepted too). A string or key element flagged encoding="base64"
+ *  holds its text in base64 (PlistXmlWriter's form of a text XML cannot hold). */
 class PlistXmlReader
 {
 public:

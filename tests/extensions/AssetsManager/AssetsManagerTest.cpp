@@ -485,6 +485,25 @@ TEST_F(AssetsManagerTest, InvalidSettingsStartNothing)
     EXPECT_STREQ(manager->getStoragePath(), "/some/dir/");
 }
 
+// A URL goes into a request line (and the log): one holding CR or LF starts nothing.
+TEST_F(AssetsManagerTest, UrlsThatWouldEndALineStartNothing)
+{
+    const std::string version = server.url("/version"), package = server.url("/pkg.zip");
+    const std::string injected = server.url("/version\r\nX-Injected: yes");
+    for (const auto& urls : {std::make_pair(injected, package), std::make_pair(version, package + "\n")})
+    {
+        manager->setVersionFileUrl(urls.first.c_str());
+        manager->setPackageUrl(urls.second.c_str());
+        test::StdoutCapture out;
+        manager->update();
+        EXPECT_FALSE(manager->isUpdating());
+        EXPECT_FALSE(manager->checkUpdate());
+        EXPECT_NE(out.finish().find("AssetsManager: the version file url or the package url holds CR, LF or a zero byte"),
+                  std::string::npos);
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
 // The log says which address failed and why: curl's code with its text, or the HTTP status.
 TEST_F(AssetsManagerTest, VersionFetchFailuresNameTheAddressAndTheCause)
 {
@@ -524,6 +543,37 @@ TEST_F(AssetsManagerTest, TheStorageFolderIsMadeWhenMissing)
     EXPECT_EQ(updateAndWait(), "errorCreateFile");
     const std::string log = out.finish();
     EXPECT_NE(log.find("can not create the storage folder " + blocked + ": "), std::string::npos) << log;
+}
+
+// A package that cannot be written (a full disk) is a file that cannot be made, not a network
+// failure; small and large packages fail so, whether the first write or the last flush fails.
+TEST_F(AssetsManagerTest, APackageThatCannotBeWrittenIsErrorCreateFile)
+{
+    const struct
+    {
+        const char* name;
+        std::string package;
+    } cases[] = {
+        {"smaller than a buffer", ZipArchiveBuilder::build({{"a.txt", "alpha"}})},
+        {"many buffers", ZipArchiveBuilder::build({{"a.txt", std::string(300000, 'x')}}, false)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        setPackage(c.package);
+        ASSERT_EQ(symlink("/dev/full", tempPackage().c_str()), 0);
+        test::StdoutCapture out;
+        EXPECT_EQ(updateAndWait(), "errorCreateFile");
+        const std::string log = out.finish();
+        EXPECT_NE(log.find("can not write file " + tempPackage() + " (No space left on device)"), std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("error when download package"), std::string::npos) << log;
+        expectNothingInstalled();
+        EXPECT_FALSE(exists(tempPackage()));
+    }
+    // Room again: the next update installs.
+    EXPECT_EQ(updateAndWait(), "success");
+    EXPECT_EQ(test::readFile(storage + "a.txt"), std::string(300000, 'x'));
 }
 
 TEST_F(AssetsManagerTest, DestroyingDuringDownloadStopsTheWorker)

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <stdexcept>
+
 #include "cocoa/CCDictionary.h"
+#include "cocoa/CCObjectCensus.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "SpriteSheetSupport.h"
 #include "support/ScopedLogLevel.h"
@@ -158,6 +162,34 @@ TEST_F(SpriteFrameCacheTest, UnreadableOrUnsupportedPlistsChangeNothing)
     writePlist("bad.plist", dict("frames", dict("ok", str("x", "1"))));
     cache()->addSpriteFramesWithFile(notPlist.c_str());
     EXPECT_NE(nullptr, frame("ok"));
+}
+
+// The refusal of a format is an assertion, which a script sees as a Lua error that unwinds: the
+// property list read for the call goes with it, however often it is tried.
+TEST_F(SpriteFrameCacheTest, ARefusedFormatThatUnwindsLeavesNothingBehind)
+{
+    writePng("nine.png");
+    const std::string format9 = sheet("nine", 9, dict("q", str("frame", "{{0,0},{1,1}}")));
+    const std::string texture = dir.file("nine.png");
+    lantern::test::RecordingScriptEngine* engine = lantern::test::RecordingScriptEngine::install();
+    engine->onCall = [](const lantern::test::RecordingScriptEngine::Call& c) {
+        if (c.name == "handleAssert")
+            throw std::runtime_error(c.str);
+    };
+    CCTextureCache::sharedTextureCache()->addImage(texture.c_str());
+    cache();
+    CCObjectCensus::enable();
+    CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
+    const std::map<std::string, int> before = CCObjectCensus::counts();
+    for (int i = 0; i < 20; i++)
+    {
+        EXPECT_THROW(cache()->addSpriteFramesWithFile(format9.c_str()), std::runtime_error);
+        EXPECT_THROW(cache()->addSpriteFramesWithFile(format9.c_str(), texture.c_str()), std::runtime_error);
+    }
+    CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
+    EXPECT_EQ(CCObjectCensus::difference(before, CCObjectCensus::counts()), "");
+    engine->onCall = nullptr;
+    EXPECT_EQ(nullptr, frame("q"));
 }
 
 TEST_F(SpriteFrameCacheTest, LookupsAndRemovals)

@@ -13,6 +13,7 @@
 #include "external/extra/native/CCAlertViewDelegate.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
+#include "platform/linux/HostFiles.h"
 #include "script_support/CCScriptSupport.h"
 #include "scripting/lua/lantern_support/CCLuaEngine.h"
 #include "support/ShutdownRegistry.h"
@@ -297,11 +298,13 @@ std::string CCNativeLinux::getOpenUDID()
         return m_udid;
     }
     const std::string path = CCFileUtils::sharedFileUtils()->getWritablePath() + kDeviceIdFile;
-    if (FILE* fp = std::fopen(path.c_str(), "rb"))
+    // A regular file only, and never a wait on a pipe standing under the name, either way.
+    const int in = host::HostFiles::openRegularFile(path, nullptr);
+    if (in >= 0)
     {
         char text[kUuidLength + 2] = {};
-        size_t n = std::fread(text, 1, kUuidLength + 1, fp);
-        std::fclose(fp);
+        const size_t n = host::HostFiles::readFully(in, text, kUuidLength + 1);
+        ::close(in);
         std::string stored(text, n);
         if (isUuid(stored))
         {
@@ -310,7 +313,7 @@ std::string CCNativeLinux::getOpenUDID()
         }
     }
     std::string made = randomUuid();
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0 || write(fd, made.data(), made.size()) != static_cast<ssize_t>(made.size()))
     {
         CCLog("CCNative::getOpenUDID() can not keep the identifier in %s", path.c_str());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -93,6 +95,33 @@ TEST_F(CCCryptoTest, Md5OfFilesInChunksAndNilForAnUnreadableFile)
     EXPECT_FALSE(CCCrypto::MD5File(dir.file("missing").c_str(), untouched));
     EXPECT_EQ(untouched[0], 0xAB);
     EXPECT_EQ(result(CCCrypto::MD5FileLua(dir.file("missing").c_str(), lua.L)), "nil");
+}
+
+// What is not a regular file is refused at once, named in the log: a pipe with no writer, a
+// link to an endless device, a folder.
+TEST_F(CCCryptoTest, Md5OfWhatIsNotARegularFileIsNilAtOnce)
+{
+    test::TempDir dir;
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = dir.file("zero");
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    const struct
+    {
+        std::string path;
+        const char* cause;
+    } cases[] = {{fifo, "not a regular file"},
+                 {zero, "not a regular file"},
+                 {dir.path(), "a directory"},
+                 {dir.file("missing"), "no such file"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        test::StdoutCapture out;
+        EXPECT_EQ(result(CCCrypto::MD5FileLua(c.path.c_str(), lua.L)), "nil");
+        const std::string log = out.finish();
+        EXPECT_NE(log.find("[CCCrypto] MD5File(" + c.path + ") failed! (" + c.cause + ")"), std::string::npos) << log;
+    }
 }
 
 TEST_F(CCCryptoTest, Base64Rfc4648VectorsBothWays)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -170,6 +173,17 @@ TEST_F(CCNativeTest, DeviceHelpers)
     EXPECT_EQ(test::readFile(dirs.dataDir() + "lantern-device-id"), udid);
     CCNativeLinux::purgeSharedInstance();
     EXPECT_EQ(CCNative::getOpenUDID(), udid);  // kept across runs
+    // A pipe in the file's place is neither read nor written: the call returns a fresh one.
+    ASSERT_EQ(unlink((dirs.dataDir() + "lantern-device-id").c_str()), 0);
+    ASSERT_EQ(mkfifo((dirs.dataDir() + "lantern-device-id").c_str(), 0600), 0);
+    CCNativeLinux::purgeSharedInstance();
+    {
+        test::StdoutCapture out;
+        EXPECT_EQ(CCNative::getOpenUDID().size(), 36u);
+        EXPECT_NE(out.finish().find("can not keep the identifier"), std::string::npos);
+    }
+    ASSERT_EQ(unlink((dirs.dataDir() + "lantern-device-id").c_str()), 0);
+    CCNativeLinux::purgeSharedInstance();
 
     EXPECT_FALSE(CCNative::getDeviceName().empty());
     EXPECT_EQ(CCNative::getInputText("a", "b", "c"), "");

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
+#include "platform/CCTime.h"
 #include "platform/linux/HostDefaultsStore.h"
 #include "support/TestHelpers.h"
 
@@ -157,5 +159,86 @@ TEST(HostDefaultsStore, UnwritableDirectoryKeepsChangesDirty)
         EXPECT_FALSE(store.flush());
         EXPECT_TRUE(store.isDirty());
     }
-    EXPECT_EQ(capture.lines().size(), 2u);  // the destructor's save fails too
+    EXPECT_EQ(capture.lines().size(), 1u);  // the destructor's save fails the same way, unsaid
+}
+
+// Every byte value, in values and in keys, reads back the same in the next run (a new store).
+TEST(HostDefaultsStore, EveryByteOfStringsAndKeysSurvivesARestart)
+{
+    lantern::test::TempDir dir;
+    const std::string path = dir.file("UserDefaults.plist");
+    std::string every;
+    for (int b = 0; b < 256; b++)
+    {
+        every += static_cast<char>(b);
+    }
+    auto keyOf = [](int b) { return "k" + std::string(1, static_cast<char>(b)); };
+    auto valueOf = [](int b) {
+        return std::string(1, static_cast<char>(b)) + "|" + std::string(2, static_cast<char>(b));
+    };
+    {
+        HostDefaultsStore store(path);
+        for (int b = 0; b < 256; b++)
+        {
+            store.setString(keyOf(b), valueOf(b));
+            store.setInteger(std::string(1, static_cast<char>(b)), b);
+        }
+        store.setString(every, every);
+        store.setString("value", "line1\r\nline2\rend");
+        store.setString("name\r", "kept");
+        ASSERT_TRUE(store.flush());
+    }
+    HostDefaultsStore store(path);
+    PlistValue v;
+    for (int b = 0; b < 256; b++)
+    {
+        SCOPED_TRACE(b);
+        ASSERT_TRUE(store.get(keyOf(b), v));
+        EXPECT_EQ(v.text(), valueOf(b));
+        ASSERT_TRUE(store.get(std::string(1, static_cast<char>(b)), v));
+        EXPECT_EQ(v.integerValue(), b);
+    }
+    ASSERT_TRUE(store.get(every, v));
+    EXPECT_EQ(v.text(), every);
+    ASSERT_TRUE(store.get("value", v));
+    EXPECT_EQ(v.text(), "line1\r\nline2\rend");
+    ASSERT_TRUE(store.get("name\r", v));
+    EXPECT_EQ(v.text(), "kept");
+    EXPECT_FALSE(store.get("name", v));
+}
+
+// A save that keeps failing is said once per cause, and once when saving works again; a failed
+// save waits a whole interval before the next try.
+TEST(HostDefaultsStore, FailingSavesAreLoggedOncePerCause)
+{
+    lantern::test::TempDir dir;
+    const std::string folder = dir.file("data");
+    const std::string path = folder + "/UserDefaults.plist";
+    dir.write("data", "a file where the folder should be");  // fails as root too
+    lantern::test::StdoutCapture capture;
+    HostDefaultsStore store(path);
+    store.setString("k", "v");
+    for (int i = 0; i < 50; i++)
+    {
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(store.flushIfDueAt(1e9, 1.0));
+    }
+    ASSERT_EQ(unlink(folder.c_str()), 0);
+    for (int i = 0; i < 50; i++)
+    {
+        EXPECT_FALSE(store.flush());  // another cause: the folder is missing
+    }
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const double failed = lantern::CCTime::monotonicSeconds();
+    EXPECT_FALSE(store.flushIfDueAt(failed + 0.5, 1.0));  // not tried yet: it would work
+    EXPECT_TRUE(store.isDirty());
+    EXPECT_TRUE(store.flushIfDueAt(failed + 2.0, 1.0));
+    EXPECT_FALSE(store.isDirty());
+    const std::vector<std::string> lines = capture.lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("cannot write user defaults to " + path + " (Not a directory)"), std::string::npos);
+    EXPECT_NE(lines[1].find("cannot write user defaults to " + path + " (No such file or directory)"),
+              std::string::npos);
+    EXPECT_NE(lines[2].find("user defaults written to " + path + " again"), std::string::npos);
+    EXPECT_NE(lantern::test::readFile(path).find("<string>v</string>"), std::string::npos);
 }

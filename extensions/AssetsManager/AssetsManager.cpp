@@ -22,6 +22,7 @@
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "external/extra/network/HTTPTransferRegistry.h"
+#include "external/extra/network/ProtocolText.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/HostPaths.h"
@@ -162,6 +163,17 @@ void AssetsManager::releaseCurl()
     }
 }
 
+bool AssetsManager::urlsRefused() const
+{
+    // Each goes into a request line; the log would show the rest as lines of their own.
+    if (extra::isProtocolText(m_versionFileUrl) && extra::isProtocolText(m_packageUrl))
+    {
+        return false;
+    }
+    CCLog("AssetsManager: the version file url or the package url holds CR, LF or a zero byte");
+    return true;
+}
+
 void AssetsManager::setPackageUrl(const char* packageUrl)
 {
     m_packageUrl = packageUrl ? packageUrl : "";
@@ -253,7 +265,7 @@ void AssetsManager::setLowSpeedLimit()
 
 bool AssetsManager::checkUpdate()
 {
-    if (m_versionFileUrl.empty())
+    if (m_versionFileUrl.empty() || urlsRefused())
     {
         return false;
     }
@@ -348,6 +360,10 @@ void AssetsManager::update()
     if (m_versionFileUrl.empty() || m_packageUrl.empty() || m_packageUrl.find(".zip") == std::string::npos)
     {
         CCLog("no version file url, or no package url, or the package is not a zip file");
+        return;
+    }
+    if (urlsRefused())
+    {
         return;
     }
     warnIfPlain(m_versionFileUrl);

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "extensions/network/WsThreadHelper.h"
+#include "external/extra/network/ProtocolText.h"
 #include "platform/CCCommon.h"
 #include "platform/linux/HostSettings.h"
 #include "support/ConvertUTF/ConvertUTF.h"
@@ -132,11 +133,33 @@ void WebSocket::parseUrl(const std::string& url, std::string& host, int& port, s
     }
 }
 
+const char* WebSocket::refusedHandshakeText(const std::string& url, const std::vector<std::string>* protocols)
+{
+    // Both go into the opening handshake's lines as they are.
+    if (!extra::isProtocolText(url))
+    {
+        return "the url";
+    }
+    for (size_t i = 0; protocols && i < protocols->size(); ++i)
+    {
+        if (!extra::isProtocolText((*protocols)[i]))
+        {
+            return "a protocol name";
+        }
+    }
+    return nullptr;
+}
+
 bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols)
 {
     if (m_wsHelper)
     {
         CCLog("[WebSocket::init] already initialised");
+        return false;
+    }
+    if (const char* refused = refusedHandshakeText(url, protocols))
+    {
+        CCLog("[WebSocket::init] %s holds CR, LF or a zero byte", refused);
         return false;
     }
     m_delegate = &delegate;
@@ -320,6 +343,11 @@ int WebSocket::getReadyState()
     return m_readyState;
 }
 
+size_t WebSocket::queuedEvents() const
+{
+    return m_wsHelper ? m_wsHelper->queuedToUI() : 0;
+}
+
 void WebSocket::wakeWorker()
 {
     std::lock_guard<std::mutex> lock(m_contextMutex);
@@ -329,12 +357,17 @@ void WebSocket::wakeWorker()
     }
 }
 
-void WebSocket::queueToUI(unsigned int kind, Data* data)
+bool WebSocket::queueToUI(unsigned int kind, Data* data)
 {
     WsMessage* msg = new WsMessage();
     msg->what = kind;
     msg->obj = data;
-    m_wsHelper->sendMessageToUIThread(msg);
+    if (!m_wsHelper->sendMessageToUIThread(msg))
+    {
+        WsThreadHelper::freeMessage(msg);
+        return false;
+    }
+    return true;
 }
 
 void WebSocket::reportFailure()
@@ -462,11 +495,10 @@ int WebSocket::onSubThreadLoop()
         lws_service(m_wsContext, 0);
         // The library holds back a frame's payload until its buffer fills, but the header's
         // length is known at once: a message past the limit is refused before it arrives.
-        if (m_wsInstance && state == kStateOpen && !m_closeHandshake && !m_refuseOversized
+        if (m_wsInstance && state == kStateOpen && !m_closeHandshake
             && lws_remaining_packet_payload(m_wsInstance) > kMaxMessageSize - m_received.size())
         {
-            m_refuseOversized = true;
-            lws_callback_on_writable(m_wsInstance);
+            refuseOversized(m_wsInstance);
         }
     }
     return 0;
@@ -575,9 +607,12 @@ int WebSocket::onSocketCallback(lws* wsi, int reason, void*, void* in, ssize_t l
         // answers.
         return m_closeHandshake ? -1 : 0;
     case LWS_CALLBACK_CLIENT_RECEIVE:
-        if (in && (len > 0 || !m_received.empty()))
+        // Always 0: after a non-zero return with a close reason set, the library keeps the
+        // connection to send the close, and the rest of the frame then runs past the end of
+        // its receive buffer. A refused connection drops what still comes.
+        if (in && !m_closeHandshake && (len > 0 || !m_received.empty()))
         {
-            return receive(wsi, static_cast<const char*>(in), static_cast<size_t>(len));
+            receive(wsi, static_cast<const char*>(in), static_cast<size_t>(len));
         }
         break;
     case LWS_CALLBACK_CLIENT_WRITEABLE:
@@ -585,14 +620,15 @@ int WebSocket::onSocketCallback(lws* wsi, int reason, void*, void* in, ssize_t l
         {
             return sendClose(wsi, m_closeStatus);
         }
+        if (m_failStatus != 0)
+        {
+            lws_close_reason(wsi, static_cast<lws_close_status>(m_failStatus), nullptr, 0);
+            m_failStatus = 0;
+            return -1;
+        }
         if (m_closeHandshake)
         {
             break;  // nothing follows a close frame
-        }
-        if (m_refuseOversized && !m_closeHandshake)
-        {
-            refuseOversized(wsi);
-            return -1;
         }
         writeNext(wsi);
         break;
@@ -612,24 +648,30 @@ int WebSocket::sendClose(lws* wsi, int status)
     const bool goingAway = status == LWS_CLOSE_STATUS_GOINGAWAY;
     lws_close_reason(wsi, static_cast<lws_close_status>(status), goingAway ? text : nullptr,
                      goingAway ? sizeof kGoingAway - 1 : 0);
+    awaitCloseAnswer();
+    return -1;
+}
+
+void WebSocket::awaitCloseAnswer()
+{
     m_closeHandshake = true;
     m_closeDeadline = std::chrono::steady_clock::now()
                       + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                           std::chrono::duration<double>(ShutdownRegistry::kWorkerLimit));
     lws_sul_schedule(m_wsContext, 0, m_handshakeTimer, &wakeAtDeadline,
                      static_cast<lws_usec_t>(ShutdownRegistry::kWorkerLimit * 1e6));
-    return -1;
 }
 
 void WebSocket::failConnection(lws* wsi, int status)
 {
-    // The library sends the close frame and waits for its answer, for up to seconds; the
+    // The writeable callback sends the close frame and the library waits for its answer; the
     // script has the error and the close at once.
-    lws_close_reason(wsi, static_cast<lws_close_status>(status), nullptr, 0);
-    m_closeHandshake = true;
+    m_failStatus = status;
+    awaitCloseAnswer();
     reportFailure();
     m_closeQueued = true;
     queueToUI(WsMessage::kClose);
+    lws_callback_on_writable(wsi);
 }
 
 void WebSocket::refuseOversized(lws* wsi)
@@ -639,7 +681,7 @@ void WebSocket::refuseOversized(lws* wsi)
     failConnection(wsi, LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE);
 }
 
-int WebSocket::receive(lws* wsi, const char* in, size_t len)
+void WebSocket::receive(lws* wsi, const char* in, size_t len)
 {
     if (m_received.empty())
     {
@@ -652,13 +694,13 @@ int WebSocket::receive(lws* wsi, const char* in, size_t len)
     if (len > room || pending > room - len)
     {
         refuseOversized(wsi);
-        return -1;
+        return;
     }
     m_received.insert(m_received.end(), in, in + len);
     m_pendingFrameDataLen = pending;
     if (m_pendingFrameDataLen > 0 || !lws_is_final_fragment(wsi))
     {
-        return 0;
+        return;
     }
     if (!m_receivedBinary)
     {
@@ -668,7 +710,7 @@ int WebSocket::receive(lws* wsi, const char* in, size_t len)
             CCLog("[WebSocket] a text message is not valid UTF-8, closing");
             std::vector<char>().swap(m_received);
             failConnection(wsi, LWS_CLOSE_STATUS_INVALID_PAYLOAD);
-            return -1;
+            return;
         }
     }
     Data* data = new Data();
@@ -684,8 +726,12 @@ int WebSocket::receive(lws* wsi, const char* in, size_t len)
         data->bytes[m_received.size()] = '\0';
     }
     m_received.clear();
-    queueToUI(WsMessage::kMessage, data);
-    return 0;
+    if (!queueToUI(WsMessage::kMessage, data))
+    {
+        CCLog("[WebSocket] more than %zu messages or %zu bytes wait for the game, closing", kMaxQueuedMessages,
+              kMaxQueuedBytes);
+        failConnection(wsi, LWS_CLOSE_STATUS_POLICY_VIOLATION);
+    }
 }
 
 void WebSocket::writeNext(lws* wsi)

@@ -23,13 +23,15 @@ struct WsMessage;
 
 /**
  * A WebSocket client connection. The connection lives on a worker thread of its own; the main
- * thread talks to it through two message queues and receives its events one per frame.
+ * thread talks to it through two message queues. Each frame delivers, in arrival order, the
+ * events that had arrived when it began, up to the frame's bound; the rest wait for the next.
  *
  * "wss://" verifies the peer's certificate and host name. Without a port, "ws://" uses 80 and
  * "wss://" 443. A message fragmented by the peer arrives joined, up to 16 MiB; a longer one
- * ends the connection with an error, and so does a text message that is not valid UTF-8 (close
- * status 1007) and an opening handshake not answered within the "websocket.handshake_timeout"
- * setting (seconds, default 10).
+ * ends the connection with an error (close status 1009), and so does a text message that is not
+ * valid UTF-8 (1007), a backlog of messages past the queue's bound (1008) and an opening
+ * handshake not answered within the "websocket.handshake_timeout" setting (seconds, default 10).
+ * A URL or protocol name holding CR, LF or a zero byte is refused.
  */
 class WebSocket
 {
@@ -72,6 +74,13 @@ public:
     static const size_t kMaxMessageSize = 16 * 1024 * 1024;
     /** Largest fragment written at once. */
     static const size_t kFragmentSize = 4096;
+    /** The queue to the main thread holds at most so many messages, and so many bytes of them;
+     *  a message past either closes the connection with an error (1008). */
+    static constexpr size_t kMaxQueuedMessages = 131072;
+    static constexpr size_t kMaxQueuedBytes = 64 * 1024 * 1024;
+    /** One frame delivers at most so many events, and messages of so many bytes (one at least). */
+    static constexpr size_t kMaxDeliveredPerFrame = 4096;
+    static constexpr size_t kMaxDeliveredBytesPerFrame = 16 * 1024 * 1024;
     static const char* const kHandshakeTimeoutKey;
     static constexpr double kDefaultHandshakeTimeout = 10.0;
 
@@ -81,6 +90,12 @@ public:
     /** Splits a "ws://" or "wss://" address into host, port, path and the secure flag. */
     static void parseUrl(const std::string& url, std::string& host, int& port, std::string& path, int& secure);
 
+    /** What of a URL and its protocol names cannot go into the opening handshake as it is
+     *  ("the url" or "a protocol name": it holds CR, LF or a zero byte), or null. */
+    static const char* refusedHandshakeText(const std::string& url, const std::vector<std::string>* protocols);
+
+    /** False, with a log line, for a URL or a protocol name refusedHandshakeText names (nothing
+     *  starts), or when the worker cannot start. */
     bool init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols = nullptr);
 
     void send(const std::string& message);
@@ -90,6 +105,8 @@ public:
      *  time for that. */
     void close();
     int getReadyState();
+    /** Events that have reached the queue to the main thread and wait for delivery. */
+    size_t queuedEvents() const;
 
     /** Ends the worker of every socket still alive, calling no delegate; those sockets read
      *  closed. An open connection first sends its close frame (1001, "going away"), and it and
@@ -120,7 +137,8 @@ public:
 private:
     friend class WsThreadHelper;
 
-    void queueToUI(unsigned int kind, Data* data = nullptr);
+    /** False when a message would take the queue past its bounds (the message is freed). */
+    bool queueToUI(unsigned int kind, Data* data = nullptr);
     void reportFailure();
     /** Ends the worker's wait in the library's service. */
     void wakeWorker();
@@ -133,11 +151,14 @@ private:
     void destroyContext();
     /** Deletes the disposed sockets whose workers have been joined or have ended. */
     static void deleteDisposed();
-    int receive(lws* wsi, const char* in, size_t len);
+    void receive(lws* wsi, const char* in, size_t len);
     /** Has the library write the close frame of the status and wait, within a bound, for the
      *  answer; the writeable callback's return value. */
     int sendClose(lws* wsi, int status);
-    /** Closes with the status, reporting an error and then the close to the delegate. */
+    /** From here on the worker awaits the answer to a close of ours, up to a bounded time. */
+    void awaitCloseAnswer();
+    /** Closes with the status at the next writeable callback, reporting an error and then the
+     *  close to the delegate at once. What the peer sends meanwhile is dropped. */
     void failConnection(lws* wsi, int status);
     /** Drops what arrived of a message past the largest taken and closes with 1009. */
     void refuseOversized(lws* wsi);
@@ -168,8 +189,9 @@ private:
     /** The status of the close frame the worker is to send, 0 for none: 1000 for a close by
      *  the client or its end, 1001 (going away) at the end of the process. */
     std::atomic<int> m_closeStatus{0};
-    /** A frame header declared more than the largest message: closed at the next write turn. */
-    bool m_refuseOversized = false;
+    /** The status of the close frame a refusal (failConnection) has the next writeable
+     *  callback send, 0 for none. */
+    int m_failStatus = 0;
     std::chrono::steady_clock::time_point m_handshakeDeadline;
     /** When a close frame of sendClose, unanswered, ends the connection. */
     std::chrono::steady_clock::time_point m_closeDeadline = std::chrono::steady_clock::time_point::max();

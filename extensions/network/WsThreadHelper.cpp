@@ -1,5 +1,8 @@
 #include "extensions/network/WsThreadHelper.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "extensions/network/WebSocket.h"
@@ -67,10 +70,25 @@ void WsThreadHelper::wsThreadEntryFunc()
     m_ws->onSubThreadEnded();
 }
 
-void WsThreadHelper::sendMessageToUIThread(WsMessage* msg)
+bool WsThreadHelper::sendMessageToUIThread(WsMessage* msg)
+{
+    const size_t bytes = payloadBytes(msg);
+    std::lock_guard<std::mutex> lock(m_UIWsMessageQueueMutex);
+    if (msg->what == WsMessage::kMessage
+        && (m_UIWsMessageQueue.size() >= WebSocket::kMaxQueuedMessages
+            || bytes > WebSocket::kMaxQueuedBytes - m_UIQueuedBytes))
+    {
+        return false;
+    }
+    m_UIWsMessageQueue.push_back(msg);
+    m_UIQueuedBytes += bytes;
+    return true;
+}
+
+size_t WsThreadHelper::queuedToUI()
 {
     std::lock_guard<std::mutex> lock(m_UIWsMessageQueueMutex);
-    m_UIWsMessageQueue.push_back(msg);
+    return m_UIWsMessageQueue.size();
 }
 
 void WsThreadHelper::sendMessageToSubThread(WsMessage* msg)
@@ -87,23 +105,39 @@ bool WsThreadHelper::hasOutput()
 
 void WsThreadHelper::update(float)
 {
-    WsMessage* msg = nullptr;
+    // What the worker queues from now on waits for the next frame.
+    size_t due = 0;
     {
         std::lock_guard<std::mutex> lock(m_UIWsMessageQueueMutex);
-        if (m_UIWsMessageQueue.empty())
-        {
-            return;
-        }
-        msg = m_UIWsMessageQueue.front();
-        m_UIWsMessageQueue.pop_front();
+        due = std::min(m_UIWsMessageQueue.size(), WebSocket::kMaxDeliveredPerFrame);
     }
-    // The delegate may destroy the socket, and with it this helper.
-    WebSocket* ws = m_ws;
-    if (ws)
+    size_t delivered = 0;
+    // A delegate that closes the socket stops the delivery, one that destroys it clears m_ws;
+    // this helper lives on until the scheduler's pass ends.
+    for (size_t i = 0; i < due && m_scheduled && m_ws; ++i)
     {
-        ws->onUIThreadReceiveMessage(msg);
+        WsMessage* msg = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_UIWsMessageQueueMutex);
+            msg = m_UIWsMessageQueue.front();
+            const size_t bytes = payloadBytes(msg);
+            if (i > 0 && bytes > WebSocket::kMaxDeliveredBytesPerFrame - delivered)
+            {
+                break;
+            }
+            m_UIWsMessageQueue.pop_front();
+            m_UIQueuedBytes -= bytes;
+            delivered += bytes;
+        }
+        std::unique_ptr<WsMessage, void (*)(WsMessage*)> owned(msg, &freeMessage);
+        m_ws->onUIThreadReceiveMessage(msg);
     }
-    freeMessage(msg);
+}
+
+size_t WsThreadHelper::payloadBytes(const WsMessage* msg)
+{
+    const WebSocket::Data* data = static_cast<const WebSocket::Data*>(msg->obj);
+    return msg->what == WsMessage::kMessage && data ? static_cast<size_t>(data->len) : 0;
 }
 
 void WsThreadHelper::freeMessage(WsMessage* msg)

@@ -31,7 +31,7 @@ struct WsMessage
 
 /**
  * The worker thread of one WebSocket, its queue to the worker and its queue to the main thread
- * (each under its own mutex), and the per-frame delivery of one event to the socket.
+ * (each under its own mutex), and the per-frame delivery of the events to the socket.
  */
 class WsThreadHelper : public CCObject
 {
@@ -46,10 +46,17 @@ public:
     /** Stops the per-frame delivery; queued events stay undelivered. */
     void stopDelivery();
 
-    void sendMessageToUIThread(WsMessage* msg);
+    /** Appends to the queue to the main thread. A received message that would take it past
+     *  WebSocket::kMaxQueuedMessages or kMaxQueuedBytes is refused: false, and the caller keeps
+     *  it. The connection's other events always join. */
+    bool sendMessageToUIThread(WsMessage* msg);
     void sendMessageToSubThread(WsMessage* msg);
 
+    /** Delivers, in order, what the queue to the main thread held when it was called, up to
+     *  WebSocket::kMaxDeliveredPerFrame events and kMaxDeliveredBytesPerFrame bytes of messages
+     *  (one message at least); the rest stays first in the queue for the next frame. */
     void update(float dt) override;
+    size_t queuedToUI();
 
     /** The worker queue and its mutex, walked by the worker's writes. */
     std::list<WsMessage*>& subThreadQueue() { return m_subThreadWsMessageQueue; }
@@ -59,9 +66,12 @@ public:
 private:
     void wsThreadEntryFunc();
     static void freeMessage(WsMessage* msg);
+    /** The payload bytes a queued message holds. */
+    static size_t payloadBytes(const WsMessage* msg);
 
     std::list<WsMessage*> m_UIWsMessageQueue;
     std::list<WsMessage*> m_subThreadWsMessageQueue;
+    size_t m_UIQueuedBytes = 0;  // payload bytes in the queue to the main thread
     std::mutex m_UIWsMessageQueueMutex;
     std::mutex m_subThreadWsMessageQueueMutex;
     OwnedThread m_subThreadInstance;

@@ -3,6 +3,9 @@
 #include <libwebsockets.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -15,6 +18,32 @@ namespace {
 const int kCloseMode = -1;
 const int kDropMode = -2;
 const int kRawMode = -3;
+
+// Largest piece of bytes past the framing written at once (a stream's writes are smaller).
+const size_t kRawWriteLimit = 1 << 20;
+
+/** A frame header of the opcode and payload length, unmasked, as a server sends it. */
+std::string frameHeader(unsigned char opcode, unsigned long long length)
+{
+    std::string header(1, static_cast<char>(0x80 | opcode));
+    if (length < 126)
+    {
+        header.push_back(static_cast<char>(length));
+        return header;
+    }
+    const int bytes = length < 65536 ? 2 : 8;
+    header.push_back(static_cast<char>(bytes == 2 ? 126 : 127));
+    for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8)
+    {
+        header.push_back(static_cast<char>((length >> shift) & 0xFF));
+    }
+    return header;
+}
+
+size_t numberAfter(const std::string& text, size_t colon)
+{
+    return colon == std::string::npos ? 0 : std::stoull(text.substr(colon + 1));
+}
 
 int serverCallback(lws* wsi, lws_callback_reasons reason, void*, void* in, size_t len)
 {
@@ -99,9 +128,17 @@ void LoopbackWebSocketServer::resumeReading()
     lws_cancel_service(m_context);
 }
 
-void LoopbackWebSocketServer::queue(const std::string& bytes, int mode)
+void LoopbackWebSocketServer::queue(const std::string& bytes, int mode, size_t times)
 {
-    m_out.push_back({bytes, mode});
+    if (times == 0)
+    {
+        return;
+    }
+    Out out;
+    out.bytes = bytes;
+    out.mode = mode;
+    out.times = times;
+    m_out.push_back(out);
     if (m_wsi)
     {
         lws_callback_on_writable(m_wsi);
@@ -143,13 +180,44 @@ void LoopbackWebSocketServer::handleMessage(lws* wsi, const std::string& message
         // A binary frame header with a 64-bit length, then the given number of payload bytes.
         size_t colon = message.find(':', 8);
         const unsigned long long declared = std::stoull(message.substr(8, colon - 8));
-        const size_t sent = colon == std::string::npos ? 0 : std::stoul(message.substr(colon + 1));
         std::string header = "\x82\x7f";
         for (int shift = 56; shift >= 0; shift -= 8)
         {
             header.push_back(static_cast<char>((declared >> shift) & 0xFF));
         }
-        queue(header + std::string(sent, '\0'), kRawMode);
+        queue(header + std::string(numberAfter(message, colon), '\0'), kRawMode);
+    }
+    else if (!binary && message.compare(0, 7, "stream:") == 0)
+    {
+        const size_t colon = message.find(':', 7);
+        const size_t declared = std::stoull(message.substr(7, colon - 7));
+        const size_t piece = std::max<size_t>(1, std::min(numberAfter(message, colon), kRawWriteLimit));
+        queue(frameHeader(0x1, declared), kRawMode);
+        queue(std::string(piece, 'y'), kRawMode, declared / piece);
+        if (declared % piece)
+        {
+            queue(std::string(declared % piece, 'y'), kRawMode);
+        }
+    }
+    else if (!binary && message.compare(0, 6, "burst:") == 0)
+    {
+        const size_t count = std::stoull(message.substr(6));
+        std::string frames;
+        frames.reserve(count * 18);
+        char text[32];
+        for (size_t i = 0; i < count; ++i)
+        {
+            std::snprintf(text, sizeof text, "%016zu", i);
+            frames += frameHeader(0x1, 16) + text;
+        }
+        queue(frames, kRawMode);
+    }
+    else if (!binary && message.compare(0, 7, "repeat:") == 0)
+    {
+        const size_t colon = message.find(':', 7);
+        const size_t count = std::stoull(message.substr(7, colon - 7));
+        const size_t length = numberAfter(message, colon);
+        queue(frameHeader(0x2, length) + std::string(length, 'r'), kRawMode, count);
     }
     else if (!binary && message == "close")
     {
@@ -244,6 +312,10 @@ int LoopbackWebSocketServer::callback(lws* wsi, int reason, void* in, size_t len
         {
             break;
         }
+        if (m_out.front().mode == kRawMode)
+        {
+            return writeRaw(wsi, m_out.front()) ? 0 : -1;
+        }
         Out out = m_out.front();
         m_out.pop_front();
         if (out.mode == kCloseMode)
@@ -255,14 +327,6 @@ int LoopbackWebSocketServer::callback(lws* wsi, int reason, void* in, size_t len
         {
             shutdown(lws_get_socket_fd(wsi), SHUT_RDWR);
             return -1;
-        }
-        if (out.mode == kRawMode)
-        {
-            if (send(lws_get_socket_fd(wsi), out.bytes.data(), out.bytes.size(), MSG_NOSIGNAL) < 0)
-            {
-                return -1;
-            }
-            break;
         }
         std::vector<unsigned char> buf(LWS_PRE + out.bytes.size());
         std::memcpy(buf.data() + LWS_PRE, out.bytes.data(), out.bytes.size());
@@ -280,6 +344,31 @@ int LoopbackWebSocketServer::callback(lws* wsi, int reason, void* in, size_t len
         break;
     }
     return 0;
+}
+
+bool LoopbackWebSocketServer::writeRaw(lws* wsi, Out& out)
+{
+    // One write per writable callback: what the socket did not take goes in the next one.
+    const size_t left = std::min(out.bytes.size() - out.written, kRawWriteLimit);
+    const ssize_t n = left ? send(lws_get_socket_fd(wsi), out.bytes.data() + out.written, left, MSG_NOSIGNAL) : 0;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+    {
+        return false;
+    }
+    out.written += n > 0 ? static_cast<size_t>(n) : 0;
+    if (out.written == out.bytes.size())
+    {
+        out.written = 0;
+        if (--out.times == 0)
+        {
+            m_out.pop_front();
+        }
+    }
+    if (!m_out.empty())
+    {
+        lws_callback_on_writable(wsi);
+    }
+    return true;
 }
 
 }  // namespace test

@@ -27,6 +27,10 @@ namespace test {
  *   "quiet"            stops echoing (messages are still recorded)
  *   "as-text:<bytes>"  answers with the bytes as one text frame, valid UTF-8 or not
  *   "declare:<n>:<k>"  sends a binary frame header declaring n bytes, then only k of them
+ *   "stream:<n>:<k>"   sends a text frame header declaring n bytes, then all n of them in
+ *                      writes of up to k bytes
+ *   "burst:<n>"        sends n text messages at once, each its index in 16 decimal digits
+ *   "repeat:<n>:<k>"   sends n binary messages of k bytes at once
  *
  * A greeting given at construction is sent as a text message right after each opening
  * handshake. An upgrade that is never answered is LoopbackHttpServer's /stall.
@@ -65,8 +69,12 @@ private:
     {
         std::string bytes;
         int mode;
+        size_t times = 1;    // bytes written past the framing go out so many times over
+        size_t written = 0;  // of the current time, for bytes written past the framing
     };
-    void queue(const std::string& bytes, int mode);
+    void queue(const std::string& bytes, int mode, size_t times = 1);
+    /** Writes the next piece of bytes queued past the framing; false when the connection ends. */
+    bool writeRaw(lws* wsi, Out& out);
     void handleMessage(lws* wsi, const std::string& message, bool binary);
 
     lws_context* m_context = nullptr;

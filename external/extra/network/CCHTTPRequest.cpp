@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "CCDirector.h"
 #include "CCScheduler.h"
@@ -12,6 +13,7 @@
 #include "cocoa/ccCreateIfInit.h"
 #include "external/extra/helper/LuaResultState.h"
 #include "external/extra/network/HTTPTransferRegistry.h"
+#include "external/extra/network/ProtocolText.h"
 #include "platform/CCCommon.h"
 #include "platform/linux/HostSettings.h"
 #include "script_support/CCScriptSupport.h"
@@ -182,13 +184,15 @@ std::string CCHTTPRequest::getRequestUrl()
     return m_url;
 }
 
-void CCHTTPRequest::addRequestHeader(const char* header)
+void CCHTTPRequest::addRequestHeader(const char* header, size_t length)
 {
     if (!requireIdle("addRequestHeader"))
     {
         return;
     }
     CCAssertOrReturn(header, "CCHTTPRequest::addRequestHeader() - invalid header");
+    CCAssertOrReturn(isProtocolText(header, length ? length : std::strlen(header)),
+                     "CCHTTPRequest::addRequestHeader() - the header holds CR, LF or a zero byte");
     m_headers.push_back(header);
 }
 
@@ -239,6 +243,9 @@ void CCHTTPRequest::addFormFile(const char* name, const char* filePath, const ch
     {
         return;
     }
+    // The content type is written into the part's header as it is.
+    CCAssertOrReturn(!contentType || isProtocolText(contentType, std::strlen(contentType)),
+                     "CCHTTPRequest::addFormFile() - the content type holds CR, LF or a zero byte");
     if (!m_form)
     {
         m_form = curl_mime_init(m_curl);
@@ -277,13 +284,16 @@ void CCHTTPRequest::addFormContents(const char* name, const char* value)
     curl_mime_data(part, value ? value : "", CURL_ZERO_TERMINATED);
 }
 
-void CCHTTPRequest::setCookieString(const char* cookie)
+void CCHTTPRequest::setCookieString(const char* cookie, size_t length)
 {
     if (!requireIdle("setCookieString"))
     {
         return;
     }
-    curl_easy_setopt(m_curl, CURLOPT_COOKIE, cookie ? cookie : "");
+    cookie = cookie ? cookie : "";
+    CCAssertOrReturn(isProtocolText(cookie, length ? length : std::strlen(cookie)),
+                     "CCHTTPRequest::setCookieString() - the cookie holds CR, LF or a zero byte");
+    curl_easy_setopt(m_curl, CURLOPT_COOKIE, cookie);
 }
 
 std::string CCHTTPRequest::getCookieString()
@@ -343,7 +353,21 @@ bool CCHTTPRequest::start()
     curl_easy_setopt(m_curl, CURLOPT_COOKIEFILE, "");
 
     HTTPTransferRegistry::add(&m_state, kCCHTTPRequestStateInProgress, kCCHTTPRequestStateCancelled);
-    m_worker = OwnedThread("HTTP request", [this] { requestCURL(this); });
+    try
+    {
+        m_worker = OwnedThread("HTTP request", [this] { requestCURL(this); });
+    }
+    catch (const std::exception& e)  // std::system_error from the thread, or no memory
+    {
+        // Given up as though it had not started, but failed: a later start() is refused.
+        CCLog("CCHTTPRequest - cannot start the worker: %s; the request fails", e.what());
+        HTTPTransferRegistry::remove(&m_state);
+        m_errorMessage = std::string("cannot start the worker: ") + e.what();
+        m_curlState.store(kWorkerNotStarted, std::memory_order_release);
+        m_state.store(kCCHTTPRequestStateFailed, std::memory_order_release);
+        endInFlight();
+        return false;
+    }
 
     CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(this, 0, false);
     return true;

@@ -65,16 +65,22 @@ public:
     // Settings; all but getRequestUrl and getCookieString need an idle request.
     void setRequestUrl(const char* url);
     std::string getRequestUrl();
-    void addRequestHeader(const char* header);
+    /** A header line holding CR, LF or a zero byte is refused (an engine assertion): it would
+     *  end the line early and start another. A length (a Lua string's) lets a zero byte show;
+     *  0 takes the text up to its first zero byte. */
+    void addRequestHeader(const char* header, size_t length = 0);
     void addPOSTValue(const char* key, const char* value);
     void setPOSTData(const char* data, size_t len = 0);
     void addFormFile(const char* name, const char* filePath, const char* contentType = "application/octet-stream");
     void addFormContents(const char* name, const char* value);
-    void setCookieString(const char* cookie);
+    /** Refused as addRequestHeader refuses a header. */
+    void setCookieString(const char* cookie, size_t length = 0);
     std::string getCookieString();
     void setAcceptEncoding(int acceptEncoding);
     void setTimeout(int timeout);
 
+    /** False, with a log line, when the request is not idle or its worker cannot start; a
+     *  request whose worker cannot start is failed and holds nothing. */
     bool start();
     void cancel();
     int getState();

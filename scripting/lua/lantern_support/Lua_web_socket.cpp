@@ -165,14 +165,14 @@ bool LuaWebSocket::pushHandler(int kind)
     return false;
 }
 
-void LuaWebSocket::callHandler(int kind, const char* text)
+void LuaWebSocket::callHandler(int kind, const char* text, int length)
 {
     if (!m_L || !CCScriptEngineManager::sharedManager()->getScriptEngine())
         return;
     CCLuaStack* stack = CCLuaEngine::defaultEngine()->getLuaStack();
     if (stack->getLuaState() != m_L || !pushHandler(kind))
         return;
-    stack->pushString(text);
+    stack->pushString(text, length < 0 ? static_cast<int>(std::strlen(text)) : length);
     stack->executeFunction(1);
 }
 
@@ -185,7 +185,9 @@ void LuaWebSocket::onMessage(WebSocket*, const WebSocket::Data& data)
 {
     if (!data.isBinary)
     {
-        callHandler(kWebSocketScriptHandlerMessage, data.bytes ? data.bytes : "");
+        // The whole text, zero bytes included.
+        callHandler(kWebSocketScriptHandlerMessage, data.bytes ? data.bytes : "",
+                    data.bytes ? static_cast<int>(data.len) : 0);
         return;
     }
     if (!m_L || !CCScriptEngineManager::sharedManager()->getScriptEngine())
@@ -219,9 +221,24 @@ namespace {
 
 const char* const kType = "WebSocket";
 
-/** A new socket for the URL, pushed as a WebSocket that Lua owns. */
-int pushNewSocket(lua_State* L, const std::string& url, const std::vector<std::string>* protocols)
+/** The Lua string at the index, zero bytes included. */
+std::string wholeString(lua_State* L, int index)
 {
+    size_t length = 0;
+    const char* text = lua_tolstring(L, index, &length);
+    return text ? std::string(text, length) : std::string();
+}
+
+/** A new socket for the URL, pushed as a WebSocket that Lua owns. Text that cannot go into the
+ *  opening handshake raises, naming the call. */
+int pushNewSocket(lua_State* L, const char* call, const std::string& url, const std::vector<std::string>* protocols)
+{
+    if (const char* refused = WebSocket::refusedHandshakeText(url, protocols))
+    {
+        const std::string message =
+            std::string("WebSocket:") + call + "() - " + refused + " holds CR, LF or a zero byte";
+        luab_error(L, message.c_str(), nullptr);
+    }
     std::unique_ptr<LuaWebSocket> socket(new LuaWebSocket());
     // A failed set-up leaves the socket connecting; the script finds out through its handlers.
     socket->init(*socket, url, protocols);
@@ -237,7 +254,7 @@ int create00(lua_State* L)
     luab_CheckError err;
     if (luab_isusertable(L, 1, kType, 0, &err) && luab_isstring(L, 2, 0, &err) && luab_isnoobj(L, 3, &err))
     {
-        return pushNewSocket(L, luab_tocppstring(L, 2, ""), nullptr);
+        return pushNewSocket(L, "create", wholeString(L, 2), nullptr);
     }
     luab_functionerror(L, "create", &err);
     return 0;
@@ -249,8 +266,8 @@ int createByAProtocol00(lua_State* L)
     if (luab_isusertable(L, 1, kType, 0, &err) && luab_isstring(L, 2, 0, &err) && luab_isstring(L, 3, 0, &err) &&
         luab_isnoobj(L, 4, &err))
     {
-        const std::vector<std::string> protocols{luab_tocppstring(L, 3, "")};
-        return pushNewSocket(L, luab_tocppstring(L, 2, ""), &protocols);
+        const std::vector<std::string> protocols{wholeString(L, 3)};
+        return pushNewSocket(L, "createByAProtocol", wholeString(L, 2), &protocols);
     }
     luab_functionerror(L, "createByAProtocol", &err);
     return 0;
@@ -270,11 +287,11 @@ int createByProtocolArray00(lua_State* L)
             {
                 if (auto* name = dynamic_cast<CCString*>(array->objectAtIndex(i)))
                 {
-                    protocols.push_back(name->getCString());
+                    protocols.push_back(name->m_sString);
                 }
             }
         }
-        return pushNewSocket(L, luab_tocppstring(L, 2, ""), &protocols);
+        return pushNewSocket(L, "createByProtocolArray", wholeString(L, 2), &protocols);
     }
     luab_functionerror(L, "createByProtocolArray", &err);
     return 0;
@@ -298,11 +315,13 @@ int sendTextMsg00(lua_State* L)
     luab_CheckError err;
     if (luab_isusertype(L, 1, kType, 0, &err) && luab_isstring(L, 2, 0, &err) && luab_isnoobj(L, 3, &err))
     {
-        const char* text = luab_tostring(L, 2, nullptr);
+        // The whole string, zero bytes included, as the binary path takes it.
+        size_t length = 0;
+        const char* text = luab_tostring(L, 2, nullptr) ? lua_tolstring(L, 2, &length) : nullptr;
         LuaWebSocket* self = luab_liveself<LuaWebSocket, LuaWebSocket>(L, "sendTextMsg");
-        if (text && text[0] != '\0')
+        if (text && length > 0)
         {
-            self->send(std::string(text));
+            self->send(std::string(text, length));
         }
         return 0;
     }

@@ -48,7 +48,8 @@ public:
 private:
     /** Pushes the handler of the kind and answers true, or pushes nothing and answers false. */
     bool pushHandler(int kind);
-    void callHandler(int kind, const char* text);
+    /** Calls the handler of the kind with the text (its length, or -1 up to its zero byte). */
+    void callHandler(int kind, const char* text, int length = -1);
 
     lua_State* m_L = nullptr;  // null once the handlers are released
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,9 +38,10 @@ struct Recorder : WebSocket::Delegate
         events.push_back("close");
         statesAtClose.push_back(ws->getReadyState());
     }
-    void onError(WebSocket*, const WebSocket::ErrorCode& code) override
+    void onError(WebSocket* ws, const WebSocket::ErrorCode& code) override
     {
         events.push_back("error" + std::to_string(code));
+        statesAtError.push_back(ws->getReadyState());
     }
     int count(const std::string& name) const
     {
@@ -55,6 +57,7 @@ struct Recorder : WebSocket::Delegate
     std::vector<bool> binary;
     std::vector<bool> zeroAfter;
     std::vector<int> statesAtClose;
+    std::vector<int> statesAtError;
 };
 
 class WebSocketTest : public testing::Test
@@ -86,6 +89,21 @@ protected:
         EXPECT_EQ(recorder.events, std::vector<std::string>{"open"});
         EXPECT_EQ(ws->getReadyState(), WebSocket::kStateOpen);
         return ws;
+    }
+
+    /** Waits, running no frame, until done() holds; false after the time limit. */
+    static bool waitWithoutFrames(const std::function<bool()>& done, double seconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > end)
+            {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
     }
 
     /** Frames delivered for a while longer, so that late or doubled events show. */
@@ -277,6 +295,148 @@ TEST_F(WebSocketTest, FrameDeclaringMoreThanTheLargestMessageClosesWith1009)
     }
 }
 
+// Sent in large writes, the rest of a refused frame arrives while the close is under way: the
+// worker drops it, and the library keeps to its receive buffer.
+TEST_F(WebSocketTest, AMessagePastTheLimitSentInLargeWritesClosesWith1009)
+{
+    for (int run = 0; run < 3; ++run)
+    {
+        SCOPED_TRACE(run);
+        recorder = Recorder();
+        LoopbackWebSocketServer server;
+        auto ws = connect(server.url());
+        ws->send("stream:" + std::to_string(17 << 20) + ":" + std::to_string(1 << 20));
+        ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }, 5));
+        settle();
+        EXPECT_EQ(recorder.events, (std::vector<std::string>{"open", "error1", "close"}));
+        EXPECT_TRUE(runUntil([&] { return !server.closeCodes().empty(); }, 3));
+        EXPECT_EQ(server.closeCodes(), std::vector<int>{1009});
+        ws.reset();
+    }
+}
+
+// Every event that has arrived when a frame begins is delivered in that frame, in order, up to
+// the frame's bound of events and of bytes; the rest follow in the next frames.
+TEST_F(WebSocketTest, ABurstIsDeliveredInOrderUpToTheFramesBound)
+{
+    struct Case
+    {
+        const char* command;
+        size_t count;
+        size_t perFrame;
+    };
+    const size_t megabyte = 1 << 20;
+    const Case cases[] = {
+        {"burst:100000", 100000, WebSocket::kMaxDeliveredPerFrame},
+        {"repeat:40:1048576", 40, WebSocket::kMaxDeliveredBytesPerFrame / megabyte},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        recorder = Recorder();
+        LoopbackWebSocketServer server;
+        auto ws = connect(server.url());
+        ws->send(c.command);
+        ASSERT_TRUE(waitWithoutFrames([&] { return ws->queuedEvents() == c.count; }, 20));
+        frame();
+        EXPECT_EQ(recorder.messages.size(), c.perFrame);
+        size_t frames = 1;
+        while (recorder.messages.size() < c.count && frames < 10 * c.count)
+        {
+            frame();
+            ++frames;
+        }
+        // 25 frames for the burst: under half a second at 60 frames a second.
+        EXPECT_EQ(frames, (c.count + c.perFrame - 1) / c.perFrame);
+        ASSERT_EQ(recorder.messages.size(), c.count);
+        EXPECT_EQ(ws->queuedEvents(), 0u);
+        if (c.perFrame == WebSocket::kMaxDeliveredPerFrame)
+        {
+            size_t inOrder = 0;
+            char text[32];
+            while (inOrder < c.count
+                   && (std::snprintf(text, sizeof text, "%016zu", inOrder), recorder.messages[inOrder] == text))
+            {
+                ++inOrder;
+            }
+            EXPECT_EQ(inOrder, c.count);
+        }
+    }
+}
+
+// A game that falls behind a server: past the queue's bound of messages or of bytes the
+// connection closes with 1008, and the game hears what had been queued, the error and the close.
+TEST_F(WebSocketTest, ABacklogPastTheQueuesBoundClosesWith1008)
+{
+    struct Case
+    {
+        std::string command;
+        size_t heard;
+    };
+    const Case cases[] = {
+        {"burst:" + std::to_string(WebSocket::kMaxQueuedMessages + 5000), WebSocket::kMaxQueuedMessages},
+        {"repeat:70:1048576", WebSocket::kMaxQueuedBytes / (1 << 20)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        recorder = Recorder();
+        LoopbackWebSocketServer server;
+        auto ws = connect(server.url());
+        test::StdoutCapture log;
+        ws->send(c.command);
+        ASSERT_TRUE(waitWithoutFrames([&] { return !server.closeCodes().empty(); }, 20));
+        EXPECT_EQ(server.closeCodes(), std::vector<int>{1008});
+        ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }, 20));
+        settle();
+        EXPECT_EQ(recorder.messages.size(), c.heard);
+        ASSERT_GE(recorder.events.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(recorder.events.end() - 2, recorder.events.end()),
+                  (std::vector<std::string>{"error1", "close"}));
+        EXPECT_EQ(recorder.count("error1"), 1);
+        const std::string logged = log.finish();
+        EXPECT_NE(logged.find("[WebSocket] more than 131072 messages or 67108864 bytes wait for the game, closing"),
+                  std::string::npos)
+            << logged;
+    }
+}
+
+// The URL and the protocol names go into the handshake's lines: text that would end a line
+// there is refused, and nothing reaches the server.
+TEST_F(WebSocketTest, HandshakeTextHoldingALineBreakOrAZeroByteIsRefused)
+{
+    LoopbackWebSocketServer server;
+    struct Case
+    {
+        std::string url;
+        std::vector<std::string> protocols;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {server.url("/a\r\nX-Injected: yes"), {}, "the url"},
+        {server.url("/a\nb"), {}, "the url"},
+        {server.url(std::string("/a\0b", 4)), {}, "the url"},
+        {server.url(), {"chat", "x\r\nX-Injected: yes"}, "a protocol name"},
+        {server.url(), {std::string("ch\0at", 5)}, "a protocol name"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.refused);
+        EXPECT_STREQ(WebSocket::refusedHandshakeText(c.url, &c.protocols), c.refused);
+        WebSocket ws;
+        test::StdoutCapture log;
+        EXPECT_FALSE(ws.init(recorder, c.url, &c.protocols));
+        EXPECT_NE(log.finish().find(std::string("[WebSocket::init] ") + c.refused + " holds CR, LF or a zero byte"),
+                  std::string::npos);
+        EXPECT_EQ(ws.getReadyState(), WebSocket::kStateConnecting);
+    }
+    const std::vector<std::string> fine = {"chat", "v2"};
+    EXPECT_EQ(WebSocket::refusedHandshakeText(server.url("/a?b=c d"), &fine), nullptr);
+    settle();
+    EXPECT_TRUE(recorder.events.empty());
+    EXPECT_EQ(server.endedConnections(), 0);
+}
+
 TEST_F(WebSocketTest, UpgradeNeverAnsweredTimesOutWithErrorThenClose)
 {
     // Long enough for the upgrade request to reach the server on a loaded machine.
@@ -309,7 +469,8 @@ TEST_F(WebSocketTest, RefusedPortGivesOneErrorThenOneClose)
     EXPECT_NE(logged.find("[WebSocket] connection error: "), std::string::npos) << logged;
     EXPECT_NE(logged.find(" (" + address + ")\n"), std::string::npos) << logged;
     EXPECT_EQ(logged.find("secret"), std::string::npos) << logged;
-    EXPECT_EQ(ws.getReadyState(), WebSocket::kStateClosing);
+    // The close may come in the error's frame.
+    EXPECT_EQ(recorder.statesAtError, std::vector<int>{WebSocket::kStateClosing});
     ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }));
     settle();
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"error1", "close"}));

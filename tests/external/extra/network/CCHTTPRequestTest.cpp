@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <pthread.h>
+
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -20,6 +24,28 @@
 #include "support/ScopedSetting.h"
 #include "support/TestHelpers.h"
 #include "support/ScopedLogLevel.h"
+#include "tests/scripting/lua/bindings/ExtrasBindingFixture.h"
+
+namespace {
+
+// Thread creation fails on a thread while it holds a FailingThreadCreation: this binary's
+// pthread_create stands in front of the system's.
+thread_local bool t_failThreadCreation = false;
+
+struct FailingThreadCreation
+{
+    FailingThreadCreation() { t_failThreadCreation = true; }
+    ~FailingThreadCreation() { t_failThreadCreation = false; }
+};
+
+}  // namespace
+
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)(void*), void* arg)
+{
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const Create next = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    return t_failThreadCreation ? EAGAIN : next(thread, attr, start, arg);
+}
 
 using namespace lantern;
 using namespace lantern::extra;
@@ -530,6 +556,62 @@ TEST_F(HTTPRequestTest, IdleAndCompletedPreconditionsRefuseAndLeaveTheRequestAlo
     }
 }
 
+// As under an address-space cap: the request fails at once, and neither the worker's
+// reference nor a place among the transfers is left behind.
+TEST_F(HTTPRequestTest, AWorkerThatCannotStartFailsTheRequestAndHoldsNothing)
+{
+    RecordingDelegate delegate;
+    CCHTTPRequest* request = CCHTTPRequest::createWithUrl(&delegate, server.url("/status/200").c_str());
+    request->retain();
+    held.push_back(request);
+    const unsigned int references = request->retainCount();
+    test::StdoutCapture log;
+    {
+        FailingThreadCreation failing;
+        EXPECT_FALSE(request->start());
+    }
+    const std::string logged = log.finish();
+    EXPECT_NE(logged.find("CCHTTPRequest - cannot start the worker: "), std::string::npos) << logged;
+    EXPECT_EQ(request->getState(), kCCHTTPRequestStateFailed);
+    EXPECT_EQ(request->retainCount(), references);
+    EXPECT_EQ(HTTPTransferRegistry::liveCount(), 0u);
+    EXPECT_NE(request->getErrorMessage().find("cannot start the worker: "), std::string::npos);
+    EXPECT_EQ(request->getErrorCode(), 0);
+    for (int i = 0; i < 5; ++i)
+    {
+        frame();
+    }
+    EXPECT_TRUE(delegate.events.empty());
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_FALSE(request->start());  // failed, so not idle
+}
+
+// Form part names go through the library's quoting; a content type, written as it is, may not
+// end its line.
+TEST_F(HTTPRequestTest, FormPartTextCannotStartALineOfItsOwn)
+{
+    test::TempDir dir;
+    const std::string file = dir.write("up.bin", "bytes");
+    RecordingDelegate delegate;
+    CCHTTPRequest* request =
+        CCHTTPRequest::createWithUrl(&delegate, server.url("/echo").c_str(), kCCHTTPRequestMethodPOST);
+    test::StdoutCapture log;
+    request->addFormContents("a\r\nX-Part: 1", "v");
+    request->addFormFile("b\r\nX-File: 1", file.c_str(), "text/plain\r\nX-Type: 1");
+    request->addFormFile("c", file.c_str(), "text/plain");
+    const std::string logged = log.finish();
+    runToEnd(request, [&] { return !delegate.events.empty(); });
+    const std::string body = server.lastRequest("/echo").body;
+    EXPECT_EQ(body.find("\r\nX-Part"), std::string::npos) << body;
+    EXPECT_EQ(body.find("\r\nX-File"), std::string::npos) << body;
+    EXPECT_EQ(body.find("X-Type"), std::string::npos) << body;
+    EXPECT_EQ(body.find("name=\"b"), std::string::npos) << body;
+    EXPECT_NE(body.find("name=\"c\""), std::string::npos) << body;
+    EXPECT_NE(logged.find("Assert failed: CCHTTPRequest::addFormFile() - the content type holds CR, LF or a zero byte"),
+              std::string::npos)
+        << logged;
+}
+
 TEST_F(HTTPRequestTest, LogsShowNoQueryOrCredentials)
 {
     lantern::test::ScopedLogLevel debugLog;
@@ -569,3 +651,80 @@ TEST_F(HTTPRequestTest, ShutdownCancelsRunningTransfersAndWaitsForTheirWorkers)
 }
 
 }  // namespace
+
+namespace lantern {
+namespace test {
+namespace {
+
+/** Requests made by scripts, through the installed engine. */
+class HTTPRequestScriptTest : public ExtrasBindingFixture
+{
+protected:
+    void TearDown() override
+    {
+        run("req = nil");
+        for (int i = 0; i < 500 && handlerCount() != baseline; ++i)
+        {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(handlerCount(), baseline);
+        ExtrasBindingFixture::TearDown();
+    }
+
+    void makeRequest(const std::string& path)
+    {
+        run("events = {}; req = CCHTTPRequest:createWithUrl(function(e) events[#events + 1] = e.name end, '"
+            + server.url(path) + "')");
+    }
+
+    LoopbackHttpServer server;
+};
+
+// A CR or LF would end the header line early and start another (a zero byte would cut it):
+// such a header or cookie raises, naming the call, and what the request sends is unchanged.
+TEST_F(HTTPRequestScriptTest, HeaderAndCookieTextThatWouldSplitTheRequestRaises)
+{
+    makeRequest("/echo");
+    const std::string header = "error: ASSERT FAILED ON LUA EXECUTE: CCHTTPRequest::addRequestHeader() - the header "
+                               "holds CR, LF or a zero byte";
+    const std::string cookie = "error: ASSERT FAILED ON LUA EXECUTE: CCHTTPRequest::setCookieString() - the cookie "
+                               "holds CR, LF or a zero byte";
+    const Case cases[] = {
+        {"req:addRequestHeader('X-Name: ann\\r\\nX-Injected: yes')", header},
+        {"req:addRequestHeader('X-Name: ann\\nX-Injected: yes')", header},
+        {"req:addRequestHeader('X-Name: ann\\rX-Injected: yes')", header},
+        {"req:addRequestHeader('X-Injected: yes\\0')", header},
+        {"req:setCookieString('s=1\\r\\n\\r\\nGET /other HTTP/1.1')", cookie},
+        {"req:setCookieString('s=1\\0; t=2')", cookie},
+    };
+    expectCases(std::begin(cases), std::end(cases));
+    run("req:addRequestHeader('X-Name: ann'); req:setCookieString('s=2')");
+    EXPECT_EQ("true", eval("req:start()"));
+    ASSERT_TRUE(runUntil("events[#events] == 'completed'"));
+    ASSERT_EQ(server.requests().size(), 1u);
+    const LoopbackHttpServer::Request seen = server.lastRequest("/echo");
+    EXPECT_EQ(seen.header("X-Name"), "ann");
+    EXPECT_EQ(seen.header("X-Injected"), "");
+    EXPECT_EQ(seen.header("Cookie"), "s=2");
+}
+
+TEST_F(HTTPRequestScriptTest, AStartWhoseWorkerCannotStartAnswersFalse)
+{
+    makeRequest("/status/200");
+    {
+        FailingThreadCreation failing;
+        EXPECT_EQ("false", eval("req:start()"));
+    }
+    EXPECT_EQ("true,true", eval("req:getState() == kCCHTTPRequestStateFailed, req:getErrorMessage() ~= ''"));
+    for (int i = 0; i < 5; ++i)
+    {
+        frame();
+    }
+    EXPECT_EQ("0", eval("#events"));
+    EXPECT_TRUE(server.requests().empty());
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace lantern

@@ -218,6 +218,40 @@ TEST_F(LuaWebSocketTest, HandlersAreReplacedAndReleasedByKind)
     run("ws = nil; collectgarbage()");
 }
 
+// A text message holds zero bytes both ways, as a binary one does.
+TEST_F(LuaWebSocketTest, TextMessagesKeepTheirZeroBytes)
+{
+    open(server.url());
+    ASSERT_TRUE(runUntil("log[1] == 'open'"));
+    run("ws:sendTextMsg('a\\0b\\0')");
+    ASSERT_TRUE(runUntil("#log == 2"));
+    EXPECT_EQ(std::string("a\0b\0", 4), lastMessage());
+    EXPECT_EQ("true", eval("log[2] == 'text:a\\0b\\0'"));
+    run("ws:close(); ws = nil; collectgarbage()");
+}
+
+// The URL and the protocol names go into the opening handshake's lines: text that would end a
+// line there raises, naming the call, and no connection is made.
+TEST_F(LuaWebSocketTest, HandshakeTextHoldingALineBreakOrAZeroByteRaises)
+{
+    const std::string url = server.url();
+    const int live = liveSockets();
+    const Case cases[] = {
+        {"WebSocket:create('" + url + "a\\r\\nX-Injected: yes')",
+         "error: WebSocket:create() - the url holds CR, LF or a zero byte"},
+        {"WebSocket:create('" + url + "a\\0b')", "error: WebSocket:create() - the url holds CR, LF or a zero byte"},
+        {"WebSocket:createByAProtocol('" + url + "', 'chat\\nX: 1')",
+         "error: WebSocket:createByAProtocol() - a protocol name holds CR, LF or a zero byte"},
+        {"WebSocket:createByProtocolArray('" + url + "', CCArray:createWithObject(CCString:create('a\\rb')))",
+         "error: WebSocket:createByProtocolArray() - a protocol name holds CR, LF or a zero byte"},
+    };
+    expectCases(std::begin(cases), std::end(cases));
+    EXPECT_EQ(live, liveSockets());
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_EQ(0, server.endedConnections());
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace lantern

@@ -1,5 +1,7 @@
 #include "CCScheduler.h"
 
+#include <algorithm>
+#include <iterator>
 #include <uthash.h>
 #include <utlist.h>
 
@@ -44,6 +46,19 @@ struct _hashSelectorEntry
     UT_hash_handle hh;
 };
 
+namespace {
+
+void forgetScriptEntry(std::unordered_map<unsigned int, CCSchedulerScriptHandle*>& byId, CCSchedulerScriptHandle* entry)
+{
+    auto it = byId.find((unsigned int)entry->getHandle());
+    if (it != byId.end() && it->second == entry)
+    {
+        byId.erase(it);
+    }
+}
+
+}  // namespace
+
 CCScheduler::CCScheduler()
     : m_fTimeScale(1.0f)
     , m_pUpdatesNegList(nullptr)
@@ -54,14 +69,12 @@ CCScheduler::CCScheduler()
     , m_pCurrentTarget(nullptr)
     , m_bCurrentTargetSalvaged(false)
     , m_bUpdateHashLocked(false)
-    , m_pScriptHandlerEntries(nullptr)
 {
 }
 
 CCScheduler::~CCScheduler()
 {
     unscheduleAll();
-    CC_SAFE_RELEASE(m_pScriptHandlerEntries);
 }
 
 void CCScheduler::removeHashElement(_hashSelectorEntry* pElement)
@@ -196,10 +209,18 @@ void CCScheduler::priorityIn(_listEntry** ppList, CCObject* pTarget, int nPriori
     pListElement->paused = bPaused;
     pListElement->markedForDeletion = false;
 
-    _listEntry* pElement = *ppList;
-    while (pElement && nPriority >= pElement->priority)
+    // Behind the last entry of the greatest priority not above this one (equal priorities
+    // keep the order of scheduling), or first.
+    std::map<int, _listEntry*>& last = lastOfPriority(ppList);
+    auto after = last.upper_bound(nPriority);
+    _listEntry* pElement = nullptr;
+    if (after != last.begin())
     {
-        pElement = pElement->next;
+        pElement = std::prev(after)->second->next;
+    }
+    else
+    {
+        pElement = *ppList;
     }
     if (pElement)
     {
@@ -209,8 +230,14 @@ void CCScheduler::priorityIn(_listEntry** ppList, CCObject* pTarget, int nPriori
     {
         DL_APPEND(*ppList, pListElement);
     }
+    last[nPriority] = pListElement;
 
     addUpdateHashEntry(ppList, pListElement, pTarget);
+}
+
+std::map<int, _listEntry*>& CCScheduler::lastOfPriority(_listEntry** ppList)
+{
+    return ppList == &m_pUpdatesNegList ? m_lastOfNegPriority : m_lastOfPosPriority;
 }
 
 void CCScheduler::appendIn(_listEntry** ppList, CCObject* pTarget, bool bPaused)
@@ -261,8 +288,26 @@ void CCScheduler::removeUpdateFromHash(_listEntry* entry)
     {
         return;
     }
-    DL_DELETE(*element->list, element->entry);
-    free(element->entry);
+    _listEntry* gone = element->entry;
+    if (element->list != &m_pUpdates0List)
+    {
+        // The last of its priority hands that place to the one before it, when that one has it.
+        std::map<int, _listEntry*>& last = lastOfPriority(element->list);
+        auto it = last.find(gone->priority);
+        if (it != last.end() && it->second == gone)
+        {
+            if (gone != *element->list && gone->prev->priority == gone->priority)
+            {
+                it->second = gone->prev;
+            }
+            else
+            {
+                last.erase(it);
+            }
+        }
+    }
+    DL_DELETE(*element->list, gone);
+    free(gone);
 
     CCObject* target = element->target;
     HASH_DEL(m_pHashForUpdates, element);
@@ -371,39 +416,40 @@ void CCScheduler::unscheduleAllWithMinPriority(int nMinPriority)
         }
     }
 
-    if (m_pScriptHandlerEntries)
+    removeAllScriptEntries();
+}
+
+void CCScheduler::removeAllScriptEntries()
+{
+    // Last to first; a release that schedules again finds a consistent list.
+    while (!m_scriptHandlerEntries.empty())
     {
-        m_pScriptHandlerEntries->removeAllObjects();
+        CCSchedulerScriptHandle* pEntry = m_scriptHandlerEntries.back();
+        m_scriptHandlerEntries.pop_back();
+        if (pEntry)
+        {
+            forgetScriptEntry(m_scriptEntriesById, pEntry);
+            pEntry->release();
+        }
     }
 }
 
 unsigned int CCScheduler::scheduleScriptFunc(unsigned int nHandler, float fInterval, bool bPaused)
 {
     CCSchedulerScriptHandle* pEntry = CCSchedulerScriptHandle::create((int)nHandler, fInterval, bPaused);
-    if (!m_pScriptHandlerEntries)
-    {
-        m_pScriptHandlerEntries = CCArray::createWithCapacity(20);
-        m_pScriptHandlerEntries->retain();
-    }
-    m_pScriptHandlerEntries->addObject(pEntry);
+    m_scriptHandlerEntries.push_back(pEntry);
+    pEntry->retain();
+    // Ids are fresh: the newest entry of an id is the one a search from the last finds.
+    m_scriptEntriesById[(unsigned int)pEntry->getHandle()] = pEntry;
     return (unsigned int)pEntry->getHandle();
 }
 
 void CCScheduler::unscheduleScriptEntry(unsigned int uScheduleScriptEntryID)
 {
-    if (!m_pScriptHandlerEntries)
+    auto it = m_scriptEntriesById.find(uScheduleScriptEntryID);
+    if (it != m_scriptEntriesById.end())
     {
-        return;
-    }
-    for (int i = (int)m_pScriptHandlerEntries->count() - 1; i >= 0; i--)
-    {
-        CCSchedulerScriptHandle* pEntry =
-            static_cast<CCSchedulerScriptHandle*>(m_pScriptHandlerEntries->objectAtIndex((unsigned int)i));
-        if ((unsigned int)pEntry->getHandle() == uScheduleScriptEntryID)
-        {
-            pEntry->markedForDeletion();
-            break;
-        }
+        it->second->markedForDeletion();
     }
 }
 
@@ -501,6 +547,50 @@ void CCScheduler::finishCurrentTarget()
     m_bCurrentTargetSalvaged = false;
 }
 
+void CCScheduler::runScriptTimers(float dt)
+{
+    // Last to first from the count at the start. A callback may shrink the list: the pass then
+    // ends once its index is past the end, and whatever entry holds a lower index runs. The
+    // entry is held while its timer runs. A dropped entry goes at once; its slot stays null
+    // until the pass ends (however it ends), so that dropping costs no move of the others.
+    struct Compact
+    {
+        std::vector<CCSchedulerScriptHandle*>& entries;
+        bool holes = false;
+        ~Compact()
+        {
+            if (holes)
+            {
+                entries.erase(std::remove(entries.begin(), entries.end(), nullptr), entries.end());
+            }
+        }
+    } compact{m_scriptHandlerEntries};
+    for (size_t i = m_scriptHandlerEntries.size(); i-- > 0;)
+    {
+        if (i >= m_scriptHandlerEntries.size())
+        {
+            break;
+        }
+        CCSchedulerScriptHandle* pEntry = m_scriptHandlerEntries[i];
+        if (!pEntry)
+        {
+            continue;
+        }
+        if (pEntry->isMarkedForDeletion())
+        {
+            m_scriptHandlerEntries[i] = nullptr;
+            compact.holes = true;
+            forgetScriptEntry(m_scriptEntriesById, pEntry);
+            pEntry->release();
+        }
+        else if (!pEntry->isPaused())
+        {
+            CCObjectHold hold(pEntry);
+            pEntry->getTimer()->update(dt);
+        }
+    }
+}
+
 void CCScheduler::update(float dt)
 {
     // An update from inside one of its callbacks would walk the lists the outer pass is in.
@@ -554,30 +644,7 @@ void CCScheduler::update(float dt)
         elt = next;
     }
 
-    if (m_pScriptHandlerEntries)
-    {
-        // Last to first from the count at the start. A callback may shrink the array: the pass
-        // then ends once its index is past the end, and whatever entry holds a lower index runs.
-        // The entry is held while its timer runs.
-        for (int i = (int)m_pScriptHandlerEntries->count() - 1; i >= 0; i--)
-        {
-            if (i >= (int)m_pScriptHandlerEntries->count())
-            {
-                break;
-            }
-            CCSchedulerScriptHandle* pEntry =
-                static_cast<CCSchedulerScriptHandle*>(m_pScriptHandlerEntries->objectAtIndex((unsigned int)i));
-            if (pEntry->isMarkedForDeletion())
-            {
-                m_pScriptHandlerEntries->removeObjectAtIndex((unsigned int)i);
-            }
-            else if (!pEntry->isPaused())
-            {
-                CCObjectHold hold(pEntry);
-                pEntry->getTimer()->update(dt);
-            }
-        }
-    }
+    runScriptTimers(dt);
 
     purgeMarkedUpdates(m_pUpdatesNegList);
     purgeMarkedUpdates(m_pUpdates0List);

@@ -2,6 +2,9 @@
 #define LANTERN_CCSCHEDULER_H
 
 #include <climits>
+#include <map>
+#include <unordered_map>
+#include <vector>
 
 #include "CCTimer.h"
 #include "cocoa/CCObject.h"
@@ -9,6 +12,7 @@
 NS_CC_BEGIN
 
 class CCArray;
+class CCSchedulerScriptHandle;
 
 /** Priority of the system updates (the action manager): they run before every other. */
 static const int kCCPrioritySystem = INT_MIN;
@@ -56,6 +60,8 @@ private:
     void removeHashElement(_hashSelectorEntry* pElement);
     void removeUpdateFromHash(_listEntry* entry);
     void priorityIn(_listEntry** ppList, CCObject* pTarget, int nPriority, bool bPaused);
+    /** The last-of-priority index of a priority list. */
+    std::map<int, _listEntry*>& lastOfPriority(_listEntry** ppList);
     void appendIn(_listEntry** ppList, CCObject* pTarget, bool bPaused);
     void addUpdateHashEntry(_listEntry** ppList, _listEntry* entry, CCObject* pTarget);
     void purgeMarkedUpdates(_listEntry* list);
@@ -63,6 +69,8 @@ private:
      *  timer unscheduled while it ran and removes the target when it has no timer left. */
     void finishCurrentTarget();
     void setTargetPaused(CCObject* pTarget, bool bPaused);
+    void runScriptTimers(float dt);
+    void removeAllScriptEntries();
 
 protected:
     float m_fTimeScale;
@@ -74,7 +82,14 @@ protected:
     _hashSelectorEntry* m_pCurrentTarget;
     bool m_bCurrentTargetSalvaged;
     bool m_bUpdateHashLocked;
-    CCArray* m_pScriptHandlerEntries;
+    // The last entry of each priority in the negative and the positive update list: a new
+    // entry goes in behind the last one of the greatest priority not above its own.
+    std::map<int, _listEntry*> m_lastOfNegPriority;
+    std::map<int, _listEntry*> m_lastOfPosPriority;
+    // Script timers, retained, in the order they were scheduled; a pass leaves the slots of
+    // the entries it drops null until it ends. The index finds an entry by its id.
+    std::vector<CCSchedulerScriptHandle*> m_scriptHandlerEntries;
+    std::unordered_map<unsigned int, CCSchedulerScriptHandle*> m_scriptEntriesById;
 };
 
 NS_CC_END

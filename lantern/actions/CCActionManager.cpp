@@ -143,6 +143,9 @@ void CCActionManager::addAction(CCAction* pAction, CCNode* pTarget, bool paused)
         CCLOG("CCActionManager: the action already runs on another node");
         return;
     }
+    // Listed: in this target's list already, or in another's with its target stopped. The flag
+    // answers without a walk of the list, and before an entry is made for nothing.
+    CCAssertOrReturn(!pAction->isListed(), "! ccArrayContainsObject(pElement->actions, pAction)");
 
     CCObject* target = static_cast<CCObject*>(pTarget);
     _hashElement* pElement = nullptr;
@@ -160,9 +163,6 @@ void CCActionManager::addAction(CCAction* pAction, CCNode* pTarget, bool paused)
     }
 
     actionAllocWithHashElement(pElement);
-
-    CCAssertOrReturn(!ccArrayContainsObject(pElement->actions, pAction),
-                     "! ccArrayContainsObject(pElement->actions, pAction)");
     ccArrayAppendObject(pElement->actions, pAction);
     pAction->setListed(true);
 

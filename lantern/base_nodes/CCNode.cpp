@@ -21,6 +21,7 @@
 #include "script_support/CCScriptSupport.h"
 #include "shaders/CCGLProgram.h"
 #include "support/component/CCComponentContainer.h"
+#include "support/data_support/ccStableSort.h"
 #include "touch_dispatcher/CCTouch.h"
 
 NS_CC_BEGIN
@@ -774,22 +775,11 @@ void CCNode::sortAllChildren()
     {
         return;
     }
-    // Insertion sort: stable, and nearly sorted arrays (the usual case) cost one pass.
-    int length = (int)m_pChildren->data->num;
-    CCNode** x = (CCNode**)m_pChildren->data->arr;
-    for (int i = 1; i < length; i++)
-    {
-        CCNode* tempItem = x[i];
-        int j = i - 1;
-        while (j >= 0
-               && (tempItem->m_nZOrder < x[j]->m_nZOrder
-                   || (tempItem->m_nZOrder == x[j]->m_nZOrder && tempItem->m_uOrderOfArrival < x[j]->m_uOrderOfArrival)))
-        {
-            x[j + 1] = x[j];
-            j = j - 1;
-        }
-        x[j + 1] = tempItem;
-    }
+    // Ascending z order, then order of arrival; equal keys keep their order.
+    ccStableSortByKey(m_pChildren->data->arr, m_pChildren->data->num, [](CCObject* child) {
+        const CCNode* node = static_cast<CCNode*>(child);
+        return ccZOrderThenArrival(node->m_nZOrder, node->m_uOrderOfArrival);
+    });
     m_bReorderChildDirty = false;
 }
 

@@ -1,10 +1,13 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 
+#include <climits>
+
 #include "cocoa/ccCreateIfInit.h"
 #include "CCDirector.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCObjectHold.h"
 #include "cocoa/CCSet.h"
+#include "support/data_support/ccStableSort.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 #include "touch_dispatcher/CCTouchTargetNode.h"
@@ -73,6 +76,7 @@ void CCScene::cleanup()
 {
     m_touchRegistered = false;
     m_touchDispatchingEnabled = false;
+    m_touchableSet.clear();
     m_touchableNodes->removeAllObjects();
     m_touchTargets->removeAllObjects();
     m_touchingIds.clear();
@@ -108,7 +112,7 @@ bool CCScene::ccTouchBegan(CCTouch*, CCEvent*)
 
 void CCScene::addTouchableNode(CCNode* node)
 {
-    if (!m_touchableNodes->containsObject(node))
+    if (node && m_touchableSet.insert(node).second)
     {
         m_touchableNodes->addObject(node);
         if (!m_touchDispatchingEnabled)
@@ -120,7 +124,10 @@ void CCScene::addTouchableNode(CCNode* node)
 
 void CCScene::removeTouchableNode(CCNode* node)
 {
-    m_touchableNodes->removeObject(node);
+    if (m_touchableSet.erase(node))
+    {
+        m_touchableNodes->removeObject(node);
+    }
     if (m_touchableNodes->count() == 0 && m_touchDispatchingEnabled)
     {
         disableTouchDispatching();
@@ -156,20 +163,10 @@ void CCScene::setTouchDispatchingEnabled(bool enabled)
 
 void CCScene::sortAllTouchableNodes(CCArray* nodes)
 {
-    const int count = static_cast<int>(nodes->count());
-    CCObject** arr = nodes->data->arr;
-    for (int i = 1; i < count; ++i)
-    {
-        CCObject* moving = arr[i];
-        const unsigned int order = static_cast<unsigned int>(static_cast<CCNode*>(moving)->getDrawOrder());
-        int j = i - 1;
-        while (j >= 0 && static_cast<unsigned int>(static_cast<CCNode*>(arr[j])->getDrawOrder()) < order)
-        {
-            arr[j + 1] = arr[j];
-            --j;
-        }
-        arr[j + 1] = moving;
-    }
+    // Greatest draw order first (compared unsigned); equal ones keep their order.
+    ccStableSortByKey(nodes->data->arr, nodes->data->num, [](CCObject* node) {
+        return UINT_MAX - static_cast<unsigned int>(static_cast<CCNode*>(node)->getDrawOrder());
+    });
 }
 
 CCArray* CCScene::ancestorPath(CCNode* node)

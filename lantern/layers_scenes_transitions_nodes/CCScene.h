@@ -2,6 +2,7 @@
 #define LANTERN_LAYERS_SCENES_TRANSITIONS_NODES_CCSCENE_H
 
 #include <set>
+#include <unordered_set>
 
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 
@@ -82,6 +83,8 @@ protected:
     std::set<int> m_touchingIds;
     CCSet* m_liveTouches;
     CCArray* m_touchableNodes;
+    // The nodes of m_touchableNodes, for the test of membership.
+    std::unordered_set<CCNode*> m_touchableSet;
     CCArray* m_touchTargets;
     bool m_touchDispatchingEnabled;
     bool m_touchRegistered;

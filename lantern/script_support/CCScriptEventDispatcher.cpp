@@ -1,5 +1,7 @@
 #include "script_support/CCScriptEventDispatcher.h"
 
+#include <algorithm>
+
 #include "cocoa/CCArray.h"
 #include "script_support/CCScriptHandlePair.h"
 #include "script_support/CCScriptSupport.h"
@@ -35,11 +37,21 @@ int CCScriptEventDispatcher::addScriptEventListener(int event, int listener, int
     return s_nextScriptEventHandleIndex;
 }
 
-// Marks every live record that matches removed and gives up its handler id (with no
-// engine installed there is nothing to give it up to). Walks by index: the engine may add
-// listeners while handlers are given up.
+// Marks a live record removed and gives up its handler id (with no engine installed there is
+// nothing to give it up to).
+static void giveUp(CCScriptHandlePair* p)
+{
+    p->removed = true;
+    if (CCScriptEngineProtocol* engine = ccScriptEngine())
+    {
+        engine->removeScriptHandler(p->listener);
+    }
+}
+
+// Gives up every live record that matches. Walks by index: the engine may add listeners while
+// handlers are given up.
 template <typename Match>
-static void removeWhere(CCArray* listeners, Match match, bool firstOnly)
+static void removeWhere(CCArray* listeners, Match match)
 {
     if (!listeners)
     {
@@ -48,40 +60,50 @@ static void removeWhere(CCArray* listeners, Match match, bool firstOnly)
     for (unsigned int i = 0; i < listeners->count(); ++i)
     {
         CCScriptHandlePair* p = static_cast<CCScriptHandlePair*>(listeners->objectAtIndex(i));
-        if (p->removed || !match(p))
+        if (!p->removed && match(p))
         {
-            continue;
-        }
-        p->removed = true;
-        if (CCScriptEngineProtocol* engine = ccScriptEngine())
-        {
-            engine->removeScriptHandler(p->listener);
-        }
-        if (firstOnly)
-        {
-            return;
+            giveUp(p);
         }
     }
 }
 
 void CCScriptEventDispatcher::removeScriptEventListener(unsigned int listenerId)
 {
-    removeWhere(m_scriptEventListeners, [=](CCScriptHandlePair* p) { return p->listenerId == listenerId; }, true);
+    if (!m_scriptEventListeners)
+    {
+        return;
+    }
+    // Ids come from one counter and records are only appended: the list is in id order, and
+    // an id names one record at most.
+    CCObject** first = m_scriptEventListeners->data->arr;
+    CCObject** last = first + m_scriptEventListeners->data->num;
+    CCObject** found = std::lower_bound(first, last, listenerId, [](CCObject* record, unsigned int id) {
+        return static_cast<CCScriptHandlePair*>(record)->listenerId < id;
+    });
+    if (found == last)
+    {
+        return;
+    }
+    CCScriptHandlePair* p = static_cast<CCScriptHandlePair*>(*found);
+    if (p->listenerId == listenerId && !p->removed)
+    {
+        giveUp(p);
+    }
 }
 
 void CCScriptEventDispatcher::removeScriptEventListenersByEvent(int event)
 {
-    removeWhere(m_scriptEventListeners, [=](CCScriptHandlePair* p) { return p->event == event; }, false);
+    removeWhere(m_scriptEventListeners, [=](CCScriptHandlePair* p) { return p->event == event; });
 }
 
 void CCScriptEventDispatcher::removeScriptEventListenersByTag(int tag)
 {
-    removeWhere(m_scriptEventListeners, [=](CCScriptHandlePair* p) { return p->tag == tag; }, false);
+    removeWhere(m_scriptEventListeners, [=](CCScriptHandlePair* p) { return p->tag == tag; });
 }
 
 void CCScriptEventDispatcher::removeAllScriptEventListeners()
 {
-    removeWhere(m_scriptEventListeners, [](CCScriptHandlePair*) { return true; }, false);
+    removeWhere(m_scriptEventListeners, [](CCScriptHandlePair*) { return true; });
 }
 
 NS_CC_END

@@ -1,6 +1,9 @@
 #include "support/CCNotificationCenter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "cocoa/CCObjectHold.h"
 #include "script_support/CCScriptSupport.h"
@@ -10,20 +13,32 @@ NS_CC_BEGIN
 namespace {
 CCNotificationCenter* s_sharedNotifCenter = nullptr;
 
-bool sameName(CCNotificationObserver* observer, const char* name)
+std::string nameKey(const char* name)
 {
-    return strcmp(observer->getName(), name ? name : "") == 0;
+    return name ? name : "";
 }
 }  // namespace
 
-CCNotificationCenter::CCNotificationCenter() : observers(CCArray::createWithCapacity(3)), m_pDelivering(nullptr)
+CCNotificationCenter::CCNotificationCenter() : m_pDelivering(nullptr)
 {
-    observers->retain();
 }
 
 CCNotificationCenter::~CCNotificationCenter()
 {
-    observers->release();
+    // Last registered first, as an array of them would go.
+    std::vector<std::pair<uint64_t, CCNotificationObserver*>> all;
+    all.reserve(m_byTarget.size());
+    for (const auto& entry : m_byTarget)
+    {
+        all.emplace_back(entry.second.order, entry.second.observer);
+    }
+    std::sort(all.begin(), all.end());
+    m_byTarget.clear();
+    m_byName.clear();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+    {
+        it->second->release();
+    }
 }
 
 CCNotificationCenter* CCNotificationCenter::sharedNotificationCenter()
@@ -42,16 +57,24 @@ void CCNotificationCenter::purgeNotificationCenter()
 
 CCNotificationObserver* CCNotificationCenter::findObserver(CCObject* target, const char* name)
 {
-    CCObject* obj = nullptr;
-    CCARRAY_FOREACH(observers, obj)
+    auto it = m_byTarget.find(TargetKey(target, nameKey(name)));
+    return it == m_byTarget.end() ? nullptr : it->second.observer;
+}
+
+CCNotificationObserver* CCNotificationCenter::forget(std::map<TargetKey, Registration>::iterator it)
+{
+    CCNotificationObserver* observer = it->second.observer;
+    auto named = m_byName.find(it->first.second);
+    if (named != m_byName.end())
     {
-        CCNotificationObserver* observer = static_cast<CCNotificationObserver*>(obj);
-        if (observer->getTarget() == target && sameName(observer, name))
+        named->second.erase(it->second.order);
+        if (named->second.empty())
         {
-            return observer;
+            m_byName.erase(named);
         }
     }
-    return nullptr;
+    m_byTarget.erase(it);
+    return observer;
 }
 
 void CCNotificationCenter::registerScriptObserver(CCObject* target, int handler, const char* name)
@@ -69,62 +92,64 @@ void CCNotificationCenter::registerScriptObserver(CCObject* target, int handler,
     CCNotificationObserver* observer = new CCNotificationObserver(target, nullptr, name, nullptr);
     observer->setHandler(handler);
     observer->autorelease();
-    observers->addObject(observer);
+    observer->retain();
+    const uint64_t order = m_nextOrder++;
+    m_byName[nameKey(name)].emplace(order, observer);
+    m_byTarget.emplace(TargetKey(target, nameKey(name)), Registration{order, observer});
 }
 
 void CCNotificationCenter::unregisterScriptObserver(CCObject* target, const char* name)
 {
-    CCArray* toRemove = CCArray::createWithCapacity(observers->count());
-    CCObject* obj = nullptr;
-    CCARRAY_FOREACH(observers, obj)
+    auto it = m_byTarget.find(TargetKey(target, nameKey(name)));
+    if (it != m_byTarget.end())
     {
-        CCNotificationObserver* observer = static_cast<CCNotificationObserver*>(obj);
-        if (observer->getTarget() == target && sameName(observer, name))
-        {
-            toRemove->addObject(observer);
-        }
+        // Goes with the frame's pool, as with removeAllObservers.
+        forget(it)->autorelease();
     }
-    observers->removeObjectsInArray(toRemove);
 }
 
 void CCNotificationCenter::removeObserver(CCObject* target, const char* name)
 {
-    if (CCNotificationObserver* observer = findObserver(target, name))
+    auto it = m_byTarget.find(TargetKey(target, nameKey(name)));
+    if (it != m_byTarget.end())
     {
-        observers->removeObject(observer);
+        forget(it)->release();
     }
 }
 
 int CCNotificationCenter::removeAllObservers(CCObject* target)
 {
-    CCArray* toRemove = CCArray::create();
-    CCObject* obj = nullptr;
-    CCARRAY_FOREACH(observers, obj)
+    // The target's registrations are together in the index, from its empty name on.
+    int removed = 0;
+    for (auto it = m_byTarget.lower_bound(TargetKey(target, std::string()));
+         it != m_byTarget.end() && it->first.first == target;)
     {
-        CCNotificationObserver* observer = static_cast<CCNotificationObserver*>(obj);
-        if (observer->getTarget() == target)
-        {
-            toRemove->addObject(observer);
-        }
+        auto next = std::next(it);
+        forget(it)->autorelease();
+        ++removed;
+        it = next;
     }
-    observers->removeObjectsInArray(toRemove);
-    return static_cast<int>(toRemove->count());
+    return removed;
 }
 
 void CCNotificationCenter::postNotification(const char* name, CCObject* object)
 {
     // Kept alive for the whole post, even when a handler purges the shared center.
     CCObjectHold holdSelf(this);
-    CCArray* snapshot = CCArray::createWithCapacity(observers->count());
-    snapshot->addObjectsFromArray(observers);
+    auto named = m_byName.find(nameKey(name));
+    if (named == m_byName.end())
+    {
+        return;
+    }
+    CCArray* snapshot = CCArray::createWithCapacity(static_cast<unsigned int>(named->second.size()));
+    for (const auto& entry : named->second)
+    {
+        snapshot->addObject(entry.second);
+    }
     CCObject* obj = nullptr;
     CCARRAY_FOREACH(snapshot, obj)
     {
         CCNotificationObserver* observer = static_cast<CCNotificationObserver*>(obj);
-        if (!sameName(observer, name))
-        {
-            continue;
-        }
         if (observer->getObject() && object && observer->getObject() != object)
         {
             continue;
@@ -164,20 +189,12 @@ int CCNotificationCenter::getObserverHandlerByName(const char* name)
     {
         return -1;
     }
-    if (m_pDelivering && sameName(m_pDelivering, name))
+    if (m_pDelivering && strcmp(m_pDelivering->getName(), name) == 0)
     {
         return m_pDelivering->getHandler();
     }
-    CCObject* obj = nullptr;
-    CCARRAY_FOREACH(observers, obj)
-    {
-        CCNotificationObserver* observer = static_cast<CCNotificationObserver*>(obj);
-        if (sameName(observer, name))
-        {
-            return observer->getHandler();
-        }
-    }
-    return -1;
+    auto named = m_byName.find(name);
+    return named == m_byName.end() ? -1 : named->second.begin()->second->getHandler();
 }
 
 NS_CC_END

@@ -1,6 +1,12 @@
 #ifndef LANTERN_SUPPORT_CCNOTIFICATIONCENTER_H
 #define LANTERN_SUPPORT_CCNOTIFICATIONCENTER_H
 
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
 #include "cocoa/CCArray.h"
 #include "support/CCNotificationObserver.h"
 
@@ -38,10 +44,23 @@ public:
     int getObserverHandlerByName(const char* name);
 
 private:
-    // The first observer of this target under this name, or null.
-    CCNotificationObserver* findObserver(CCObject* target, const char* name);
+    using TargetKey = std::pair<CCObject*, std::string>;
+    struct Registration
+    {
+        uint64_t order;
+        CCNotificationObserver* observer;
+    };
 
-    CCArray* observers;
+    // The observer of this target under this name, or null.
+    CCNotificationObserver* findObserver(CCObject* target, const char* name);
+    /** Takes a registration out of both indexes; the caller gives up the center's reference. */
+    CCNotificationObserver* forget(std::map<TargetKey, Registration>::iterator it);
+
+    // The observers (retained), by name in the order of registration, and by target and name
+    // (one at most: registration refuses a second).
+    std::unordered_map<std::string, std::map<uint64_t, CCNotificationObserver*>> m_byName;
+    std::map<TargetKey, Registration> m_byTarget;
+    uint64_t m_nextOrder = 0;
     // The script observer whose handler the engine is being asked to call, or null.
     CCNotificationObserver* m_pDelivering;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -392,6 +394,108 @@ TEST_F(SchedulerTest, ScriptTimerReentrancy)
     EXPECT_TRUE(ran.empty());
     sched->update(0.1f);
     EXPECT_EQ(ran, (std::vector<int>{40}));
+}
+
+// Many script timers, unscheduled oldest first and every third one (a search per call would be
+// 5e9 steps here): the pass drops exactly the marked ones, releases each handler once, and
+// runs the rest last to first; ids from before unscheduleAll name nothing after it.
+TEST_F(SchedulerTest, ManyScriptTimersUnscheduledByIdKeepTheirOrder)
+{
+    RecordingScriptEngine* engine = RecordingScriptEngine::install();
+    const int n = 100000;
+    std::vector<unsigned int> ids;
+    for (int i = 0; i < n; ++i) ids.push_back(sched->scheduleScriptFunc(1 + i, 0, false));
+    sched->update(0);
+    CCPoolManager::sharedPoolManager()->pop();  // the scheduler holds the only references now
+    std::vector<bool> gone(n, false);
+    for (int i = 0; i < n / 2; ++i) gone[i] = true;
+    for (int i = n / 2; i < n; i += 3) gone[i] = true;
+    for (int i = 0; i < n; ++i)
+        if (gone[i]) sched->unscheduleScriptEntry(ids[i]);
+    sched->unscheduleScriptEntry(ids[0]);  // twice: nothing more
+    sched->unscheduleScriptEntry(ids.back() + 1000);  // never returned
+    engine->clear();
+    sched->update(0.1f);
+
+    std::vector<int> ran, released, expectRan, expectReleased;
+    for (const auto& c : engine->calls)
+    {
+        if (c.name == "executeSchedule") ran.push_back(c.handler);
+        if (c.name == "removeScriptHandler") released.push_back(c.handler);
+    }
+    for (int i = n - 1; i >= 0; --i)
+        (gone[i] ? expectReleased : expectRan).push_back(1 + i);
+    EXPECT_EQ(ran, expectRan);
+    EXPECT_EQ(released, expectReleased);
+
+    engine->clear();
+    sched->update(0.1f);
+    EXPECT_EQ(engine->count("executeSchedule"), int(expectRan.size()));
+    EXPECT_EQ(engine->count("removeScriptHandler"), 0);
+
+    sched->unscheduleAll();
+    unsigned int fresh = sched->scheduleScriptFunc(7, 0, false);
+    CCPoolManager::sharedPoolManager()->pop();
+    for (unsigned int id : ids) sched->unscheduleScriptEntry(id);
+    engine->clear();
+    sched->update(0);
+    sched->update(0.1f);
+    EXPECT_EQ(engine->names(), (std::vector<std::string>{"executeSchedule"}));
+    sched->unscheduleScriptEntry(fresh);
+    sched->update(0.1f);
+    EXPECT_EQ(engine->count("removeScriptHandler"), 1);
+}
+
+// Many updates over a few dozen priorities, scheduled in a scattered order, some removed and
+// more added: the updates run by priority, then by the order of scheduling, as a model says.
+TEST_F(SchedulerTest, ManyPrioritiesKeepPriorityThenSchedulingOrder)
+{
+    const int n = 30000;
+    std::vector<int> priorities;
+    std::vector<bool> alive;
+    std::vector<Probe*> made;
+    auto add = [&](int priority) {
+        made.push_back(probe(std::to_string(made.size())));
+        priorities.push_back(priority);
+        alive.push_back(true);
+        sched->scheduleUpdateForTarget(made.back(), priority, false);
+    };
+    auto remove = [&](size_t i) {
+        sched->unscheduleUpdateForTarget(made[i]);
+        alive[i] = false;
+    };
+    auto expected = [&] {
+        std::vector<size_t> order;
+        for (size_t i = 0; i < made.size(); ++i)
+            if (alive[i]) order.push_back(i);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return priorities[a] < priorities[b]; });
+        std::vector<std::string> names;
+        for (size_t i : order) names.push_back(made[i]->name + ".u");
+        return names;
+    };
+    for (int i = 0; i < n; ++i) add(int((int64_t(i) * 7919) % 41) - 20);
+    sched->update(0.1f);
+    EXPECT_EQ(g_log, expected());
+
+    // Every third goes, then the last of each priority, then more of every priority come.
+    for (int i = 0; i < n; i += 3) remove(size_t(i));
+    for (int priority = -20; priority <= 20; ++priority)
+    {
+        for (size_t i = made.size(); i-- > 0;)
+        {
+            if (alive[i] && priorities[i] == priority)
+            {
+                remove(i);
+                break;
+            }
+        }
+    }
+    for (int i = 0; i < 500; ++i) add(int((int64_t(i) * 31) % 45) - 22);
+    g_log.clear();
+    sched->update(0.1f);
+    EXPECT_EQ(g_log, expected());
+    sched->unscheduleAll();
 }
 
 TEST_F(SchedulerTest, FinishedTimerLeavesItsOwnScheduler)

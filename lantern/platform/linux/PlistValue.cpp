@@ -219,10 +219,52 @@ void PlistValue::append(PlistValue value)
     m_values.push_back(std::move(value));
 }
 
+size_t PlistValue::indexOf(const std::string& key) const
+{
+    if (m_index.map)
+    {
+        auto it = m_index.map->find(key);
+        return it == m_index.map->end() ? m_keys.size() : it->second;
+    }
+    size_t i = 0;
+    while (i < m_keys.size() && m_keys[i] != key)
+    {
+        i++;
+    }
+    return i;
+}
+
+void PlistValue::indexAppended()
+{
+    if (m_index.map)
+    {
+        // A key appended twice is found at its first entry.
+        m_index.map->emplace(m_keys.back(), m_keys.size() - 1);
+        return;
+    }
+    indexAll();
+}
+
+void PlistValue::indexAll()
+{
+    m_index.map.reset();
+    if (m_keys.size() < kIndexedFrom)
+    {
+        return;
+    }
+    m_index.map = std::make_unique<std::unordered_map<std::string, size_t>>();
+    m_index.map->reserve(m_keys.size() * 2);
+    for (size_t i = 0; i < m_keys.size(); i++)
+    {
+        m_index.map->emplace(m_keys[i], i);
+    }
+}
+
 void PlistValue::appendEntry(std::string key, PlistValue value)
 {
     m_keys.push_back(std::move(key));
     m_values.push_back(std::move(value));
+    indexAppended();
 }
 
 void PlistValue::replaceValueAt(size_t i, PlistValue value)
@@ -232,42 +274,38 @@ void PlistValue::replaceValueAt(size_t i, PlistValue value)
 
 void PlistValue::set(const std::string& key, const PlistValue& value)
 {
-    for (size_t i = 0; i < m_keys.size(); i++)
+    const size_t i = indexOf(key);
+    if (i < m_keys.size())
     {
-        if (m_keys[i] == key)
-        {
-            m_values[i] = value;
-            return;
-        }
+        m_values[i] = value;
+        return;
     }
     m_keys.push_back(key);
     m_values.push_back(value);
+    indexAppended();
 }
 
 bool PlistValue::remove(const std::string& key)
 {
-    for (size_t i = 0; i < m_keys.size(); i++)
+    const size_t i = indexOf(key);
+    if (i == m_keys.size())
     {
-        if (m_keys[i] == key)
-        {
-            m_keys.erase(m_keys.begin() + static_cast<std::ptrdiff_t>(i));
-            m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(i));
-            return true;
-        }
+        return false;
     }
-    return false;
+    m_keys.erase(m_keys.begin() + static_cast<std::ptrdiff_t>(i));
+    m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(i));
+    if (m_index.map)
+    {
+        // The entries behind it moved.
+        indexAll();
+    }
+    return true;
 }
 
 const PlistValue* PlistValue::find(const std::string& key) const
 {
-    for (size_t i = 0; i < m_keys.size(); i++)
-    {
-        if (m_keys[i] == key)
-        {
-            return &m_values[i];
-        }
-    }
-    return nullptr;
+    const size_t i = indexOf(key);
+    return i < m_keys.size() ? &m_values[i] : nullptr;
 }
 
 bool PlistValue::operator==(const PlistValue& other) const

@@ -3,15 +3,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace lantern {
 namespace host {
 
 /** One value of a property list, with its children for arrays and dictionaries. Dictionary
- *  entries keep the order in which they were read or added. Null stands for a kind that has
- *  no counterpart here (binary sets and uids); writers and converters leave it out. */
+ *  entries keep the order in which they were read or added; past a few entries an index finds
+ *  a key without a walk. Null stands for a kind that has no counterpart here (binary sets and
+ *  uids); writers and converters leave it out. */
 class PlistValue
 {
 public:
@@ -72,12 +75,39 @@ public:
     static std::string formatFloat(float value);
 
 private:
+    /** Key to the position of its first entry; copies copy it. */
+    struct KeyIndex
+    {
+        std::unique_ptr<std::unordered_map<std::string, size_t>> map;
+
+        KeyIndex() = default;
+        KeyIndex(const KeyIndex& other) { *this = other; }
+        KeyIndex(KeyIndex&&) noexcept = default;
+        KeyIndex& operator=(const KeyIndex& other)
+        {
+            if (this != &other)
+                map = other.map ? std::make_unique<std::unordered_map<std::string, size_t>>(*other.map) : nullptr;
+            return *this;
+        }
+        KeyIndex& operator=(KeyIndex&&) noexcept = default;
+    };
+    /** Dictionaries of this many entries or more keep the index. */
+    static const size_t kIndexedFrom = 16;
+
+    /** Position of the first entry of key, or count() when there is none. */
+    size_t indexOf(const std::string& key) const;
+    /** Brings the index up to the entry just appended. */
+    void indexAppended();
+    /** Makes the index from the keys (none below kIndexedFrom entries). */
+    void indexAll();
+
     Kind m_kind = Kind::Null;
     std::string m_text;
     int64_t m_integer = 0;
     double m_number = 0;
     std::vector<std::string> m_keys;
     std::vector<PlistValue> m_values;
+    KeyIndex m_index;
 };
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "actions/CCAccelDeccelAmplitude.h"
 #include "actions/CCActionInterval.h"
 #include "actions/CCActionManager.h"
+#include "actions/CCCallFuncN.h"
 #include "actions/CCDeccelAmplitude.h"
 #include "actions/CCEaseIn.h"
 #include "actions/CCFollow.h"
@@ -23,6 +25,7 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCSet.h"
 #include "cocoa/CCWeakRef.h"
+#include "support/RecordingScriptEngine.h"
 #include "support/ScopedLogLevel.h"
 #include "support/TestHelpers.h"
 
@@ -400,6 +403,96 @@ TEST_F(ActionManagerTest, AnInnerActionRunningOnAnotherNodeIsLeftToItAndACopyRun
     mgr->removeAllActions();
 }
 
+// Raises from the start of a copy: as an action's copy does that cannot run a second time (an
+// engine assertion unwinds as a script's error does).
+class CopyStartRaises : public CCActionInterval
+{
+public:
+    static CopyStartRaises* make()
+    {
+        CopyStartRaises* c = new CopyStartRaises();
+        c->initWithDuration(1);
+        c->autorelease();
+        return c;
+    }
+    CCObject* copyWithZone(CCZone*) override
+    {
+        CopyStartRaises* c = new CopyStartRaises();
+        c->initWithDuration(m_fDuration);
+        c->copied = true;
+        return c;
+    }
+    void startWithTarget(CCNode* t) override
+    {
+        if (copied)
+            throw std::runtime_error("the copy cannot start");
+        CCActionInterval::startWithTarget(t);
+    }
+    bool copied = false;
+};
+
+// Raises from its copy: a composite's copy of it is left half made.
+class CopyRaises : public Fraction
+{
+public:
+    static CopyRaises* make()
+    {
+        CopyRaises* c = new CopyRaises();
+        c->initWithDuration(1);
+        c->autorelease();
+        return c;
+    }
+    CCObject* copyWithZone(CCZone*) override { throw std::runtime_error("no copy"); }
+};
+
+// What a composite makes is its own from the moment it is made: the copy of an inner action that
+// runs elsewhere is in the composite's slot before it starts, and a copy half made when an inner
+// copy raises goes.
+TEST_F(ActionManagerTest, CopiesThatRaiseMidWayLeaveNothingHalfOwned)
+{
+    CopyStartRaises* elsewhere = CopyStartRaises::make();
+    mgr->addAction(elsewhere, a, false);
+    const unsigned int held = elsewhere->retainCount();
+    CCReverseTime* reverse = CCReverseTime::create(elsewhere);
+    EXPECT_EQ(held + 1, elsewhere->retainCount());
+    EXPECT_THROW(mgr->addAction(reverse, b, false), std::runtime_error);
+    // The reverse gave up its reference for the copy it holds now.
+    EXPECT_EQ(held, elsewhere->retainCount());
+    mgr->removeAllActions();
+
+    const int living = CCObject::s_livingCount;
+    CCSequence* sequence = CCSequence::createWithTwoActions(Fraction::make(1), CopyRaises::make());
+    const int withSequence = CCObject::s_livingCount;
+    EXPECT_THROW(sequence->copy(), std::runtime_error);
+    EXPECT_EQ(withSequence, CCObject::s_livingCount);
+    EXPECT_GT(withSequence, living);
+}
+
+// A script may step an action its manager runs, as the manager would. A script callback inside
+// the step that stops the action (here its node's actions) frees nothing under the step: the
+// call-function action holds itself and the outermost action it runs in for the callback.
+TEST_F(ActionManagerTest, AScriptsStepOfARunningActionWhoseCallbackStopsItFreesNothingUnderIt)
+{
+    RecordingScriptEngine* engine = RecordingScriptEngine::install();
+    engine->onCall = [this](const RecordingScriptEngine::Call& c) {
+        if (c.name == "executeCallFuncActionEvent")
+            mgr->removeAllActionsFromTarget(a);
+    };
+    // Only the manager holds the action.
+    CCPoolManager::sharedPoolManager()->push();
+    CCRepeatForever* forever =
+        CCRepeatForever::create(CCSequence::createWithTwoActions(Fraction::make(0.5f), CCCallFuncN::create(7)));
+    mgr->addAction(forever, a, false);
+    CCPoolManager::sharedPoolManager()->pop();
+    CCWeakRef<CCRepeatForever> kept(forever);
+    forever->step(-1);
+    forever->step(10);
+    EXPECT_EQ(1, engine->count("executeCallFuncActionEvent"));
+    EXPECT_EQ(0u, mgr->numberOfRunningActionsInTarget(a));
+    EXPECT_TRUE(kept) << "ends with the frame's pool, not under the step";
+    RecordingScriptEngine::uninstall();
+}
+
 TEST_F(ActionManagerTest, PausedTargets)
 {
     Scripted* x = Scripted::make("x");
@@ -460,6 +553,60 @@ TEST_F(ActionManagerTest, TagsAndMessages)
     mgr->removeAllActions();
 }
 
+// Many actions on one node (a walk of the list per add would be 5e9 steps here); the listed
+// flag that stands for that walk is cleared by every way out of the list, and a listed action
+// is refused before a record is made for the new target.
+TEST_F(ActionManagerTest, ManyActionsOnOneNodeAndTheListedFlagKeptInStep)
+{
+    const unsigned int n = 100000;
+    std::vector<Fraction*> actions;
+    for (unsigned int i = 0; i < n; ++i)
+    {
+        actions.push_back(Fraction::make(1.0f));
+        actions.back()->setTag(int(i % 3));
+        mgr->addAction(actions.back(), a, false);
+    }
+    EXPECT_EQ(mgr->numberOfRunningActionsInTarget(a), n);
+
+    Fraction* stoppedByHand = actions[n / 2];
+    stoppedByHand->stop();  // no target, still listed
+    {
+        lantern::test::StdoutCapture out;
+        mgr->addAction(actions[n - 1], a, false);
+        mgr->addAction(stoppedByHand, b, false);
+        const std::string text = out.finish();
+        const std::string refusal = "Assert failed: ! ccArrayContainsObject(pElement->actions, pAction)";
+        size_t refusals = 0;
+        for (size_t at = text.find(refusal); at != std::string::npos; at = text.find(refusal, at + 1))
+            ++refusals;
+        EXPECT_EQ(refusals, 2u);
+    }
+    EXPECT_EQ(mgr->numberOfRunningActionsInTarget(a), n);
+    EXPECT_EQ(mgr->numberOfRunningActionsInTarget(b), 0u);
+
+    // Taken out one by one, by tag, all at once, or done: each can be added again.
+    mgr->removeAction(stoppedByHand);
+    mgr->removeActionByTag(1, a);  // actions[1]
+    mgr->addAction(stoppedByHand, b, false);
+    mgr->addAction(actions[1], b, false);
+    EXPECT_EQ(mgr->numberOfRunningActionsInTarget(b), 2u);
+    mgr->removeAllActionsFromTarget(a);
+    for (unsigned int i = 0; i < n; i += 1000)
+    {
+        if (i != 1 && i != n / 2)
+            mgr->addAction(actions[i], b, false);
+    }
+    const unsigned int onB = mgr->numberOfRunningActionsInTarget(b);
+    EXPECT_EQ(onB, 2u + n / 1000 - 1);
+    Fraction* brief = Fraction::make(0.05f);
+    mgr->addAction(brief, b, false);
+    tick();  // starts brief's clock
+    tick();  // brief is done and leaves
+    EXPECT_EQ(mgr->numberOfRunningActionsInTarget(b), onB);
+    mgr->addAction(brief, a, false);
+    EXPECT_EQ(mgr->numberOfRunningActionsInTarget(a), 1u);
+    mgr->removeAllActions();
+}
 
 TEST_F(ActionManagerTest, SpeedScalesTheInnerAction)
 {

@@ -223,6 +223,41 @@ TEST_F(NodeTest, VisitDrawsByZOrderThenArrival)
     EXPECT_EQ(z0a->getOrderOfArrival(), static_cast<CCNode*>(z0a)->getOrderOfArrival());
 }
 
+// The first sort of many children with scattered z orders (a scan per child would shift each
+// past half of the others: 2.5e9 moves here) and a resort after a few changes both give the
+// order of z, then arrival.
+TEST_F(NodeTest, SortOfManyChildrenIsByZThenArrival)
+{
+    CCNode* root = CCNode::create();
+    const int n = 100000;
+    for (int i = 0; i < n; ++i)
+        root->addChild(CCNode::create(), (i * 7919) % 1000);
+    auto inOrder = [root] {
+        CCArray* children = root->getChildren();
+        for (unsigned int i = 1; i < children->count(); ++i)
+        {
+            CCNode* a = static_cast<CCNode*>(children->objectAtIndex(i - 1));
+            CCNode* b = static_cast<CCNode*>(children->objectAtIndex(i));
+            if (a->getZOrder() > b->getZOrder()
+                || (a->getZOrder() == b->getZOrder() && a->getOrderOfArrival() >= b->getOrderOfArrival()))
+                return false;
+        }
+        return true;
+    };
+    root->sortAllChildren();
+    EXPECT_TRUE(inOrder());
+    EXPECT_EQ(root->getChildrenCount(), unsigned(n));
+
+    CCNode* first = static_cast<CCNode*>(root->getChildren()->objectAtIndex(0));
+    CCNode* last = static_cast<CCNode*>(root->getChildren()->lastObject());
+    root->reorderChild(first, 999);  // arrives anew: behind every other 999
+    root->reorderChild(last, -5);
+    root->sortAllChildren();
+    EXPECT_TRUE(inOrder());
+    EXPECT_EQ(root->getChildren()->objectAtIndex(0), last);
+    EXPECT_EQ(root->getChildren()->lastObject(), first);
+}
+
 TEST_F(NodeTest, ChildrenAddRemoveAndTags)
 {
     CCNode* root = CCNode::create();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "CCDirector.h"
@@ -355,6 +356,41 @@ TEST(SceneTest, SortKeepsTheOrderOfEqualStampsAndPutsTheHighestFirst)
     EXPECT_EQ(nodes->objectAtIndex(1), n[1]);
     EXPECT_EQ(nodes->objectAtIndex(2), n[0]);
     EXPECT_EQ(nodes->objectAtIndex(3), n[2]);
+    CCPoolManager::purgePoolManager();
+}
+
+// Many touchable nodes in the order they registered, with stamps from a visit: the first sort
+// turns the list over (a scan per node would move each past all before it), the next finds
+// it sorted.
+TEST(SceneTest, SortOfManyTouchableNodesIsHighestStampFirstThenArrival)
+{
+    CCScene* scene = CCScene::create();
+    CCArray* nodes = CCArray::create();
+    const int n = 100000;
+    for (int i = 0; i < n; ++i)
+    {
+        CCNode* node = CCNode::create();
+        nodes->addObject(node);
+        CCNode::g_drawOrder = (i * 7919) % 1000;  // the visit stamps this plus one
+        node->visit();
+    }
+    std::unordered_map<CCObject*, int> arrival;
+    for (int i = 0; i < n; ++i)
+        arrival[nodes->objectAtIndex(i)] = i;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        scene->sortAllTouchableNodes(nodes);
+        bool ordered = true;
+        for (int i = 1; i < n && ordered; ++i)
+        {
+            CCNode* a = static_cast<CCNode*>(nodes->objectAtIndex(i - 1));
+            CCNode* b = static_cast<CCNode*>(nodes->objectAtIndex(i));
+            ordered = a->getDrawOrder() > b->getDrawOrder()
+                      || (a->getDrawOrder() == b->getDrawOrder() && arrival[a] < arrival[b]);
+        }
+        EXPECT_TRUE(ordered) << pass;
+    }
+    EXPECT_EQ(static_cast<CCNode*>(nodes->objectAtIndex(0))->getDrawOrder(), 1000);
     CCPoolManager::purgePoolManager();
 }
 

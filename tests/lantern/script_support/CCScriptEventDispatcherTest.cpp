@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "script_support/CCScriptEventDispatcher.h"
@@ -91,6 +94,39 @@ TEST_F(ScriptEventDispatcherTest, DestructionGivesUpWhatIsLeft)
         d.removeScriptEventListener((unsigned int)id);
     }
     EXPECT_EQ(givenUp(), (std::vector<int>{11, 12}));
+}
+
+// Many listeners, ids not contiguous (another object takes some), removed in a scattered order
+// (a walk per removal would be 5e9 steps here): each handler is given up once, in the order
+// asked; another object's id, an unknown one and a second removal change nothing.
+TEST_F(ScriptEventDispatcherTest, ManyListenersRemovedByIdInAnyOrder)
+{
+    CCScriptEventDispatcher d, other;
+    const int n = 100000;
+    std::vector<unsigned int> ids;
+    std::vector<unsigned int> otherIds;
+    for (int i = 0; i < n; ++i)
+    {
+        ids.push_back((unsigned int)d.addScriptEventListener(NODE_ENTER_FRAME_EVENT, 1 + i));
+        if (i % 1000 == 0) otherIds.push_back((unsigned int)other.addScriptEventListener(NODE_EVENT, -1 - i));
+    }
+    std::vector<int> expected;
+    for (int k = 0; k < n; ++k)
+    {
+        const int i = int((int64_t(k) * 7919) % n);  // 7919 is prime: every index once
+        d.removeScriptEventListener(ids[i]);
+        expected.push_back(1 + i);
+        if (k % 997 == 0)
+        {
+            d.removeScriptEventListener(ids[i]);
+            d.removeScriptEventListener(otherIds[size_t(k) % otherIds.size()]);
+            d.removeScriptEventListener(ids.back() + 100000);
+        }
+    }
+    EXPECT_EQ(givenUp(), expected);
+    ASSERT_EQ(d.getAllScriptEventListeners()->count(), unsigned(n));
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(record(d, unsigned(i))->removed) << i;
+    EXPECT_FALSE(record(other, 0)->removed);
 }
 
 TEST_F(ScriptEventDispatcherTest, NoEngineInstalledIsSafe)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "cocoa/CCAutoreleasePool.h"
@@ -155,6 +156,49 @@ TEST_F(NotificationCenterTest, HandlerIdsAreReleasedWhenTheirObserverGoes)
     EXPECT_EQ(released(), (std::vector<int>{1, 2, 3, 9}));
     CCNotificationCenter::purgeNotificationCenter();
     EXPECT_EQ(released(), (std::vector<int>{1, 2, 3, 4, 5, 9}));
+}
+
+// Many targets under one name and one target under many names (a walk of every observer per
+// registration would be 1.8e9 steps here): registration order holds through removals by each
+// form, and a target registered again comes last.
+TEST_F(NotificationCenterTest, ManyObserversKeepRegistrationOrderThroughRemovals)
+{
+    const int n = 30000;
+    std::vector<CCObject*> many;
+    for (int i = 0; i < n; ++i)
+    {
+        many.push_back((new CCObject())->autorelease());
+        center->registerScriptObserver(many.back(), 1 + i, "hit");
+        center->registerScriptObserver(targets[0], 100000 + i, ("n" + std::to_string(i)).c_str());
+    }
+    center->registerScriptObserver(many[5], 9, "hit");  // refused
+    EXPECT_EQ(engine->callsNamed("removeScriptHandler").size(), 1u);
+
+    std::vector<int> expected;
+    for (int i = 0; i < n; ++i) expected.push_back(1 + i);
+    center->postNotification("hit");
+    EXPECT_EQ(delivered(), expected);
+    engine->clear();
+    center->postNotification("n123");
+    EXPECT_EQ(delivered(), (std::vector<int>{100123}));
+
+    expected.clear();
+    for (int i = 0; i < n; ++i)
+    {
+        if (i % 3 == 0) center->unregisterScriptObserver(many[i], "hit");
+        else if (i % 3 == 1) center->removeObserver(many[i], "hit");
+        else expected.push_back(1 + i);
+    }
+    EXPECT_EQ(center->removeAllObservers(targets[0]), n);
+    EXPECT_EQ(center->removeAllObservers(targets[0]), 0);
+    center->registerScriptObserver(many[0], 7, "hit");
+    expected.push_back(7);
+    EXPECT_EQ(center->getObserverHandlerByName("hit"), 3);
+    EXPECT_EQ(center->getObserverHandlerByName("n123"), -1);
+    engine->clear();
+    center->postNotification("hit");
+    center->postNotification("n123");
+    EXPECT_EQ(delivered(), expected);
 }
 
 TEST_F(NotificationCenterTest, ObserversWithoutHandlerOrEngine)

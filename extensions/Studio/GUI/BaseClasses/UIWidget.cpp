@@ -8,6 +8,7 @@
 #include "cocoa/CCObjectHold.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "extensions/Studio/GUI/Layouts/UILayout.h"
+#include "support/data_support/ccStableSort.h"
 #include "touch_dispatcher/CCTouch.h"
 
 namespace lantern {
@@ -283,13 +284,9 @@ void Widget::sortAllChildren()
     if (_widgetChildren && _widgetChildren->count() > 1)
     {
         // Ascending z order, then order of arrival; equal keys keep their order.
-        CCObject** first = _widgetChildren->data->arr;
-        std::stable_sort(first, first + _widgetChildren->data->num, [](CCObject* a, CCObject* b) {
-            CCNode* x = static_cast<CCNode*>(a);
-            CCNode* y = static_cast<CCNode*>(b);
-            if (x->getZOrder() != y->getZOrder())
-                return x->getZOrder() < y->getZOrder();
-            return x->getOrderOfArrival() < y->getOrderOfArrival();
+        ccStableSortByKey(_widgetChildren->data->arr, _widgetChildren->data->num, [](CCObject* child) {
+            CCNode* node = static_cast<CCNode*>(child);
+            return ccZOrderThenArrival(node->getZOrder(), node->getOrderOfArrival());
         });
     }
     _widgetChildrenOrderDirty = false;

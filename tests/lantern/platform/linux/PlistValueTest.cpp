@@ -332,3 +332,54 @@ TEST(PlistValue, MalformedBinaryFailsCleanly)
         EXPECT_EQ(v.text(), "untouched") << c.first;
     }
 }
+
+// A dictionary's keys past the few it walks: each found at its first entry as it grows, through
+// in-place replacement, removal (the entries behind move up), a duplicate a reader appended,
+// copies, and a large file read back (a walk per key would be 5e9 steps here).
+TEST(PlistValue, KeysAreFoundAtTheirFirstEntryAsTheDictionaryChanges)
+{
+    auto key = [](int i) { return "key" + std::to_string(i); };
+    PlistValue d = PlistValue::makeDictionary();
+    for (int i = 0; i < 40; ++i)
+    {
+        d.set(key(i), PlistValue::makeInteger(i));
+        for (int j = 0; j <= i; ++j)
+            ASSERT_EQ(d.find(key(j))->integerValue(), j) << i << " " << j;
+        ASSERT_EQ(d.find(key(i + 1)), nullptr) << i;
+    }
+    d.set(key(3), PlistValue::makeString("three"));  // keeps its place
+    EXPECT_EQ(d.count(), 40u);
+    EXPECT_EQ(d.keys()[3], key(3));
+    EXPECT_EQ(d.values()[3].text(), "three");
+
+    d.appendEntry(key(5), PlistValue::makeInteger(-5));  // a second entry of key5
+    EXPECT_EQ(d.find(key(5))->integerValue(), 5);
+    PlistValue copy = d;
+    EXPECT_TRUE(d.remove(key(5)));  // the first one: the appended one is found now
+    EXPECT_EQ(d.find(key(5))->integerValue(), -5);
+    EXPECT_TRUE(d.remove(key(0)));
+    EXPECT_FALSE(d.remove(key(0)));
+    for (int j = 1; j < 40; ++j)
+        if (j != 3 && j != 5) ASSERT_EQ(d.find(key(j))->integerValue(), j) << j;
+    // The copy kept its own entries and index.
+    EXPECT_EQ(copy.find(key(5))->integerValue(), 5);
+    EXPECT_EQ(copy.find(key(0))->integerValue(), 0);
+    copy = PlistValue::makeDictionary();
+    EXPECT_EQ(copy.find(key(1)), nullptr);
+    while (d.count() > 2)
+    {
+        const std::string middle = d.keys()[d.count() / 2];
+        ASSERT_TRUE(d.remove(middle));  // back below the index
+    }
+    EXPECT_EQ(d.find(d.keys()[1]), &d.values()[1]);
+
+    const int n = 100000;
+    PlistValue big = PlistValue::makeDictionary();
+    for (int i = 0; i < n; ++i) big.set(key(i), PlistValue::makeString("v"));
+    for (int i = 0; i < n; ++i) big.set(key(i), PlistValue::makeInteger(i));
+    EXPECT_EQ(big.count(), size_t(n));
+    PlistValue back;
+    ASSERT_TRUE(parse(PlistXmlWriter::toXml(big), back));
+    for (int i = 0; i < n; ++i) ASSERT_EQ(back.find(key(i))->integerValue(), i) << i;
+    EXPECT_EQ(back.keys()[n - 1], key(n - 1));
+}

@@ -321,6 +321,28 @@ TEST_F(WidgetTest, WidgetChildrenTakeTheDrawingOrderAtTheNextDraw)
     }
 }
 
+// Many children with scattered z orders: the widget list takes the node order (z, then arrival).
+TEST_F(WidgetTest, ManyWidgetChildrenSortByZThenArrival)
+{
+    Widget* w = Widget::create();
+    const int n = 20000;
+    for (int i = 0; i < n; ++i)
+        w->addChild(Widget::create(), (i * 7919) % 100);
+    w->sortAllChildren();
+    CCArray* widgets = w->getChildren();
+    ASSERT_EQ(widgets->count(), unsigned(n));
+    bool ordered = true;
+    for (int i = 1; i < n && ordered; ++i)
+    {
+        CCNode* a = static_cast<CCNode*>(widgets->objectAtIndex(i - 1));
+        CCNode* b = static_cast<CCNode*>(widgets->objectAtIndex(i));
+        ordered = a->getZOrder() < b->getZOrder()
+                  || (a->getZOrder() == b->getZOrder() && a->getOrderOfArrival() < b->getOrderOfArrival());
+        ordered = ordered && widgets->objectAtIndex(i) == w->CCNode::getChildren()->objectAtIndex(i);
+    }
+    EXPECT_TRUE(ordered);
+}
+
 TEST_F(WidgetTest, DisabledWidgetDrawsNothingOfItsSubtreeAndColourStaysItsOwn)
 {
     Widget* parent = runningParent(CCSize(10, 10));

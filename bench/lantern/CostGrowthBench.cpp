@@ -1,0 +1,265 @@
+// Operations on what a script builds, each at a count N and 10 N: the cost of one operation
+// should not grow with the count. Prints the cost per operation at both counts and their
+// ratio (1 for a flat cost, about 10 for a walk of everything built so far per operation).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CCScheduler.h"
+#include "actions/CCActionManager.h"
+#include "actions/CCMoveBy.h"
+#include "base_nodes/CCNode.h"
+#include "cocoa/CCArray.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "platform/linux/PlistValue.h"
+#include "platform/linux/PlistXmlWriter.h"
+#include "support/CCNotificationCenter.h"
+#include "support/CounterReporter.h"
+
+using namespace lantern;
+using host::PlistValue;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+/** Runs `once(n)` (which builds what it needs untimed and returns the seconds of its n timed
+ *  operations) each iteration; reports the fastest run as microseconds per operation. */
+template <typename Once>
+void perOperation(benchmark::State& state, Once once)
+{
+    const int n = static_cast<int>(state.range(0));
+    double best = 1e30;
+    for (auto _ : state)
+    {
+        CCPoolManager::sharedPoolManager()->push();
+        const double seconds = once(n);
+        CCPoolManager::sharedPoolManager()->pop();
+        state.SetIterationTime(seconds);
+        best = std::min(best, seconds);
+    }
+    state.counters["us_per_op"] = best * 1e6 / n;
+}
+
+// runAction of many actions on one node: the manager's addAction.
+double runActions(int n)
+{
+    CCActionManager* manager = new CCActionManager();
+    CCNode* node = CCNode::create();
+    std::vector<CCAction*> actions;
+    for (int i = 0; i < n; ++i)
+        actions.push_back(CCMoveBy::create(100, CCPoint(1, 1)));
+    const Clock::time_point start = Clock::now();
+    for (CCAction* action : actions)
+        manager->addAction(action, node, false);
+    const double seconds = secondsSince(start);
+    manager->release();
+    return seconds;
+}
+
+// unscheduleScriptEntry, oldest first.
+double unscheduleScriptEntries(int n)
+{
+    CCScheduler* scheduler = new CCScheduler();
+    std::vector<unsigned int> ids;
+    for (int i = 0; i < n; ++i)
+        ids.push_back(scheduler->scheduleScriptFunc(1 + i, 0, false));
+    const Clock::time_point start = Clock::now();
+    for (unsigned int id : ids)
+        scheduler->unscheduleScriptEntry(id);
+    const double seconds = secondsSince(start);
+    scheduler->update(0);
+    scheduler->release();
+    return seconds;
+}
+
+// removeNodeEventListener, oldest first.
+double removeListeners(int n)
+{
+    CCNode* node = CCNode::create();
+    std::vector<unsigned int> ids;
+    for (int i = 0; i < n; ++i)
+        ids.push_back(static_cast<unsigned int>(node->addScriptEventListener(NODE_ENTER_FRAME_EVENT, 1 + i)));
+    const Clock::time_point start = Clock::now();
+    for (unsigned int id : ids)
+        node->removeScriptEventListener(id);
+    return secondsSince(start);
+}
+
+// registerScriptObserver: one target under many names, and many targets under one name.
+double registerObservers(int n)
+{
+    CCNotificationCenter* center = new CCNotificationCenter();
+    CCNode* target = CCNode::create();
+    std::vector<std::string> names;
+    std::vector<CCNode*> targets;
+    for (int i = 0; i < n; ++i)
+    {
+        names.push_back("name" + std::to_string(i));
+        targets.push_back(CCNode::create());
+    }
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < n; ++i)
+    {
+        center->registerScriptObserver(target, 0, names[i].c_str());
+        center->registerScriptObserver(targets[i], 0, "hit");
+    }
+    const double seconds = secondsSince(start) / 2;
+    center->release();
+    return seconds;
+}
+
+std::vector<std::string> keys(int n)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back("key" + std::to_string(i));
+    return out;
+}
+
+// A dictionary of user defaults: a set and a get of every key.
+double setAndFindKeys(int n)
+{
+    const std::vector<std::string> names = keys(n);
+    PlistValue dictionary = PlistValue::makeDictionary();
+    const PlistValue value = PlistValue::makeString("value");
+    const Clock::time_point start = Clock::now();
+    for (const std::string& key : names)
+        dictionary.set(key, value);
+    size_t found = 0;
+    for (const std::string& key : names)
+        found += dictionary.find(key) != nullptr;
+    benchmark::DoNotOptimize(found);
+    return secondsSince(start) / 2;
+}
+
+// The next start: the saved file read back and every key got.
+double loadAndFindKeys(int n)
+{
+    const std::vector<std::string> names = keys(n);
+    PlistValue dictionary = PlistValue::makeDictionary();
+    for (const std::string& key : names)
+        dictionary.appendEntry(key, PlistValue::makeString("value"));
+    const std::string xml = host::PlistXmlWriter::toXml(dictionary);
+    const Clock::time_point start = Clock::now();
+    PlistValue back;
+    PlistValue::parse(xml.data(), xml.size(), back);
+    size_t found = 0;
+    for (const std::string& key : names)
+        found += back.find(key) != nullptr;
+    benchmark::DoNotOptimize(found);
+    return secondsSince(start);
+}
+
+// The first sortAllChildren of many children with 1000 z orders, per child.
+double firstSortOfChildren(int n)
+{
+    CCNode* parent = CCNode::create();
+    for (int i = 0; i < n; ++i)
+        parent->addChild(CCNode::create(), (i * 7919) % 1000);
+    const Clock::time_point start = Clock::now();
+    parent->sortAllChildren();
+    return secondsSince(start);
+}
+
+// The first sort of a scene's touchable nodes (registration order, stamps of a visit).
+double firstSortOfTouchables(int n)
+{
+    CCScene* scene = CCScene::create();
+    CCArray* nodes = CCArray::createWithCapacity(static_cast<unsigned int>(n));
+    for (int i = 0; i < n; ++i)
+    {
+        CCNode* node = CCNode::create();
+        CCNode::g_drawOrder = (i * 7919) % 1000;
+        node->visit();
+        nodes->addObject(node);
+    }
+    const Clock::time_point start = Clock::now();
+    scene->sortAllTouchableNodes(nodes);
+    return secondsSince(start);
+}
+
+// addChild down a chain, each node the child of the one before (within the bound on a tree's
+// depth, 1000 nodes).
+double addChildDownAChain(int n)
+{
+    CCNode* top = CCNode::create();
+    std::vector<CCNode*> nodes;
+    for (int i = 0; i < n; ++i)
+        nodes.push_back(CCNode::create());
+    const Clock::time_point start = Clock::now();
+    CCNode* at = top;
+    for (CCNode* node : nodes)
+    {
+        at->addChild(node);
+        at = node;
+    }
+    return secondsSince(start);
+}
+
+struct Row
+{
+    const char* id;
+    const char* name;
+    double (*once)(int);
+    int n;
+};
+
+const Row kRows[] = {
+    {"RunAction", "runAction, one node", runActions, 10000},
+    {"UnscheduleScriptEntry", "unscheduleScriptEntry", unscheduleScriptEntries, 3000},
+    {"RemoveNodeEventListener", "removeNodeEventListener", removeListeners, 3000},
+    {"RegisterScriptObserver", "registerScriptObserver", registerObservers, 3000},
+    {"UserDefaultSetGet", "user default set/get", setAndFindKeys, 3000},
+    {"UserDefaultsLoadGet", "user defaults load+get", loadAndFindKeys, 3000},
+    {"FirstSortAllChildren", "first sortAllChildren", firstSortOfChildren, 3000},
+    {"FirstSortTouchables", "first sortAllTouchableNodes", firstSortOfTouchables, 3000},
+    {"AddChildDownAChain", "addChild down a chain", addChildDownAChain, 90},
+};
+
+std::string runName(const Row& row, int n)
+{
+    return std::string("BM_") + row.id + "/" + std::to_string(n) + "/iterations:3/manual_time";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    for (const Row& row : kRows)
+    {
+        benchmark::RegisterBenchmark((std::string("BM_") + row.id).c_str(),
+                                     [&row](benchmark::State& state) { perOperation(state, row.once); })
+            ->Arg(row.n)
+            ->Arg(row.n * 10)
+            ->Iterations(3)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    bench::CounterReporter reporter("us_per_op");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("%-30s %9s %12s %9s %12s %7s\n", "operation", "N", "us per op", "10 N", "us per op", "ratio");
+    for (const Row& row : kRows)
+    {
+        const double small = reporter.value(runName(row, row.n));
+        const double large = reporter.value(runName(row, row.n * 10));
+        if (small > 0 && large > 0)
+            std::printf("%-30s %9d %12.3f %9d %12.3f %7.2f\n", row.name, row.n, small, row.n * 10, large,
+                        large / small);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -92,4 +92,25 @@ unsigned short* cc_utf8_to_utf16(const char* str_old, int* rUtf16Size)
     return result;
 }
 
+std::string cc_utf8_sanitized(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    const UTF8* p = reinterpret_cast<const UTF8*>(text.data());
+    const UTF8* end = p + text.size();
+    while (p < end)
+    {
+        const UTF8* start = p;
+        if (decodeUTF8Lenient(&p, end) == 0xFFFD)
+        {
+            out += "\xEF\xBF\xBD";
+        }
+        else
+        {
+            out.append(reinterpret_cast<const char*>(start), static_cast<size_t>(p - start));
+        }
+    }
+    return out;
+}
+
 NS_CC_END

@@ -1,6 +1,7 @@
 #ifndef LANTERN_SUPPORT_CCUTF8_H
 #define LANTERN_SUPPORT_CCUTF8_H
 
+#include <string>
 #include <vector>
 
 #include "platform/CCPlatformMacros.h"
@@ -25,6 +26,10 @@ std::vector<unsigned short> cc_utf16_vec_from_utf16_str(const unsigned short* st
 /** A new zero-ended UTF-16 array (delete[]) and its unit count, or null for null or
  *  ill-formed UTF-8. */
 unsigned short* cc_utf8_to_utf16(const char* str_old, int* rUtf16Size = nullptr);
+
+/** The text with each ill-formed UTF-8 sequence (an overlong form, a surrogate, a value past
+ *  U+10FFFF, a cut-off or stray byte) replaced by U+FFFD; well-formed text comes back as it is. */
+std::string cc_utf8_sanitized(const std::string& text);
 
 NS_CC_END
 

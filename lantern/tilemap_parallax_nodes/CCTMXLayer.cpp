@@ -48,21 +48,23 @@ CCTMXLayer* CCTMXLayer::create(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* la
 }
 
 CCTMXLayer::CCTMXLayer()
-    : m_pTileSet(nullptr),
-      m_pProperties(nullptr),
-      m_tLayerSize(CCSizeZero),
-      m_tCellsSize(CCSizeZero),
-      m_tMapTileSize(CCSizeZero),
-      m_pTiles(nullptr),
-      m_uLayerOrientation(CCTMXOrientationOrtho),
-      m_cOpacity(255),
-      m_uMinGID(0xFFFFFFFFu),
-      m_uMaxGID(0),
-      m_nVertexZvalue(0),
-      m_bUseAutomaticVertexZ(false),
-      m_pReusedTile(nullptr),
-      m_pAtlasIndexArray(nullptr),
-      m_fContentScaleFactor(1.0f)
+    : m_pTileSet(nullptr)
+    , m_pProperties(nullptr)
+    , m_tLayerSize(CCSizeZero)
+    , m_tCellsSize(CCSizeZero)
+    , m_tMapTileSize(CCSizeZero)
+    , m_pTiles(nullptr)
+    , m_uLayerOrientation(CCTMXOrientationOrtho)
+    , m_cOpacity(255)
+    , m_uMinGID(0xFFFFFFFFu)
+    , m_uMaxGID(0)
+    , m_nVertexZvalue(0)
+    , m_bUseAutomaticVertexZ(false)
+    , m_pReusedTile(nullptr)
+    , m_pAtlasIndexArray(nullptr)
+    , m_fContentScaleFactor(1.0f)
+    , m_uTileCount(0)
+    , m_bReportedPastLastTile(false)
 {
 }
 
@@ -93,13 +95,20 @@ bool CCTMXLayer::initWithTilesetInfo(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerIn
 
     // The layer keeps its own copy of the cells, so it never shares an array with its info.
     unsigned long long used = 0;
-    if (layerInfo->m_pTiles && cells > 0) {
+    const unsigned int* cellsOfInfo = layerInfo->tilesOfItsSize();
+    if (layerInfo->m_pTiles && !cellsOfInfo)
+    {
+        CCLog("lantern: TMXLayer: layer '%s' is %g x %g, but its info holds %llu cells; it is taken as empty",
+              layerInfo->m_sName.c_str(), m_tCellsSize.width, m_tCellsSize.height, layerInfo->m_uTilesCount);
+    }
+    if (cellsOfInfo && cells > 0)
+    {
         m_pTiles = static_cast<unsigned int*>(malloc(static_cast<size_t>(cells) * sizeof(unsigned int)));
         if (!m_pTiles) {
             CCLog("lantern: TMXLayer: out of memory for the cells of layer '%s'", layerInfo->m_sName.c_str());
             return false;
         }
-        memcpy(m_pTiles, layerInfo->m_pTiles, static_cast<size_t>(cells) * sizeof(unsigned int));
+        memcpy(m_pTiles, cellsOfInfo, static_cast<size_t>(cells) * sizeof(unsigned int));
         for (unsigned long long i = 0; i < cells; ++i) {
             used += m_pTiles[i] != 0;
         }
@@ -132,6 +141,7 @@ bool CCTMXLayer::initWithTilesetInfo(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerIn
     setProperties(CCDictionary::createWithDictionary(layerInfo->getProperties()));
     m_fContentScaleFactor = contentScale();
     setTileSet(tilesetInfo);
+    measureTileset();
 
     m_tMapTileSize = mapInfo->getTileSize();
     m_uLayerOrientation = static_cast<unsigned int>(mapInfo->getOrientation());
@@ -167,7 +177,7 @@ void CCTMXLayer::setupTiles()
         parseInternalProperties();
         return;
     }
-    m_pTileSet->m_tImageSize = getTexture()->getContentSizeInPixels();
+    measureTileset();
     getTexture()->setAliasTexParameters();
     parseInternalProperties();
     if (!m_pTiles || !m_pAtlasIndexArray) {
@@ -177,6 +187,8 @@ void CCTMXLayer::setupTiles()
     const unsigned int width = static_cast<unsigned int>(m_tCellsSize.width);
     const unsigned int height = static_cast<unsigned int>(m_tCellsSize.height);
     unsigned long long otherTileset = 0;
+    unsigned long long pastLastTile = 0;
+    unsigned int firstPastLastTile = 0;
     for (unsigned int y = 0; y < height; ++y) {
         for (unsigned int x = 0; x < width; ++x) {
             const size_t z = x + static_cast<size_t>(width) * y;
@@ -190,13 +202,24 @@ void CCTMXLayer::setupTiles()
                 continue;
             }
             if (!drawsCell(gid)) {
-                ++otherTileset;
+                if ((gid & kCCFlippedMask) < m_pTileSet->m_uFirstGid)
+                {
+                    ++otherTileset;
+                }
+                else if (pastLastTile++ == 0)
+                {
+                    firstPastLastTile = gid & kCCFlippedMask;
+                }
                 continue;
             }
             appendTileForGID(gid, CCPoint(static_cast<float>(x), static_cast<float>(y)));
             m_uMinGID = std::min(gid, m_uMinGID);
             m_uMaxGID = std::max(gid, m_uMaxGID);
         }
+    }
+    if (pastLastTile)
+    {
+        reportPastLastTile(firstPastLastTile, pastLastTile);
     }
     if (otherTileset) {
         CCLog("lantern: TMXLayer: layer '%s' has %llu cells of another tileset; they keep their GIDs but are not drawn",
@@ -468,7 +491,30 @@ bool CCTMXLayer::refuseEdit(const char* operation)
 bool CCTMXLayer::drawsCell(unsigned int cell) const
 {
     const unsigned int number = cell & kCCFlippedMask;
-    return number != 0 && m_pTileSet && number >= m_pTileSet->m_uFirstGid;
+    return number != 0 && m_pTileSet && number >= m_pTileSet->m_uFirstGid
+           && number - m_pTileSet->m_uFirstGid < m_uTileCount;
+}
+
+void CCTMXLayer::measureTileset()
+{
+    m_uTileCount = 0;
+    if (m_pTileSet && getTexture())
+    {
+        m_pTileSet->m_tImageSize = getTexture()->getContentSizeInPixels();
+        m_uTileCount = m_pTileSet->tileCountIn(m_pTileSet->m_tImageSize);
+    }
+}
+
+void CCTMXLayer::reportPastLastTile(unsigned int gid, unsigned long long cells)
+{
+    if (m_bReportedPastLastTile)
+    {
+        return;
+    }
+    m_bReportedPastLastTile = true;
+    CCLog("lantern: TMXLayer: layer '%s' has GID %u past the last of the %llu tiles of its tileset (first GID %u), "
+          "in %llu cell%s; such cells keep their GIDs but are not drawn",
+          m_sLayerName.c_str(), gid, m_uTileCount, m_pTileSet->m_uFirstGid, cells, cells == 1 ? "" : "s");
 }
 
 unsigned int CCTMXLayer::tileGIDAt(const CCPoint& pos)
@@ -542,6 +588,17 @@ void CCTMXLayer::setTileGID(unsigned int gid, const CCPoint& pos, ccTMXTileFlags
         return;
     }
     const unsigned int combined = gid | flags;
+    if (!drawsCell(combined))
+    {
+        // Past the tileset's last tile: kept, never drawn.
+        reportPastLastTile(combined & kCCFlippedMask, 1);
+        if (drawsCell(m_pTiles[z]))
+        {
+            removeTileAt(pos);
+        }
+        m_pTiles[z] = combined;
+        return;
+    }
     if (!drawsCell(m_pTiles[z])) {
         insertTileForGID(combined, pos);
         return;

@@ -90,8 +90,13 @@ private:
     long long cellIndex(const CCPoint& pos);
     bool refuseEdit(const char* operation);
     /** Whether a cell value has a quad: a tile of this layer's tileset. A GID of another
-     *  tileset stays in the cells, readable, but is not drawn. */
+     *  tileset, or past the last tile of this one, stays in the cells, readable, but is not
+     *  drawn. */
     bool drawsCell(unsigned int cell) const;
+    /** The tileset's image size and tile count from the layer's texture. */
+    void measureTileset();
+    /** Logs, once per layer, cells whose GID lies past the tileset's last tile. */
+    void reportPastLastTile(unsigned int gid, unsigned long long cells);
     void shiftAtlasIndexes(unsigned int from, int by);
     CCRect rectInPoints(unsigned int gid, float scale);
     unsigned long long cellCount() const;
@@ -113,6 +118,9 @@ private:
     CCSprite* m_pReusedTile;
     ccCArray* m_pAtlasIndexArray;
     float m_fContentScaleFactor;
+    /** Tiles of the tileset's image, fixed when the layer is made: a GID past them has no quad. */
+    unsigned long long m_uTileCount;
+    bool m_bReportedPastLastTile;
 };
 
 NS_CC_END

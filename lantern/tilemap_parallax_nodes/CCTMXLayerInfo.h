@@ -24,6 +24,8 @@ public:
     /** width x height GIDs, row by row from the top; malloc'ed; null when the layer's data
      *  was missing or could not be decoded. */
     unsigned int* m_pTiles;
+    /** How many GIDs m_pTiles holds; set with it. */
+    unsigned long long m_uTilesCount;
     bool m_bVisible;
     unsigned char m_cOpacity;
     /** The info frees m_pTiles when true; cleared when a tile layer takes the array. */
@@ -32,6 +34,10 @@ public:
     unsigned int m_uMaxGID;
     /** The layer's x and y attributes, in tiles. */
     CCPoint m_tOffset;
+
+    /** m_pTiles while it holds m_tLayerSize's cells; null without cells or when the size was
+     *  changed after the cells were read. */
+    const unsigned int* tilesOfItsSize() const;
 };
 
 NS_CC_END

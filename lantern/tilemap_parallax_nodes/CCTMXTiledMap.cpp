@@ -89,6 +89,7 @@ void CCTMXTiledMap::buildWithMapInfo(CCTMXMapInfo* mapInfo)
         if (layerInfo->m_bOwnTiles && layerInfo->m_pTiles) {
             free(layerInfo->m_pTiles);
             layerInfo->m_pTiles = nullptr;
+            layerInfo->m_uTilesCount = 0;
         }
         if (!child) {
             continue;
@@ -120,7 +121,9 @@ CCTMXTilesetInfo* CCTMXTiledMap::tilesetForLayer(CCTMXLayerInfo* layerInfo, CCTM
     CCArray* tilesets = mapInfo->getTilesets();
     const unsigned int width = static_cast<unsigned int>(layerInfo->m_tLayerSize.width);
     const unsigned int height = static_cast<unsigned int>(layerInfo->m_tLayerSize.height);
-    if (tilesets && layerInfo->m_pTiles) {
+    const unsigned int* tiles = layerInfo->tilesOfItsSize();
+    if (tilesets && tiles)
+    {
         for (unsigned int i = tilesets->count(); i-- > 0;) {
             CCTMXTilesetInfo* tileset = dynamic_cast<CCTMXTilesetInfo*>(tilesets->objectAtIndex(i));
             if (!tileset) {
@@ -128,7 +131,7 @@ CCTMXTilesetInfo* CCTMXTiledMap::tilesetForLayer(CCTMXLayerInfo* layerInfo, CCTM
             }
             for (unsigned int y = 0; y < height; ++y) {
                 for (unsigned int x = 0; x < width; ++x) {
-                    const unsigned int gid = layerInfo->m_pTiles[x + static_cast<size_t>(width) * y];
+                    const unsigned int gid = tiles[x + static_cast<size_t>(width) * y];
                     if (gid != 0 && (gid & kCCFlippedMask) >= tileset->m_uFirstGid) {
                         return tileset;
                     }

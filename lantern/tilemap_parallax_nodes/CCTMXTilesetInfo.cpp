@@ -13,19 +13,36 @@ CCTMXTilesetInfo::~CCTMXTilesetInfo()
 {
 }
 
+namespace {
+
+// Whole tiles along one side of the image: 0 for a zero tile side, a negative or a non-finite count.
+unsigned int tilesAlong(float imageSide, float tileSide, unsigned int margin, unsigned int spacing)
+{
+    const float usable = imageSide - static_cast<float>(margin * 2) + static_cast<float>(spacing);
+    const float count = usable / (tileSide + static_cast<float>(spacing));
+    return std::isfinite(count) && count >= 1.0f && count < 4294967296.0f ? static_cast<unsigned int>(count) : 0;
+}
+
+}  // namespace
+
+unsigned long long CCTMXTilesetInfo::tileCountIn(const CCSize& imageSize) const
+{
+    if (!(m_tTileSize.width > 0 && m_tTileSize.height > 0))
+    {
+        return 0;
+    }
+    return static_cast<unsigned long long>(tilesAlong(imageSize.width, m_tTileSize.width, m_uMargin, m_uSpacing))
+           * tilesAlong(imageSize.height, m_tTileSize.height, m_uMargin, m_uSpacing);
+}
+
 CCRect CCTMXTilesetInfo::rectForGID(unsigned int gid)
 {
     CCRect rect;
     rect.size = m_tTileSize;
     gid &= kCCFlippedMask;
     gid = gid - m_uFirstGid;
-    const float usable = m_tImageSize.width - static_cast<float>(m_uMargin * 2) + static_cast<float>(m_uSpacing);
-    const float columns = usable / (m_tTileSize.width + static_cast<float>(m_uSpacing));
     // A zero tile width, a negative or a non-finite count all mean: one row of tiles.
-    unsigned int max_x = 0;
-    if (std::isfinite(columns) && columns >= 1.0f && columns < 4294967296.0f) {
-        max_x = static_cast<unsigned int>(columns);
-    }
+    const unsigned int max_x = tilesAlong(m_tImageSize.width, m_tTileSize.width, m_uMargin, m_uSpacing);
     if (max_x) {
         rect.origin.x = static_cast<float>(gid % max_x) * (m_tTileSize.width + m_uSpacing) + m_uMargin;
         rect.origin.y = static_cast<float>(gid / max_x) * (m_tTileSize.height + m_uSpacing) + m_uMargin;

@@ -27,6 +27,9 @@ public:
 
     /** The tile's rectangle in the tileset image, in pixels; flip bits are ignored. */
     CCRect rectForGID(unsigned int gid);
+    /** How many whole tiles an image of the size holds, in the rows and columns rectForGID
+     *  counts: the GIDs from the first GID on that lie inside it. */
+    unsigned long long tileCountIn(const CCSize& imageSize) const;
 };
 
 NS_CC_END

@@ -569,6 +569,7 @@ void CCTMXMapInfo::endData()
             free(layer->m_pTiles);
         }
         layer->m_pTiles = tiles;
+        layer->m_uTilesCount = tiles ? cells : 0;
         layer->m_bOwnTiles = true;
     }
     m_sCurrentString.clear();

@@ -1,12 +1,17 @@
 #include "extensions/GUI/CCEditBox/CCEditBoxImplLinux.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 
+#include "CCDirector.h"
 #include "cocoa/CCAffineTransform.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "extensions/GUI/CCEditBox/EditBoxImplLinux.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "platform/linux/HostTextRenderer.h"
 #include "platform/linux/view/CCEGLView.h"
 #include "platform/linux/view/EAGLView.h"
 
@@ -50,6 +55,45 @@ void clipLabel(CCLabelTTF* label, float maxWidth, bool keepRightEnd)
     }
 }
 
+// Shows the text in the label, or as much of it as shows in maxWidth from the end or from the
+// start (the rest is never drawn: a long text costs what its visible part costs), clipped there.
+void showClipped(CCLabelTTF* label, const std::string& text, float maxWidth, bool keepRightEnd)
+{
+    maxWidth = std::max(0.0f, maxWidth);
+    const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
+    const float pixels = std::ceil(maxWidth * scale);
+    size_t begin = 0;
+    size_t end = text.size();
+    if (pixels < 1e9f
+        && host::HostTextRenderer::shared().visibleSpan(text.c_str(), label->getFontName(),
+                                                        static_cast<int>(label->getFontSize() * scale),
+                                                        static_cast<int>(pixels), keepRightEnd, &begin, &end))
+        label->setString(text.substr(begin, end - begin).c_str());
+    else
+        label->setString(text.c_str());
+    clipLabel(label, maxWidth, keepRightEnd);
+}
+
+// The label that draws the host field. It is brought up to date when it is drawn, so any number
+// of changes between two frames costs one rendering.
+class FieldLabel : public CCLabelTTF
+{
+public:
+    static FieldLabel* create()
+    {
+        return ccCreateIfInit<FieldLabel>(
+            [](FieldLabel* label) { return label->initWithString("", "", 0.0f, CCSizeZero, kCCTextAlignmentCenter); });
+    }
+    void visit() override
+    {
+        if (beforeDrawing)
+            beforeDrawing();
+        CCLabelTTF::visit();
+    }
+
+    std::function<void()> beforeDrawing;
+};
+
 }  // namespace
 
 CCEditBoxImpl* __createSystemEditBox(CCEditBox* pEditBox)
@@ -79,6 +123,8 @@ CCEditBoxImplLinux::CCEditBoxImplLinux(CCEditBox* pEditText)
 
 CCEditBoxImplLinux::~CCEditBoxImplLinux()
 {
+    if (CCLabelTTF* fieldLabel = m_pFieldLabel.get())
+        static_cast<FieldLabel*>(fieldLabel)->beforeDrawing = nullptr;
     if (m_systemControl)
         m_systemControl->textField()->setDisplayHook(nullptr);
     delete m_systemControl;
@@ -128,9 +174,10 @@ void CCEditBoxImplLinux::initInactiveLabels(const CCSize& size)
     m_pLabelPlaceHolder = placeholder;
 
     // Draws the host field while it is shown.
-    CCLabelTTF* fieldLabel = CCLabelTTF::create("", "", 0.0f);
+    FieldLabel* fieldLabel = FieldLabel::create();
     fieldLabel->setAnchorPoint(ccp(0, 0.5f));
     fieldLabel->setVisible(false);
+    fieldLabel->beforeDrawing = [this]() { drawTextField(); };
     m_pEditBox->addChild(fieldLabel, 9999);
     m_pFieldLabel = fieldLabel;
     m_systemControl->textField()->setDisplayHook([this](HostTextField* field) { showTextField(field); });
@@ -285,18 +332,20 @@ void CCEditBoxImplLinux::setInactiveText(const char* pText)
     CCLabelTTF* label = part(m_pLabel);
     if (!label)
         return;
+    const float maxWidth = m_pEditBox->getContentSize().width - 10;
     if (m_systemControl->textField()->isSecureTextEntry())
     {
+        // One dot per byte, as many as show.
+        const size_t shown = std::min(std::strlen(pText), static_cast<size_t>(std::max(0.0f, maxWidth)) + 1);
         std::string dots;
-        for (size_t i = std::strlen(pText); i > 0; --i)
-            dots += "\xe2\x97\x8f";  // one dot per byte
-        label->setString(dots.c_str());
+        for (size_t i = shown; i > 0; --i)
+            dots += "\xe2\x97\x8f";
+        showClipped(label, dots, maxWidth, false);
     }
     else
     {
-        label->setString(getText());
+        showClipped(label, getText(), maxWidth, false);
     }
-    clipLabel(label, m_pEditBox->getContentSize().width - 10, false);
 }
 
 void CCEditBoxImplLinux::showInactiveLabels(bool text, bool placeholder)
@@ -312,29 +361,40 @@ void CCEditBoxImplLinux::showTextField(HostTextField* field)
     CCLabelTTF* fieldLabel = part(m_pFieldLabel);
     if (!fieldLabel)
         return;
-    if (field->isHidden())
-    {
-        fieldLabel->setVisible(false);
+    m_bFieldChanged = !field->isHidden();
+    fieldLabel->setVisible(m_bFieldChanged);
+}
+
+void CCEditBoxImplLinux::drawTextField()
+{
+    CCLabelTTF* fieldLabel = part(m_pFieldLabel);
+    if (!m_bFieldChanged || !fieldLabel || !m_systemControl)
         return;
-    }
+    m_bFieldChanged = false;
+    HostTextField* field = m_systemControl->textField();
     std::string shown = field->displayText();
-    const host::HostFont& font = field->font();
-    fieldLabel->setFontName(font.fontName().c_str());
-    fieldLabel->setFontSize(font.pointSize() / designToPoints());
+    ccColor3B colour = kFieldPlaceholderColour;
     if (shown.empty())
     {
-        fieldLabel->setString(field->placeholder().c_str());
-        fieldLabel->setColor(kFieldPlaceholderColour);
+        shown = field->placeholder();
     }
     else
     {
         const ccColor4F& c = field->textColor();
-        fieldLabel->setString(shown.c_str());
-        fieldLabel->setColor(ccc3(colourByte(c.r), colourByte(c.g), colourByte(c.b)));
+        colour = ccc3(colourByte(c.r), colourByte(c.g), colourByte(c.b));
     }
+    const host::HostFont& font = field->font();
+    const float fontSize = font.pointSize() / designToPoints();
+    if (font.fontName() != fieldLabel->getFontName() || fontSize != fieldLabel->getFontSize())
+    {
+        // Changed on an empty label, the font renders nothing of its own (the empty text once).
+        fieldLabel->setString("");
+        fieldLabel->setFontName(font.fontName().c_str());
+        fieldLabel->setFontSize(fontSize);
+    }
+    fieldLabel->setColor(colour);
     // The field scrolls to keep its end, where the caret is, in sight.
-    clipLabel(fieldLabel, m_pEditBox->getContentSize().width - 10, true);
-    fieldLabel->setVisible(true);
+    showClipped(fieldLabel, shown, m_pEditBox->getContentSize().width - 10, true);
 }
 
 void CCEditBoxImplLinux::setPosition(const CCPoint& /*pos*/)

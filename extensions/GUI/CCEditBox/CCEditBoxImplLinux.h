@@ -68,8 +68,10 @@ private:
     /** Shows or hides the text and placeholder labels that are still the box's. */
     void showInactiveLabels(bool text, bool placeholder);
     void adjustTextFieldPosition();
-    /** Redraws the field's label from the field. */
+    /** The field changed: its label shows it, or hides with it, when it is next drawn. */
     void showTextField(HostTextField* field);
+    /** Brings the field's label up to date, when the field changed since. */
+    void drawTextField();
 
     /** The label while it lives and is still the box's child, else null. */
     CCLabelTTF* part(const CCWeakRef<CCLabelTTF>& label) const;
@@ -81,6 +83,7 @@ private:
     EditBoxImplLinux* m_systemControl;
     int m_nMaxTextLength;
     CCWeakRef<CCLabelTTF> m_pFieldLabel;
+    bool m_bFieldChanged = false;
 };
 
 /** A design point as a point of the GL view, origin top-left. */

@@ -119,7 +119,7 @@ bool EditBoxImplLinux::shouldChangeCharactersInRange(HostTextField* field, const
     const int maxLength = m_editBox->getMaxLength();
     if (maxLength < 0)
         return true;
-    const int length = HostTextField::utf16Length(field->text()) - range.length + HostTextField::utf16Length(replacement);
+    const int length = field->textUnits() - range.length + HostTextField::utf16Length(replacement);
     return length <= maxLength;
 }
 

@@ -19,7 +19,9 @@
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/HostFiles.h"
+#include "support/ConvertUTF/ConvertUTF.h"
 #include "support/ccDecodeLimits.h"
+#include "support/ccUTF8.h"
 
 namespace lantern {
 namespace host {
@@ -42,39 +44,15 @@ bool isEngineDefaultFamily(const std::string& name)
                        [&](const char* family) { return name == family; });
 }
 
-
-// Decodes UTF-8; malformed bytes become U+FFFD, never read past the end.
+// Code points of the text up to its zero byte; ill-formed sequences are U+FFFD.
 void decodeUtf8(const char* text, std::vector<unsigned long>* out)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p)
+    const UTF8* p = reinterpret_cast<const UTF8*>(text);
+    const UTF8* end = p + strlen(text);
+    out->reserve(static_cast<size_t>(end - p));
+    while (p < end)
     {
-        unsigned long c = *p;
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0)
-        {
-            out->push_back(0xFFFD);
-            p++;
-            continue;
-        }
-        c &= extra == 0 ? 0x7F : (0x3F >> extra);
-        int i = 1;
-        for (; i <= extra; i++)
-        {
-            if ((p[i] & 0xC0) != 0x80)
-            {
-                break;
-            }
-            c = (c << 6) | (p[i] & 0x3F);
-        }
-        if (i <= extra)
-        {
-            out->push_back(0xFFFD);
-            p += i;
-            continue;
-        }
-        out->push_back(c);
-        p += extra + 1;
+        out->push_back(decodeUTF8Lenient(&p, end));
     }
 }
 
@@ -404,13 +382,16 @@ void HostTextRenderer::layout(const std::vector<unsigned long>& cps, FT_Face pri
         long adv = cps[i] == '\n' ? 0 : advanceOf(cps[i], primary, fallback);
         pos[i + 1] = pos[i] + adv;
     }
-    auto widthOf = [&](size_t a, size_t b) {
-        while (b > a && isSpace(cps[b - 1]))
+    // A line that wrapping ends drops the spaces it broke at; a piece's last line keeps them,
+    // though never wider than the constraint.
+    auto widthOf = [&](size_t a, size_t b, bool wrapped) {
+        while (wrapped && b > a && isSpace(cps[b - 1]))
         {
             b--;
         }
-        return static_cast<int>(std::min<long>(INT_MAX, pos[b] - pos[a]));
+        return static_cast<int>(std::min<long>(maxWidth, pos[b] - pos[a]));
     };
+    size_t piece = 0;
     size_t pieceStart = 0;
     while (pieceStart <= cps.size())
     {
@@ -439,11 +420,11 @@ void HostTextRenderer::layout(const std::vector<unsigned long>& cps, FT_Face pri
             }
             if (j == pieceEnd)
             {
-                lines->push_back(Line{lineStart, pieceEnd, widthOf(lineStart, pieceEnd)});
+                lines->push_back(Line{lineStart, pieceEnd, widthOf(lineStart, pieceEnd, false), piece});
                 break;
             }
             size_t lineEnd = lastBreak > lineStart ? lastBreak : j;
-            lines->push_back(Line{lineStart, lineEnd, widthOf(lineStart, lineEnd)});
+            lines->push_back(Line{lineStart, lineEnd, widthOf(lineStart, lineEnd, true), piece});
             i = lineEnd;
             while (i < pieceEnd && isSpace(cps[i]))
             {
@@ -451,8 +432,29 @@ void HostTextRenderer::layout(const std::vector<unsigned long>& cps, FT_Face pri
             }
         } while (i < pieceEnd);
         pieceStart = pieceEnd + 1;
+        piece++;
     }
 }
+
+long HostTextRenderer::heightOf(const std::vector<Line>& lines, long lineHeight, int constraintHeight)
+{
+    // Each piece within the constraint: as many whole lines as fit, one at least.
+    const long fit = constraintHeight > 0 ? std::max<long>(1, constraintHeight / lineHeight) : LONG_MAX;
+    long height = 0;
+    for (size_t n = 0; n < lines.size();)
+    {
+        size_t end = n;
+        while (end < lines.size() && lines[end].piece == lines[n].piece)
+        {
+            end++;
+        }
+        height += std::min<long>(fit, static_cast<long>(end - n)) * lineHeight;
+        n = end;
+    }
+    return height;
+}
+
+long HostTextRenderer::lineHeightOf(FT_Face face) { return std::max<long>(1, (face->size->metrics.height + 63) >> 6); }
 
 bool HostTextRenderer::measure(const char* text, const char* fontName, int size, int constraintWidth, int* width,
                                int* height)
@@ -466,14 +468,77 @@ bool HostTextRenderer::measure(const char* text, const char* fontName, int size,
     decodeUtf8(text, &cps);
     std::vector<Line> lines;
     layout(cps, primary, fallback, constraintWidth > 0 ? constraintWidth : INT_MAX, &lines);
-    int lineHeight = static_cast<int>((primary->size->metrics.height + 63) >> 6);
     int w = 0;
     for (const Line& line : lines)
     {
         w = std::max(w, line.width);
     }
     *width = w;
-    *height = static_cast<int>(std::min<long>(INT_MAX, static_cast<long>(lines.size()) * lineHeight));
+    *height = static_cast<int>(std::min<long>(INT_MAX, heightOf(lines, lineHeightOf(primary), 0)));
+    return true;
+}
+
+bool HostTextRenderer::visibleSpan(const char* text, const char* fontName, int size, int maxWidth, bool fromEnd,
+                                   size_t* begin, size_t* end)
+{
+    FT_Face primary = nullptr, fallback = nullptr;
+    if (!text || !fontName || !begin || !end || size < 1 || !facesFor(fontName, size, &primary, &fallback))
+    {
+        return false;
+    }
+    auto advance = [&](unsigned long cp) { return cp == '\n' ? 0 : advanceOf(cp, primary, fallback); };
+    const UTF8* first = reinterpret_cast<const UTF8*>(text);
+    const UTF8* last = first + strlen(text);
+    if (!fromEnd)
+    {
+        // Until the width is filled, and one character more, whose glyph may reach back into it.
+        const UTF8* p = first;
+        for (long width = 0; p < last && width < maxWidth;)
+        {
+            width += advance(decodeUTF8Lenient(&p, last));
+        }
+        if (p < last)
+        {
+            decodeUTF8Lenient(&p, last);
+        }
+        *begin = 0;
+        *end = static_cast<size_t>(p - first);
+        return true;
+    }
+    // A byte that is no continuation byte starts a character however the text before it reads,
+    // so the end is decoded from such a byte a little way back, further while it is too narrow.
+    for (size_t window = 64;; window *= 2)
+    {
+        const UTF8* from = last - std::min(window, static_cast<size_t>(last - first));
+        while (from > first && from < last && (*from & 0xC0) == 0x80)
+        {
+            from++;
+        }
+        std::vector<const UTF8*> starts;
+        std::vector<unsigned long> cps;
+        for (const UTF8* p = from; p < last;)
+        {
+            starts.push_back(p);
+            cps.push_back(decodeUTF8Lenient(&p, last));
+        }
+        size_t n = cps.size();
+        long width = 0;
+        while (n > 0 && width < maxWidth)
+        {
+            width += advance(cps[--n]);
+        }
+        if (width >= maxWidth && n > 0)
+        {
+            *begin = static_cast<size_t>(starts[n - 1] - first);  // with one character more
+            break;
+        }
+        if (from == first)
+        {
+            *begin = 0;
+            break;
+        }
+    }
+    *end = static_cast<size_t>(last - first);
     return true;
 }
 
@@ -494,16 +559,17 @@ bool HostTextRenderer::render(const char* text, int boxWidth, int boxHeight, int
     }
     std::vector<unsigned long> cps;
     decodeUtf8(text, &cps);
+    m_renders++;
     std::vector<Line> lines;
     layout(cps, primary, fallback, boxWidth > 0 ? boxWidth : INT_MAX, &lines);
-    long lineHeight = (primary->size->metrics.height + 63) >> 6;
+    const long lineHeight = lineHeightOf(primary);
     long ascender = (primary->size->metrics.ascender + 63) >> 6;
     long measuredW = 0;
     for (const Line& line : lines)
     {
         measuredW = std::max<long>(measuredW, line.width);
     }
-    long measuredH = static_cast<long>(lines.size()) * lineHeight;
+    const long measuredH = heightOf(lines, lineHeight, boxHeight);
 
     int vertical = (alignMask >> 4) & 0x0F;
     long startY = 0;
@@ -529,6 +595,13 @@ bool HostTextRenderer::render(const char* text, int boxWidth, int boxHeight, int
     h += py;
     if (w <= 0 || h <= 0 || !ccDecodeImageSizeAllowed(static_cast<uint64_t>(w), static_cast<uint64_t>(h)))
     {
+        const ccDecodeLimits& limits = ccGetDecodeLimits();
+        const size_t length = strlen(text);
+        const std::string start = cc_utf8_sanitized(std::string(text, std::min<size_t>(length, 24)));
+        CCLog("Text \"%s%s\" (%zu characters) not drawn: its bitmap (%ld x %ld) is bigger than the supported "
+              "%u x %u (%llu pixels)",
+              start.c_str(), length > 24 ? "..." : "", cps.size(), w, h, limits.maxImageSide, limits.maxImageSide,
+              static_cast<unsigned long long>(limits.maxImagePixels));
         return false;
     }
     const int width = static_cast<int>(w), height = static_cast<int>(h);
@@ -546,7 +619,10 @@ bool HostTextRenderer::render(const char* text, int boxWidth, int boxHeight, int
         FT_Stroker_Set(stroker, static_cast<FT_Fixed>(style.strokeSize * 32.0f), FT_STROKER_LINECAP_ROUND,
                        FT_STROKER_LINEJOIN_ROUND, 0);
     }
-    for (size_t n = 0; n < lines.size(); n++)
+    // Whole lines only, as many as the text rectangle holds below the vertical start.
+    const long room = std::max<long>(0, (height - py - startY) / lineHeight);
+    const size_t shown = std::min<size_t>(lines.size(), static_cast<size_t>(room));
+    for (size_t n = 0; n < shown; n++)
     {
         const Line& line = lines[n];
         long x = rectX;
@@ -559,10 +635,6 @@ bool HostTextRenderer::render(const char* text, int boxWidth, int boxHeight, int
             x += (rectW - line.width) / 2;
         }
         long baseline = rectTop + static_cast<long>(n) * lineHeight + ascender;
-        if (baseline - ascender >= height)
-        {
-            break;
-        }
         for (size_t i = line.begin; i < line.end; i++)
         {
             unsigned glyphIndex = 0;

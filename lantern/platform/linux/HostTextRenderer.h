@@ -40,14 +40,26 @@ public:
 
     /** Renders text in a box (0 = unconstrained side) with the alignment mask (low nibble
      *  horizontal 1 left 2 right 3 centre, high nibble vertical 1 top 2 bottom 3 centre).
-     *  False for null text or font name, a size below 1, no usable font, or a bitmap over
-     *  65,535 in either direction. */
+     *  Each piece is measured within the box: in a box with a height, as many whole lines as
+     *  fit (one at least), and only whole lines that fit the bitmap are drawn.
+     *  False for null text or font name, a size below 1, no usable font, or a bitmap past the
+     *  image limits (with a log line naming the text). */
     bool render(const char* text, int boxWidth, int boxHeight, int alignMask, const char* fontName, int size,
                 const HostTextStyle& style, HostImageBuffer* out);
 
     /** Measured size of the text in whole pixels: newline-separated pieces, each wrapped at
-     *  the constraint width (not positive = unconstrained). */
+     *  the constraint width (not positive = unconstrained). A line is as wide as its text,
+     *  trailing spaces included; a line that wrapping ends drops the spaces it broke at. */
     bool measure(const char* text, const char* fontName, int size, int constraintWidth, int* width, int* height);
+
+    /** The bytes [*begin, *end) of the text that show in maxWidth pixels of one line, from its
+     *  end or from its start: characters that fill the width and one more (for a glyph that
+     *  reaches past its advance), or all of the text. Advances are read for those only. */
+    bool visibleSpan(const char* text, const char* fontName, int size, int maxWidth, bool fromEnd, size_t* begin,
+                     size_t* end);
+
+    /** Texts rendered so far (every call that got as far as laying its text out). */
+    unsigned long renders() const { return m_renders; }
 
     /** The font file and face index a font name resolves to (after fallback). */
     bool resolveFont(const char* fontName, std::string* path, int* faceIndex);
@@ -59,6 +71,7 @@ private:
     {
         size_t begin, end;  // indices into the code point array
         int width;
+        size_t piece;  // which newline-separated piece
     };
 
     HostTextRenderer();
@@ -76,11 +89,15 @@ private:
     int advanceOf(unsigned long cp, FT_Face primary, FT_Face fallback);
     void layout(const std::vector<unsigned long>& cps, FT_Face primary, FT_Face fallback, int maxWidth,
                 std::vector<Line>* lines);
+    /** Sum of the pieces' heights, each within the constraint height (not positive = none). */
+    static long heightOf(const std::vector<Line>& lines, long lineHeight, int constraintHeight);
+    static long lineHeightOf(FT_Face face);
 
     FT_Library m_library;
     std::map<std::string, FT_Face> m_faces;
     std::map<std::string, std::pair<std::string, int>> m_matches;
     std::set<std::string> m_reportedMissing;
+    unsigned long m_renders = 0;
 };
 
 }  // namespace host

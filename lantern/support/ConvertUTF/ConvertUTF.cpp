@@ -21,38 +21,59 @@ struct TrailingTable
 };
 const TrailingTable kTrailing;
 
+// The Unicode Standard's table of well-formed byte sequences: the length of the sequence a lead
+// byte starts (0 when none does) and the range of its second byte; later bytes are 0x80-0xBF.
+int sequenceShape(UTF8 lead, UTF8* low, UTF8* high)
+{
+    *low = 0x80;
+    *high = 0xBF;
+    if (lead < 0x80)
+    {
+        return 1;
+    }
+    if (lead < 0xC2 || lead > 0xF4)
+    {
+        return 0;
+    }
+    if (lead < 0xE0)
+    {
+        return 2;
+    }
+    if (lead < 0xF0)
+    {
+        *low = lead == 0xE0 ? 0xA0 : 0x80;
+        *high = lead == 0xED ? 0x9F : 0xBF;
+        return 3;
+    }
+    *low = lead == 0xF0 ? 0x90 : 0x80;
+    *high = lead == 0xF4 ? 0x8F : 0xBF;
+    return 4;
+}
+
+// Bytes of the well-formed start of the sequence at source (at least the lead byte, at most
+// the sequence's length, never past end), and that length (0 for a byte no sequence starts with).
+int wellFormedStart(const UTF8* source, const UTF8* end, int* length)
+{
+    UTF8 low, high;
+    *length = sequenceShape(*source, &low, &high);
+    int matched = 1;
+    while (matched < *length && source + matched < end)
+    {
+        const UTF8 b = source[matched];
+        if (matched == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF))
+        {
+            break;
+        }
+        matched++;
+    }
+    return matched;
+}
+
 bool isLegalUTF8(const UTF8* source, int length)
 {
-    if (length < 1 || length > 4)
-    {
-        return false;
-    }
-    const UTF8* p = source + length;
-    UTF8 a;
-    switch (length)
-    {
-    case 4:
-        if ((a = *--p) < 0x80 || a > 0xBF) return false;
-        // fall through
-    case 3:
-        if ((a = *--p) < 0x80 || a > 0xBF) return false;
-        // fall through
-    case 2:
-        if ((a = *--p) < 0x80 || a > 0xBF) return false;
-        switch (*source)
-        {
-        case 0xE0: if (a < 0xA0) return false; break;
-        case 0xED: if (a > 0x9F) return false; break;
-        case 0xF0: if (a < 0x90) return false; break;
-        case 0xF4: if (a > 0x8F) return false; break;
-        default: break;
-        }
-        // fall through
-    case 1:
-        if (*source >= 0x80 && *source < 0xC2) return false;
-        break;
-    }
-    return *source <= 0xF4;
+    int expected = 0;
+    return length >= 1 && length <= 4 && wellFormedStart(source, source + length, &expected) == length
+           && expected == length;
 }
 
 UTF32 decode(const UTF8* source, int trailing)
@@ -202,4 +223,18 @@ bool isLegalUTF8String(const UTF8** source, const UTF8* sourceEnd)
         *source += length;
     }
     return true;
+}
+
+UTF32 decodeUTF8Lenient(const UTF8** source, const UTF8* sourceEnd)
+{
+    int length = 0;
+    const int matched = wellFormedStart(*source, sourceEnd, &length);
+    if (matched < length || length == 0)
+    {
+        *source += matched;
+        return kReplacementChar;
+    }
+    const UTF32 ch = decode(*source, length - 1);
+    *source += length;
+    return ch;
 }

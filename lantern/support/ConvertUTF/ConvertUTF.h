@@ -35,6 +35,11 @@ ConversionResult ConvertUTF8toUTF32(const UTF8** sourceStart, const UTF8* source
 /** True when all of it is well-formed; otherwise false with *source at the first bad sequence. */
 bool isLegalUTF8String(const UTF8** source, const UTF8* sourceEnd);
 
+/** The code point of the sequence at *source (before sourceEnd), with *source moved past it. An
+ *  ill-formed sequence (overlong, a surrogate, past U+10FFFF, cut short, a stray byte) is
+ *  U+FFFD in place of its longest well-formed start, or of its first byte. */
+UTF32 decodeUTF8Lenient(const UTF8** source, const UTF8* sourceEnd);
+
 namespace llvm {
 
 /** Converts to wide characters of 1, 2 or 4 bytes at ResultPtr, advancing it; on failure

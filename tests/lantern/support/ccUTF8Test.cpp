@@ -5,6 +5,7 @@
 
 #include "support/ConvertUTF/ConvertUTF.h"
 #include "support/ccUTF8.h"
+#include "tests/lantern/support/Utf8Cases.h"
 
 using namespace lantern;
 
@@ -131,6 +132,29 @@ TEST(UTF8Test, ConvertersReportFullTargetsAndWidthsOneAndFour)
     EXPECT_EQ(ConvertUTF8toUTF16(&cursor, cursor + surrogate.size(), &target, lenient + 4, lenientConversion),
               sourceIllegal);
     EXPECT_EQ(target, lenient);
+}
+
+TEST(UTF8Test, LenientDecodingGivesAReplacementForEachIllFormedPart)
+{
+    for (const test::Utf8Case& c : test::utf8Cases())
+    {
+        // Decoded from a copy of its own size, so a read past the end shows.
+        std::vector<UTF8> bytes(c.bytes.begin(), c.bytes.end());
+        const UTF8* cursor = bytes.data();
+        const UTF8* end = cursor + bytes.size();
+        std::vector<uint32_t> decoded;
+        while (cursor < end)
+        {
+            const UTF8* before = cursor;
+            decoded.push_back(decodeUTF8Lenient(&cursor, end));
+            ASSERT_GT(cursor, before) << c.name;
+            ASSERT_LE(cursor, end) << c.name;
+        }
+        EXPECT_EQ(decoded, c.codePoints) << c.name;
+        EXPECT_EQ(cc_utf8_sanitized(c.bytes), c.wellFormed) << c.name;
+    }
+    // A zero byte inside a text is a character like any other.
+    EXPECT_EQ(cc_utf8_sanitized(std::string("a\0\xC0", 3)), std::string("a\0\xEF\xBF\xBD", 5));
 }
 
 TEST(UTF16HelpersTest, TrimFindLastAndWhiteSpace)

@@ -177,6 +177,90 @@ TEST_F(TMXLayerTest, CellsOfAnotherTilesetKeepTheirGIDsWithoutQuads)
     EXPECT_TRUE(engine->asserts.empty());
 }
 
+TEST_F(TMXLayerTest, CellsPastTheLastTileKeepTheirGIDsAndDrawNothing)
+{
+    // colors.png holds four tiles: GIDs 1 to 4.
+    CCTMXLayer* layer = layerOf({1, 5, 0, 9 | H, 0, 2, 0, 0, 0, 0, 0, 4});
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 3u);
+    const std::string said =
+        "layer 'l' has GID 5 past the last of the 4 tiles of its tileset (first GID 1), in 2 cells";
+    EXPECT_NE(log.find(said), std::string::npos) << log;
+    EXPECT_EQ(log.find("past the last", log.find(said) + said.size()), std::string::npos) << log;
+    ccTMXTileFlags flags;
+    EXPECT_EQ(layer->tileGIDAt(CCPoint(1, 0)), 5u);
+    EXPECT_EQ(layer->tileGIDAt(CCPoint(3, 0), &flags), 9u);
+    EXPECT_EQ(flags, static_cast<ccTMXTileFlags>(H));
+    EXPECT_EQ(layer->tileAt(CCPoint(1, 0)), nullptr);
+    expectConsistent(layer);
+
+    // Set at run time, such a GID takes the cell's quad and sprite away; the layer has said it.
+    StdoutCapture capture;
+    ASSERT_NE(layer->tileAt(CCPoint(0, 0)), nullptr);
+    layer->setTileGID(7, CCPoint(0, 0));
+    EXPECT_EQ(layer->tileGIDAt(CCPoint(0, 0)), 7u);
+    EXPECT_EQ(layer->tileAt(CCPoint(0, 0)), nullptr);
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
+    layer->setTileGID(6, CCPoint(2, 2));
+    layer->setTileGID(3, CCPoint(1, 0));  // a tile of the set again
+    layer->removeTileAt(CCPoint(3, 0));
+    EXPECT_EQ(capture.finish(), "");
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 3u);
+    EXPECT_EQ(layer->tileGIDAt(CCPoint(3, 0)), 0u);
+    expectConsistent(layer);
+    EXPECT_TRUE(engine->asserts.empty());
+
+    // A layer that had none says so once, at the first.
+    CCTMXLayer* clean = layerOf({1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0});
+    StdoutCapture second;
+    clean->setTileGID(5, CCPoint(0, 1));
+    clean->setTileGID(8, CCPoint(1, 1));
+    const std::string lines = second.finish();
+    EXPECT_NE(lines.find("layer 'l' has GID 5 past the last of the 4 tiles of its tileset (first GID 1), in 1 cell;"),
+              std::string::npos)
+        << lines;
+    EXPECT_EQ(lines.find("GID 8"), std::string::npos) << lines;
+    expectConsistent(clean);
+
+    // A tileset whose tiles are no size holds no tile: nothing is drawn, and that is said.
+    map = load(tmx::map("<tileset firstgid=\"1\" name=\"c\" tilewidth=\"0\" tileheight=\"8\">"
+                        "<image source=\"colors.png\"/></tileset>"
+                            + tmx::layer("l", 4, 1, tmx::data({1, 2, 0, 1})),
+                        4, 1));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->layerNamed("l")->getTextureAtlas()->getTotalQuads(), 0u);
+    EXPECT_NE(log.find("has GID 1 past the last of the 0 tiles"), std::string::npos) << log;
+}
+
+TEST_F(TMXLayerTest, ALayerInfoResizedAfterReadingMakesAnEmptyLayer)
+{
+    CCTMXMapInfo* info = CCTMXMapInfo::formatWithXML(
+        tmx::map(tmx::colorsTileset() + tmx::layer("l", 4, 3, tmx::data({1, 0, 2, 0, 0, 3, 0, 4, 1, 0, 0, 2}))).c_str(),
+        tmx::fixtureDir().c_str());
+    ASSERT_NE(info, nullptr);
+    CCTMXLayerInfo* layerInfo = static_cast<CCTMXLayerInfo*>(info->getLayers()->objectAtIndex(0));
+    CCTMXTilesetInfo* tileset = static_cast<CCTMXTilesetInfo*>(info->getTilesets()->objectAtIndex(0));
+    EXPECT_EQ(layerInfo->m_uTilesCount, 12u);
+    // A script can set the size: the cells are then not read by it.
+    layerInfo->m_tLayerSize = CCSize(400, 300);
+    StdoutCapture capture;
+    CCTMXLayer* layer = CCTMXLayer::create(tileset, layerInfo, info);
+    const std::string said = capture.finish();
+    ASSERT_NE(layer, nullptr);
+    layer->setupTiles();
+    EXPECT_NE(said.find("layer 'l' is 400 x 300, but its info holds 12 cells; it is taken as empty"), std::string::npos)
+        << said;
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 0u);
+    EXPECT_EQ(layer->tileAt(CCPoint(0, 0)), nullptr);
+    // Back at its own size, the info's cells make the layer again.
+    layerInfo->m_tLayerSize = CCSize(4, 3);
+    CCTMXLayer* again = CCTMXLayer::create(tileset, layerInfo, info);
+    ASSERT_NE(again, nullptr);
+    again->setupTiles();
+    EXPECT_EQ(again->getTextureAtlas()->getTotalQuads(), 6u);
+    expectConsistent(again);
+}
+
 TEST_F(TMXLayerTest, RefusedOperationsChangeNothing)
 {
     map = load(tmx::map("<tileset firstgid=\"5\" name=\"c\" tilewidth=\"8\" tileheight=\"8\">"

@@ -61,12 +61,15 @@ protected:
         const int w = static_cast<int>(layer->getLayerSize().width);
         const int h = static_cast<int>(layer->getLayerSize().height);
         const CCSize tile = layer->getMapTileSize();
-        // Cells of another tileset keep their GIDs but have no quad.
-        const unsigned firstGid = layer->getTileSet()->m_uFirstGid;
+        // Cells of another tileset, or past the last tile of this one, keep their GIDs but
+        // have no quad.
+        CCTMXTilesetInfo* tileset = layer->getTileSet();
+        const unsigned firstGid = tileset->m_uFirstGid;
+        const unsigned long long tiles = tileset->tileCountIn(tileset->m_tImageSize);
         int used = 0;
         for (int i = 0; i < w * h; ++i) {
             const unsigned number = layer->getTiles()[i] & kCCFlippedMask;
-            used += number != 0 && number >= firstGid;
+            used += number != 0 && number >= firstGid && number - firstGid < tiles;
         }
         CCTextureAtlas* atlas = layer->getTextureAtlas();
         ASSERT_EQ(atlas->getTotalQuads(), static_cast<unsigned>(used));

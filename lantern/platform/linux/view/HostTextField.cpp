@@ -1,34 +1,24 @@
 #include "platform/linux/view/HostTextField.h"
 
 #include "platform/linux/view/EAGLView.h"
+#include "support/ConvertUTF/ConvertUTF.h"
+#include "support/ccUTF8.h"
 
 NS_CC_BEGIN
 
 namespace {
 
-// Bytes of the UTF-8 sequence at i; a stray or cut-off byte counts as a sequence of one.
-size_t sequenceLength(const std::string& s, size_t i)
-{
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (i + len > s.size()) {
-        return 1;
-    }
-    for (size_t k = 1; k < len; ++k) {
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
-            return 1;
-        }
-    }
-    return len;
-}
+// The field's texts are well-formed UTF-8 (see setText): a character starts at every byte
+// that is not a continuation byte.
+bool startsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
 size_t lastCharacterStart(const std::string& s)
 {
-    size_t last = 0;
-    for (size_t i = 0; i < s.size(); i += sequenceLength(s, i)) {
-        last = i;
+    size_t i = s.size();
+    while (i > 0 && !startsCharacter(s[--i]))
+    {
     }
-    return last;
+    return i;
 }
 
 bool sameColour(const ccColor4F& a, const ccColor4F& b)
@@ -72,10 +62,11 @@ HostTextField::~HostTextField()
 int HostTextField::utf16Length(const std::string& text)
 {
     int units = 0;
-    for (size_t i = 0; i < text.size();) {
-        size_t len = sequenceLength(text, i);
-        units += len == 4 ? 2 : 1;
-        i += len;
+    const UTF8* p = reinterpret_cast<const UTF8*>(text.data());
+    const UTF8* end = p + text.size();
+    while (p < end)
+    {
+        units += decodeUTF8Lenient(&p, end) > 0xFFFF ? 2 : 1;
     }
     return units;
 }
@@ -86,8 +77,12 @@ std::string HostTextField::displayText() const
         return m_text + m_markedText;
     }
     std::string dots;
-    for (size_t i = 0; i < m_text.size(); i += sequenceLength(m_text, i)) {
-        dots += "\xe2\x97\x8f";
+    for (char c : m_text)
+    {
+        if (startsCharacter(c))
+        {
+            dots += "\xe2\x97\x8f";
+        }
     }
     return dots + m_markedText;
 }
@@ -103,7 +98,8 @@ void HostTextField::setFrame(const CCRect& frame)
 void HostTextField::setText(const std::string& text)
 {
     m_markedText.clear();
-    m_text = text;
+    m_text = cc_utf8_sanitized(text);
+    m_textUnits = utf16Length(m_text);
     displayChanged();
 }
 
@@ -212,7 +208,7 @@ void HostTextField::insertText(const std::string& text)
     }
     const bool hadMarked = !m_markedText.empty();
     m_markedText.clear();
-    bool changed = !text.empty() && changeText({utf16Length(m_text), 0}, m_text.size(), text);
+    bool changed = !text.empty() && changeText({m_textUnits, 0}, m_text.size(), cc_utf8_sanitized(text));
     if (!changed && hadMarked) {
         displayChanged();
     }
@@ -220,10 +216,12 @@ void HostTextField::insertText(const std::string& text)
 
 void HostTextField::setMarkedText(const std::string& text)
 {
-    if (!m_firstResponder || text == m_markedText) {
+    const std::string marked = cc_utf8_sanitized(text);
+    if (!m_firstResponder || marked == m_markedText)
+    {
         return;
     }
-    m_markedText = text;
+    m_markedText = marked;
     displayChanged();
 }
 
@@ -242,7 +240,7 @@ void HostTextField::deleteBackward()
     }
     const size_t start = lastCharacterStart(m_text);
     const int length = utf16Length(m_text.substr(start));
-    changeText({utf16Length(m_text) - length, length}, start, std::string());
+    changeText({m_textUnits - length, length}, start, std::string());
 }
 
 void HostTextField::pressReturn()
@@ -258,6 +256,7 @@ bool HostTextField::changeText(const HostTextRange& range, size_t byteStart, con
         return false;
     }
     m_text.replace(byteStart, std::string::npos, replacement);
+    m_textUnits = range.location + utf16Length(replacement);
     displayChanged();
     if (m_editingChanged) {
         m_editingChanged(this);

@@ -36,6 +36,7 @@ public:
 /**
  * The host's single-line text field: a frame in the GL view's points (origin top-left), the
  * text and placeholder in UTF-8, a font, colours and the keyboard settings as plain values.
+ * Its text and preedit are kept well-formed: an ill-formed sequence given becomes U+FFFD.
  * The host draws no pixels for it: whoever shows it reads its state, and is told through the
  * display hook whenever something visible changes.
  *
@@ -124,8 +125,10 @@ public:
     /** The return key. */
     void pressReturn();
 
-    /** The text's length in UTF-16 units. */
+    /** The text's length in UTF-16 units (an ill-formed sequence counts as one U+FFFD). */
     static int utf16Length(const std::string& text);
+    /** utf16Length of the field's own text. */
+    int textUnits() const { return m_textUnits; }
 
 private:
     void displayChanged();
@@ -133,6 +136,7 @@ private:
 
     CCRect m_frame;
     std::string m_text;
+    int m_textUnits = 0;
     std::string m_placeholder;
     std::string m_markedText;
     host::HostFont m_font;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "support/TestHelpers.h"
 #include "support/ScopedLogLevel.h"
 #include "tests/extensions/GUI/CCEditBox/EditBoxFixture.h"
+#include "tests/lantern/support/Utf8Cases.h"
 
 using namespace lantern;
 using namespace lantern::extension;
@@ -136,13 +138,16 @@ TEST_F(EditBoxTest, TypingThroughTheDriverSendsTheEventsInOrder)
     EXPECT_EQ(box->field(), eagl->firstResponderTextField());
     EXPECT_FALSE(box->field()->isHidden());
     EXPECT_FALSE(box->placeholderLabel()->isVisible());
-    // The field is drawn by its own label: the placeholder while empty, then the text.
+    // The field is drawn by its own label, brought up to date when it is drawn: the
+    // placeholder while empty, then the text.
     EXPECT_TRUE(box->fieldLabel()->isVisible());
+    frame();
     EXPECT_STREQ("name", box->fieldLabel()->getString());
 
     HostTextInput::typeText(eagl, "h");
     HostTextInput::typeText(eagl, "i!");
     HostTextInput::backspace(eagl);
+    frame();
     EXPECT_STREQ("hi", box->fieldLabel()->getString());
     EXPECT_STREQ("hi", box->getText());
     HostTextInput::pressReturn(eagl);
@@ -181,11 +186,13 @@ TEST_F(EditBoxTest, MaximumLengthCountsUtf16UnitsAndIgnoresThePreedit)
     EXPECT_EQ((Log{"script:7:changed", "script:7:changed"}), take());
 
     HostTextInput::preedit(eagl, "ka");  // shown, not counted, no event
+    frame();
     EXPECT_STREQ("a\xf0\x9f\x98\x80ka", box->fieldLabel()->getString());
     EXPECT_STREQ("a\xf0\x9f\x98\x80", box->getText());
     EXPECT_EQ(Log{}, take());
     HostTextInput::typeText(eagl, "\xe3\x81\x8b");  // committed: one unit too many
     EXPECT_STREQ("a\xf0\x9f\x98\x80", box->getText());
+    frame();
     EXPECT_STREQ("a\xf0\x9f\x98\x80", box->fieldLabel()->getString());
 
     HostTextInput::backspace(eagl);  // the whole emoji
@@ -197,6 +204,97 @@ TEST_F(EditBoxTest, MaximumLengthCountsUtf16UnitsAndIgnoresThePreedit)
     box->setMaxLength(-1);
     HostTextInput::typeText(eagl, "long enough now");
     EXPECT_STREQ("a\xe3\x81\x8blong enough now", box->getText());
+}
+
+TEST_F(EditBoxTest, TypingCostsOneRenderingPerFrameOfWhatShows)
+{
+    ProbeEditBox* box = addBox(240, 200);
+    tap(240, 200);
+    frame();
+    take();
+    const host::HostTextRenderer& renderer = host::HostTextRenderer::shared();
+    const unsigned long before = renderer.renders();
+    std::string typed;
+    for (int i = 0; i < 1000; ++i)
+    {
+        const std::string key(1, static_cast<char>('a' + i % 26));
+        HostTextInput::typeText(eagl, key);
+        typed += key;
+    }
+    EXPECT_EQ(renderer.renders(), before);  // nothing is drawn between frames
+    frame();
+    EXPECT_EQ(renderer.renders(), before + 1);
+    frame();  // nothing changed
+    EXPECT_EQ(renderer.renders(), before + 1);
+    EXPECT_EQ(typed, box->getText());
+    EXPECT_EQ(Log(1000, "script:7:changed"), take());
+
+    // The label holds the end of the text that shows, and shows the box's width less 10 of it.
+    CCLabelTTF* label = box->fieldLabel();
+    const std::string shown = label->getString();
+    EXPECT_LT(shown.size(), 100u);
+    EXPECT_EQ(typed.substr(typed.size() - shown.size()), shown);
+    const CCRect rect = label->getTextureRect();
+    EXPECT_FLOAT_EQ(190, rect.size.width);
+    EXPECT_FLOAT_EQ(label->getTexture()->getContentSize().width, rect.origin.x + rect.size.width);
+
+    // Once editing ends the field's label hides, and the box shows as much of the text's start as fits.
+    HostTextInput::pressReturn(eagl);
+    frame();
+    EXPECT_FALSE(label->isVisible());
+    const std::string head = box->textLabel()->getString();
+    EXPECT_LT(head.size(), 100u);
+    EXPECT_EQ(typed.substr(0, head.size()), head);
+    EXPECT_FLOAT_EQ(190, box->textLabel()->getTextureRect().size.width);
+    EXPECT_FLOAT_EQ(0, box->textLabel()->getTextureRect().origin.x);
+}
+
+TEST_F(EditBoxTest, ATextPastTheTextureLimitShowsItsStartWithoutAWord)
+{
+    ProbeEditBox* box = addBox(240, 200);
+    const std::string text(100000, 'm');
+    for (bool password : {false, true})
+    {
+        if (password)
+            box->setInputFlag(kEditBoxInputFlagPassword);
+        StdoutCapture capture;
+        box->setText(text.c_str());
+        EXPECT_EQ(std::vector<std::string>{}, capture.lines()) << password;
+        EXPECT_EQ(text, box->getText());
+        EXPECT_TRUE(box->textLabel()->isVisible());
+        EXPECT_FLOAT_EQ(190, box->textLabel()->getTextureRect().size.width) << password;
+        EXPECT_LT(std::strlen(box->textLabel()->getString()), 1000u) << password;
+    }
+}
+
+TEST_F(EditBoxTest, IllFormedUtf8BecomesReplacementCharacters)
+{
+    ProbeEditBox* box = addBox(240, 200);
+    for (const Utf8Case& c : utf8Cases())
+    {
+        const std::string& expected = c.wellFormed;
+        int units = 0;
+        for (uint32_t cp : c.codePoints)
+            units += cp > 0xFFFF ? 2 : 1;
+        EXPECT_EQ(units, HostTextField::utf16Length(c.bytes)) << c.name;
+        box->setText(c.bytes.c_str());
+        EXPECT_EQ(expected, box->getText()) << c.name;
+        EXPECT_EQ(units, box->field()->textUnits()) << c.name;
+        // Typed or preedited, too.
+        tap(240, 200);
+        box->setText("");
+        HostTextInput::preedit(eagl, c.bytes);
+        EXPECT_EQ(expected, box->field()->markedText()) << c.name;
+        HostTextInput::typeText(eagl, c.bytes);
+        HostTextInput::typeText(eagl, c.bytes);
+        EXPECT_EQ(expected + expected, box->getText()) << c.name;
+        EXPECT_EQ(2 * units, box->field()->textUnits()) << c.name;
+        HostTextInput::backspace(eagl);  // the last character, whole
+        const uint32_t cp = c.codePoints.back();
+        const size_t last = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+        EXPECT_EQ((expected + expected).substr(0, 2 * expected.size() - last), box->getText()) << c.name;
+        HostTextInput::pressReturn(eagl);
+    }
 }
 
 TEST_F(EditBoxTest, PasswordDotsAndClippedInactiveText)

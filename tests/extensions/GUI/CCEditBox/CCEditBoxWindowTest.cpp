@@ -13,6 +13,7 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "extensions/GUI/CCEditBox/CCEditBox.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "platform/linux/HostTextRenderer.h"
 #include "platform/linux/ManualFrameClock.h"
 #include "platform/linux/gl/SDLGLSurface.h"
 #include "platform/linux/view/CCEGLView.h"
@@ -44,7 +45,8 @@ TEST(EditBoxWindowTest, TextTypedInTheWindowLandsInTheBox)
         }
     }
     const std::string title = "lantern edit box " + std::to_string(getpid());
-    SDLGLSurface* surface = SDLGLSurface::create(title, 480, 320);
+    // An overlong slash at its end, which reaches the window system as two U+FFFD.
+    SDLGLSurface* surface = SDLGLSurface::create(title + " \xC0\xAF", 480, 320);
     if (!surface) {
         GTEST_SKIP() << "no window could be opened";
     }
@@ -99,6 +101,23 @@ TEST(EditBoxWindowTest, TextTypedInTheWindowLandsInTheBox)
     };
     runFor(0.5, [] { return false; });
 
+    // SDL gives the window system a UTF-8 name only for well-formed text.
+    const std::string shownTitle = title + " \xEF\xBF\xBD\xEF\xBF\xBD";
+    EXPECT_EQ(shownTitle, SDL_GetWindowTitle(SDL_GL_GetCurrentWindow()));
+    if (std::system("command -v xprop > /dev/null 2>&1") == 0)
+    {
+        std::string name;
+        const std::string xprop = "xprop -id $(xdotool search --name '" + title + "' | head -n 1) _NET_WM_NAME";
+        if (FILE* p = popen(xprop.c_str(), "r"))
+        {
+            char line[512];
+            while (std::fgets(line, sizeof(line), p))
+                name += line;
+            pclose(p);
+        }
+        EXPECT_EQ("_NET_WM_NAME(UTF8_STRING) = \"" + shownTitle + "\"\n", name);
+    }
+
     // Click the box (the window's centre) while the window keeps handling its events.
     const std::string click = "(timeout 20 xdotool search --sync --name '" + title
         + "' mousemove --window %1 240 160 sleep 0.2 click 1) > /dev/null 2>&1 &";
@@ -113,6 +132,27 @@ TEST(EditBoxWindowTest, TextTypedInTheWindowLandsInTheBox)
                                         "ended"}),
               events);
     EXPECT_EQ(nullptr, eagl->firstResponderTextField());
+
+    // A thousand keys as fast as the server takes them: the field's label renders at most once
+    // a frame, however many characters a frame brings.
+    ASSERT_EQ(0, std::system(click.c_str()));
+    runFor(20, [&] { return eagl->firstResponderTextField() != nullptr; });
+    ASSERT_NE(nullptr, eagl->firstResponderTextField()) << "the second click did not open the keyboard";
+    std::string keys;
+    for (int i = 0; i < 1000; ++i)
+        keys += static_cast<char>('a' + i % 26);
+    const std::string type = "(timeout 60 xdotool type --delay 1 " + keys + ") > /dev/null 2>&1 &";
+    const unsigned long rendersBefore = host::HostTextRenderer::shared().renders();
+    long frames = 0;
+    ASSERT_EQ(0, std::system(type.c_str()));
+    runFor(60, [&] {
+        ++frames;
+        return std::string(box->getText()) == "hello" + keys;
+    });
+    const unsigned long renders = host::HostTextRenderer::shared().renders() - rendersBefore;
+    EXPECT_EQ("hello" + keys, box->getText());
+    EXPECT_LE(renders, static_cast<unsigned long>(frames)) << frames << " frames";
+    EXPECT_GT(renders, 0u);
 
     director->end();
     director->mainLoop();

@@ -90,9 +90,9 @@ bool AppController::didFinishLaunching()
                                                                : SDLAlertDialog::present);
     if (!m_options.headless) {
         m_pump.reset(new SDLEventPump(view));
+        // Only the window's minimise and restore: a desktop window that loses the focus still
+        // shows the game, which runs on (no resign and become active).
         SDLEventPump::Lifecycle& events = m_pump->lifecycle();
-        events.willResignActive = [this] { applicationWillResignActive(); };
-        events.didBecomeActive = [this] { applicationDidBecomeActive(); };
         events.didEnterBackground = [this] { applicationDidEnterBackground(); };
         events.willEnterForeground = [this] { applicationWillEnterForeground(); };
         loop.setEventPump([this] {

@@ -25,6 +25,7 @@
 #include "platform/linux/HostPngCodec.h"
 #include "platform/linux/HostSettings.h"
 #include "platform/linux/gl/GLSurface.h"
+#include "platform/linux/gl/SDLGLSurface.h"
 #include "proj.linux/AppController.h"
 #include "proj.linux/CensusRun.h"
 #include "proj.linux/PlayerOptions.h"
@@ -177,16 +178,20 @@ void setUpLogLevel(const PlayerOptions& options)
     CCLogSetLevel(options.verbose || debug ? kCCLogLevelDebug : kCCLogLevelWarning);
 }
 
-/** Whether a window can open: a display to show it, or a video driver the user chose. */
-bool hasDisplay()
+/** Where a window could open, as NAME=value of each variable set: a display to show it, or a
+ *  video driver the user chose; empty for none. */
+std::string displayNames()
 {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    std::string names;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    {
         const char* value = std::getenv(name);
-        if (value && *value) {
-            return true;
+        if (value && *value)
+        {
+            names += (names.empty() ? "" : ", ") + std::string(name) + "=" + value;
         }
     }
-    return false;
+    return names;
 }
 
 }  // namespace
@@ -234,8 +239,15 @@ int main(int argc, char** argv)
     if (!options.cacheDir.empty()) {
         settings.set("files.cache_dir", absolutePath(options.cacheDir));
     }
-    if (!options.headless && !hasDisplay()) {
+    if (!options.headless && displayNames().empty())
+    {
         std::fprintf(stderr, "lantern: no display (DISPLAY and WAYLAND_DISPLAY are not set): running headless\n");
+        options.headless = true;
+    }
+    else if (!options.headless && !SDLGLSurface::startVideo())
+    {
+        std::fprintf(stderr, "lantern: the display could not be opened (%s): running headless\n",
+                     displayNames().c_str());
         options.headless = true;
     }
     startTerminationWatch();

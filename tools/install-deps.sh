@@ -15,6 +15,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool strace
+  jwm wmctrl x11-utils
   curl openssl ca-certificates
 )
 

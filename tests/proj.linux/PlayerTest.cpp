@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,10 +23,12 @@
 #include "platform/linux/HostAudioDevice.h"
 #include "platform/linux/HostImageBuffer.h"
 #include "platform/linux/HostPngCodec.h"
+#include "platform/linux/view/SDLAlertDialog.h"
 #include "support/AudioTestSupport.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/LoopbackWebSocketServer.h"
 #include "support/TestHelpers.h"
+#include "support/XvfbRun.h"
 
 using namespace lantern;
 
@@ -589,6 +592,43 @@ TEST(PlayerTest, WithoutADisplayTheRunIsHeadless)
     EXPECT_EQ(image.pixels[1], 255);
 }
 
+// A display that is named but does not open (no X server on it) is a headless run too, after one
+// line that says so: its frames end at --frames, and an alert is answered by the setting.
+TEST(PlayerTest, ADisplayThatDoesNotOpenIsAHeadlessRun)
+{
+    int free = 90;
+    while (free < 200
+           && (access(("/tmp/.X11-unix/X" + std::to_string(free)).c_str(), F_OK) == 0
+               || access(("/tmp/.X" + std::to_string(free) + "-lock").c_str(), F_OK) == 0))
+    {
+        ++free;
+    }
+    const std::string display = ":" + std::to_string(free);
+    test::TempDir tmp;
+    tmp.write("asking/scripts/main.lua",
+              "CCNative:createAlert('Sure?', 'Go on?', 'No')\n"
+              "CCNative:addAlertButton('Yes')\n"
+              "CCNative:showAlert(function(event) print('clicked ' .. event.buttonIndex) end)\n"
+                  + std::string(kGreenGame));
+    const std::string shot = tmp.file("green.png");
+    std::string out;
+    ASSERT_EQ(0, runPlayerWithOutput("timeout 60 env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + display
+                                         + " LANTERN_ALERT_BUTTON=1",
+                                     "--size 16x8 --frames 30 --screenshot " + quoted(shot) + " --data-dir "
+                                         + quoted(tmp.file("data")) + " " + quoted(tmp.file("asking")),
+                                     &out))
+        << out;
+    EXPECT_EQ(
+        1u, occurrences(out, "lantern: the display could not be opened (DISPLAY=" + display + "): running headless\n"))
+        << out;
+    EXPECT_NE(std::string::npos, out.find("answered by button 1 \"Yes\" (LANTERN_ALERT_BUTTON 1)")) << out;
+    EXPECT_NE(std::string::npos, out.find("clicked 2\n")) << out;
+    host::HostImageBuffer image;
+    ASSERT_TRUE(readScreenshot(shot, &image));
+    EXPECT_EQ(16u, image.width);
+    EXPECT_EQ(image.pixels[1], 255);
+}
+
 // The window library too: a windowed run under a virtual X server draws its frames.
 TEST(PlayerTest, AWindowedRunOpensTheWindowLibraryOnFirstUse)
 {
@@ -599,10 +639,7 @@ TEST(PlayerTest, AWindowedRunOpensTheWindowLibraryOnFirstUse)
     tmp.write("green/scripts/main.lua", kGreenGame);
     const std::string shot = tmp.file("green.png");
     std::string out;
-    // The leak checker cannot name the window system's GL driver module, unloaded before the
-    // process ends, that keeps two allocations: it does not look for leaks here.
-    ASSERT_EQ(0, runWithOutput("xvfb-run -a env MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null "
-                               "ASAN_OPTIONS=detect_leaks=0 " + playerPath()
+    ASSERT_EQ(0, runWithOutput("xvfb-run -a env MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null " + playerPath()
                                    + " --size 16x8 --frames 3 --screenshot " + quoted(shot) + " "
                                    + quoted(tmp.file("green")),
                                &out))
@@ -612,6 +649,26 @@ TEST(PlayerTest, AWindowedRunOpensTheWindowLibraryOnFirstUse)
     ASSERT_EQ(16u, image.width);
     EXPECT_EQ(image.pixels[1], 255);
     EXPECT_EQ(image.pixels[0], 0);
+}
+
+// A windowed run ends with no leak report: the GL driver that the window's context loaded stays
+// loaded to the end, so what it still holds then belongs to a library the leak checker knows (once
+// unloaded, it was a leak of no module). The demo's drawing leaves such allocations.
+TEST(PlayerTest, AWindowedRunOfTheDemoEndsWithoutALeakReport)
+{
+    test::VirtualDesktop desktop(false);
+    if (!desktop.unavailable().empty())
+    {
+        GTEST_SKIP() << desktop.unavailable();
+    }
+    test::TempDir tmp;
+    std::string out;
+    EXPECT_EQ(0, runPlayerWithOutput("timeout 120 env " + desktop.environment(),
+                                     "--frames 30 --data-dir " + quoted(tmp.file("data")) + " "
+                                         + quoted(std::string(LANTERN_SOURCE_DIR) + "/demo"),
+                                     &out))
+        << out;
+    EXPECT_EQ(std::string::npos, out.find("LeakSanitizer")) << out;
 }
 
 // At a device scale of 2 a window is the frame's points times two, as a headless surface, and a
@@ -638,7 +695,7 @@ TEST(PlayerTest, AWindowAtDeviceScaleTwoMatchesHeadlessAndTakesClicksWhereTheyFa
               "end)\n"
               "scene:addChild(layer)\n"
               "director:runWithScene(scene)\n");
-    const std::string env = "LANTERN_DEVICE_SCALE=2 ASAN_OPTIONS=detect_leaks=0";
+    const std::string env = "LANTERN_DEVICE_SCALE=2";
     const std::string args = "--size 480x320 --data-dir " + quoted(tmp.file("data")) + " ";
     struct Run
     {
@@ -717,7 +774,7 @@ TEST(PlayerTest, AnAlertInAWindowIsADialogWhoseClickedButtonReachesTheListener)
         "xdotool getwindowname $dialog > /dev/null 2>&1 || return; "
         "xdotool mousemove --window $dialog $((WIDTH / 2)) $((HEIGHT - up)) click 1 > /dev/null 2>&1; "
         "sleep 0.1; done; done; }; ";
-    const std::string script = answer + "env LANTERN_WINDOW_TITLE=\"" + title + " game\" ASAN_OPTIONS=detect_leaks=0 "
+    const std::string script = answer + "env LANTERN_WINDOW_TITLE=\"" + title + " game\" "
                                "MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null " + playerPath()
                                + " --size 160x120 --frames 100000 --data-dir " + tmp.file("data") + " "
                                + tmp.file("asking") + " & player=$!; answer \"" + title + "\"; answer \"" + title
@@ -763,7 +820,7 @@ TEST(PlayerTest, SigtermWithADialogUpEndsThePlayerInOrder)
     // The player's command line names every process of it, the dialog's too.
     const std::string game = tmp.file("asking");
     const std::string script =
-        "LANTERN_PLAYER_TERM_GRACE=5 env ASAN_OPTIONS=detect_leaks=0 MESA_GLES_VERSION_OVERRIDE=2.0 "
+        "LANTERN_PLAYER_TERM_GRACE=5 env MESA_GLES_VERSION_OVERRIDE=2.0 "
         "ALSOFT_DRIVERS=null " + playerPath() + " --size 160x120 --frames 100000 --data-dir " + tmp.file("data") + " "
         + game + " > " + tmp.file("player.log") + " 2>&1 & player=$!; dialog=; "
           "for try in $(seq 120); do for w in $(xdotool search --onlyvisible --classname \"\" 2> /dev/null); do "
@@ -793,6 +850,279 @@ TEST(PlayerTest, SigtermWithADialogUpEndsThePlayerInOrder)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(std::vector<int>{1001}, server.closeCodes()) << out;
+}
+
+// The Lua block that follows the marker line in the guide (docs/writing-a-game.md); empty when
+// there is none.
+std::string guideExample(const std::string& marker)
+{
+    const std::string guide = test::readFile(std::string(LANTERN_SOURCE_DIR) + "/docs/writing-a-game.md");
+    const std::string start = marker + "\n```lua\n";
+    const size_t at = guide.find(start);
+    const size_t end = at == std::string::npos ? at : guide.find("```", at + start.size());
+    return end == std::string::npos ? std::string() : guide.substr(at + start.size(), end - at - start.size());
+}
+
+// The size of a window on the desktop; false when xdotool cannot read it.
+bool windowSize(const test::VirtualDesktop& desktop, unsigned long window, int* width, int* height)
+{
+    std::string shell;
+    if (desktop.run("xdotool getwindowgeometry --shell " + std::to_string(window), &shell) != 0)
+    {
+        return false;
+    }
+    const size_t w = shell.find("WIDTH=");
+    const size_t h = shell.find("HEIGHT=");
+    if (w == std::string::npos || h == std::string::npos)
+    {
+        return false;
+    }
+    *width = std::atoi(shell.c_str() + w + 6);
+    *height = std::atoi(shell.c_str() + h + 7);
+    return *width > 0 && *height > 0;
+}
+
+// Clicks the one button of a dialog as a person does: the pointer to the button's centre, a press
+// and a release. Its row is at the dialog's bottom, the one button centred in it.
+bool clickTheOnlyButton(const test::VirtualDesktop& desktop, unsigned long dialog)
+{
+    int width = 0;
+    int height = 0;
+    if (!windowSize(desktop, dialog, &width, &height))
+    {
+        return false;
+    }
+    const SDLAlertDialog::Layout layout = SDLAlertDialog::layout({}, {}, {{0, 0, 40, 14}}, {}, {});
+    const SDLAlertDialog::Box& button = layout.buttons.at(0);
+    const int fromBottom = layout.dialog.height - (button.y + button.height / 2);
+    return desktop.run("xdotool mousemove --window " + std::to_string(dialog) + " " + std::to_string(width / 2) + " "
+                       + std::to_string(height - fromBottom) + " click 1")
+           == 0;
+}
+
+// Counts the game's ticks (scheduled, so not while the director is paused) from the first frame;
+// AT_TICK(n, f) runs f at that tick.
+const char* const kTickingGame = "local director = CCDirector:sharedDirector()\n"
+                                 "TICKS = 0\n"
+                                 "local atTick = {}\n"
+                                 "function AT_TICK(n, f) atTick[n] = f end\n"
+                                 "director:getScheduler():scheduleScriptFunc(function()\n"
+                                 "    TICKS = TICKS + 1\n"
+                                 "    if atTick[TICKS] then atTick[TICKS]() end\n"
+                                 "end, 0, false)\n";
+
+// Logs the background and foreground notifications with the tick they came at and whether the
+// director is paused then: after the game's own observers, when it comes after the game's code.
+const char* const kNotificationLog =
+    "local harness = CCNode:create()\n"
+    "harness:retain()\n"
+    "for _, name in ipairs({'APP_ENTER_BACKGROUND_EVENT', 'APP_ENTER_FOREGROUND_EVENT'}) do\n"
+    "    CCNotificationCenter:sharedNotificationCenter():registerScriptObserver(harness, function()\n"
+    "        print(string.format('notification %s at tick %d paused %s', name, TICKS,\n"
+    "                            tostring(CCDirector:sharedDirector():isPaused())))\n"
+    "    end, name)\n"
+    "end\n";
+
+// A virtual desktop with a window manager for each test, and the game of a folder played on it
+// in a window titled "game".
+class PlayerWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!desktop.unavailable().empty())
+        {
+            GTEST_SKIP() << desktop.unavailable();
+        }
+    }
+    /** Plays GAME_DIR/game of the folder, its saved data in GAME_DIR/data. */
+    std::unique_ptr<BackgroundPlayer> play(const test::TempDir& tmp) const
+    {
+        return std::unique_ptr<BackgroundPlayer>(
+            new BackgroundPlayer(desktop.environment() + " LANTERN_WINDOW_TITLE=game",
+                                 "--size 160x120 --frames 100000 --data-dir " + quoted(tmp.file("data")) + " "
+                                     + quoted(tmp.file("game"))));
+    }
+
+    test::VirtualDesktop desktop{true};
+};
+
+// An alert answered in a window, by a click or by Return, lets the game go on: its ticks and its
+// frames run on after the answer, the dialog's own hide moves the game to no background, and the
+// game ends as it asks. The guide's pause example is one of the games.
+TEST_F(PlayerWindowTest, AnAnsweredDialogLetsTheGameGoOn)
+{
+    const std::string pause = guideExample("<!-- example: pause -->");
+    ASSERT_NE(std::string::npos, pause.find("CCNative:createAlert(\"Paused\"")) << pause;
+    struct Case
+    {
+        const char* name;
+        std::string game;  // runs its scene and shows the dialog of that title at tick 30, or paused at once
+        const char* dialog;
+        bool click;          // else Return
+        const char* answer;  // what the game's listener logs, if it has one
+    };
+    const Case cases[] = {
+        {"the guide's pause example, its button clicked", pause, "Paused", true, ""},
+        {"an alert of two buttons, Return",
+         "AT_TICK(30, function()\n"
+         "    CCNative:createAlert('Which?', 'Pick one', 'One')\n"
+         "    CCNative:addAlertButton('Two')\n"
+         "    CCNative:showAlert(function(event) print('clicked ' .. event.buttonIndex .. ' at tick ' .. TICKS) end)\n"
+         "end)\n"
+         "director:runWithScene(CCScene:create())\n",
+         "Which?", false, "clicked 2 at tick 30\n"},
+        {"a message box, Return",
+         "AT_TICK(30, function() CCMessageBox('Saved.', 'Note') end)\n"
+         "director:runWithScene(CCScene:create())\n",
+         "Note", false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        tmp.write("game/scripts/main.lua",
+                  std::string(kTickingGame) + c.game + kNotificationLog
+                      + "AT_TICK(90, function()\n"
+                        "    print(string.format('went on to tick %d, frame %d', TICKS, director:getTotalFrames()))\n"
+                        "    director:endToLua()\n"
+                        "end)\n");
+        const std::unique_ptr<BackgroundPlayer> started = play(tmp);
+        BackgroundPlayer& player = *started;
+        const unsigned long dialog = desktop.waitForWindow(c.dialog, 60);
+        ASSERT_NE(0u, dialog) << player.output;
+        if (c.click)
+        {
+            ASSERT_TRUE(clickTheOnlyButton(desktop, dialog));
+        }
+        else
+        {
+            ASSERT_TRUE(desktop.waitForFocus(dialog, 20)) << "the dialog does not have the keyboard";
+            ASSERT_EQ(0, desktop.run("xdotool key Return"));
+        }
+        ASSERT_TRUE(player.waitForOutput("went on to tick 90", 60)) << player.output;
+        EXPECT_EQ(0, player.waitForExit(30)) << player.output;
+        EXPECT_EQ(std::string::npos, player.output.find("notification")) << player.output;
+        int frames = 0;
+        ASSERT_EQ(1, std::sscanf(player.output.c_str() + player.output.find("went on to tick 90"),
+                                 "went on to tick 90, frame %d", &frames))
+            << player.output;
+        EXPECT_GE(frames, 90) << player.output;
+        if (*c.answer)
+        {
+            EXPECT_LT(player.output.find(c.answer), player.output.find("went on")) << player.output;
+        }
+    }
+}
+
+// The window manager's close of the game's window ends the game in order, as a quit does: with a
+// dialog up too, when the close reaches the dialog's loop. The dialog is not answered, the open
+// WebSocket says it is going away, and the status is 0.
+TEST_F(PlayerWindowTest, ClosingTheGameWindowEndsTheGameInOrderWithADialogUpToo)
+{
+    for (const bool dialog : {true, false})
+    {
+        SCOPED_TRACE(dialog ? "a dialog up" : "no dialog");
+        test::TempDir tmp;
+        test::LoopbackWebSocketServer server;
+        tmp.write("game/scripts/main.lua",
+                  "SOCKET = WebSocket:create('" + server.url()
+                      + "')\n"
+                        "SOCKET:registerScriptHandler(function()\n"
+                      + (dialog ? "    CCNative:createAlert('Stay?', 'Stay a while?', 'No')\n"
+                                  "    CCNative:addAlertButton('Yes')\n"
+                                  "    CCNative:showAlert(function(event) print('clicked ' .. event.buttonIndex) end)\n"
+                                : "    print('open')\n")
+                      + "end, kWebSocketScriptHandlerOpen)\n"
+                        "CCDirector:sharedDirector():runWithScene(CCScene:create())\n");
+        const std::unique_ptr<BackgroundPlayer> started = play(tmp);
+        BackgroundPlayer& player = *started;
+        if (dialog)
+        {
+            ASSERT_NE(0u, desktop.waitForWindow("Stay?", 60)) << player.output;
+        }
+        else
+        {
+            ASSERT_TRUE(player.waitForOutput("open\n", 60)) << player.output;
+        }
+        const unsigned long game = desktop.waitForWindow("game", 10);
+        ASSERT_NE(0u, game) << player.output;
+        ASSERT_EQ(0, desktop.run("wmctrl -i -c " + std::to_string(game)));
+        EXPECT_EQ(0, player.waitForExit(30)) << player.output;
+        EXPECT_EQ(std::string::npos, player.output.find("clicked")) << player.output;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (server.endedConnections() == 0 && std::chrono::steady_clock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(std::vector<int>{1001}, server.closeCodes()) << player.output;
+    }
+}
+
+// The guide's pause menu (Escape) holds through a focus change to another client and through a
+// minimise and a restore of the game's window: the restore is the foreground step, which resumes
+// the director, and the game pauses it again. No tick runs from the pause to the next Escape,
+// and the game goes on after it. The harness's keypad listener comes after the example's.
+TEST_F(PlayerWindowTest, TheGuidesPauseMenuHoldsThroughAFocusChangeAMinimiseAndARestore)
+{
+    const std::string menu = guideExample("<!-- window example: pause_menu -->");
+    ASSERT_NE(std::string::npos, menu.find("APP_ENTER_FOREGROUND_EVENT")) << menu;
+    test::TempDir tmp;
+    tmp.write("game/scripts/main.lua",
+              std::string(kTickingGame) + menu + kNotificationLog
+                  + "AT_TICK(2, function()\n"
+                    "    local keys = CCLayer:create()\n"
+                    "    keys:setKeypadEnabled(true)\n"
+                    "    keys:addNodeEventListener(KEYPAD_EVENT, function(event)\n"
+                    "        print(string.format('key %s at tick %d paused %s', event.key, TICKS,\n"
+                    "                            tostring(director:isPaused())))\n"
+                    "        if not director:isPaused() then\n"
+                    "            AT_TICK(TICKS + 30, function() print('went on') director:endToLua() end)\n"
+                    "        end\n"
+                    "    end)\n"
+                    "    director:getRunningScene():addChild(keys)\n"
+                    "    print('ready')\n"
+                    "end)\n");
+    const std::unique_ptr<BackgroundPlayer> started = play(tmp);
+    BackgroundPlayer& player = *started;
+    ASSERT_TRUE(player.waitForOutput("ready\n", 60)) << player.output;
+    const unsigned long game = desktop.waitForWindow("game", 10);
+    ASSERT_NE(0u, game) << player.output;
+    const std::string id = std::to_string(game);
+    ASSERT_EQ(0, desktop.run("xdotool windowactivate --sync " + id));
+    ASSERT_TRUE(desktop.waitForFocus(game, 20));
+    ASSERT_EQ(0, desktop.run("xdotool key Escape"));
+    ASSERT_TRUE(player.waitForOutput("paused true\n", 30)) << player.output;
+    int pausedAt = -1;
+    ASSERT_EQ(1, std::sscanf(player.output.c_str() + player.output.find("key back at tick "), "key back at tick %d",
+                             &pausedAt))
+        << player.output;
+
+    // The focus to another client and back.
+    ASSERT_EQ(0, desktop.run("xmessage -name other other > /dev/null 2>&1 & echo started"));
+    const unsigned long other = desktop.waitForWindow("other", 20);
+    ASSERT_NE(0u, other);
+    ASSERT_EQ(0, desktop.run("xdotool windowactivate --sync " + std::to_string(other)));
+    ASSERT_TRUE(desktop.waitForFocus(other, 20));
+    ASSERT_EQ(0, desktop.run("xdotool windowactivate --sync " + id));
+    ASSERT_TRUE(desktop.waitForFocus(game, 20));
+    // Iconified by the window manager, then mapped again.
+    ASSERT_EQ(0, desktop.run("xdotool windowminimize --sync " + id));
+    ASSERT_TRUE(player.waitForOutput("notification APP_ENTER_BACKGROUND_EVENT", 30)) << player.output;
+    ASSERT_EQ(0, desktop.run("xdotool windowactivate --sync " + id));
+    ASSERT_TRUE(player.waitForOutput("notification APP_ENTER_FOREGROUND_EVENT", 30)) << player.output;
+    ASSERT_TRUE(desktop.waitForFocus(game, 20));
+    ASSERT_EQ(0, desktop.run("xdotool key Escape"));
+    ASSERT_TRUE(player.waitForOutput("went on\n", 30)) << player.output;
+    EXPECT_EQ(0, player.waitForExit(30)) << player.output;
+    const std::string at = std::to_string(pausedAt);
+    EXPECT_NE(std::string::npos, player.output.find("notification APP_ENTER_BACKGROUND_EVENT at tick " + at))
+        << player.output;
+    EXPECT_NE(std::string::npos,
+              player.output.find("notification APP_ENTER_FOREGROUND_EVENT at tick " + at + " paused true"))
+        << player.output;
+    EXPECT_NE(std::string::npos, player.output.find("key back at tick " + at + " paused false")) << player.output;
+    EXPECT_EQ(1u, occurrences(player.output, "notification APP_ENTER_BACKGROUND_EVENT")) << player.output;
 }
 
 // A redirected log has every line as it is written, in the order of the writes to both streams,
@@ -831,8 +1161,9 @@ TEST(PlayerTest, TheLogIsWrittenALineAtATimeInOneOrder)
         }
         SCOPED_TRACE(run.name);
         std::remove(go.c_str());
-        BackgroundPlayer player("ASAN_OPTIONS=detect_leaks=0", std::string(run.args) + " --data-dir "
-                                    + quoted(tmp.file("data")) + " " + quoted(tmp.file("talking")), run.launcher);
+        BackgroundPlayer player(
+            "", std::string(run.args) + " --data-dir " + quoted(tmp.file("data")) + " " + quoted(tmp.file("talking")),
+            run.launcher);
         ASSERT_TRUE(player.waitForOutput("READY\n", 60)) << player.output;
         std::vector<size_t> at;
         for (const char* line : {"] start\n", "] one\n", "\ntwo\n", "] three\n", "four", "] READY\n"}) {

@@ -1,6 +1,8 @@
 #ifndef LANTERN_TESTS_SUPPORT_XVFBRUN_H
 #define LANTERN_TESTS_SUPPORT_XVFBRUN_H
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace lantern {
@@ -13,6 +15,42 @@ enum class XvfbOutcome { Passed, Failed, Skipped };
  *  when xvfb-run is missing, when this is already that run, or when the run itself skipped.
  *  The run's output goes to output. Window tests call it when there is no display. */
 XvfbOutcome rerunUnderXvfb(const std::string& gtestFilter, std::string* output);
+
+/** A virtual X server of the test's own (on a display number the server picks), with a window
+ *  manager when one is asked for, for tests that drive windows through the X server as a person
+ *  does: xdotool's pointer and keys, the window manager's close, iconify and map. Both end with
+ *  it. */
+class VirtualDesktop
+{
+public:
+    explicit VirtualDesktop(bool windowManager);
+    ~VirtualDesktop();
+    VirtualDesktop(const VirtualDesktop&) = delete;
+    VirtualDesktop& operator=(const VirtualDesktop&) = delete;
+
+    /** Why the desktop cannot be had (a tool missing, a server that did not start), for a skip;
+     *  empty once it runs. */
+    const std::string& unavailable() const { return m_unavailable; }
+    /** "DISPLAY=:N", for a command's environment. */
+    std::string environment() const { return "DISPLAY=" + m_display; }
+
+    /** Runs the shell command on this display, within the seconds (it is killed past them):
+     *  its exit status (-1 when it did not exit in time); what it wrote to either stream in
+     *  *output when given. */
+    int run(const std::string& command, std::string* output = nullptr, double seconds = 20) const;
+    /** The window of exactly that name once it shows, polled for up to the seconds; 0 when
+     *  none showed. Every visible window's name is read: xdotool's name search misses some. */
+    unsigned long waitForWindow(const std::string& name, double seconds) const;
+    /** Once the window has the keyboard focus, within the seconds. */
+    bool waitForFocus(unsigned long window, double seconds) const;
+
+private:
+    std::string m_display;
+    std::string m_unavailable;
+    pid_t m_server = -1;
+    pid_t m_windowManager = -1;
+    std::string m_configDir;
+};
 
 }  // namespace test
 }  // namespace lantern

@@ -1,11 +1,18 @@
 #include "platform/linux/gl/SDLGLSurface.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstdlib>
 #include <memory>
+#include <set>
+#include <string>
 
 #include <SDL.h>
 
 #include "platform/CCCommon.h"
 #include "platform/linux/gl/GLExtensions.h"
+#include "support/ccUTF8.h"
 
 NS_CC_BEGIN
 
@@ -14,6 +21,35 @@ namespace {
 void* lookupProc(const char* name)
 {
     return SDL_GL_GetProcAddress(name);
+}
+
+std::set<std::string> loadedObjects()
+{
+    std::set<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_name && *info->dlpi_name)
+            {
+                static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
+            }
+            return 0;
+        },
+        &names);
+    return names;
+}
+
+// The GL driver that the window's context loaded (a DRI module, with the libraries it needs)
+// would be unloaded with the window's GL library: the allocations it holds to the end would then
+// belong to no library, a leak the leak checker cannot name. They stay loaded to the process's end.
+void keepLoadedSince(const std::set<std::string>& before)
+{
+    for (const std::string& name : loadedObjects())
+    {
+        if (!before.count(name))
+        {
+            dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+    }
 }
 
 }  // namespace
@@ -27,12 +63,45 @@ SDLGLSurface* SDLGLSurface::create(const std::string& title, int width, int heig
     return surface.release();
 }
 
-bool SDLGLSurface::init(const std::string& title, int width, int height)
+bool SDLGLSurface::startVideo()
 {
     // The GL ES context through EGL on X11 too, as on the headless surface: the window needs no
     // desktop GL library (GLX). The environment's SDL_VIDEO_X11_FORCE_EGL still has the last word.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+    {
+        return true;
+    }
+    // Left to itself, SDL falls back to an offscreen window when the display does not open.
+    std::string drivers;
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (!chosen || !*chosen)
+    {
+        for (const auto& display : {std::make_pair("DISPLAY", "x11"), std::make_pair("WAYLAND_DISPLAY", "wayland")})
+        {
+            const char* value = std::getenv(display.first);
+            if (value && *value)
+            {
+                drivers += (drivers.empty() ? "" : ",") + std::string(display.second);
+            }
+        }
+    }
+    if (!drivers.empty())
+    {
+        setenv("SDL_VIDEODRIVER", drivers.c_str(), 1);
+    }
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!drivers.empty())
+    {
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    return started;
+}
+
+bool SDLGLSurface::init(const std::string& title, int width, int height)
+{
+    if (!startVideo())
+    {
         CCLog("GL: cannot start the SDL video system: %s", SDL_GetError());
         return false;
     }
@@ -47,8 +116,9 @@ bool SDLGLSurface::init(const std::string& title, int width, int height)
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    const std::set<std::string> loadedBefore = loadedObjects();
+    SDL_Window* window = SDL_CreateWindow(cc_utf8_sanitized(title).c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!window) {
         CCLog("GL: cannot open a window: %s", SDL_GetError());
         return false;
@@ -60,6 +130,7 @@ bool SDLGLSurface::init(const std::string& title, int width, int height)
         return false;
     }
     m_context = context;
+    keepLoadedSince(loadedBefore);
     if (!makeCurrent()) {
         return false;
     }

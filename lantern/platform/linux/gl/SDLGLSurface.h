@@ -15,6 +15,10 @@ public:
     /** Opens a width x height window titled title and makes its context current; null, with
      *  a log line, when the video system, the window or the context cannot be made. */
     static SDLGLSurface* create(const std::string& title, int width, int height);
+    /** Starts the video system on a display the environment names (X11 for DISPLAY, Wayland for
+     *  WAYLAND_DISPLAY) or on the driver SDL_VIDEODRIVER chooses; false when none opens (an X
+     *  server that is not running, say), never on a window nobody sees. */
+    static bool startVideo();
     ~SDLGLSurface() override;
 
     bool makeCurrent() override;

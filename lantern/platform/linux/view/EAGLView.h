@@ -151,7 +151,7 @@ private:
     void handleTouches(EAGLTouchPhase phase, const std::vector<EAGLTouch>& touches);
     void postKeyboard(bool show);
 
-    CCES2Renderer* m_renderer = nullptr;
+    CCES2Renderer* m_renderer = nullptr;  // owning
     std::string m_pixelFormat;
     unsigned int m_depthFormat = 0;
     bool m_preserveBackbuffer = false;

@@ -12,6 +12,7 @@
 #include "platform/linux/HostImageBuffer.h"
 #include "platform/linux/HostMainLoop.h"
 #include "platform/linux/HostTextRenderer.h"
+#include "support/ccUTF8.h"
 
 NS_CC_BEGIN
 
@@ -134,9 +135,22 @@ int buttonAt(const SDLAlertDialog::Layout& layout, int x, int y)
     return -1;
 }
 
-// Until a button, Return, Escape or the dialog's close answers it, or the run ends. Events of
-// other windows are dropped: the dialog is modal. A quit of the game is kept for the game.
-int waitForAnswer(SDL_Window* window, const SDLAlertDialog::Layout& layout, const Texts& texts)
+// The game window's events that came while a dialog was up, for the event pump once it is
+// gone: one of each kind, the latest, in their order, so that the last minimise or restore holds.
+void keep(std::vector<SDL_Event>* kept, const SDL_Event& event)
+{
+    kept->erase(std::remove_if(kept->begin(), kept->end(),
+                               [&](const SDL_Event& e) { return e.window.event == event.window.event; }),
+                kept->end());
+    kept->push_back(event);
+}
+
+// Until a button, Return, Escape or the dialog's close answers it, or the run ends. Input for
+// other windows is dropped: the dialog is modal. A quit, or the close of the game's window
+// (gameId, 0 for none), ends it unanswered; that and the game window's other events are kept for
+// the game.
+int waitForAnswer(SDL_Window* window, Uint32 gameId, const SDLAlertDialog::Layout& layout, const Texts& texts,
+                  std::vector<SDL_Event>* kept)
 {
     const Uint32 id = SDL_GetWindowID(window);
     const int last = static_cast<int>(layout.buttons.size()) - 1;
@@ -152,9 +166,18 @@ int waitForAnswer(SDL_Window* window, const SDLAlertDialog::Layout& layout, cons
         switch (event.type)
         {
         case SDL_QUIT:
-            SDL_PushEvent(&event);
+            kept->push_back(event);
             return SDLAlertDialog::kEnded;
         case SDL_WINDOWEVENT:
+            if (gameId != 0 && event.window.windowID == gameId)
+            {
+                keep(kept, event);
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                {
+                    return SDLAlertDialog::kEnded;
+                }
+                break;
+            }
             if (event.window.windowID != id)
             {
                 break;
@@ -311,8 +334,9 @@ int SDLAlertDialog::run(const host::HostAlerts::Alert& alert)
 
     // Drawn by the window system itself: no GL context of its own, the game's stays current.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Window* window = SDL_CreateWindow(alert.title.c_str(), placed.dialog.x, placed.dialog.y, placed.dialog.width,
-                                          placed.dialog.height, SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
+    SDL_Window* window =
+        SDL_CreateWindow(cc_utf8_sanitized(alert.title).c_str(), placed.dialog.x, placed.dialog.y, placed.dialog.width,
+                         placed.dialog.height, SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
     if (!window || !SDL_GetWindowSurface(window))
     {
         CCLog("alert: [%s] can not be shown: %s", alert.title.c_str(), SDL_GetError());
@@ -327,11 +351,16 @@ int SDLAlertDialog::run(const host::HostAlerts::Alert& alert)
         SDL_SetWindowModalFor(window, parent);
     }
     SDL_RaiseWindow(window);
-    const int answer = waitForAnswer(window, placed, texts);
+    std::vector<SDL_Event> kept;
+    const int answer = waitForAnswer(window, parent ? SDL_GetWindowID(parent) : 0, placed, texts, &kept);
     SDL_DestroyWindow(window);
     if (parent && context)
     {
         SDL_GL_MakeCurrent(parent, context);
+    }
+    for (SDL_Event& event : kept)
+    {
+        SDL_PushEvent(&event);
     }
     return answer;
 }

@@ -45,7 +45,8 @@ public:
     /** Shows the dialog and waits: the index of the button clicked (Return clicks the last,
      *  Escape the first), 0 when it was closed without one, -1 when it could not be shown
      *  (logged), kEnded within a fraction of a second of a quit of the main loop, or when the
-     *  game was closed meanwhile (its quit stays for the event pump). */
+     *  game was closed meanwhile (a quit, or the close of the game's window: it stays for the
+     *  event pump, as do the game window's other events, a minimise say, one of each kind). */
     static int run(const host::HostAlerts::Alert& alert);
 
     /** Lays a dialog out for texts of those sizes (an empty one is 0 x 0) and button labels of

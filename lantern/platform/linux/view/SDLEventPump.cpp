@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/linux/gl/SDLGLSurface.h"
 #include "platform/linux/view/EAGLView.h"
 #include "platform/linux/view/HostTextField.h"
 #include "platform/linux/view/HostTextInput.h"
@@ -26,9 +27,17 @@ void setTextInputRect(const CCRect& frame, float scale)
     SDL_SetTextInputRect(&rect);
 }
 
+unsigned int windowOf(EAGLView* view)
+{
+    const SDLGLSurface* window = view ? dynamic_cast<const SDLGLSurface*>(view->context()) : nullptr;
+    return window ? window->windowId() : 0;
+}
+
 }  // namespace
 
-SDLEventPump::SDLEventPump(EAGLView* view) : m_view(view)
+SDLEventPump::SDLEventPump(EAGLView* view, unsigned int windowId)
+    : m_view(view)
+    , m_windowId(windowId ? windowId : windowOf(view))
 {
     if (m_view) {
         m_view->sink().textInput = [this](bool on, const CCRect& frame) { setTextInput(on, &frame); };
@@ -85,19 +94,25 @@ void SDLEventPump::syncTextInput()
     setTextInput(HostTextInput::hasKeyboard(m_view), field ? &frame : nullptr);
 }
 
+bool SDLEventPump::fromOtherWindow(unsigned int windowId) const
+{
+    return windowId != 0 && m_windowId != 0 && windowId != m_windowId;
+}
+
 bool SDLEventPump::handleEvent(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_QUIT:
         return false;
     case SDL_WINDOWEVENT:
+        if (m_windowId != 0 && event.window.windowID != m_windowId)
+        {
+            break;  // a dialog's window: its hide is not the game's
+        }
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            call(m_lifecycle.willResignActive);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            call(m_lifecycle.didBecomeActive);
-            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            // With a second window open (a dialog) no quit follows the game window's close.
+            return false;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
             if (!m_inBackground) {
@@ -132,6 +147,10 @@ bool SDLEventPump::handleEvent(const SDL_Event& event)
         if (!m_view || event.button.which == SDL_TOUCH_MOUSEID) {
             break;  // touches arrive as finger events
         }
+        if (fromOtherWindow(event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID))
+        {
+            break;
+        }
         // The window's pixels to the view's points.
         const float scale = pixelsPerPoint();
         if (event.type == SDL_MOUSEMOTION) {
@@ -158,7 +177,8 @@ bool SDLEventPump::handleEvent(const SDL_Event& event)
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
-        if (!m_view) {
+        if (!m_view || fromOtherWindow(event.tfinger.windowID))
+        {
             break;
         }
         const CCSize& size = m_view->frame().size;
@@ -174,12 +194,22 @@ bool SDLEventPump::handleEvent(const SDL_Event& event)
         break;
     }
     case SDL_TEXTINPUT:
-        HostTextInput::typeText(m_view, event.text.text);
+        if (!fromOtherWindow(event.text.windowID))
+        {
+            HostTextInput::typeText(m_view, event.text.text);
+        }
         break;
     case SDL_TEXTEDITING:
-        HostTextInput::preedit(m_view, event.edit.text);
+        if (!fromOtherWindow(event.edit.windowID))
+        {
+            HostTextInput::preedit(m_view, event.edit.text);
+        }
         break;
     case SDL_KEYDOWN:
+        if (fromOtherWindow(event.key.windowID))
+        {
+            break;
+        }
         if (HostTextInput::hasKeyboard(m_view)) {
             SDL_Keycode key = event.key.keysym.sym;
             if (key == SDLK_BACKSPACE) {

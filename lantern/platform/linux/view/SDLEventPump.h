@@ -11,9 +11,10 @@ NS_CC_BEGIN
 
 class EAGLView;
 
-/** Turns SDL events into the GL view's touches and text input and into life-cycle calls:
- *  focus lost/gained are resign/become active, minimise/restore are background/foreground.
- *  The mouse is one finger with id kMouseTouchId. */
+/** Turns SDL events into the GL view's touches and text input and into life-cycle calls: the
+ *  game window's minimise or hide enters the background, its restore or show is the foreground,
+ *  and its close ends the game. A focus change alone is neither, and the events of other windows
+ *  (an alert's dialog) move nothing. The mouse is one finger with id kMouseTouchId. */
 class SDLEventPump
 {
 public:
@@ -21,14 +22,14 @@ public:
 
     struct Lifecycle
     {
-        std::function<void()> willResignActive;
-        std::function<void()> didBecomeActive;
         std::function<void()> didEnterBackground;
         std::function<void()> willEnterForeground;
     };
 
-    /** Starts and stops the window's text input as text fields take and give back the keyboard. */
-    explicit SDLEventPump(EAGLView* view);
+    /** Starts and stops the window's text input as text fields take and give back the keyboard.
+     *  The game's window is the view's (none for a headless view: then window events of any
+     *  window count), or the SDL window of that id. */
+    explicit SDLEventPump(EAGLView* view, unsigned int windowId = 0);
     ~SDLEventPump();
     SDLEventPump(const SDLEventPump&) = delete;
     SDLEventPump& operator=(const SDLEventPump&) = delete;
@@ -36,8 +37,9 @@ public:
 
     /** Handles every pending event; false once the window was closed or quit was asked. */
     bool pumpEvents();
-    /** One event; false for a quit. */
+    /** One event; false for a quit or the close of the game's window. */
     bool handleEvent(const SDL_Event& event);
+    unsigned int windowId() const { return m_windowId; }
 
 private:
     void syncTextInput();
@@ -45,7 +47,11 @@ private:
     /** Window pixels per view point: the view's content scale factor. */
     float pixelsPerPoint() const;
 
+    /** Input that a window other than the game's had (0 names none). */
+    bool fromOtherWindow(unsigned int windowId) const;
+
     EAGLView* m_view;
+    unsigned int m_windowId;
     Lifecycle m_lifecycle;
     bool m_mouseDown = false;
     bool m_inBackground = false;

@@ -239,6 +239,76 @@ TEST(EAGLViewWindowTest, MousePressInTheWindowBeginsATouch)
     delete view;
 }
 
+// Only the game's own window moves the game: its minimise or hide is the background once, its
+// restore or show the foreground once, its close ends the game. A focus change is neither, and an
+// alert dialog's window (another id) moves nothing, resizes nothing and touches nothing.
+TEST_F(EAGLViewTest, OnlyTheGameWindowsEventsMoveTheGame)
+{
+    const Uint32 game = 7;
+    const Uint32 dialog = 8;
+    SDLEventPump pump(view, game);
+    EXPECT_EQ(game, pump.windowId());
+    std::vector<std::string> steps;
+    pump.lifecycle().didEnterBackground = [&] { steps.push_back("background"); };
+    pump.lifecycle().willEnterForeground = [&] { steps.push_back("foreground"); };
+    struct Case
+    {
+        Uint32 window;
+        Uint8 event;
+        bool running;
+        const char* step;  // the step it takes, "" for none
+    };
+    const Case cases[] = {
+        {dialog, SDL_WINDOWEVENT_HIDDEN, true, ""},
+        {dialog, SDL_WINDOWEVENT_MINIMIZED, true, ""},
+        {game, SDL_WINDOWEVENT_FOCUS_LOST, true, ""},
+        {game, SDL_WINDOWEVENT_FOCUS_GAINED, true, ""},
+        {game, SDL_WINDOWEVENT_MINIMIZED, true, "background"},
+        {game, SDL_WINDOWEVENT_HIDDEN, true, ""},
+        {dialog, SDL_WINDOWEVENT_SHOWN, true, ""},
+        {game, SDL_WINDOWEVENT_FOCUS_GAINED, true, ""},
+        {game, SDL_WINDOWEVENT_SHOWN, true, "foreground"},
+        {game, SDL_WINDOWEVENT_RESTORED, true, ""},
+        {game, SDL_WINDOWEVENT_HIDDEN, true, "background"},
+        {game, SDL_WINDOWEVENT_RESTORED, true, "foreground"},
+        {dialog, SDL_WINDOWEVENT_CLOSE, true, ""},
+        {game, SDL_WINDOWEVENT_CLOSE, false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.window) + " event " + std::to_string(c.event));
+        steps.clear();
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = c.window;
+        event.window.event = c.event;
+        EXPECT_EQ(c.running, pump.handleEvent(event));
+        EXPECT_EQ(*c.step ? std::vector<std::string>{c.step} : std::vector<std::string>{}, steps);
+    }
+
+    SDL_Event resize{};
+    resize.type = SDL_WINDOWEVENT;
+    resize.window.windowID = dialog;
+    resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resize.window.data1 = 300;
+    resize.window.data2 = 120;
+    EXPECT_TRUE(pump.handleEvent(resize));
+    EXPECT_FLOAT_EQ(32, view->frame().size.width);
+
+    for (const Uint32 window : {dialog, game})
+    {
+        SDL_Event press{};
+        press.type = SDL_MOUSEBUTTONDOWN;
+        press.button.button = SDL_BUTTON_LEFT;
+        press.button.windowID = window;
+        press.button.x = 3;
+        press.button.y = 4;
+        EXPECT_TRUE(pump.handleEvent(press));
+    }
+    ASSERT_EQ(1u, recorder.touches.size());
+    EXPECT_EQ(EAGLTouchPhase::Began, recorder.touches[0].phase);
+}
+
 TEST_F(EAGLViewTest, DesktopKeysStandForTheDeviceKeys)
 {
     Recorder recorder;

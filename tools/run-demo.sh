@@ -12,7 +12,14 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" --target lantern
 export MESA_GLES_VERSION_OVERRIDE=2.0
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+# A window where a display opens; an X server named but not running is no display.
+display_opens() {
+  [ -n "${WAYLAND_DISPLAY:-}" ] && return 0
+  [ -n "${DISPLAY:-}" ] || return 1
+  command -v xdpyinfo >/dev/null || return 0
+  xdpyinfo >/dev/null 2>&1
+}
+if display_opens; then
   exec "$build/proj.linux/lantern" "$@" "$top/demo"
 else
   # Two seconds of game time at 60 frames per second, so the statistics have refreshed.

@@ -25,6 +25,7 @@
 #include "external/extra/network/ProtocolText.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
+#include "platform/linux/HostFiles.h"
 #include "platform/linux/HostPaths.h"
 #include "platform/linux/HostSettings.h"
 #include "script_support/CCScriptSupport.h"
@@ -490,11 +491,12 @@ bool AssetsManager::downLoad()
     {
         CCLog("can not create the storage folder %s: %s", m_storagePath.c_str(), std::strerror(errno));
     }
-    FILE* fp = std::fopen(outFileName.c_str(), "wb");
+    std::string cause;
+    FILE* fp = host::HostFiles::createRegularFile(outFileName.c_str(), cause);
     if (!fp)
     {
         sendErrorMessage(kCreateFile);
-        CCLog("can not create file %s (%s)", outFileName.c_str(), std::strerror(errno));
+        CCLog("can not create file %s (%s)", outFileName.c_str(), cause.c_str());
         releaseCurl();
         return false;
     }
@@ -787,14 +789,15 @@ bool AssetsManager::isEmptyArchive(const std::string& path)
 {
     // The zip reader refuses an archive that is only its end record with no entries.
     const unsigned char expected[22] = {'P', 'K', 5, 6};
-    unsigned char bytes[23];
-    FILE* fp = std::fopen(path.c_str(), "rb");
-    if (!fp)
+    unsigned char bytes[sizeof(expected)];
+    uint64_t size = 0;
+    const int fd = host::HostFiles::openRegularFile(path, &size);
+    if (fd < 0)
     {
         return false;
     }
-    size_t n = std::fread(bytes, 1, sizeof(bytes), fp);
-    std::fclose(fp);
+    const size_t n = size == sizeof(expected) ? host::HostFiles::readFully(fd, bytes, sizeof(bytes)) : 0;
+    ::close(fd);
     return n == sizeof(expected) && std::memcmp(bytes, expected, sizeof(expected)) == 0;
 }
 
@@ -848,6 +851,14 @@ bool AssetsManager::unpackedSizeAllowed(void* zipFile, unsigned long long entrie
 bool AssetsManager::uncompress()
 {
     const std::string outFileName = tempPackagePath();
+    // The zip reader opens with stdio, which waits on a pipe: only a regular file goes to it.
+    uint64_t packageSize = 0;
+    if (!host::HostFiles::regularFileSize(outFileName, &packageSize))
+    {
+        CCLog("can not open downloaded zip file %s (%s)", outFileName.c_str(),
+              host::HostFiles::readFailureCause(outFileName, errno).c_str());
+        return false;
+    }
     unzFile zipFile = unzOpen(outFileName.c_str());
     if (!zipFile && isEmptyArchive(outFileName))
     {

@@ -1,8 +1,15 @@
 #ifndef LANTERN_TESTS_SUPPORT_TESTHELPERS_H
 #define LANTERN_TESTS_SUPPORT_TESTHELPERS_H
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace lantern {
 namespace test {
@@ -43,6 +50,59 @@ private:
 
 std::string readFile(const std::string& path);
 std::string fixturePath(const std::string& relative);
+
+/** Stands by while a call that may open a named pipe runs: past the time limit it opens the
+ *  pipe itself, again and again until stopped, so that an open waiting there returns and the
+ *  test ends even when the call waits. */
+class PipeUnblocker
+{
+public:
+    PipeUnblocker(const std::string& path, double seconds)
+        : m_path(path)
+    {
+        m_thread = std::thread([this, seconds] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (m_wake.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return m_stopped; }))
+            {
+                return;
+            }
+            while (!m_stopped)
+            {
+                const int fd = ::open(m_path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0)
+                {
+                    ::close(fd);
+                }
+                m_opened = true;
+                m_wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_stopped; });
+            }
+        });
+    }
+    ~PipeUnblocker() { stop(); }
+
+    /** Stops standing by; true when the pipe had to be opened. */
+    bool stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopped = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+        {
+            m_thread.join();
+        }
+        return m_opened;
+    }
+
+private:
+    std::string m_path;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopped = false;
+    bool m_opened = false;
+    std::thread m_thread;
+};
 
 }  // namespace test
 }  // namespace lantern

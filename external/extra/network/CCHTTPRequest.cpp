@@ -1,5 +1,9 @@
 #include "external/extra/network/CCHTTPRequest.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +19,7 @@
 #include "external/extra/network/HTTPTransferRegistry.h"
 #include "external/extra/network/ProtocolText.h"
 #include "platform/CCCommon.h"
+#include "platform/linux/HostFiles.h"
 #include "platform/linux/HostSettings.h"
 #include "script_support/CCScriptSupport.h"
 #include "support/ShutdownRegistry.h"
@@ -246,6 +251,16 @@ void CCHTTPRequest::addFormFile(const char* name, const char* filePath, const ch
     // The content type is written into the part's header as it is.
     CCAssertOrReturn(!contentType || isProtocolText(contentType, std::strlen(contentType)),
                      "CCHTTPRequest::addFormFile() - the content type holds CR, LF or a zero byte");
+    // The worker reads the file when the request goes out: a pipe or device would hold it.
+    uint64_t size = 0;
+    if (!filePath || !host::HostFiles::regularFileSize(filePath, &size))
+    {
+        const std::string message = std::string("CCHTTPRequest::addFormFile() - cannot read ")
+                                    + (filePath ? filePath : "(null)") + " ("
+                                    + host::HostFiles::readFailureCause(filePath ? filePath : "", errno) + ")";
+        ccAssertFailed(message.c_str());
+        return;
+    }
     if (!m_form)
     {
         m_form = curl_mime_init(m_curl);
@@ -449,8 +464,16 @@ int CCHTTPRequest::saveResponseData(const char* filename)
     {
         return 0;
     }
-    FILE* fp = filename ? std::fopen(filename, "wb") : nullptr;
-    CCAssertOrReturn(fp, "CCHTTPRequest::saveResponseData() - open file failure", 0);
+    CCAssertOrReturn(filename, "CCHTTPRequest::saveResponseData() - open file failure", 0);
+    std::string cause;
+    FILE* fp = host::HostFiles::createRegularFile(filename, cause);
+    if (!fp)
+    {
+        const std::string message =
+            std::string("CCHTTPRequest::saveResponseData() - open file failure: ") + filename + " (" + cause + ")";
+        ccAssertFailed(message.c_str());
+        return 0;
+    }
     if (m_responseDataLength > 0)
     {
         std::fwrite(m_responseBuffer, 1, m_responseDataLength, fp);

@@ -135,7 +135,7 @@ private:
     static void endAllInFlight();
 
     std::string m_url;
-    CCHTTPRequestDelegate* m_delegate = nullptr;
+    CCHTTPRequestDelegate* m_delegate = nullptr;  // weak: a native delegate, which cancels the request before it ends
     int m_listener = 0;
     std::atomic<int> m_curlState{0};
     CURL* m_curl = nullptr;

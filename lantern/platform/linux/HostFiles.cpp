@@ -280,5 +280,32 @@ bool HostFiles::isDirectory(const std::string& path)
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+FILE* HostFiles::createRegularFile(const char* path, std::string& cause)
+{
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int openError = errno;
+    struct stat st;
+    if (fd < 0)
+    {
+        const bool standing = ::stat(path, &st) == 0 && !S_ISREG(st.st_mode);
+        cause = standing ? readFailureCause(path, openError) : std::strerror(openError);
+        return nullptr;
+    }
+    FILE* fp = nullptr;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        cause = "not a regular file";
+    }
+    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || !(fp = fdopen(fd, "wb")))
+    {
+        cause = std::strerror(errno);
+    }
+    if (!fp)
+    {
+        ::close(fd);
+    }
+    return fp;
+}
+
 }  // namespace host
 }  // namespace lantern

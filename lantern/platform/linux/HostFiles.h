@@ -2,6 +2,7 @@
 #define LANTERN_PLATFORM_LINUX_HOSTFILES_H
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace lantern {
@@ -33,6 +34,9 @@ public:
     static size_t readFully(int fd, void* buffer, size_t size);
     /** The size of a regular file; false for anything else or a missing file. */
     static bool regularFileSize(const std::string& path, uint64_t* size);
+    /** Opens path for writing (made, or emptied) without waiting on a pipe, one with no reader
+     *  failing at once, and refuses anything but a regular file: null then, and cause says why. */
+    static FILE* createRegularFile(const char* path, std::string& cause);
     /** The first of path + suffix, path + suffix + ".1", ".2", ... that does not exist. */
     static std::string unusedName(const std::string& path, const std::string& suffix);
     /** True when path names an existing file or directory. */

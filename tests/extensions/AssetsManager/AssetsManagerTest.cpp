@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,9 +35,64 @@
 #include "support/ZipArchiveBuilder.h"
 #include "support/user_default/CCUserDefault.h"
 
+namespace {
+
+// While set, the update package's file is on a full disk: the engine's stdio calls reach the
+// functions below before the system's. What fits the stdio buffer is taken; the write that
+// would reach the disk fails, as does the flush.
+std::atomic<bool> g_packageDiskFull{false};
+
+bool onFullDisk(FILE* stream)
+{
+    if (!g_packageDiskFull.load() || !stream)
+    {
+        return false;
+    }
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(stream));
+    char target[PATH_MAX];
+    const ssize_t n = readlink(link, target, sizeof target);
+    const std::string path(target, n > 0 ? static_cast<size_t>(n) : 0);
+    const std::string name = std::string("/") + lantern::extension::AssetsManager::kTempPackageName;
+    return path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0;
+}
+
+struct FullPackageDisk
+{
+    FullPackageDisk() { g_packageDiskFull = true; }
+    ~FullPackageDisk() { g_packageDiskFull = false; }
+};
+
+}  // namespace
+
+extern "C" size_t fwrite(const void* data, size_t size, size_t count, FILE* stream)
+{
+    using Write = size_t (*)(const void*, size_t, size_t, FILE*);
+    static const Write next = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "fwrite"));
+    if (onFullDisk(stream) && __fpending(stream) + size * count > 4096)
+    {
+        errno = ENOSPC;
+        return 0;
+    }
+    return next(data, size, count, stream);
+}
+
+extern "C" int fflush(FILE* stream)
+{
+    using Flush = int (*)(FILE*);
+    static const Flush next = reinterpret_cast<Flush>(dlsym(RTLD_NEXT, "fflush"));
+    if (onFullDisk(stream) && __fpending(stream) > 0)
+    {
+        errno = ENOSPC;
+        return EOF;
+    }
+    return next(stream);
+}
+
 using namespace lantern;
 using lantern::extension::AssetsManager;
 using lantern::test::LoopbackHttpServer;
+using lantern::test::PipeUnblocker;
 using lantern::test::ZipArchiveBuilder;
 
 namespace {
@@ -561,9 +625,11 @@ TEST_F(AssetsManagerTest, APackageThatCannotBeWrittenIsErrorCreateFile)
     {
         SCOPED_TRACE(c.name);
         setPackage(c.package);
-        ASSERT_EQ(symlink("/dev/full", tempPackage().c_str()), 0);
         test::StdoutCapture out;
-        EXPECT_EQ(updateAndWait(), "errorCreateFile");
+        {
+            FullPackageDisk full;
+            EXPECT_EQ(updateAndWait(), "errorCreateFile");
+        }
         const std::string log = out.finish();
         EXPECT_NE(log.find("can not write file " + tempPackage() + " (No space left on device)"), std::string::npos)
             << log;
@@ -574,6 +640,42 @@ TEST_F(AssetsManagerTest, APackageThatCannotBeWrittenIsErrorCreateFile)
     // Room again: the next update installs.
     EXPECT_EQ(updateAndWait(), "success");
     EXPECT_EQ(test::readFile(storage + "a.txt"), std::string(300000, 'x'));
+}
+
+// A pipe or a device standing where the package goes is refused at once, never waited on:
+// written to, it is a file that cannot be made; read for unpacking, a package that does not unpack.
+TEST_F(AssetsManagerTest, APackagePathThatIsNotAFileIsRefusedWithoutWaiting)
+{
+    const struct
+    {
+        const char* name;
+        const char* downloaded;  // the version recorded as downloaded before
+        const char* event;
+        const char* log;
+    } cases[] = {
+        {"a pipe to download into", "", "errorCreateFile", "can not create file "},
+        {"a link to a device to download into", "", "errorCreateFile", "can not create file "},
+        {"a pipe to unpack", "2", "errorUncompress", "can not open downloaded zip file "},
+        {"a link to a device to unpack", "2", "errorUncompress", "can not open downloaded zip file "},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const bool pipe = std::strstr(c.name, "pipe") != nullptr;
+        ASSERT_EQ(pipe ? mkfifo(tempPackage().c_str(), 0600) : symlink("/dev/zero", tempPackage().c_str()), 0);
+        CCUserDefault::sharedUserDefault()->setStringForKey(AssetsManager::kDownloadedVersionKey, c.downloaded);
+        test::StdoutCapture out;
+        PipeUnblocker unblocker(tempPackage(), 2.0);
+        EXPECT_EQ(updateAndWait(), c.event);
+        EXPECT_FALSE(unblocker.stop()) << "the worker waited on the pipe";
+        const std::string log = out.finish();
+        EXPECT_NE(log.find(c.log + tempPackage() + " (not a regular file)"), std::string::npos) << log;
+        EXPECT_EQ(packageRequests(), 0);
+        expectNothingInstalled();
+        EXPECT_FALSE(exists(tempPackage()));
+    }
+    EXPECT_EQ(updateAndWait(), "success");
+    EXPECT_EQ(test::readFile(storage + "a.txt"), "alpha");
 }
 
 TEST_F(AssetsManagerTest, DestroyingDuringDownloadStopsTheWorker)

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -707,6 +712,53 @@ TEST_F(HTTPRequestScriptTest, HeaderAndCookieTextThatWouldSplitTheRequestRaises)
     EXPECT_EQ(seen.header("X-Name"), "ann");
     EXPECT_EQ(seen.header("X-Injected"), "");
     EXPECT_EQ(seen.header("Cookie"), "s=2");
+}
+
+// A pipe, a link to an endless device or a folder is refused at once, naming the path and why:
+// neither the call nor the worker waits on it, and the request goes out without it.
+TEST_F(HTTPRequestScriptTest, FilesThatAreNotFilesAreRefusedWithoutWaiting)
+{
+    TempDir dir;
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = dir.file("zero");
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    const std::string upload = dir.write("up.txt", "uploaded");
+    const struct
+    {
+        std::string path;
+        const char* cause;
+    } cases[] = {{fifo, "not a regular file"}, {zero, "not a regular file"}, {dir.path(), "a directory"}};
+    const std::string raised = "error: ASSERT FAILED ON LUA EXECUTE: CCHTTPRequest::";
+    run("events = {}; req = CCHTTPRequest:createWithUrl(function(e) events[#events + 1] = e.name end, '"
+        + server.url("/echo") + "', kCCHTTPRequestMethodPOST)");
+    PipeUnblocker unblocker(fifo, 2.0);
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(raised + "addFormFile() - cannot read " + c.path + " (" + c.cause + ")",
+                  eval("req:addFormFile('refused', '" + c.path + "', 'text/plain')"));
+    }
+    EXPECT_EQ(raised + "addFormFile() - cannot read " + dir.file("missing") + " (no such file)",
+              eval("req:addFormFile('refused', '" + dir.file("missing") + "')"));
+    run("req:addFormFile('kept', '" + upload + "', 'text/plain')");
+    EXPECT_EQ("true", eval("req:start()"));
+    EXPECT_TRUE(runUntil("events[#events] == 'completed'"));
+    const std::string body = server.lastRequest("/echo").body;
+    EXPECT_EQ(body.find("refused"), std::string::npos) << body;
+    EXPECT_NE(body.find("name=\"kept\"; filename=\"up.txt\""), std::string::npos) << body;
+    EXPECT_NE(body.find("uploaded"), std::string::npos) << body;
+
+    makeRequest("/zero");
+    run("req:start()");
+    ASSERT_TRUE(runUntil("events[#events] == 'completed'"));
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(raised + "saveResponseData() - open file failure: " + c.path + " (" + c.cause + ")",
+                  eval("req:saveResponseData('" + c.path + "')"));
+    }
+    EXPECT_EQ("8", eval("req:saveResponseData('" + dir.file("body.bin") + "')"));
+    EXPECT_EQ(readFile(dir.file("body.bin")), std::string("ab\0cd\0ef", 8));
+    EXPECT_FALSE(unblocker.stop()) << "a call waited on the pipe";
 }
 
 TEST_F(HTTPRequestScriptTest, AStartWhoseWorkerCannotStartAnswersFalse)

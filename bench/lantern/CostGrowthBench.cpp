@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "../../tests/lantern/tilemap_parallax_nodes/TMXTestSupport.h"
 
 #include "CCScheduler.h"
 #include "actions/CCActionManager.h"
@@ -17,9 +21,17 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/linux/PlistValue.h"
+#include "platform/CCImage.h"
 #include "platform/linux/PlistXmlWriter.h"
+#include "sprite_nodes/CCSprite.h"
 #include "support/CCNotificationCenter.h"
 #include "support/CounterReporter.h"
+#include "support/HeadlessSurface2D.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureAtlas.h"
+#include "textures/CCTextureCache.h"
+#include "tilemap_parallax_nodes/CCTMXLayer.h"
+#include "tilemap_parallax_nodes/CCTMXTiledMap.h"
 
 using namespace lantern;
 using host::PlistValue;
@@ -207,6 +219,124 @@ double addChildDownAChain(int n)
     return secondsSince(start);
 }
 
+// The GL surface of the tile and texture rows, made once and ended before the process ends.
+std::unique_ptr<bench::HeadlessSurface2D> g_surface;
+
+const char* kTileset = "cost-tiles.png";
+
+/** A layer 100 cells wide whose first n cells are empty, on a 64-tile set (one tile in the last
+ *  row, since a layer without tiles draws nothing); null without GL. */
+CCTMXLayer* emptyLayer(int n)
+{
+    if (!g_surface)
+        g_surface.reset(new bench::HeadlessSurface2D(64));
+    if (!g_surface->ok())
+        return nullptr;
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    if (!cache->textureForKey(kTileset))
+    {
+        std::vector<unsigned char> pixels(64 * 64 * 4, 200);
+        CCImage image;
+        image.initWithImageData(pixels.data(), static_cast<int>(pixels.size()), kFmtRawData, 64, 64, 8);
+        cache->addUIImage(&image, kTileset);
+    }
+    const int w = 100, h = (n + w - 1) / w + 1;
+    std::vector<uint32_t> cells(static_cast<size_t>(w) * h, 0);
+    cells.back() = 1;
+    const std::string text = test::tmx::map(
+        std::string("<tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\"><image source=\"") + kTileset
+            + "\"/></tileset>\n" + test::tmx::layer("l", w, h, test::tmx::data(cells)),
+        w, h, 8, 8);
+    CCTMXTiledMap* map = CCTMXTiledMap::createWithXML(text.c_str(), "");
+    return map ? map->layerNamed("l") : nullptr;
+}
+
+/** The first n cells of a 100-wide layer in an order that places tiles all over it. */
+std::vector<CCPoint> shuffledCells(int n)
+{
+    std::vector<CCPoint> cells;
+    for (int i = 0; i < n; ++i)
+        cells.push_back(CCPoint(static_cast<float>(i % 100), static_cast<float>(i / 100)));
+    std::shuffle(cells.begin(), cells.end(), std::mt19937(7));
+    return cells;
+}
+
+/** setTileGID of each cell, in the order given; with `sprites`, each tile's sprite is asked for
+ *  (tileAt) as it is placed. */
+void placeTilesAt(CCTMXLayer* layer, const std::vector<CCPoint>& cells, bool sprites)
+{
+    for (const CCPoint& cell : cells)
+    {
+        layer->setTileGID(1 + static_cast<unsigned int>(cell.x) % 64, cell);
+        if (sprites)
+            benchmark::DoNotOptimize(layer->tileAt(cell));
+    }
+}
+
+// A level editor placing tiles one by one, all over one layer: setTileGID of empty cells.
+double placeTiles(int n)
+{
+    CCTMXLayer* layer = emptyLayer(n);
+    const std::vector<CCPoint> cells = shuffledCells(n);
+    const Clock::time_point start = Clock::now();
+    if (layer)
+        placeTilesAt(layer, cells, false);
+    return secondsSince(start);
+}
+
+// The same with each tile's sprite asked for as it is placed, then every tile removed.
+double placeTilesWithSprites(int n)
+{
+    CCTMXLayer* layer = emptyLayer(n);
+    const std::vector<CCPoint> cells = shuffledCells(n);
+    const Clock::time_point start = Clock::now();
+    if (layer)
+    {
+        placeTilesAt(layer, cells, true);
+        for (const CCPoint& cell : cells)
+            layer->removeTileAt(cell);
+    }
+    return secondsSince(start) / 2;
+}
+
+// A new GID for tiles whose sprites a script holds: setTileGID of cells that have a sprite.
+double replaceTilesOfSprites(int n)
+{
+    CCTMXLayer* layer = emptyLayer(n);
+    if (!layer)
+        return 0;
+    const std::vector<CCPoint> cells = shuffledCells(n);
+    placeTilesAt(layer, cells, true);
+    const Clock::time_point start = Clock::now();
+    for (const CCPoint& cell : cells)
+        layer->setTileGID(1 + (static_cast<unsigned int>(cell.x) + 1) % 64, cell);
+    return secondsSince(start);
+}
+
+// Many cached textures: keyForTexture of each, then removeTexture of each, oldest first.
+double findAndRemoveTextures(int n)
+{
+    if (!g_surface)
+        g_surface.reset(new bench::HeadlessSurface2D(64));
+    if (!g_surface->ok())
+        return 0;
+    const unsigned char pixel[4] = {1, 2, 3, 255};
+    CCImage image;
+    image.initWithImageData(const_cast<unsigned char*>(pixel), 4, kFmtRawData, 1, 1, 8);
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    std::vector<CCTexture2D*> textures;
+    for (int i = 0; i < n; ++i)
+        textures.push_back(cache->addUIImage(&image, ("cost-texture-" + std::to_string(i)).c_str()));
+    const Clock::time_point start = Clock::now();
+    size_t found = 0;
+    for (CCTexture2D* texture : textures)
+        found += cache->keyForTexture(texture) != nullptr;
+    for (CCTexture2D* texture : textures)
+        cache->removeTexture(texture);
+    benchmark::DoNotOptimize(found);
+    return secondsSince(start) / 2;
+}
+
 struct Row
 {
     const char* id;
@@ -225,6 +355,10 @@ const Row kRows[] = {
     {"FirstSortAllChildren", "first sortAllChildren", firstSortOfChildren, 3000},
     {"FirstSortTouchables", "first sortAllTouchableNodes", firstSortOfTouchables, 3000},
     {"AddChildDownAChain", "addChild down a chain", addChildDownAChain, 90},
+    {"PlaceTiles", "setTileGID, tiles placed", placeTiles, 3000},
+    {"PlaceTilesWithSprites", "setTileGID+tileAt, removeTileAt", placeTilesWithSprites, 3000},
+    {"ReplaceTilesOfSprites", "setTileGID of tiles with sprites", replaceTilesOfSprites, 3000},
+    {"TextureKeys", "keyForTexture, removeTexture", findAndRemoveTextures, 1000},
 };
 
 std::string runName(const Row& row, int n)
@@ -261,5 +395,6 @@ int main(int argc, char** argv)
                         large / small);
     }
     benchmark::Shutdown();
+    g_surface.reset();
     return 0;
 }

@@ -430,16 +430,45 @@ CCSprite* CCTMXLayer::updateTileForGID(unsigned int gid, const CCPoint& pos)
 
 void CCTMXLayer::shiftAtlasIndexes(unsigned int from, int by)
 {
-    if (!m_pChildren) {
-        return;
-    }
-    CCObject* object = nullptr;
-    CCARRAY_FOREACH(m_pChildren, object)
+    // The sprites are in atlas order: only those from the first at or past `from` move.
+    auto first = std::partition_point(m_tileSprites.begin(), m_tileSprites.end(),
+                                      [from](const TileSprite& t) { return t.sprite->getAtlasIndex() < from; });
+    for (auto it = first; it != m_tileSprites.end(); ++it)
     {
-        CCSprite* child = static_cast<CCSprite*>(object);
-        if (child->getAtlasIndex() >= from) {
-            child->setAtlasIndex(child->getAtlasIndex() + by);
+        CCSprite* sprite = it->sprite;
+        if (sprite->getAtlasIndex() >= from)
+        {
+            sprite->setAtlasIndex(sprite->getAtlasIndex() + by);
         }
+    }
+}
+
+size_t CCTMXLayer::firstTileSpriteFrom(unsigned int z) const
+{
+    return static_cast<size_t>(std::partition_point(m_tileSprites.begin(), m_tileSprites.end(),
+                                                    [z](const TileSprite& t) { return t.cell < z; })
+                               - m_tileSprites.begin());
+}
+
+CCSprite* CCTMXLayer::tileSpriteAt(unsigned int z)
+{
+    const size_t i = firstTileSpriteFrom(z);
+    return i < m_tileSprites.size() && m_tileSprites[i].cell == z ? m_tileSprites[i].sprite : nullptr;
+}
+
+void CCTMXLayer::forgetTileSprite(CCSprite* sprite, unsigned int z)
+{
+    size_t i = firstTileSpriteFrom(z);
+    if (i >= m_tileSprites.size() || m_tileSprites[i].sprite != sprite)
+    {
+        // Not where its cell says (a released map, a changed tag): looked for by the sprite.
+        i = static_cast<size_t>(std::find_if(m_tileSprites.begin(), m_tileSprites.end(),
+                                             [sprite](const TileSprite& t) { return t.sprite == sprite; })
+                                - m_tileSprites.begin());
+    }
+    if (i < m_tileSprites.size())
+    {
+        m_tileSprites.erase(m_tileSprites.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 
@@ -545,7 +574,7 @@ CCSprite* CCTMXLayer::tileAt(const CCPoint& pos)
     if (refuseEdit("tileAt") || !drawsCell(gid)) {
         return nullptr;
     }
-    CCSprite* tile = static_cast<CCSprite*>(getChildByTag(static_cast<int>(z)));
+    CCSprite* tile = tileSpriteAt(static_cast<unsigned int>(z));
     if (tile) {
         return tile;
     }
@@ -562,6 +591,13 @@ CCSprite* CCTMXLayer::tileAt(const CCPoint& pos)
     // The sprite shows the cell as it is drawn, flips included.
     setupTileSprite(tile, pos, m_pTiles[z]);
     addSpriteWithoutQuad(tile, index, static_cast<int>(z));
+    if (tile->getParent() == this)
+    {
+        // Listed only as a child: a refused addChild leaves it out of the list too.
+        const unsigned int cell = static_cast<unsigned int>(z);
+        m_tileSprites.insert(m_tileSprites.begin() + static_cast<std::ptrdiff_t>(firstTileSpriteFrom(cell)),
+                             TileSprite{cell, tile});
+    }
     return tile;
 }
 
@@ -603,7 +639,7 @@ void CCTMXLayer::setTileGID(unsigned int gid, const CCPoint& pos, ccTMXTileFlags
         insertTileForGID(combined, pos);
         return;
     }
-    CCSprite* sprite = static_cast<CCSprite*>(getChildByTag(static_cast<int>(z)));
+    CCSprite* sprite = tileSpriteAt(static_cast<unsigned int>(z));
     if (sprite) {
         const CCRect rect = rectInPoints(combined, contentScale());
         sprite->setTextureRect(rect, false, rect.size);
@@ -630,8 +666,9 @@ void CCTMXLayer::removeTileAt(const CCPoint& pos)
     }
     m_pTiles[z] = 0;
     ccCArrayRemoveValueAtIndex(m_pAtlasIndexArray, index);
-    CCSprite* sprite = static_cast<CCSprite*>(getChildByTag(static_cast<int>(z)));
+    CCSprite* sprite = tileSpriteAt(static_cast<unsigned int>(z));
     if (sprite) {
+        forgetTileSprite(sprite, static_cast<unsigned int>(z));
         CCSpriteBatchNode::removeChild(sprite, true);
     } else {
         m_pobTextureAtlas->removeQuadAtIndex(index);
@@ -664,11 +701,15 @@ void CCTMXLayer::removeChild(CCNode* child, bool cleanup)
     }
     CCAssertOrReturn(m_pChildren && m_pChildren->containsObject(child), "Tile does not belong to TMXLayer");
     CCAssertOrReturn(m_pAtlasIndexArray && m_pTiles, "TMXLayer: the tiles map has been released");
-    const unsigned int index = static_cast<CCSprite*>(child)->getAtlasIndex();
+    CCSprite* sprite = static_cast<CCSprite*>(child);
+    const unsigned int index = sprite->getAtlasIndex();
+    unsigned int cell = static_cast<unsigned int>(sprite->getTag());
     if (index < m_pAtlasIndexArray->num) {
-        m_pTiles[entryAt(m_pAtlasIndexArray, index)] = 0;
+        cell = static_cast<unsigned int>(entryAt(m_pAtlasIndexArray, index));
+        m_pTiles[cell] = 0;
         ccCArrayRemoveValueAtIndex(m_pAtlasIndexArray, index);
     }
+    forgetTileSprite(sprite, cell);
     CCSpriteBatchNode::removeChild(child, cleanup);
 }
 
@@ -679,6 +720,7 @@ void CCTMXLayer::removeAllChildrenWithCleanup(bool cleanup)
         if (m_pAtlasIndexArray && m_pTiles) {
             removeChild(child, cleanup);
         } else {
+            forgetTileSprite(static_cast<CCSprite*>(child), static_cast<unsigned int>(child->getTag()));
             CCSpriteBatchNode::removeChild(child, cleanup);
         }
     }

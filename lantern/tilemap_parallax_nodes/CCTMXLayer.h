@@ -2,6 +2,7 @@
 #define LANTERN_TILEMAP_PARALLAX_NODES_CCTMXLAYER_H
 
 #include <string>
+#include <vector>
 
 #include "cocoa/CCDictionary.h"
 #include "sprite_nodes/CCSpriteBatchNode.h"
@@ -97,7 +98,14 @@ private:
     void measureTileset();
     /** Logs, once per layer, cells whose GID lies past the tileset's last tile. */
     void reportPastLastTile(unsigned int gid, unsigned long long cells);
+    /** Moves the atlas index of every tile sprite at or past `from` by `by`. */
     void shiftAtlasIndexes(unsigned int from, int by);
+    /** The sprite tileAt made for a cell, or null. */
+    CCSprite* tileSpriteAt(unsigned int z);
+    /** Drops a tile sprite from m_tileSprites; its cell is where to look first. */
+    void forgetTileSprite(CCSprite* sprite, unsigned int z);
+    /** The first entry of m_tileSprites whose cell is not below z. */
+    size_t firstTileSpriteFrom(unsigned int z) const;
     CCRect rectInPoints(unsigned int gid, float scale);
     unsigned long long cellCount() const;
 
@@ -115,12 +123,21 @@ private:
     unsigned int m_uMaxGID;
     int m_nVertexZvalue;
     bool m_bUseAutomaticVertexZ;
-    CCSprite* m_pReusedTile;
+    CCSprite* m_pReusedTile;  // owning
     ccCArray* m_pAtlasIndexArray;
     float m_fContentScaleFactor;
     /** Tiles of the tileset's image, fixed when the layer is made: a GID past them has no quad. */
     unsigned long long m_uTileCount;
     bool m_bReportedPastLastTile;
+
+    struct TileSprite
+    {
+        unsigned int cell;
+        CCSprite* sprite;  // back-pointer: cleared by removeChild and removeTileAt (a child of the layer)
+    };
+    /** The tile sprites (children) by ascending cell, so also by atlas index: a cell's sprite
+     *  and the sprites past an atlas index are found without a walk of the children. */
+    std::vector<TileSprite> m_tileSprites;
 };
 
 NS_CC_END

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <random>
 
 #include "TMXMapFixture.h"
+#include "cocoa/ccCreateIfInit.h"
 #include "shaders/CCShaderCache.h"
 
 using namespace lantern;
@@ -376,6 +379,96 @@ TEST_F(TMXLayerTest, MoreTilesThanOneBlockOfShortIndicesDraw)
     EXPECT_TRUE(HeadlessGL::pixel(60, 4).near({0, 255, 0, 255})) << HeadlessGL::pixel(60, 4);
     EXPECT_TRUE(HeadlessGL::pixel(52, 4).near({255, 0, 0, 255})) << HeadlessGL::pixel(52, 4);
     EXPECT_TRUE(HeadlessGL::pixel(4, 60).near({255, 0, 0, 255})) << HeadlessGL::pixel(4, 60);
+}
+
+// Many edits in random order over one layer with many tile sprites: each cell keeps its one
+// sprite, and quads, cells and atlas indexes stay together.
+TEST_F(TMXLayerTest, ManyEditsKeepEachCellsOneSprite)
+{
+    const int w = 40, h = 30;
+    std::mt19937 random(11);
+    std::vector<uint32_t> cells(w * h);
+    for (uint32_t& cell : cells)
+    {
+        cell = random() % 3 == 0 ? 0 : 1 + random() % 4;
+    }
+    CCTMXLayer* layer = layerOf(cells, "", "orthogonal", w, h, 8, 8);
+    ASSERT_NE(layer, nullptr);
+    std::map<int, CCScopedRef<CCSprite>> sprites;  // held, so a freed one's address is not reused
+    for (int step = 0; step < 6000; ++step)
+    {
+        const int z = static_cast<int>(random() % (w * h));
+        const CCPoint at(static_cast<float>(z % w), static_cast<float>(z / w));
+        const unsigned what = random() % 10;
+        if (what < 4)
+        {
+            CCSprite* tile = layer->tileAt(at);
+            if (layer->tileGIDAt(at) == 0)
+            {
+                EXPECT_EQ(tile, nullptr) << step;
+            }
+            else if (sprites.count(z))
+            {
+                EXPECT_EQ(tile, sprites[z].get()) << step;
+            }
+            else
+            {
+                ASSERT_NE(tile, nullptr) << step;
+                tile->retain();
+                sprites[z] = CCScopedRef<CCSprite>(tile);
+            }
+        }
+        else if (what < 7)
+        {
+            const unsigned gid = random() % 5;
+            layer->setTileGID(gid, at);
+            if (gid == 0)
+            {
+                sprites.erase(z);
+            }
+        }
+        else if (what < 9)
+        {
+            layer->removeTileAt(at);
+            sprites.erase(z);
+        }
+        else if (sprites.count(z))
+        {
+            sprites[z]->removeFromParentAndCleanup(true);
+            sprites.erase(z);
+            EXPECT_EQ(layer->tileGIDAt(at), 0u) << step;
+        }
+        if (step % 1000 == 999)
+        {
+            ASSERT_EQ(layer->getChildrenCount(), sprites.size()) << step;
+            expectConsistent(layer);
+        }
+    }
+    for (auto& held : sprites)
+    {
+        EXPECT_EQ(held.second->getParent(), layer);
+        EXPECT_EQ(held.second->getTag(), held.first);
+    }
+    EXPECT_TRUE(engine->asserts.empty());
+}
+
+// A tile sprite is its cell's, whatever tag a script gives it.
+TEST_F(TMXLayerTest, ATileSpriteWithAnotherTagStaysItsCells)
+{
+    CCTMXLayer* layer = layerOf({1, 0, 2, 0, 0, 3, 0, 4, 1, 0, 0, 2});
+    ASSERT_NE(layer, nullptr);
+    CCSprite* tile = layer->tileAt(CCPoint(1, 1));
+    CCSprite* other = layer->tileAt(CCPoint(3, 1));
+    ASSERT_NE(tile, nullptr);
+    tile->setTag(7);  // the cell of `other`
+    EXPECT_EQ(layer->tileAt(CCPoint(1, 1)), tile);
+    EXPECT_EQ(layer->tileAt(CCPoint(3, 1)), other);
+    EXPECT_EQ(layer->getChildrenCount(), 2u);
+    layer->removeTileAt(CCPoint(1, 1));
+    EXPECT_EQ(tile->getParent(), nullptr);
+    EXPECT_EQ(other->getParent(), layer);
+    expectConsistent(layer);
+    EXPECT_TRUE(engine->asserts.empty());
 }
 
 }  // namespace

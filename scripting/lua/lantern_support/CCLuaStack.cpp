@@ -14,6 +14,7 @@
 #include "scripting/lua/lantern_support/CCLuaStackModules.h"
 #include "scripting/lua/lantern_support/LanternLuaLoader.h"
 #include "scripting/lua/lantern_support/LuaErrorUnwind.h"
+#include "scripting/lua/lantern_support/LuaNativeDepth.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
@@ -231,6 +232,7 @@ bool CCLuaStack::init()
     s_map[m_state] = this;
 
     luaL_openlibs(m_state);
+    boundNativeRecursion(m_state);
     registerCollectGarbage(m_state);
     // Native modules come from the preloads alone: the host's Lua folders (and LUA_CPATH) hold
     // modules built for another interpreter.

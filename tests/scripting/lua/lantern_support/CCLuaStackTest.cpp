@@ -417,6 +417,33 @@ TEST_F(CCLuaStackTest, NestedCallsStopAtTheBound)
     expectLua("return 1");
 }
 
+// A script's recursion through the library functions that call back into Lua from C ends in
+// an error at a fixed depth on both interpreters, never past the end of the C stack.
+TEST_F(CCLuaStackTest, NativeRecursionEndsInAnError)
+{
+    const char* const cases[] = {
+        "f = function() n = n + 1 return (('a'):gsub('a', f)) end",
+        "f = function() n = n + 1 local ok, e = coroutine.resume(coroutine.create(f)) assert(ok, e) end",
+        "f = function() n = n + 1 coroutine.wrap(f)() end",
+        "local mt = {} mt.__tostring = function() n = n + 1 return tostring(setmetatable({}, mt)) end "
+        "f = function() return tostring(setmetatable({}, mt)) end",
+    };
+    for (const char* recursion : cases)
+    {
+        expectLua(std::string("n = 0 ") + recursion + R"lua(
+            local ok, e = pcall(f)
+            assert(not ok and tostring(e):find("C stack overflow", 1, true), tostring(e))
+            assert(n > 150 and n <= 201, n)
+            -- the depth is given back: the same recursion ends at the same depth again
+            local first = n
+            n = 0
+            assert(not pcall(f) and n == first, n)
+            return 1)lua");
+    }
+    expectLua("return tostring(12) == '12' and ('abc'):gsub('b', 'x') == 'axc' and "
+              "coroutine.wrap(function(a) return a + 1 end)(1) == 2 and 1 or 0");
+}
+
 std::string encrypt(const std::string& plain, const std::string& key)
 {
     xxtea_long length = 0;

@@ -7,62 +7,20 @@
 // the previous one (FLOOR_FRAME_END unset or "fence2"), of the previous one ("fence"), or none
 // ("flush"). Prints the frames drawn; the benchmark times whole runs.
 //   bench_bunnymark_floor FRAMES N
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-#include <GLES2/gl2.h>
-#include <GLES2/gl2ext.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <vector>
 
-#include "support/EglPbufferConfig.h"
+#include "support/GlesFloor.h"
+
+using lantern::bench::FloorVertex;
 
 namespace {
 
 const int kWidth = 960;
 const int kHeight = 640;
-
-struct Vertex
-{
-    float x, y, z;
-    unsigned char r, g, b, a;
-    float u, v;
-};
-static_assert(sizeof(Vertex) == 24, "the engine's vertex layout");
-
-GLuint compile(GLenum type, const char* source)
-{
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    return ok ? shader : 0;
-}
-
-const char* const kVertexShader =
-    "attribute vec4 a_position;\n"
-    "attribute vec4 a_color;\n"
-    "attribute vec2 a_texCoord;\n"
-    "uniform mat4 u_mvp;\n"
-    "varying lowp vec4 v_color;\n"
-    "varying mediump vec2 v_texCoord;\n"
-    "void main() {\n"
-    "  gl_Position = u_mvp * a_position;\n"
-    "  v_color = a_color;\n"
-    "  v_texCoord = a_texCoord;\n"
-    "}\n";
-
-const char* const kFragmentShader =
-    "varying lowp vec4 v_color;\n"
-    "varying mediump vec2 v_texCoord;\n"
-    "uniform sampler2D u_texture;\n"
-    "void main() {\n"
-    "  gl_FragColor = v_color * texture2D(u_texture, v_texCoord);\n"
-    "}\n";
 
 // A uniform number in [0, 1) from a fixed sequence.
 double next(unsigned long long& state)
@@ -82,28 +40,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s FRAMES N (N <= 1000000)\n", argv[0]);
         return 2;
     }
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    EGLDisplay display = getPlatformDisplay
-                             ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
-                             : EGL_NO_DISPLAY;
-    EGLint major = 0;
-    EGLint minor = 0;
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor))
-    {
-        std::fprintf(stderr, "cannot initialise the surfaceless EGL display\n");
+    lantern::bench::FloorContext floor;
+    if (!lantern::bench::openFloorContext(kWidth, kHeight, floor))
         return 1;
-    }
-    EGLConfig config = eglBindAPI(EGL_OPENGL_ES_API) ? lantern::bench::choosePbufferConfig(display) : nullptr;
-    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    EGLContext context = config ? eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs) : EGL_NO_CONTEXT;
-    const EGLint size[] = {EGL_WIDTH, kWidth, EGL_HEIGHT, kHeight, EGL_NONE};
-    EGLSurface surface = context != EGL_NO_CONTEXT ? eglCreatePbufferSurface(display, config, size) : EGL_NO_SURFACE;
-    if (surface == EGL_NO_SURFACE || !eglMakeCurrent(display, surface, surface, context))
-    {
-        std::fprintf(stderr, "cannot create a current GL ES 2.0 pbuffer context\n");
-        return 1;
-    }
+    EGLDisplay display = floor.display;
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (!extensions || !std::strstr(extensions, "GL_OES_element_index_uint"))
     {
@@ -111,21 +51,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, kVertexShader));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, kFragmentShader));
-    glBindAttribLocation(program, 0, "a_position");
-    glBindAttribLocation(program, 1, "a_color");
-    glBindAttribLocation(program, 2, "a_texCoord");
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked)
-    {
-        std::fprintf(stderr, "cannot link the program\n");
+    const GLuint program = lantern::bench::useFloorProgram();
+    if (!program)
         return 1;
-    }
-    glUseProgram(program);
     // Points to clip space, as the engine's 2-D projection.
     const float mvp[16] = {2.0f / kWidth, 0, 0, 0, 0, 2.0f / kHeight, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
     glUniformMatrix4fv(glGetUniformLocation(program, "u_mvp"), 1, GL_FALSE, mvp);
@@ -156,18 +84,13 @@ int main(int argc, char** argv)
     }
     GLuint buffers[2] = {};
     glGenBuffers(2, buffers);
-    const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(quads * 4 * sizeof(Vertex));
+    const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(quads * 4 * sizeof(FloorVertex));
     glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
     glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
                  GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(12));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(16));
+    lantern::bench::pointFloorAttributes();
 
     const char* endName = std::getenv("FLOOR_FRAME_END");
     const size_t inFlight = !endName || !std::strcmp(endName, "fence2") ? 2 : !std::strcmp(endName, "fence") ? 1 : 0;
@@ -186,7 +109,7 @@ int main(int argc, char** argv)
         vys[i] = (next(random) - 0.5) * 400;
     }
     const double dt = 1.0 / 60;
-    std::vector<Vertex> vertices(quads * 4);
+    std::vector<FloorVertex> vertices(quads * 4);
     for (int frame = 0; frame < frames; ++frame)
     {
         for (size_t i = 0; i < quads; ++i)
@@ -205,11 +128,11 @@ int main(int argc, char** argv)
             ys[i] = y;
             const float left = static_cast<float>(x) - 2;
             const float bottom = static_cast<float>(y) - 2;
-            Vertex* v = &vertices[i * 4];
-            v[0] = Vertex{left, bottom, 0, 255, 255, 255, 255, 0, 1};
-            v[1] = Vertex{left + 4, bottom, 0, 255, 255, 255, 255, 1, 1};
-            v[2] = Vertex{left, bottom + 4, 0, 255, 255, 255, 255, 0, 0};
-            v[3] = Vertex{left + 4, bottom + 4, 0, 255, 255, 255, 255, 1, 0};
+            FloorVertex* v = &vertices[i * 4];
+            v[0] = FloorVertex{left, bottom, 0, 255, 255, 255, 255, 0, 1};
+            v[1] = FloorVertex{left + 4, bottom, 0, 255, 255, 255, 255, 1, 1};
+            v[2] = FloorVertex{left, bottom + 4, 0, 255, 255, 255, 255, 0, 0};
+            v[3] = FloorVertex{left + 4, bottom + 4, 0, 255, 255, 255, 255, 1, 0};
         }
         glClear(GL_COLOR_BUFFER_BIT);
         glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, vertices.data());
@@ -230,9 +153,6 @@ int main(int argc, char** argv)
         destroySync(display, sync);
     glFinish();
     std::printf("frames %d sprites %d\n", frames, n);
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroySurface(display, surface);
-    eglDestroyContext(display, context);
-    eglTerminate(display);
+    lantern::bench::closeFloorContext(floor);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "support/EglPbufferConfig.h"
 
@@ -115,6 +116,26 @@ inline GLuint useFloorProgram()
     }
     glUseProgram(program);
     return program;
+}
+
+/** The frame state both programs draw with: a size x size texture of one grey level bound,
+ *  premultiplied blending, no depth test, the viewport of the surface, a black clear colour. */
+inline void prepareFloorFrame(int size, unsigned char level, int width, int height)
+{
+    const std::vector<unsigned char> pixels(static_cast<size_t>(size) * size * 4, level);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
 }
 
 /** Points the three attributes at FloorVertex records from offset 0 of the bound array buffer. */

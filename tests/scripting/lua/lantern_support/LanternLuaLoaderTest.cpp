@@ -203,7 +203,7 @@ TEST_F(LanternLuaLoaderTest, PrecompiledEntriesLoadOnTheirOwnInterpreterOnly)
     ASSERT_EQ(0, luaL_loadstring(L, "return 'precompiled'"));
     lua_dump(L, appendChunk, &dumped);
     lua_pop(L, 1);
-    const std::string puc("\x1bLua\x51\x00\x01\x04\x08\x04\x08\x00\x00\x00", 16);
+    const std::string puc("\x1bLua\x51\x00\x01\x04\x08\x04\x08\x00\x00\x00", 14);
     const std::string jit("\x1bLJ\x02\x08\x00\x00\x00", 8);
     m_stack->setXXTEAKeyAndSign(key.data(), static_cast<int>(key.size()), sign.data(), static_cast<int>(sign.size()));
     const std::string zip = writeZip("compiled.zip", {{"compiled", dumped},

@@ -16,13 +16,42 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
-pkg_check_modules(LUA REQUIRED lua5.1-c++)
-# The interpreter from its static archive: binding calls into it are direct calls, and the
-# player loads one shared library fewer.
-find_library(LANTERN_LUA_ARCHIVE NAMES liblua5.1-c++.a REQUIRED)
+# The Lua interpreter, a build choice: LuaJIT 2.1 (JIT on) where the sanitizers are off, PUC Lua
+# 5.1's C++ build under them (LuaJIT's own allocator and machine code hide what they look for).
+# Both from their static archives: binding calls into them are direct calls, and the player
+# loads one shared library fewer. LANTERN_LUA_PROGRAM is the matching stand-alone interpreter,
+# which compiles the embedded chunks (cmake/LanternLuaExtensions.cmake).
+if(LANTERN_SANITIZE)
+  set(lantern_lua_default puc)
+else()
+  set(lantern_lua_default luajit)
+endif()
+set(LANTERN_LUA ${lantern_lua_default} CACHE STRING "The Lua interpreter: luajit (LuaJIT 2.1) or puc (Lua 5.1)")
+set_property(CACHE LANTERN_LUA PROPERTY STRINGS luajit puc)
+if(LANTERN_LUA STREQUAL "luajit")
+  pkg_check_modules(LUA REQUIRED luajit)
+  find_library(LANTERN_LUAJIT_ARCHIVE NAMES libluajit-5.1.a REQUIRED)
+  find_program(LANTERN_LUAJIT_PROGRAM NAMES luajit)
+  set(lantern_lua_archive ${LANTERN_LUAJIT_ARCHIVE})
+  set(LANTERN_LUA_PROGRAM ${LANTERN_LUAJIT_PROGRAM})
+elseif(LANTERN_LUA STREQUAL "puc")
+  pkg_check_modules(LUA REQUIRED lua5.1-c++)
+  find_library(LANTERN_LUA_ARCHIVE NAMES liblua5.1-c++.a REQUIRED)
+  find_program(LANTERN_LUA51_PROGRAM NAMES lua5.1)
+  set(lantern_lua_archive ${LANTERN_LUA_ARCHIVE})
+  set(LANTERN_LUA_PROGRAM ${LANTERN_LUA51_PROGRAM})
+else()
+  message(FATAL_ERROR "LANTERN_LUA is luajit or puc, not \"${LANTERN_LUA}\"")
+endif()
+message(STATUS "Lua interpreter: ${LANTERN_LUA} (${lantern_lua_archive})")
 add_library(lantern_lua_vm INTERFACE)
 target_include_directories(lantern_lua_vm INTERFACE ${LUA_INCLUDE_DIRS})
-target_link_libraries(lantern_lua_vm INTERFACE ${LANTERN_LUA_ARCHIVE} m dl)
+target_link_libraries(lantern_lua_vm INTERFACE ${lantern_lua_archive} m dl)
+if(LANTERN_LUA STREQUAL "luajit")
+  # LuaJIT's errors unwind as exceptions the C++ runtime does not count: its raise and its catch
+  # go through hooks that do (scripting/lua/lantern_support/LuaErrorUnwind.cpp).
+  target_link_options(lantern_lua_vm INTERFACE "LINKER:--wrap=_Unwind_RaiseException,--wrap=_Unwind_SetIP")
+endif()
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(LWS REQUIRED IMPORTED_TARGET libwebsockets)

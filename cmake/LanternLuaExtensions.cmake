@@ -1,7 +1,8 @@
 # Lua extension libraries: Debian's static module archives, linked into lantern_lua and
 # opened from package.preload, and the socket library's own Lua modules, embedded from the
-# installed package as generated C++ byte arrays: each module's text and, when the lua5.1
-# interpreter is installed, its compiled chunk, which loads several times faster.
+# installed package as generated C++ byte arrays: each module's text and, when the chosen
+# interpreter's stand-alone program is installed, the chunk it compiles, which loads several
+# times faster (the two interpreters' chunks are not interchangeable).
 set(LANTERN_LUA_MODULE_ARCHIVES "")
 foreach(lib cjson filesystem socket mime zlib)
   find_library(LANTERN_LUA_${lib}_ARCHIVE NAMES liblua5.1-${lib}.a REQUIRED)
@@ -9,7 +10,6 @@ foreach(lib cjson filesystem socket mime zlib)
 endforeach()
 
 find_path(LANTERN_LUASOCKET_SCRIPT_DIR socket.lua PATHS /usr/share/lua/5.1 NO_DEFAULT_PATH REQUIRED)
-find_program(LANTERN_LUA51_PROGRAM NAMES lua5.1)
 set(lantern_luasocket_compiler ${CMAKE_CURRENT_LIST_DIR}/LuaChunkBytecode.lua)
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${lantern_luasocket_compiler})
 
@@ -45,9 +45,9 @@ while(index LESS n)
   string(MAKE_C_IDENTIFIER "${module}" ident)
   string(APPEND arrays "static const unsigned char s_${ident}[] = {${hex}0x00};\n")
   set(compiled "nullptr, 0")
-  if(LANTERN_LUA51_PROGRAM)
+  if(LANTERN_LUA_PROGRAM)
     set(chunk ${LANTERN_GENERATED_DIR}/lua_extensions/${ident}.luac)
-    execute_process(COMMAND ${LANTERN_LUA51_PROGRAM} ${lantern_luasocket_compiler} ${path} ${module} ${chunk}
+    execute_process(COMMAND ${LANTERN_LUA_PROGRAM} ${lantern_luasocket_compiler} ${path} ${module} ${chunk}
                     RESULT_VARIABLE failed)
     if(NOT failed)
       file(READ ${chunk} hex HEX)

@@ -1,4 +1,4 @@
--- lua5.1 LuaChunkBytecode.lua SOURCE CHUNKNAME OUT: writes the chunk compiled under the
+-- lua5.1|luajit LuaChunkBytecode.lua SOURCE CHUNKNAME OUT: writes the chunk compiled under the
 -- chunk name, as string.dump writes it (debug information kept).
 local source, chunkname, out = ...
 local file = assert(io.open(source, "rb"))

@@ -41,6 +41,11 @@ void CensusRun::tearDown()
     }
     lua_State* L = CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState();
     luabfix_release_script_refs(L);
+#ifdef LUAJIT_VERSION
+    // Compiled traces hold the values they were specialised on (a loop's userdata among them)
+    // as constants, alive until the traces go: the script's compiled code goes first.
+    luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_FLUSH);
+#endif
     lua_gc(L, LUA_GCCOLLECT, 0);
     lua_gc(L, LUA_GCCOLLECT, 0);
     // As the director's end purges the engine's own caches.

@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl2-dev libpng-dev libjpeg62-turbo-dev libtiff-dev libwebp-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-noto-cjk
   libopenal-dev libsndfile1-dev
-  liblua5.1-0-dev lua5.1 lua-cjson-dev lua-socket-dev lua-filesystem-dev lua-zlib-dev
+  liblua5.1-0-dev lua5.1 libluajit-5.1-dev luajit lua-cjson-dev lua-socket-dev lua-filesystem-dev lua-zlib-dev
   libchipmunk-dev libtinyxml2-dev rapidjson-dev libminizip-dev zlib1g-dev
   libcurl4-openssl-dev libssl-dev libwebsockets-dev uthash-dev libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -8,7 +8,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build="${LANTERN_DEMO_BUILD_DIR:-$top/build/release}"
 # Configured once; later builds reconfigure by themselves when a CMake file changes.
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANTERN_LUA=luajit
 fi
 cmake --build "$build" --target lantern
 export MESA_GLES_VERSION_OVERRIDE=2.0

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test under CTest in two configurations:
-# Debug with AddressSanitizer and UndefinedBehaviorSanitizer, and Release (optimised, as users
-# run it). LANTERN_TEST_CONFIGS picks a subset ("sanitize", "release" or both, the default).
+# Debug with AddressSanitizer and UndefinedBehaviorSanitizer on PUC Lua 5.1, and Release
+# (optimised, on LuaJIT 2.1, as users run it). LANTERN_TEST_CONFIGS picks a subset
+# ("sanitize", "release" or both, the default).
 # LANTERN_SANITIZE_BUILD_DIR and LANTERN_RELEASE_TEST_BUILD_DIR name their build trees
 # (build/test and build/release-test by default).
 set -euo pipefail
@@ -83,10 +84,10 @@ for config in $configs; do
   case "$config" in
     sanitize)
       build_and_test sanitize "${LANTERN_SANITIZE_BUILD_DIR:-$top/build/test}" \
-        -DCMAKE_BUILD_TYPE=Debug -DLANTERN_SANITIZE=ON -DLANTERN_BENCH=OFF ;;
+        -DCMAKE_BUILD_TYPE=Debug -DLANTERN_SANITIZE=ON -DLANTERN_BENCH=OFF -DLANTERN_LUA=puc ;;
     release)
       build_and_test release "${LANTERN_RELEASE_TEST_BUILD_DIR:-$top/build/release-test}" \
-        -DCMAKE_BUILD_TYPE=Release -DLANTERN_SANITIZE=OFF -DLANTERN_BENCH=ON ;;
+        -DCMAKE_BUILD_TYPE=Release -DLANTERN_SANITIZE=OFF -DLANTERN_BENCH=ON -DLANTERN_LUA=luajit ;;
     *)
       echo "unknown test configuration: $config" >&2
       exit 2 ;;

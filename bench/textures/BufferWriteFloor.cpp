@@ -9,10 +9,6 @@
 // resident set and the process heap ([heap] in smaps) in MiB after the warm-up frames and at
 // the end, and the CPU microseconds per frame of the whole process (driver threads included).
 //   bench_buffer_write_floor [FRAMES [BUFFERS [QUADS]]]    (default 9000 200 30)
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-#include <GLES2/gl2.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +16,10 @@
 #include <ctime>
 #include <vector>
 
-#include "support/EglPbufferConfig.h"
+#include "support/GlesFloor.h"
 #include "support/ProcessMemory.h"
+
+using Vertex = lantern::bench::FloorVertex;
 
 namespace {
 
@@ -36,51 +34,12 @@ enum FrameEnd
     kFence,
 };
 
-struct Vertex
-{
-    float x, y, z;
-    unsigned char r, g, b, a;
-    float u, v;
-};
-static_assert(sizeof(Vertex) == 24, "the engine's vertex layout");
-
 double cpuSeconds()
 {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
-
-GLuint compile(GLenum type, const char* source)
-{
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    return ok ? shader : 0;
-}
-
-const char* const kVertexShader =
-    "attribute vec4 a_position;\n"
-    "attribute vec4 a_color;\n"
-    "attribute vec2 a_texCoord;\n"
-    "uniform mat4 u_mvp;\n"
-    "varying lowp vec4 v_color;\n"
-    "varying mediump vec2 v_texCoord;\n"
-    "void main() {\n"
-    "  gl_Position = u_mvp * a_position;\n"
-    "  v_color = a_color;\n"
-    "  v_texCoord = a_texCoord;\n"
-    "}\n";
-
-const char* const kFragmentShader =
-    "varying lowp vec4 v_color;\n"
-    "varying mediump vec2 v_texCoord;\n"
-    "uniform sampler2D u_texture;\n"
-    "void main() {\n"
-    "  gl_FragColor = v_color * texture2D(u_texture, v_texCoord);\n"
-    "}\n";
 
 /** Column-major orthographic projection of the surface, moved by (dx, dy) points. */
 void mvp(float dx, float dy, float* m)
@@ -106,61 +65,22 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s [FRAMES > %d [BUFFERS [QUADS <= 10000]]]\n", argv[0], kWarmUp);
         return 2;
     }
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    EGLDisplay display = getPlatformDisplay
-                             ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
-                             : EGL_NO_DISPLAY;
-    EGLint major = 0;
-    EGLint minor = 0;
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor))
+    lantern::bench::FloorContext floor;
+    if (!lantern::bench::openFloorContext(kWidth, kHeight, floor))
     {
-        std::fprintf(stderr, "cannot initialise the surfaceless EGL display\n");
         return 1;
     }
-    EGLConfig config = eglBindAPI(EGL_OPENGL_ES_API) ? lantern::bench::choosePbufferConfig(display) : nullptr;
-    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    EGLContext context = config ? eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs) : EGL_NO_CONTEXT;
-    const EGLint size[] = {EGL_WIDTH, kWidth, EGL_HEIGHT, kHeight, EGL_NONE};
-    EGLSurface surface = context != EGL_NO_CONTEXT ? eglCreatePbufferSurface(display, config, size) : EGL_NO_SURFACE;
-    if (surface == EGL_NO_SURFACE || !eglMakeCurrent(display, surface, surface, context))
-    {
-        std::fprintf(stderr, "cannot create a current GL ES 2.0 pbuffer context\n");
-        return 1;
-    }
+    EGLDisplay display = floor.display;
 
-    GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, kVertexShader));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, kFragmentShader));
-    glBindAttribLocation(program, 0, "a_position");
-    glBindAttribLocation(program, 1, "a_color");
-    glBindAttribLocation(program, 2, "a_texCoord");
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked)
+    const GLuint program = lantern::bench::useFloorProgram();
+    if (!program)
     {
-        std::fprintf(stderr, "cannot link the program\n");
         return 1;
     }
-    glUseProgram(program);
     const GLint mvpLocation = glGetUniformLocation(program, "u_mvp");
     glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
 
-    std::vector<unsigned char> pixels(256 * 256 * 4, 0xB0);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_DEPTH_TEST);
-    glViewport(0, 0, kWidth, kHeight);
-    glClearColor(0, 0, 0, 1);
+    lantern::bench::prepareFloorFrame(256, 0xB0, kWidth, kHeight);
 
     std::vector<GLushort> indices(static_cast<size_t>(quads) * 6);
     for (int q = 0; q < quads; ++q)
@@ -184,9 +104,6 @@ int main(int argc, char** argv)
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                      indices.data(), GL_STATIC_DRAW);
     }
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
 
     const char* endName = std::getenv("FLOOR_FRAME_END");
     const FrameEnd end = !endName || !std::strcmp(endName, "flush") ? kFlush
@@ -227,9 +144,7 @@ int main(int argc, char** argv)
             }
             glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers[static_cast<size_t>(b)]);
             glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, vertices.data());
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
-            glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(12));
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(16));
+            lantern::bench::pointFloorAttributes();
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffers[static_cast<size_t>(b)]);
             float m[16];
             mvp(static_cast<float>(10 + (b % 20) * 23), static_cast<float>(10 + (b / 20) * 30), m);
@@ -264,9 +179,6 @@ int main(int argc, char** argv)
                 "heap_end_mib %.1f frame_us %.1f\n",
                 frames, buffers, quads, rssStart, lantern::bench::residentMiB(), heapStart, lantern::bench::heapMiB(),
                 cpu * 1e6 / (frames - kWarmUp));
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroySurface(display, surface);
-    eglDestroyContext(display, context);
-    eglTerminate(display);
+    lantern::bench::closeFloorContext(floor);
     return 0;
 }

@@ -22,11 +22,12 @@ import luadoc  # noqa: E402
 
 GAME = "lua_api_complete"
 
-# Lua's own libraries and base functions; "print" is the engine's and is listed.
+# Lua's own libraries (LuaJIT's bit and jit too) and base functions; "print" is the engine's
+# and is listed.
 WALKER = r"""
 local MARK = "%(game)s: "
 local LIBRARIES = {_G = true, string = true, table = true, math = true, io = true, os = true,
-                   debug = true, coroutine = true, package = true}
+                   debug = true, coroutine = true, package = true, bit = true, jit = true}
 local BASE = {}
 for name in string.gmatch("assert collectgarbage dofile error gcinfo getfenv getmetatable ipairs " ..
                           "load loadfile loadstring module newproxy next pairs pcall rawequal " ..

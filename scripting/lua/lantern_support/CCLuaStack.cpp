@@ -13,6 +13,8 @@
 #include "platform/CCFileUtils.h"
 #include "scripting/lua/lantern_support/CCLuaStackModules.h"
 #include "scripting/lua/lantern_support/LanternLuaLoader.h"
+#include "scripting/lua/lantern_support/LuaErrorUnwind.h"
+#include "scripting/lua/lantern_support/LuaNativeDepth.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
@@ -33,6 +35,10 @@ thread_local int CCLuaStack::s_noThrowDepth = 0;
 namespace {
 
 const char* const kTraceback = "__G__TRACKBACK__";
+// Engine-initiated calls nested in one another (a handler whose work calls a handler): the
+// deepest one past this is not made. PUC Lua stops at its own C call limit (200) and LuaJIT has
+// none, so the bound sits below both and a chain ends at the same depth on either.
+const int kMaxCallDepth = 150;
 
 struct FreeDeleter
 {
@@ -153,6 +159,21 @@ public:
         if (m_stack)
             ++m_stack->m_callDepth;
     }
+    /** True, with the log line and the function and its arguments popped, past the bound. */
+    /** True, with the log line and the function and its arguments popped, past the bound or
+     *  while a LuaJIT error unwinds (a destructor's call then). */
+    bool refused(lua_State* L, int numArgs) const
+    {
+        if (luaErrorInFlight())
+            CCLog("[LUA ERROR] a call into Lua while a Lua error unwinds: the call is not made");
+        else if (m_stack && m_stack->m_callDepth > kMaxCallDepth)
+            CCLog("[LUA ERROR] calls into Lua nested deeper than %d: the call is not made", kMaxCallDepth);
+        else
+            return false;
+        ++s_reportedErrors;
+        popAtMost(L, numArgs + 1);
+        return true;
+    }
     ~CallDepth()
     {
         if (m_stack)
@@ -211,13 +232,19 @@ bool CCLuaStack::init()
     s_map[m_state] = this;
 
     luaL_openlibs(m_state);
+    boundNativeRecursion(m_state);
     registerCollectGarbage(m_state);
     // Native modules come from the preloads alone: the host's Lua folders (and LUA_CPATH) hold
     // modules built for another interpreter.
     lua_getglobal(m_state, "package");
     lua_pushliteral(m_state, "");
     lua_setfield(m_state, -2, "cpath");
-    lua_pop(m_state, 1);
+    // LuaJIT's foreign function interface reads and calls any native address, past every
+    // check of the binding: a script error must stay a Lua error.
+    lua_getfield(m_state, -1, "preload");
+    lua_pushnil(m_state);
+    lua_setfield(m_state, -2, "ffi");
+    lua_pop(m_state, 2);
     for (const CCLuaStackModule* module = ccLuaStackModules(); module->name; ++module)
     {
         if (!module->open)
@@ -586,6 +613,11 @@ int CCLuaStack::executeFunctionReturnArray(int nHandler, int numArgs, int numRes
     int error;
     {
         CallDepth depth(this);
+        if (depth.refused(m_state, numArgs + (traceback ? 1 : 0)))
+        {
+            lua_settop(m_state, 0);
+            return 0;
+        }
         error = lua_pcall(m_state, numArgs, numResults, traceback);
     }
     if (error)
@@ -697,7 +729,7 @@ bool CCLuaStack::handleAssert(const char* msg)
     if (m_callDepth == 0 || !m_state)
         return false;
     // A Lua error is an exception: never raised off the Lua thread or while another unwinds.
-    if (std::this_thread::get_id() != m_mainThread || std::uncaught_exceptions() > 0 || s_noThrowDepth > 0)
+    if (std::this_thread::get_id() != m_mainThread || luaErrorUnwinding() || s_noThrowDepth > 0)
         return false;
     lua_pushfstring(m_state, "ASSERT FAILED ON LUA EXECUTE: %s", msg ? msg : "unknown");
     lua_error(m_state);
@@ -814,6 +846,8 @@ int CCLuaStack::lua_execute(lua_State* L, int numArgs)
         popAtMost(L, numArgs + 1);
         return 0;
     }
+    if (depth.refused(L, numArgs))
+        return 0;
 
     int traceback = 0;
     getRawGlobal(L, kTraceback);

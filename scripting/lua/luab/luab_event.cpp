@@ -273,6 +273,7 @@ void storeatubox(lua_State* L, int obj)
         lua_pushvalue(L, -1);
         lua_setfenv(L, obj);
     }
+    markpeered(L, obj);
     lua_pushvalue(L, 2);
     lua_pushvalue(L, 3);
     lua_settable(L, -3);
@@ -563,6 +564,7 @@ void luab_classevents(lua_State* L)
     newlookupcache(L, mt);
     lua_setfenv(L, -2);
     lua_rawset(L, mt);
+    frontindex(L, mt);
     static const luaL_Reg events[] = {
         {"__newindex", class_newindex_event},
         {"__add", class_add_event},     {"__sub", class_sub_event},
@@ -607,7 +609,12 @@ int luab_ismodulemetatable(lua_State* L)
 void luab_detail::addfieldentry(lua_State* L, int mt, const char* name, const FieldRead* field)
 {
     const int top = lua_gettop(L);
-    lua_pushstring(L, "__index");
+    // The type's own lookup: behind the front one where there is one.
+    lua_pushstring(L, ".lookup");
+    lua_rawget(L, mt);
+    const char* slot = lua_isnil(L, -1) ? "__index" : ".lookup";
+    lua_pop(L, 1);
+    lua_pushstring(L, slot);
     lua_rawget(L, mt);
     const int index = top + 1;
     const lua_CFunction event = lua_tocfunction(L, index);
@@ -625,7 +632,7 @@ void luab_detail::addfieldentry(lua_State* L, int mt, const char* name, const Fi
             lua_pushcclosure(L, record_index_event, 2);
             lua_getfenv(L, index);
             lua_setfenv(L, -2);
-            lua_pushstring(L, "__index");
+            lua_pushstring(L, slot);
             lua_pushvalue(L, -2);
             lua_rawset(L, mt);
             lua_replace(L, index);
@@ -661,3 +668,130 @@ bool luab_detail::armfieldentry(lua_State* L, int key)
     }
     return false;
 }
+
+#ifdef LUAJIT_VERSION
+
+namespace {
+
+const char kPeeredKey = 0;
+const char kFrontKey = 0;
+
+// The front lookup's maker: (metatable, its cache, the peered set) -> __index.
+const char* const kFront = R"lua(
+local owner, cache, peered = ...
+local getmetatable, rawget, type = getmetatable, rawget, type
+return function(o, k)
+    if type(k) == "string" and type(o) == "userdata" and not peered[o] and getmetatable(o) == owner then
+        local v = cache[k]
+        if v ~= nil and type(v) ~= "userdata" then
+            return v
+        end
+    end
+    return rawget(owner, ".lookup")(o, k)
+end
+)lua";
+
+/** Pushes the set of object boxes that have had a peer (weak keys), made on first use. */
+void pushpeered(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(&kPeeredKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1))
+        return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushstring(L, "__mode");
+    lua_pushstring(L, "k");
+    lua_rawset(L, -3);
+    lua_setmetatable(L, -2);
+    lua_pushlightuserdata(L, const_cast<char*>(&kPeeredKey));
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+/** debug.setfenv, which gives a userdata a peer too. */
+int setfenvmarking(lua_State* L)
+{
+    if (lua_type(L, 1) == LUA_TUSERDATA)
+        luab_detail::markpeered(L, 1);
+    const int n = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, n, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+}  // namespace
+
+void luab_detail::markpeered(lua_State* L, int idx)
+{
+    idx = absindex(L, idx);
+    pushpeered(L);
+    lua_pushvalue(L, idx);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+void luab_detail::frontindex(lua_State* L, int mt)
+{
+    const int top = lua_gettop(L);
+    lua_pushlightuserdata(L, const_cast<char*>(&kFrontKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_isfunction(L, -1))
+    {
+        lua_pop(L, 1);
+        if (luaL_loadbuffer(L, kFront, std::strlen(kFront), "=luab front lookup") != 0)
+        {
+            lua_settop(L, top);
+            return;  // the type keeps its own lookup alone
+        }
+        lua_pushlightuserdata(L, const_cast<char*>(&kFrontKey));
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+        // debug.setfenv on an object box makes a peer without the binding: it marks it too.
+        lua_getglobal(L, "debug");
+        if (lua_istable(L, -1))
+        {
+            lua_getfield(L, -1, "setfenv");
+            if (lua_iscfunction(L, -1))
+            {
+                lua_pushcclosure(L, setfenvmarking, 1);
+                lua_setfield(L, -2, "setfenv");
+            }
+            else
+            {
+                lua_pop(L, 1);
+            }
+        }
+        lua_pop(L, 1);
+    }
+    lua_pushstring(L, "__index");
+    lua_rawget(L, mt);
+    lua_pushstring(L, ".lookup");
+    lua_pushvalue(L, -2);
+    lua_rawset(L, mt);
+    lua_getfenv(L, -1);  // the type's cache
+    lua_remove(L, -2);
+    lua_pushvalue(L, mt);
+    lua_insert(L, -2);
+    pushpeered(L);
+    lua_call(L, 3, 1);
+    lua_pushstring(L, "__index");
+    lua_insert(L, -2);
+    lua_rawset(L, mt);
+    lua_settop(L, top);
+}
+
+#else
+
+void luab_detail::markpeered(lua_State*, int)
+{
+}
+
+void luab_detail::frontindex(lua_State*, int)
+{
+}
+
+#endif

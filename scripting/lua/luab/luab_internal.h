@@ -161,6 +161,17 @@ void dropviews(lua_State* L, void* owner);
 
 // Lookup and type-test caches (luab_cache.cpp). Indices are absolute.
 
+/** On LuaJIT, notes that the object box at idx has (or may have) a peer: the member lookup in
+ *  front of a type's own (frontindex) hands its lookups to the type's. Nothing on PUC Lua. */
+void markpeered(lua_State* L, int idx);
+
+/** On LuaJIT, puts a Lua function in front of the `__index` of the metatable at mt, the type's
+ *  own lookup moving to its ".lookup": LuaJIT compiles a Lua lookup into a loop but leaves the
+ *  loop for a C one. It answers a string key that the type's cache holds a plain value for (a
+ *  method) on an object of the type without a peer, and hands everything else to ".lookup".
+ *  Nothing on PUC Lua. */
+void frontindex(lua_State* L, int mt);
+
 /** Pushes a new lookup cache for the metatable at mt (the environment of its `__index`). */
 void newlookupcache(lua_State* L, int mt);
 

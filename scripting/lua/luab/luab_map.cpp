@@ -316,6 +316,10 @@ int script_setpeer(lua_State* L)
     {
         return luaL_error(L, "Invalid argument #2 to setpeer: table or nil expected.");
     }
+    else
+    {
+        markpeered(L, top - 1);
+    }
     lua_setfenv(L, -2);
     return 0;
 }

@@ -259,10 +259,12 @@ void HeadlessGLSurface::releaseCurrent()
 
 void HeadlessGLSurface::dropPendingFrame()
 {
-    if (m_pendingFrame && m_display) {
-        fenceProcs(m_display).destroy(m_display, m_pendingFrame);
+    for (void*& frame : m_pendingFrames) {
+        if (frame && m_display) {
+            fenceProcs(m_display).destroy(m_display, frame);
+        }
+        frame = nullptr;
     }
-    m_pendingFrame = nullptr;
 }
 
 void HeadlessGLSurface::swapBuffers()
@@ -274,17 +276,21 @@ void HeadlessGLSurface::swapBuffers()
     // Nothing presents a pbuffer, so nothing holds the loop back as a window's swap chain does:
     // with a flush alone the frames queue up in the driver faster than its threads draw them,
     // each holding its binned scene, and the process grows as far as the driver lets the queue
-    // run. Like a swap chain of two buffers, the end of a frame waits for the previous one.
+    // run. Like a swap chain of three buffers, the end of a frame waits for the one before the
+    // previous: the rasteriser draws the previous frame while the loop makes the next.
     const FenceProcs& fences = fenceProcs(m_display);
     if (!fences.create || eglGetCurrentContext() != m_context) {
         return;
     }
     EGLSyncKHR ended = fences.create(m_display, EGL_SYNC_FENCE_KHR, nullptr);
-    if (m_pendingFrame) {
-        fences.wait(m_display, m_pendingFrame, 0, EGL_FOREVER_KHR);
-        fences.destroy(m_display, m_pendingFrame);
+    if (m_pendingFrames[0]) {
+        fences.wait(m_display, m_pendingFrames[0], 0, EGL_FOREVER_KHR);
+        fences.destroy(m_display, m_pendingFrames[0]);
     }
-    m_pendingFrame = ended != EGL_NO_SYNC_KHR ? ended : nullptr;
+    for (int i = 1; i < kFramesInFlight; ++i) {
+        m_pendingFrames[i - 1] = m_pendingFrames[i];
+    }
+    m_pendingFrames[kFramesInFlight - 1] = ended != EGL_NO_SYNC_KHR ? ended : nullptr;
 }
 
 void HeadlessGLSurface::setSwapInterval(int /*interval*/)

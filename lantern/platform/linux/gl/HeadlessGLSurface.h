@@ -31,7 +31,7 @@ public:
 private:
     HeadlessGLSurface() = default;
     bool init(int width, int height);
-    /** Drops the fence of the frame still in flight, without waiting for it. */
+    /** Drops the fences of the frames still in flight, without waiting for them. */
     void dropPendingFrame();
     /** A context and pbuffer of the config chosen for wanted, replacing the old ones and made
      *  current; false, the old ones kept, when there is no such config or it cannot be made. */
@@ -42,8 +42,10 @@ private:
     void* m_config = nullptr;
     void* m_context = nullptr;
     void* m_surface = nullptr;
-    // The fence of the last ended frame, waited for when the next one ends: a swap chain of two.
-    void* m_pendingFrame = nullptr;
+    // The fences of the last ended frames, oldest first; the oldest is waited for when the next
+    // frame ends: a swap chain of three, at most two ended frames queued in the driver.
+    static const int kFramesInFlight = 2;
+    void* m_pendingFrames[kFramesInFlight] = {};
     int m_width = 0;
     int m_height = 0;
     GLSurfaceFormat m_format;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,125 @@ TEST_F(CCLuaStackTest, AssertionsBecomeLuaErrorsOnlyDuringACall)
     // code that must not unwind keeps the assertion native
     lua_register(L, "quietAsserting", quietAssertingFunction);
     expectLua("assert(quietAsserting() == false) return 1");
+}
+
+// While a Lua error unwinds a binding's frames, the destructors run there keep their assertions
+// native on both interpreters (LuaJIT's errors are no C++ exceptions, so the C++ runtime does
+// not count them), and a C++ exception thrown through Lua frames ends as a failed call.
+struct AssertingOnDestruction
+{
+    lua_State* L;
+    bool* raised;
+    ~AssertingOnDestruction() { *raised = CCLuaStack::stack(L)->handleAssert("while unwinding"); }
+};
+
+bool g_raisedWhileUnwinding = true;
+int g_callsWhileUnwinding = 0;
+
+int raisingWithAsserting(lua_State* L)
+{
+    AssertingOnDestruction local{L, &g_raisedWhileUnwinding};
+    return luaL_error(L, "the first error");
+}
+
+struct CallingOnDestruction
+{
+    lua_State* L;
+    ~CallingOnDestruction() { CCLuaStack::stack(L)->executeString("CALLS_WHILE_UNWINDING = 1"); }
+};
+
+int raisingWithCalling(lua_State* L)
+{
+    CallingOnDestruction local{L};
+    return luaL_error(L, "the outer error");
+}
+
+int throwingCpp(lua_State*)
+{
+    throw std::runtime_error("native");
+}
+
+TEST_F(CCLuaStackTest, LuaErrorsUnwindNativeFramesSoundly)
+{
+    lua_register(L, "raisingWithAsserting", raisingWithAsserting);
+    EXPECT_EQ("Lantern: [LUA ERROR] [string \"\"]:1: the first error\n",
+              logOf("raisingWithAsserting()"));
+    EXPECT_FALSE(g_raisedWhileUnwinding);
+    // caught by the script as well
+    expectLua("local ok, e = pcall(raisingWithAsserting) assert(not ok and e:find('the first error')) return 1");
+
+    // A destructor's call into Lua while the error unwinds: made on PUC Lua, whose errors nest as
+    // C++ exceptions do; not made on LuaJIT, whose one exception object per thread is in flight.
+    lua_register(L, "raisingWithCalling", raisingWithCalling);
+    const std::vector<std::string> lines = splitLines(logOf("raisingWithCalling()"));
+    lua_getglobal(L, "CALLS_WHILE_UNWINDING");
+#ifdef LUAJIT_VERSION
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ("Lantern: [LUA ERROR] a call into Lua while a Lua error unwinds: the call is not made", lines[0]);
+    EXPECT_TRUE(lua_isnil(L, -1));
+#else
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ(1, lua_tointeger(L, -1));
+#endif
+    lua_pop(L, 1);
+    EXPECT_EQ("Lantern: [LUA ERROR] [string \"\"]:1: the outer error", lines.back());
+
+    // The state works on after a C++ exception that crossed Lua frames; the call failed.
+    lua_register(L, "throwingCpp", throwingCpp);
+    int result = -1;
+    const std::string log = logOf("throwingCpp()", &result);
+    EXPECT_NE(std::string::npos, log.find("[LUA ERROR]")) << log;
+    EXPECT_EQ(0, result);
+    expectLua("return 1");
+}
+
+// Engine-initiated calls nested in one another stop at one bound on both interpreters.
+int g_nested = 0;
+
+int nestingFunction(lua_State* L)
+{
+    ++g_nested;
+    CCLuaStack::stack(L)->executeString("nesting()");
+    return 0;
+}
+
+TEST_F(CCLuaStackTest, NestedCallsStopAtTheBound)
+{
+    lua_register(L, "nesting", nestingFunction);
+    g_nested = 0;
+    const unsigned long errors = CCLuaStack::reportedErrorCount();
+    EXPECT_EQ("Lantern: [LUA ERROR] calls into Lua nested deeper than 150: the call is not made\n",
+              logOf("nesting()"));
+    EXPECT_EQ(150, g_nested);
+    EXPECT_EQ(errors + 1, CCLuaStack::reportedErrorCount());
+    expectLua("return 1");
+}
+
+// A script's recursion through the library functions that call back into Lua from C ends in
+// an error at a fixed depth on both interpreters, never past the end of the C stack.
+TEST_F(CCLuaStackTest, NativeRecursionEndsInAnError)
+{
+    const char* const cases[] = {
+        "f = function() n = n + 1 return (('a'):gsub('a', f)) end",
+        "f = function() n = n + 1 local ok, e = coroutine.resume(coroutine.create(f)) assert(ok, e) end",
+        "f = function() n = n + 1 coroutine.wrap(f)() end",
+        "local mt = {} mt.__tostring = function() n = n + 1 return tostring(setmetatable({}, mt)) end "
+        "f = function() return tostring(setmetatable({}, mt)) end",
+    };
+    for (const char* recursion : cases)
+    {
+        expectLua(std::string("n = 0 ") + recursion + R"lua(
+            local ok, e = pcall(f)
+            assert(not ok and tostring(e):find("C stack overflow", 1, true), tostring(e))
+            assert(n > 150 and n <= 201, n)
+            -- the depth is given back: the same recursion ends at the same depth again
+            local first = n
+            n = 0
+            assert(not pcall(f) and n == first, n)
+            return 1)lua");
+    }
+    expectLua("return tostring(12) == '12' and ('abc'):gsub('b', 'x') == 'axc' and "
+              "coroutine.wrap(function(a) return a + 1 end)(1) == 2 and 1 or 0");
 }
 
 std::string encrypt(const std::string& plain, const std::string& key)

@@ -187,6 +187,45 @@ TEST_F(LanternLuaLoaderTest, ChunkArchivesFillPreload)
     EXPECT_EQ(0, lua_gettop(L));
 }
 
+int appendChunk(lua_State*, const void* bytes, size_t size, void* out)
+{
+    static_cast<std::string*>(out)->append(static_cast<const char*>(bytes), size);
+    return 0;
+}
+
+// A chunk precompiled by the running interpreter loads from an archive, signed or not; one of
+// the other interpreter's format (PUC Lua 5.1's, LuaJIT 2.1's) is refused with a log line.
+TEST_F(LanternLuaLoaderTest, PrecompiledEntriesLoadOnTheirOwnInterpreterOnly)
+{
+    const std::string sign = "SGN!";
+    const std::string key = "chunk-key";
+    std::string dumped;
+    ASSERT_EQ(0, luaL_loadstring(L, "return 'precompiled'"));
+    lua_dump(L, appendChunk, &dumped);
+    lua_pop(L, 1);
+    const std::string puc("\x1bLua\x51\x00\x01\x04\x08\x04\x08\x00\x00\x00", 14);
+    const std::string jit("\x1bLJ\x02\x08\x00\x00\x00", 8);
+    m_stack->setXXTEAKeyAndSign(key.data(), static_cast<int>(key.size()), sign.data(), static_cast<int>(sign.size()));
+    const std::string zip = writeZip("compiled.zip", {{"compiled", dumped},
+                                                      {"compiled.signed", sign + encrypt(dumped, key)},
+                                                      {"foreign.puc", puc},
+                                                      {"foreign.jit", jit}});
+    int result = 0;
+    const std::string log = logOf("local zip = " + quoted(zip) + R"lua(
+        assert(CCLuaLoadChunksFromZIP(zip) == true)
+        assert(package.preload["compiled"]() == "precompiled")
+        assert(package.preload["compiled.signed"]() == "precompiled")
+        assert(package.preload["foreign.puc"] == nil and package.preload["foreign.jit"] == nil)
+        return 1)lua", &result);
+    EXPECT_EQ(1, result) << log;
+#ifdef LUAJIT_VERSION
+    const std::string other = "foreign.puc";
+#else
+    const std::string other = "foreign.jit";
+#endif
+    EXPECT_NE(std::string::npos, log.find("[LUA ERROR] load \"" + other + "\"")) << log;
+}
+
 TEST_F(LanternLuaLoaderTest, SignedArchivesAndSignedEntries)
 {
     lantern::test::ScopedLogLevel debugLog;

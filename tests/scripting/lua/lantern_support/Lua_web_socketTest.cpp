@@ -30,7 +30,7 @@ protected:
         run("log = {}; ws = WebSocket:create('" + url + "'); state0 = ws:getReadyState(); "
             "ws:registerScriptHandler(function(s) log[#log + 1] = 'open' .. s end, kWebSocketScriptHandlerOpen); "
             "ws:registerScriptHandler(function(m, n) "
-            "  log[#log + 1] = n and ('binary:' .. string.format('%q', m) .. ':' .. n) or ('text:' .. m) "
+            "  log[#log + 1] = n and ('binary:' .. m:gsub('%z', '<0>') .. ':' .. n) or ('text:' .. m) "
             "end, kWebSocketScriptHandlerMessage); "
             "ws:registerScriptHandler(function(s) log[#log + 1] = 'close' .. s end, kWebSocketScriptHandlerClose); "
             "ws:registerScriptHandler(function(e) log[#log + 1] = 'error:' .. e end, kWebSocketScriptHandlerError)");
@@ -73,7 +73,7 @@ TEST_F(LuaWebSocketTest, EchoesTextAndBinaryMessages)
     ASSERT_TRUE(runUntil("log[#log] == 'text:hello'"));
     run("ws:sendBinaryStringMsg('a\\0b\\0c')");
     ASSERT_TRUE(runUntil("log[#log] ~= 'text:hello'"));
-    EXPECT_EQ("binary:\"a\\000b\\000c\":5", eval("log[#log]"));
+    EXPECT_EQ("binary:a<0>b<0>c:5", eval("log[#log]"));
 
     // Table bytes are cut to 8 bits; entries past the table are 0.
     run("ws:sendBinaryMsg({65, 256, 321}, 3)");

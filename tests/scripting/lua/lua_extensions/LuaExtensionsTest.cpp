@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "../LuaStackFixture.h"
@@ -33,8 +34,10 @@ TEST_F(LuaExtensionsTest, EveryLibraryIsPreloadedInOrder)
         return 1)lua");
 }
 
-// Each embedded socket module's compiled chunk is exactly what its text compiles to under
-// its name, and the preloaded function is that chunk.
+// Each embedded socket module's compiled chunk is what its text compiles to under its name with
+// the running interpreter, and the preloaded function is that chunk. PUC Lua's chunks are
+// byte for byte the same; LuaJIT's table constants follow its string hashes, seeded afresh in
+// every process, so its chunks match in header and length.
 TEST_F(LuaExtensionsTest, EverySocketModuleIsPreloadedAsItsTextCompiledUnderItsName)
 {
     for (const lantern::LuaSocketScript* script = lantern::kLuaSocketScripts; script->name; ++script) {
@@ -46,8 +49,15 @@ TEST_F(LuaExtensionsTest, EverySocketModuleIsPreloadedAsItsTextCompiledUnderItsN
         lua_call(L, 1, 1);
         size_t length = 0;
         const char* dumped = lua_tolstring(L, -1, &length);
-        EXPECT_EQ(std::string(dumped, length), std::string(script->compiled, script->compiledLength));
-        lua_pop(L, 2);
+        const std::string text(dumped, length), compiled(script->compiled, script->compiledLength);
+#ifdef LUAJIT_VERSION
+        EXPECT_EQ(text.size(), compiled.size());
+        EXPECT_EQ(text.substr(0, 6 + std::strlen(script->name)), compiled.substr(0, 6 + std::strlen(script->name)));
+#else
+        EXPECT_EQ(text, compiled);
+#endif
+        ASSERT_EQ(luaL_loadbuffer(L, script->compiled, script->compiledLength, script->name), 0);
+        lua_pop(L, 3);
     }
     expectLua(R"lua(
         for _, name in ipairs({"ltn12", "mime", "socket.http", "socket.url", "socket"}) do

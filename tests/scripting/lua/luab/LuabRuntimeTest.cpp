@@ -246,6 +246,34 @@ TEST_F(LuabRuntimeTest, PeersHoldScriptFields)
     EXPECT_EQ(kAt + "Invalid argument #1 to setpeer: userdata expected.", lua.run("luab.setpeer({}, {})"));
 }
 
+// A peer comes first in a loop hot enough to be compiled too, whichever way the object got it
+// (a stored field, setpeer, debug.setfenv), after the class's lookup has answered the name.
+TEST_F(LuabRuntimeTest, PeersComeFirstInHotLoops)
+{
+    ASSERT_EQ("", lua.run("things = {} for i = 1, 4 do things[i] = luab.cast(newthing(i), 'Leaf') end"));
+    ASSERT_EQ("", lua.run(R"lua(
+        local seen = {}
+        for round = 1, 300 do
+            if round == 100 then
+                things[3].getId = function() return 'mine' end
+                luab.setpeer(things[4], {getId = function() return 'peer' end})
+            end
+            if round == 200 then
+                debug.setfenv(things[4], {getId = function() return 'env' end})
+            end
+            for i = 1, 4 do
+                seen[#seen + 1] = things[i]:getId()
+            end
+        end
+        luab.setpeer(things[3], nil)
+        luab.setpeer(things[4], nil)
+        local n = #seen
+        result = table.concat({seen[n - 3], seen[n - 2], seen[n - 1], seen[n], seen[4 * 150], things[1]:getId(),
+                               things[2]:getId(), things[3]:getId(), things[4]:getId()}, ",")
+        )lua"));
+    EXPECT_EQ("1,2,mine,env,peer,1,2,3,4", lua.eval("result"));
+}
+
 TEST_F(LuabRuntimeTest, ReplacedClassMembersAreBackedUpWhereTheyWereDefined)
 {
     ASSERT_EQ("", lua.run("leaf = luab.cast(newthing(5), 'Leaf'); base = luab.cast(newthing(9), 'Base')"));

@@ -28,6 +28,7 @@
 #include "actions/CCShow.h"
 #include "actions/CCSkewTo.h"
 #include "actions/CCTintTo.h"
+#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCString.h"
 #include "cocoa/ccCreateIfInit.h"
@@ -163,7 +164,9 @@ void CCBAnimationManager::addDocumentOutletName(const std::string& name)
 
 void CCBAnimationManager::addNodeEntry(CCArray* pArray, CCNode* pNode)
 {
-    if (!pNode)
+    if (!pNode
+        || refusesRing(pNode, pArray == m_pDocumentOutletNodes ? "CCBAnimationManager::addDocumentOutletNode"
+                                                               : "CCBAnimationManager::addDocumentCallbackNode"))
         return;
     forgetLostRoot();
     pArray->addObject(pNode);
@@ -187,6 +190,37 @@ void CCBAnimationManager::setRootNode(CCNode* pRootNode)
     // The root holds this manager: a reference the other way would keep both for good.
     releaseAnimatedNode(pRootNode);
 }
+
+bool CCBAnimationManager::refusesRing(CCObject* pOwned, const char* setter)
+{
+    // The root owns this manager (its user object) and is not held by it.
+    return pOwned != m_pRootNode.get() && CCOwnershipWalk::closesRing(this, pOwned, setter);
+}
+
+void CCBAnimationManager::listOwned(CCBAnimationManager* manager, CCOwnedObjects& owned)
+{
+    owned.add(manager->m_pBaseValues);
+    owned.add(manager->m_pNodeSequences);
+    owned.add(manager->m_pSequences);
+    owned.add(manager->m_pKeyframeCallFuncs);
+    owned.add(manager->m_pDelegateObject);
+    for (CCNode* node : manager->m_heldNodes)
+        owned.add(node);
+    // The root's entries in the node lists are not retained.
+    CCNode* root = manager->m_nUnretainedRootEntries > 0 ? manager->m_pEntriesRoot : nullptr;
+    for (CCArray* list : {manager->m_pDocumentOutletNodes, manager->m_pDocumentCallbackNodes})
+    {
+        for (unsigned int i = 0; list && i < list->count(); ++i)
+        {
+            if (list->objectAtIndex(i) != root)
+                owned.add(list->objectAtIndex(i));
+        }
+    }
+}
+
+namespace {
+const bool s_animationManagerOwnedListed = CCOwnershipWalk::addKind(&CCBAnimationManager::listOwned);
+}  // namespace
 
 void CCBAnimationManager::holdAnimatedNode(CCNode* pNode)
 {
@@ -243,6 +277,8 @@ void CCBAnimationManager::addNode(CCNode* pNode, CCDictionary* pSeq)
 {
     if (!pNode || !pSeq)
         return;
+    if (refusesRing(pNode, "CCBAnimationManager::addNode") || refusesRing(pSeq, "CCBAnimationManager::addNode"))
+        return;
     holdAnimatedNode(pNode);
     m_pNodeSequences->setObject(pSeq, keyOf(pNode));
 }
@@ -256,12 +292,9 @@ void CCBAnimationManager::setBaseValue(CCObject* pValue, CCNode* pNode, const ch
 {
     if (!pValue || !pNode || !pPropName || !*pPropName)
         return;
-    if (pValue == this)
-    {
-        // It would hold itself for good.
-        CCLOG("CCBAnimationManager: setBaseValue refuses the manager itself as a value");
+    if (refusesRing(pValue, "CCBAnimationManager::setBaseValue")
+        || refusesRing(pNode, "CCBAnimationManager::setBaseValue"))
         return;
-    }
     holdAnimatedNode(pNode);
     CCDictionary* pProps = static_cast<CCDictionary*>(m_pBaseValues->objectForKey(keyOf(pNode)));
     if (!pProps)
@@ -283,6 +316,8 @@ CCObject* CCBAnimationManager::getBaseValue(CCNode* pNode, const char* pPropName
 void CCBAnimationManager::moveAnimationsFromNode(CCNode* pFromNode, CCNode* pToNode)
 {
     if (!pFromNode || !pToNode || pFromNode == pToNode)
+        return;
+    if (refusesRing(pToNode, "CCBAnimationManager::moveAnimationsFromNode"))
         return;
     CCDictionary* dictionaries[] = {m_pBaseValues, m_pNodeSequences};
     for (CCDictionary* pDict : dictionaries)

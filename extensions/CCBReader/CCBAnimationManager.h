@@ -18,6 +18,7 @@
 
 NS_CC_BEGIN
 class CCCallFunc;
+class CCOwnedObjects;
 class CCSpriteFrame;
 NS_CC_END
 
@@ -118,7 +119,14 @@ public:
 
     void debug() {}
 
+    /** What the manager owns, for the walk of owning references (CCOwnershipWalk): its records,
+     *  the nodes it holds and the retained entries of its node lists. */
+    static void listOwned(CCBAnimationManager* manager, CCOwnedObjects& owned);
+
 private:
+    /** True, logged, when an object given to a setter owns this manager (and is not the root,
+     *  which holds the manager and is not held by it). */
+    bool refusesRing(CCObject* pOwned, const char* setter);
     void addNodeEntry(CCArray* pArray, CCNode* pNode);
     void dropUnretainedRootEntries();
     /** Drops the root's entries from the node lists once the root is gone. */
@@ -140,32 +148,32 @@ private:
      *  logged, when there is no such base value. */
     bool storedType(CCNode* pNode, const char* pPropName, int& nType);
 
-    CCArray* m_pSequences;
-    CCDictionary* m_pNodeSequences;
-    CCDictionary* m_pBaseValues;
+    CCArray* m_pSequences;  // owning
+    CCDictionary* m_pNodeSequences;  // owning
+    CCDictionary* m_pBaseValues;  // owning
     int m_nAutoPlaySequenceId;
     CCWeakRef<CCNode> m_pRootNode;
     /** The root the unretained entries are of, compared and never followed: it may be gone. */
-    CCNode* m_pEntriesRoot;
+    CCNode* m_pEntriesRoot;  // back-pointer: cleared by forgetLostRoot (the root's unretained entries)
     CCSize m_rootContainerSize;
-    CCBSequence* m_pRunningSequence;
-    CCArray* m_pDocumentOutletNames;
-    CCArray* m_pDocumentOutletNodes;
-    CCArray* m_pDocumentCallbackNames;
-    CCArray* m_pDocumentCallbackNodes;
-    CCArray* m_pDocumentCallbackControlEvents;
-    CCArray* m_pKeyframeCallbacks;
+    CCBSequence* m_pRunningSequence;  // weak: one of m_pSequences, which the manager owns
+    CCArray* m_pDocumentOutletNames;  // owning
+    CCArray* m_pDocumentOutletNodes;  // owning
+    CCArray* m_pDocumentCallbackNames;  // owning
+    CCArray* m_pDocumentCallbackNodes;  // owning
+    CCArray* m_pDocumentCallbackControlEvents;  // owning
+    CCArray* m_pKeyframeCallbacks;  // owning
     std::string m_sDocumentControllerName;
     bool m_bJSControlled;
     CCWeakRef<CCObject> m_pOwner;
     /** Entries of the root node in the document outlet and callback nodes, which do not
      *  retain it. */
     int m_nUnretainedRootEntries;
-    CCBAnimationManagerDelegate* m_pDelegate;
+    CCBAnimationManagerDelegate* m_pDelegate;  // weak: m_pDelegateObject retains it when it is an object
     /** The delegate as the CCObject it is, retained, or null. */
-    CCObject* m_pDelegateObject;
+    CCObject* m_pDelegateObject;  // owning
     std::string m_sLastCompletedSequenceName;
-    CCDictionary* m_pKeyframeCallFuncs;
+    CCDictionary* m_pKeyframeCallFuncs;  // owning
     /** Animated nodes this manager holds a reference to. */
     std::set<CCNode*> m_heldNodes;
 };
@@ -239,7 +247,7 @@ public:
     virtual void update(float time) override;
 
 private:
-    CCSpriteFrame* mSpriteFrame = nullptr;
+    CCSpriteFrame* mSpriteFrame = nullptr;  // owning
 };
 
 /** Plays a sound file once through the audio engine; pitch, pan and gain travel along. */

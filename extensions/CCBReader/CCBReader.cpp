@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "CCDirector.h"
+#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCString.h"
 #include "cocoa/ccCreateIfInit.h"
@@ -71,6 +72,23 @@ CCArray* stringsOf(const std::vector<std::string>& names)
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+
+namespace {
+
+void listReaderOwned(CCBReader* reader, CCOwnedObjects& owned)
+{
+    owned.add(reader->getOwner());
+    owned.add(reader->getAnimationManager());
+    owned.add(reader->getAnimationManagers());
+    owned.add(reader->getOwnerOutletNodes());
+    owned.add(reader->getOwnerCallbackNodes());
+    owned.add(reader->getNodesWithAnimationManagers());
+    owned.add(reader->getAnimationManagersForNodes());
+}
+
+const bool s_readerOwnedListed = CCOwnershipWalk::addKind(&listReaderOwned);
+
+}  // namespace
 
 CCBFile::CCBFile() : m_pCCBFileNode(nullptr) {}
 
@@ -230,10 +248,10 @@ void CCBReader::installData(CCData* pData, CCObject* pOwner)
     m_nCurrentBit = 0;
     m_bReadFailed = false;
 
-    if (pOwner == this)
+    // The reader keeps its owner: one that owns the reader (the reader itself) would never be
+    // freed.
+    if (pOwner != m_pOwner && CCOwnershipWalk::closesRing(this, pOwner, "CCBReader: an owner (read without one)"))
     {
-        // The reader keeps its owner: owning itself, it would never be freed.
-        CCLog("CCBReader: a reader is not its own owner; the document is read without one");
         pOwner = nullptr;
     }
     CC_SAFE_RETAIN(pOwner);

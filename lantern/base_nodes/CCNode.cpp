@@ -12,8 +12,10 @@
 #include "CCScheduler.h"
 #include "actions/CCAction.h"
 #include "actions/CCActionManager.h"
+#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCObjectHold.h"
+#include "cocoa/CCReleaseQueue.h"
 #include "effects/CCGridBase.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "layers_scenes_transitions_nodes/CCTransition.h"
@@ -99,7 +101,8 @@ CCNode::~CCNode()
     CC_SAFE_RELEASE(m_pCamera);
     CC_SAFE_RELEASE(m_pGrid);
     CC_SAFE_RELEASE(m_pShaderProgram);
-    CC_SAFE_RELEASE(m_pUserObject);
+    // A chain of user objects ends without a frame per link.
+    CCReleaseQueue::release(m_pUserObject);
 
     if (m_pChildren && m_pChildren->count() > 0)
     {
@@ -318,20 +321,10 @@ CCObject* CCNode::getUserObject() { return m_pUserObject; }
 
 void CCNode::setUserObject(CCObject* pUserObject)
 {
-    // The node owns its user object: one that owns the node (itself, a node above it, a node
-    // whose user object it is) would make a cycle that is never freed.
-    if (CCNode* node = dynamic_cast<CCNode*>(pUserObject))
+    // The node owns its user object: one that owns the node would make a ring never freed.
+    if (pUserObject != m_pUserObject && CCOwnershipWalk::closesRing(this, pUserObject, "CCNode::setUserObject"))
     {
-        bool ownsThis = node->m_pUserObject == this;
-        for (CCNode* n = this; n && !ownsThis; n = n->m_pParent)
-        {
-            ownsThis = n == node;
-        }
-        if (ownsThis)
-        {
-            CCLOG("CCNode: a node's user object may not be the node, a node above it, or a node that holds it as its user object");
-            return;
-        }
+        return;
     }
     CC_SAFE_RETAIN(pUserObject);
     CC_SAFE_RELEASE(m_pUserObject);
@@ -387,17 +380,6 @@ void CCNode::setScheduler(CCScheduler* scheduler)
 // ---- hierarchy
 
 namespace {
-
-/** Is `node` the node `above` itself or a node below it (walked up through the parents)? */
-bool atOrBelow(CCNode* node, const CCNode* above)
-{
-    for (CCNode* n = node; n; n = n->getParent())
-    {
-        if (n == above)
-            return true;
-    }
-    return false;
-}
 
 /** A removal under way (innermost last): a child's exit or cleanup handler that removes the
  *  child again finds it here. A removal of all children keeps, until it empties the list, the
@@ -523,13 +505,13 @@ public:
 private:
     struct Detached
     {
-        CCNode* child;
+        CCNode* child;  // weak: a guard on the stack of the object's own call
         bool asked;  // a cleanup, asked for
         bool done;   // and made
     };
-    CCNode* m_child;
+    CCNode* m_child;  // weak: a guard on the stack of the object's own call
     bool m_cleanup;
-    CCNode* m_parent = nullptr;
+    CCNode* m_parent = nullptr;  // weak: a guard on the stack of the object's own call
     std::vector<Detached> m_detached;
     static std::vector<Detaching*> s_underWay;
 };
@@ -591,9 +573,22 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag)
 {
     CCAssertOrReturn(child != nullptr, "Argument must be non-nil");
     CCAssertOrReturn(child->m_pParent == nullptr, "child already added. It can't be added again");
-    if (atOrBelow(this, child))
+    // No tree is deeper than the bound, so the walk up costs at most that: the child, which
+    // has no parent, closes a ring through the tree only as the root above this node.
+    bool childAbove = false;
+    const int above = CCOwnershipWalk::nodesAbove(this, kMaxTreeDepth, child, &childAbove);
+    if (childAbove)
     {
-        CCLOG("CCNode: a node is not added under itself or under a node below it");
+        CCOwnershipWalk::refuseRing("CCNode::addChild");
+        return;
+    }
+    if (above + CCOwnershipWalk::nodesBelow(child, kMaxTreeDepth - above) > kMaxTreeDepth)
+    {
+        CCLog("lantern: CCNode::addChild: refused, the tree would be deeper than %d nodes", kMaxTreeDepth);
+        return;
+    }
+    if (CCOwnershipWalk::closesRing(this, child, "CCNode::addChild"))
+    {
         return;
     }
     // A transition draws and exits the running scene it was made from: under a node of that
@@ -614,7 +609,8 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag)
     child->_setZOrder(zOrder);
 
     child->m_nTag = tag;
-    child->setParent(this);
+    // setParent's own walk up was made above.
+    child->m_pParent = this;
     child->setOrderOfArrival((unsigned int)s_globalOrderOfArrival++);
 
     if (m_bRunning)
@@ -664,9 +660,14 @@ unsigned int CCNode::getChildrenCount() const { return m_pChildren ? m_pChildren
 
 void CCNode::setParent(CCNode* parent)
 {
-    if (parent && atOrBelow(parent, this))
+    bool above = false;
+    if (parent)
     {
-        CCLOG("CCNode: a node cannot be the parent of itself or of a node above it");
+        CCOwnershipWalk::nodesAbove(parent, kMaxTreeDepth, this, &above);
+    }
+    if (above)
+    {
+        CCOwnershipWalk::refuseRing("CCNode::setParent");
         return;
     }
     if (parent == nullptr && m_bTouchEnabled)

@@ -87,6 +87,11 @@ public:
     virtual bool isIgnoreAnchorPointForPosition();
 
     // Hierarchy.
+    /** Trees deeper than this, counted in nodes from the root (a bone's chain of child bones
+     *  included), are refused: addChild logs and leaves the child out. */
+    static constexpr int kMaxTreeDepth = 1000;
+    /** Refused with a log line: a child that is this node or owns it (CCOwnershipWalk), or that
+     *  would make the tree deeper than kMaxTreeDepth. */
     virtual void addChild(CCNode* child);
     virtual void addChild(CCNode* child, int zOrder);
     virtual void addChild(CCNode* child, int zOrder, int tag);
@@ -115,6 +120,7 @@ public:
     virtual void* getUserData();
     virtual void setUserData(void* pUserData);
     virtual CCObject* getUserObject();
+    /** Keeps the object (retained); one that is this node or owns it is refused and logged. */
     virtual void setUserObject(CCObject* pUserObject);
     virtual CCGLProgram* getShaderProgram();
     virtual void setShaderProgram(CCGLProgram* pShaderProgram);
@@ -283,11 +289,11 @@ protected:
     int m_nZOrder;
     int m_nDrawOrder;
     unsigned int m_uOrderOfArrival;
-    CCArray* m_pChildren;
-    CCNode* m_pParent;
-    CCCamera* m_pCamera;
-    CCGridBase* m_pGrid;
-    CCGLProgram* m_pShaderProgram;
+    CCArray* m_pChildren;  // owning
+    CCNode* m_pParent;  // back-pointer: cleared by CCNode::removeChild and the parent's destructor
+    CCCamera* m_pCamera;  // owning
+    CCGridBase* m_pGrid;  // owning
+    CCGLProgram* m_pShaderProgram;  // owning
     ccGLServerState m_eGLServerState;
     bool m_bRunning;
     bool m_bTransformDirty;
@@ -301,10 +307,10 @@ protected:
     CCSize m_obContentSize;
     int m_nTag;
     void* m_pUserData;
-    CCObject* m_pUserObject;
-    CCScheduler* m_pScheduler;
-    CCActionManager* m_pActionManager;
-    CCComponentContainer* m_pComponentContainer;
+    CCObject* m_pUserObject;  // owning
+    CCScheduler* m_pScheduler;  // owning
+    CCActionManager* m_pActionManager;  // owning
+    CCComponentContainer* m_pComponentContainer;  // owning
     uint8_t m_uDisplayedOpacity;
     uint8_t m_uRealOpacity;
     bool m_bOpacityModifyRGB;

@@ -1,10 +1,9 @@
 #include "menu_nodes/CCMenuItemToggle.h"
 
 #include <climits>
-#include <unordered_set>
-#include <vector>
 
 #include "actions/ActionHelpers.h"
+#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCArray.h"
 #include "platform/CCCommon.h"
 
@@ -45,46 +44,10 @@ bool CCMenuItemToggle::initWithItem(CCMenuItem* item)
     return true;
 }
 
-namespace {
-
-// Whether `item` is `toggle` or holds it: among its descendants, or the sub-items of a toggle
-// among them (each node visited once).
-bool holdsToggle(CCNode* item, const CCMenuItemToggle* toggle)
-{
-    std::vector<CCNode*> stack{item};
-    std::unordered_set<CCNode*> seen;
-    while (!stack.empty())
-    {
-        CCNode* node = stack.back();
-        stack.pop_back();
-        if (node == toggle)
-            return true;
-        if (!seen.insert(node).second)
-            continue;
-        CCObject* obj = nullptr;
-        CCARRAY_FOREACH(node->getChildren(), obj)
-        {
-            stack.push_back(static_cast<CCNode*>(obj));
-        }
-        if (CCMenuItemToggle* inner = dynamic_cast<CCMenuItemToggle*>(node))
-        {
-            CCARRAY_FOREACH(inner->getSubItems(), obj)
-            {
-                stack.push_back(static_cast<CCNode*>(obj));
-            }
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 void CCMenuItemToggle::addSubItem(CCMenuItem* item)
 {
-    // A sub-item that is the toggle, an ancestor of it or holds it would own its owner.
-    if (item && holdsToggle(item, this))
+    if (CCOwnershipWalk::closesRing(this, item, "CCMenuItemToggle::addSubItem"))
     {
-        CCLog("CCMenuItemToggle::addSubItem: refused an item that is the toggle, above it or holds it");
         return;
     }
     if (!m_pSubItems)
@@ -96,6 +59,10 @@ void CCMenuItemToggle::addSubItem(CCMenuItem* item)
 
 void CCMenuItemToggle::setSubItems(CCArray* items)
 {
+    if (items != m_pSubItems && CCOwnershipWalk::closesRing(this, items, "CCMenuItemToggle::setSubItems"))
+    {
+        return;
+    }
     ccRetainInto(m_pSubItems, items);
 }
 

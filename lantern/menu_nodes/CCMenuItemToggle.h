@@ -40,7 +40,7 @@ public:
 
 protected:
     unsigned int m_uSelectedIndex;
-    CCArray* m_pSubItems;
+    CCArray* m_pSubItems;  // owning
 };
 
 NS_CC_END

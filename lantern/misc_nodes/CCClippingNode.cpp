@@ -1,8 +1,10 @@
 #include "misc_nodes/CCClippingNode.h"
 
 #include "actions/ActionHelpers.h"
+#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCObjectHold.h"
+#include "cocoa/CCReleaseQueue.h"
 #include "math/gl_matrix.h"
 #include "misc_nodes/CCStencilLevel.h"
 #include "shaders/CCGLProgram.h"
@@ -12,6 +14,10 @@
 NS_CC_BEGIN
 
 namespace {
+
+// Stencil walks under way, innermost last, over every clipping node (main thread only).
+int s_stencilNesting = 0;
+bool s_stencilNestingLogged = false;
 
 void setProgramRecursively(CCNode* pNode, CCGLProgram* pProgram)
 {
@@ -39,7 +45,8 @@ CCClippingNode::CCClippingNode()
 
 CCClippingNode::~CCClippingNode()
 {
-    CC_SAFE_RELEASE(m_pStencil);
+    // A chain of stencils (each the stencil of the one before) ends without a frame per link.
+    CCReleaseQueue::release(m_pStencil);
 }
 
 CCClippingNode* CCClippingNode::create()
@@ -72,13 +79,9 @@ void CCClippingNode::setStencil(CCNode* pStencil)
     {
         return;
     }
-    for (CCNode* n = this; pStencil && n; n = n->getParent())
+    if (CCOwnershipWalk::closesRing(this, pStencil, "CCClippingNode::setStencil"))
     {
-        if (n == pStencil)
-        {
-            CCLOG("CCClippingNode: the stencil may not be the node, a node above it or its scene");
-            return;
-        }
+        return;
     }
     if (m_bRunning && m_pStencil)
     {
@@ -106,8 +109,25 @@ void CCClippingNode::withStencil(Fn fn)
     {
         return;
     }
+    // A chain of clipping nodes, each the stencil of the one before, would walk one level of
+    // the stack per link.
+    if (s_stencilNesting >= kMaxStencilNesting)
+    {
+        if (!s_stencilNestingLogged)
+        {
+            s_stencilNestingLogged = true;
+            CCLog("lantern: CCClippingNode: stencils nest deeper than %d; the deeper ones are left out",
+                  kMaxStencilNesting);
+        }
+        return;
+    }
     CCScopedFlag underWay(m_bStencilUnderWay);
     CCObjectHold hold(m_pStencil);
+    ++s_stencilNesting;
+    struct Leave
+    {
+        ~Leave() { --s_stencilNesting; }
+    } leave;
     fn(m_pStencil);
 }
 

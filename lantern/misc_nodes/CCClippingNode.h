@@ -28,16 +28,19 @@ public:
     virtual void visit() override;
 
     CCNode* getStencil() const { return m_pStencil; }
-    /** While running, the old stencil leaves the scene and the new one enters it. The node
-     *  itself, a node above it or its scene is refused (a log line). */
+    /** While running, the old stencil leaves the scene and the new one enters it. A stencil
+     *  that is the node or owns it (a node above it, its scene) is refused (a log line). */
     void setStencil(CCNode* pStencil);
+    /** A walk (enter, exit, visit) goes through at most this many stencils of stencils; a
+     *  deeper one is left out of it, logged once. */
+    static constexpr int kMaxStencilNesting = 8;
     float getAlphaThreshold() const { return m_fAlphaThreshold; }
     void setAlphaThreshold(float fAlphaThreshold) { m_fAlphaThreshold = fAlphaThreshold; }
     bool isInverted() const { return m_bInverted; }
     void setInverted(bool bInverted) { m_bInverted = bInverted; }
 
 protected:
-    CCNode* m_pStencil;
+    CCNode* m_pStencil;  // owning
     float m_fAlphaThreshold;
     bool m_bInverted;
 

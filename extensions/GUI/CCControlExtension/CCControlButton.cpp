@@ -4,6 +4,7 @@
 
 #include "CCLabelProtocol.h"
 #include "actions/CCScaleTo.h"
+#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCObjectHold.h"
 #include "cocoa/CCString.h"
@@ -192,6 +193,19 @@ void CCControlButton::setBackgroundSprite(CCScale9Sprite* sprite)
     assignRetained(m_backgroundSprite, sprite);
 }
 
+namespace {
+
+// The state nodes stay in their tables when a script removes them as children.
+void listButtonOwned(CCControlButton* button, CCOwnedObjects& owned)
+{
+    owned.add(button->getTitleLabelDispatchTable());
+    owned.add(button->getBackgroundSpriteDispatchTable());
+}
+
+const bool s_buttonOwnedListed = CCOwnershipWalk::addKind(&listButtonOwned);
+
+}  // namespace
+
 void CCControlButton::setTitleDispatchTable(CCDictionary* table)
 {
     assignRetained(m_titleDispatchTable, table);
@@ -320,23 +334,18 @@ CCNode* CCControlButton::getTitleLabelForState(CCControlState state)
     return static_cast<CCNode*>(entryOrNormal(m_titleLabelDispatchTable, state));
 }
 
-void CCControlButton::replaceStateChild(CCDictionary* table, CCNode* node, CCControlState state, int zOrder)
+void CCControlButton::replaceStateChild(CCDictionary* table, CCNode* node, CCControlState state, int zOrder,
+                                        const char* setter)
 {
     const intptr_t key = static_cast<intptr_t>(state);
     CCNode* previous = static_cast<CCNode*>(table->objectForKey(key));
     if (node && node != previous)
     {
-        // Refused before anything changes: a node shown elsewhere, and the button or one of its
-        // ancestors, which the table would make the button own.
+        // Refused before anything changes: a node shown elsewhere, and one that owns the button
+        // (one of its ancestors), which the table would make the button own.
         CCAssertOrReturn(node->getParent() == nullptr, "child already added. It can't be added again");
-        for (CCNode* above = this; above; above = above->getParent())
-        {
-            if (above == node)
-            {
-                CCLOG("CCNode: a node is not added under itself or under a node below it");
-                return;
-            }
-        }
+        if (CCOwnershipWalk::closesRing(this, node, setter))
+            return;
     }
     // The node given may be the one it replaces: keep it alive while the entry changes.
     CCObjectHold hold(node);
@@ -358,7 +367,7 @@ void CCControlButton::setTitleLabelForState(CCNode* titleLabel, CCControlState s
 {
     if (!m_titleLabelDispatchTable)
         return;
-    replaceStateChild(m_titleLabelDispatchTable, titleLabel, state, 1);
+    replaceStateChild(m_titleLabelDispatchTable, titleLabel, state, 1, "CCControlButton::setTitleLabelForState");
     if (getState() == state)
         needsLayout();
 }
@@ -408,7 +417,8 @@ void CCControlButton::setBackgroundSpriteForState(CCScale9Sprite* sprite, CCCont
 {
     if (!m_backgroundSpriteDispatchTable)
         return;
-    replaceStateChild(m_backgroundSpriteDispatchTable, sprite, state, 0);
+    replaceStateChild(m_backgroundSpriteDispatchTable, sprite, state, 0,
+                      "CCControlButton::setBackgroundSpriteForState");
     if (sprite && hasSize(m_preferredSize))
         sprite->setPreferredSize(m_preferredSize);
     if (getState() == state)

@@ -131,27 +131,27 @@ public:
     static const int kZoomActionTag = static_cast<int>(0xCCCB0001u);
 
 protected:
-    CCString* m_currentTitle;
+    CCString* m_currentTitle;  // owning
     ccColor3B m_currentTitleColor;
     bool m_doesAdjustBackgroundImage;
-    CCNode* m_titleLabel;
-    CCScale9Sprite* m_backgroundSprite;
+    CCNode* m_titleLabel;  // owning
+    CCScale9Sprite* m_backgroundSprite;  // owning
     CCSize m_preferredSize;
     bool m_zoomOnTouchDown;
     CCPoint m_labelAnchorPoint;
     bool m_isPushed;
     bool m_parentInited;
-    CCDictionary* m_titleDispatchTable;
-    CCDictionary* m_titleColorDispatchTable;
-    CCDictionary* m_titleLabelDispatchTable;
-    CCDictionary* m_backgroundSpriteDispatchTable;
+    CCDictionary* m_titleDispatchTable;  // owning
+    CCDictionary* m_titleColorDispatchTable;  // owning
+    CCDictionary* m_titleLabelDispatchTable;  // owning
+    CCDictionary* m_backgroundSpriteDispatchTable;  // owning
     int m_marginV;
     int m_marginH;
 
 private:
     /** Takes the state's node off the button and out of the table, then stores the new one
      *  (if any) as a hidden child centred on its anchor. */
-    void replaceStateChild(CCDictionary* table, CCNode* node, CCControlState state, int zOrder);
+    void replaceStateChild(CCDictionary* table, CCNode* node, CCControlState state, int zOrder, const char* setter);
 };
 
 }  // namespace extension

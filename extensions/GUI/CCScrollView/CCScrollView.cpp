@@ -9,6 +9,7 @@
 #include "actions/CCCallFuncN.h"
 #include "actions/CCMoveTo.h"
 #include "actions/CCSequence.h"
+#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCObjectHold.h"
 #include "cocoa/ccCreateIfInit.h"
@@ -131,13 +132,9 @@ void CCScrollView::setContentSize(const CCSize& size)
 
 bool CCScrollView::acceptsContainer(CCNode* pContainer)
 {
-    for (CCNode* node = this; node; node = node->getParent())
+    if (CCOwnershipWalk::closesRing(this, pContainer, "CCScrollView::setContainer"))
     {
-        if (node == pContainer)
-        {
-            CCLog("CCScrollView: the view or a node above it cannot be its container; the container stays");
-            return false;
-        }
+        return false;
     }
     if (pContainer->getParent() && pContainer->getParent() != this)
     {

@@ -52,8 +52,8 @@ public:
     /** The node that scrolls, null before init; one removed under the view is replaced by an
      *  empty one. */
     CCNode* getContainer() { return container(); }
-    /** Removes every child, then takes the container; the view itself, a node above it or a
-     *  node with another parent is refused (logged) and the container stays. */
+    /** Removes every child, then takes the container; the view itself, a node that owns it (one
+     *  above it) or a node with another parent is refused (logged) and the container stays. */
     void setContainer(CCNode* pContainer);
     virtual void addChild(CCNode* child, int zOrder, int tag) override;
     virtual void addChild(CCNode* child, int zOrder) override;
@@ -117,12 +117,13 @@ protected:
     /** The container while it lives and is this view's child; else a new empty one (none
      *  before init). */
     CCNode* container();
-    /** False (logged) for the view, a node above it, or a node with another parent. */
+    /** False (logged) for the view, a node that owns it (one above it), or a node with another
+     *  parent. */
     bool acceptsContainer(CCNode* pContainer);
     /** Anchors the node at its corner and adds it as the container. */
     void adoptContainer(CCNode* pContainer);
 
-    CCScrollViewDelegate* m_pDelegate;
+    CCScrollViewDelegate* m_pDelegate;  // weak: a shared delegate, kept for the process
     CCScrollViewDirection m_eDirection;
     bool m_bDragging;
     CCWeakRef<CCNode> m_pContainer;  // weak: the view's children hold it
@@ -134,7 +135,7 @@ protected:
     CCPoint m_tScrollDistance;
     CCPoint m_tTouchPoint;
     float m_fTouchLength;
-    CCArray* m_pTouches;
+    CCArray* m_pTouches;  // owning
     CCSize m_tViewSize;
     float m_fMinScale;
     float m_fMaxScale;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCInteger.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "cocoa/CCString.h"
@@ -57,6 +58,48 @@ bool admitNestedArmature(const std::string& name)
     }
     return !s_buildRefused;
 }
+
+// An armature owns its animation; its bones are its children.
+void listArmatureOwned(CCArmature* armature, CCOwnedObjects& owned) { owned.add(armature->getAnimation()); }
+
+const bool s_armatureOwnedListed = CCOwnershipWalk::addKind(&listArmatureOwned);
+
+// A walk (update or draw) of an armature inside the armatures that show it: a script can nest
+// armatures as displays without end, and each level takes a level of the stack.
+class NestedWalk
+{
+public:
+    NestedWalk(int& depth, const char* walk)
+        : m_depth(depth)
+        , m_entered(depth < CCArmature::kMaxNestingDepth)
+    {
+        static bool logged = false;
+        if (m_entered)
+            ++m_depth;
+        else if (!logged)
+        {
+            logged = true;
+            CCLog("lantern: CCArmature::%s: armatures shown inside armatures nest deeper than %d; the deeper ones are "
+                  "left out",
+                  walk, CCArmature::kMaxNestingDepth);
+        }
+    }
+    ~NestedWalk()
+    {
+        if (m_entered)
+            --m_depth;
+    }
+    NestedWalk(const NestedWalk&) = delete;
+    NestedWalk& operator=(const NestedWalk&) = delete;
+    bool entered() const { return m_entered; }
+
+private:
+    int& m_depth;
+    bool m_entered;
+};
+
+int s_updatesUnderWay = 0;
+int s_drawsUnderWay = 0;
 
 bool isDefaultBlend(const ccBlendFunc& blend)
 {
@@ -173,7 +216,7 @@ void CCArmature::dropAnimation(CCArmatureAnimation* animation)
     if (!animation)
         return;
     // A script may still hold it: it must not call back into, or play, an armature it outlives.
-    if (animation->m_pArmature == this)
+    if (animation->m_pArmature.get() == this)
     {
         animation->m_pArmature = nullptr;
         if (animation->m_pTweenList)
@@ -190,7 +233,7 @@ void CCArmature::setAnimation(CCArmatureAnimation* animation)
 {
     if (animation == m_pAnimation)
         return;
-    if (!animation || animation->m_pArmature != this)
+    if (!animation || animation->m_pArmature.get() != this)
     {
         CCLog("lantern: CCArmature::setAnimation: %s for armature \"%s\"",
               animation ? "the animation was made for another armature" : "no animation", m_sName.c_str());
@@ -397,12 +440,8 @@ void CCArmature::addBone(CCBone* bone, const char* parentName)
                      "bone already added. It can't be added again");
     // The dictionary's own check, before anything changes.
     CCAssertOrReturn(!bone->getName().empty(), "Invalid Argument!");
-    if (CCBone::holds(bone, this))
-    {
-        CCLog("lantern: CCArmature::addBone: bone \"%s\" holds armature \"%s\"; it is not added", bone->getName().c_str(),
-              m_sName.c_str());
+    if (CCOwnershipWalk::closesRing(this, bone, "CCArmature::addBone"))
         return;
-    }
     CCBone* parent = parentName && *parentName ? getBone(parentName) : nullptr;
     if (parent && !parent->addChildBone(bone))
         return;
@@ -496,6 +535,9 @@ void CCArmature::setArmatureData(CCArmatureData* data)
 
 void CCArmature::update(float dt)
 {
+    NestedWalk nested(s_updatesUnderWay, "update");
+    if (!nested.entered())
+        return;
     // An event callback may remove this armature from the scene and release it.
     retain();
     // A callback may also replace the animation while it runs.
@@ -547,14 +589,18 @@ void CCArmature::visit()
 
 void CCArmature::flushAtlas()
 {
-    if (!m_pAtlas)
+    CCTextureAtlas* atlas = m_pAtlas.get();
+    if (!atlas)
         return;
-    m_pAtlas->drawQuads();
-    m_pAtlas->removeAllQuads();
+    atlas->drawQuads();
+    atlas->removeAllQuads();
 }
 
 void CCArmature::draw()
 {
+    NestedWalk nested(s_drawsUnderWay, "draw");
+    if (!nested.entered())
+        return;
     auto setUp = [this]() {
         ccGLEnable(m_eGLServerState);
         CCAssertOrReturn(getShaderProgram() != nullptr, "No shader program set for this node", false);
@@ -595,11 +641,10 @@ void CCArmature::draw()
                     break;
                 ccBlendFunc blend = bone->getBlendFunc();
                 bool nonDefault = !isDefaultBlend(blend);
-                if (atlas != m_pAtlas || nonDefault)
+                if (atlas != m_pAtlas.get() || nonDefault)
                     flushAtlas();
                 m_pAtlas = atlas;
-                if (m_pAtlas->getCapacity() == m_pAtlas->getTotalQuads()
-                    && !m_pAtlas->resizeCapacity(m_pAtlas->getCapacity() * 2))
+                if (atlas->getCapacity() == atlas->getTotalQuads() && !atlas->resizeCapacity(atlas->getCapacity() * 2))
                     return;
                 skin->updateTransform();
                 if (nonDefault)
@@ -613,7 +658,7 @@ void CCArmature::draw()
             case DISPLAY_TYPE_ARMATURE:
             {
                 CCArmature* armature = static_cast<CCArmature*>(node);
-                if (armature->getTextureAtlas() != m_pAtlas)
+                if (armature->getTextureAtlas() != m_pAtlas.get())
                     flushAtlas();
                 armature->draw();
                 m_pAtlas = armature->getTextureAtlas();
@@ -747,9 +792,9 @@ void CCArmature::setBatchNode(CCBatchNode* batchNode)
 
 void CCArmature::setParentBone(CCBone* parentBone)
 {
-    if (parentBone && parentBone != m_pParentBone.get() && CCBone::holds(this, parentBone))
+    if (parentBone && parentBone != m_pParentBone.get() && CCOwnershipWalk::owns(this, parentBone))
     {
-        CCLog("lantern: CCArmature::setParentBone: armature \"%s\" holds bone \"%s\"; it is not set", m_sName.c_str(),
+        CCLog("lantern: CCArmature::setParentBone: armature \"%s\" owns bone \"%s\"; it is not set", m_sName.c_str(),
               parentBone->getName().c_str());
         return;
     }

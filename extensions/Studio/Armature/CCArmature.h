@@ -74,11 +74,12 @@ public:
     virtual void setBatchNode(CCBatchNode* batchNode);
     virtual std::string getName() { return m_sName; }
     virtual void setName(const std::string& name) { m_sName = name; }
-    virtual CCTextureAtlas* getTextureAtlas() { return m_pAtlas; }
+    /** The atlas being drawn into; not held: it reads null once the atlas is gone. */
+    virtual CCTextureAtlas* getTextureAtlas() { return m_pAtlas.get(); }
     virtual void setTextureAtlas(CCTextureAtlas* atlas) { m_pAtlas = atlas; }
     /** The bone of another armature that shows this one; not held, like the batch node. */
     virtual CCBone* getParentBone() { return m_pParentBone.get(); }
-    /** A bone this armature holds (CCBone::holds) is refused and logged: the chain of parent
+    /** A bone this armature owns (CCOwnershipWalk) is refused and logged: the chain of parent
      *  bones would come back to it. */
     virtual void setParentBone(CCBone* parentBone);
     virtual float getVersion() { return m_fVersion; }
@@ -94,7 +95,8 @@ public:
     static bool isBeingBuilt(const std::string& name);
 
     /** Armatures shown as bone displays nest at most this deep, the outermost counted; an
-     *  armature whose build goes deeper is not built. */
+     *  armature whose build goes deeper is not built, and update and draw leave out what a
+     *  script nested deeper (logged once). */
     static constexpr int kMaxNestingDepth = 32;
     /** At most this many armatures are built inside one outermost armature; past it, the
      *  outermost armature is not built. */
@@ -112,19 +114,19 @@ protected:
      *  armature, or the batch node) changed or is gone. */
     void followAtlasOwner();
 
-    CCArmatureData* m_pArmatureData;
+    CCArmatureData* m_pArmatureData;  // owning
     CCWeakRef<CCBatchNode> m_pBatchNode;
     std::string m_sName;
-    CCTextureAtlas* m_pAtlas;
+    CCWeakRef<CCTextureAtlas> m_pAtlas;
     CCWeakRef<CCBone> m_pParentBone;
     float m_fVersion;
     bool m_bArmatureTransformDirty;
-    CCDictionary* m_pBoneDic;
-    CCArray* m_pTopBoneList;
+    CCDictionary* m_pBoneDic;  // owning
+    CCArray* m_pTopBoneList;  // owning
     ccBlendFunc m_tBlendFunc;
     CCPoint m_tOffsetPoint;
-    CCArmatureAnimation* m_pAnimation;
-    CCDictionary* m_pTextureAtlasDic;
+    CCArmatureAnimation* m_pAnimation;  // owning
+    CCDictionary* m_pTextureAtlasDic;  // owning
     int m_nScriptMovementHandler;
 
 private:

@@ -1,7 +1,6 @@
 #include "extensions/Studio/Armature/CCBone.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "extensions/Studio/Armature/datas/CCArmatureData.h"
 #include "extensions/Studio/Armature/display/CCDisplayFactory.h"
 #include "extensions/Studio/Armature/utils/CCTransformHelp.h"
+#include "base_nodes/CCOwnershipWalk.h"
 #include "platform/CCCommon.h"
 #include "cocoa/ccCreateIfInit.h"
 
@@ -26,23 +26,14 @@ int chainAbove(CCBone* bone)
     return bones;
 }
 
-// Bones on the longest chain from this one down, itself included; the count stops past the limit.
-int chainBelow(CCBone* bone)
+// A bone owns its display manager (and through it its displays) and its child armature.
+void listBoneOwned(CCBone* bone, CCOwnedObjects& owned)
 {
-    int longest = 0;
-    std::vector<std::pair<CCBone*, int>> pending = {{bone, 1}};
-    while (!pending.empty() && longest <= CCBone::kMaxChainDepth)
-    {
-        CCBone* next = pending.back().first;
-        int bones = pending.back().second;
-        pending.pop_back();
-        longest = std::max(longest, bones);
-        CCArray* children = next->getChildren();
-        for (unsigned int i = 0; children && i < children->count(); i++)
-            pending.push_back({static_cast<CCBone*>(children->objectAtIndex(i)), bones + 1});
-    }
-    return longest;
+    owned.add(bone->getDisplayManager());
+    owned.add(bone->getChildArmature());
 }
+
+const bool s_boneOwnedListed = CCOwnershipWalk::addKind(&listBoneOwned);
 
 }  // namespace
 
@@ -131,7 +122,7 @@ void CCBone::setDisplayManager(CCDisplayManager* manager)
     if (manager == m_pDisplayManager)
         return;
     // A manager shows the displays of the bone it was made for and keeps no hold on it.
-    if (!manager || manager->m_pBone != this)
+    if (!manager || manager->m_pBone.get() != this)
     {
         CCLog("lantern: CCBone::setDisplayManager: %s for bone \"%s\"",
               manager ? "the manager was made for another bone" : "no manager", m_sName.c_str());
@@ -145,7 +136,7 @@ void CCBone::setDisplayManager(CCDisplayManager* manager)
 void CCBone::dropDisplayManager()
 {
     // A script may keep the manager: it no longer reaches this bone.
-    if (m_pDisplayManager && m_pDisplayManager->m_pBone == this)
+    if (m_pDisplayManager && m_pDisplayManager->m_pBone.get() == this)
         m_pDisplayManager->m_pBone = nullptr;
     CC_SAFE_RELEASE_NULL(m_pDisplayManager);
 }
@@ -322,11 +313,8 @@ void CCBone::setChildArmature(CCArmature* armature)
 {
     if (m_pChildArmature == armature)
         return;
-    if (holds(armature, this))
-    {
-        CCLog("lantern: CCBone::setChildArmature: the armature holds bone \"%s\"; it is not set", m_sName.c_str());
+    if (CCOwnershipWalk::closesRing(this, armature, "CCBone::setChildArmature"))
         return;
-    }
     if (!armature && m_pChildArmature)
         m_pChildArmature->setParentBone(nullptr);
     CC_SAFE_RETAIN(armature);
@@ -334,64 +322,13 @@ void CCBone::setChildArmature(CCArmature* armature)
     m_pChildArmature = armature;
 }
 
-bool CCBone::holds(CCNode* holder, const CCNode* node)
-{
-    if (!holder || !node)
-        return false;
-    std::vector<CCNode*> pending{holder};
-    std::unordered_set<CCNode*> seen{holder};
-    const auto reach = [&](CCNode* kept) {
-        if (kept && seen.insert(kept).second)
-            pending.push_back(kept);
-    };
-    while (!pending.empty())
-    {
-        CCNode* n = pending.back();
-        pending.pop_back();
-        if (n == node)
-            return true;
-        if (static_cast<int>(seen.size()) > kMaxHoldWalk)
-        {
-            CCLog("lantern: CCBone: more than %d nodes below a holder; taken as holding", kMaxHoldWalk);
-            return true;
-        }
-        CCArray* children = n->getChildren();
-        for (unsigned int i = 0; children && i < children->count(); i++)
-            reach(static_cast<CCNode*>(children->objectAtIndex(i)));
-        CCBone* bone = dynamic_cast<CCBone*>(n);
-        if (!bone)
-            continue;
-        reach(bone->getChildArmature());
-        if (CCDisplayManager* displays = bone->getDisplayManager())
-        {
-            reach(displays->getDisplayRenderNode());
-            CCArray* list = displays->getDecorativeDisplayList();
-            for (unsigned int i = 0; list && i < list->count(); i++)
-                reach(static_cast<CCDecorativeDisplay*>(list->objectAtIndex(i))->getDisplay());
-        }
-    }
-    return false;
-}
-
 bool CCBone::addChildBone(CCBone* child)
 {
     CCAssertOrReturn(child != nullptr, "Argument must be non-nil", false);
     CCAssertOrReturn(!child->m_pParentBone, "child already added. It can't be added again", false);
-    for (CCBone* above = this; above; above = above->getParentBone())
-    {
-        if (above == child)
-        {
-            CCLOG("CCBone: bone %s is %s or above it; it is not added under it", child->m_sName.c_str(),
-                  m_sName.c_str());
-            return false;
-        }
-    }
-    if (holds(child, this))
-    {
-        CCLog("lantern: CCBone: bone %s holds %s; it is not added under it", child->m_sName.c_str(), m_sName.c_str());
+    if (CCOwnershipWalk::closesRing(this, child, "CCBone::addChildBone"))
         return false;
-    }
-    if (chainAbove(this) + chainBelow(child) > kMaxChainDepth)
+    if (chainAbove(this) + CCOwnershipWalk::nodesBelow(child, kMaxChainDepth) > kMaxChainDepth)
     {
         CCLOG("CCBone: bone %s under %s would make a bone chain longer than %d; it is not added", child->m_sName.c_str(),
               m_sName.c_str(), kMaxChainDepth);
@@ -408,6 +345,19 @@ bool CCBone::addChildBone(CCBone* child)
         child->setParentBone(this);
     }
     return true;
+}
+
+void CCBone::addChild(CCNode* child, int zOrder, int tag)
+{
+    CCAssertOrReturn(child != nullptr, "Argument must be non-nil");
+    // Its walks take every child for a bone: a plain node under it would be cast to one.
+    if (CCBone* bone = dynamic_cast<CCBone*>(child))
+    {
+        addChildBone(bone);
+        return;
+    }
+    CCLog("lantern: CCBone::addChild: bone \"%s\" takes child bones only; addDisplay shows a node on a bone",
+          m_sName.c_str());
 }
 
 void CCBone::removeChildBone(CCBone* bone, bool recursion)

@@ -32,8 +32,12 @@ public:
     static constexpr int kMaxChainDepth = 1000;
 
     /** Adds the child bone; false (logged) when the chain through it would be longer than
-     *  kMaxChainDepth, or when it cannot be added. */
+     *  kMaxChainDepth, when it owns this bone, or when it cannot be added. */
     bool addChildBone(CCBone* child);
+    /** A bone's children are its child bones: a bone is added as one (addChildBone); any other
+     *  node is refused with a log line (addDisplay shows a node on a bone). */
+    using CCNode::addChild;
+    virtual void addChild(CCNode* child, int zOrder, int tag) override;
     void removeChildBone(CCBone* bone, bool recursion);
     using CCNode::removeFromParent;
     void removeFromParent(bool recursion);
@@ -73,14 +77,9 @@ public:
     virtual CCArmature* getArmature();
     virtual void setArmature(CCArmature* armature);
     virtual CCArmature* getChildArmature() { return m_pChildArmature; }
-    /** Keeps the armature (retained); one that holds this bone (holds) is refused and logged. */
+    /** Keeps the armature (retained); one that owns this bone (CCOwnershipWalk) is refused and
+     *  logged. */
     virtual void setChildArmature(CCArmature* armature);
-    /** Whether `holder` is `node` or holds it through what it keeps: node children (a bone's
-     *  child bones, an armature's bones), a bone's displays and child armature, and so on down.
-     *  Giving `node` a retain on such a holder would make a ring of retains. A walk past
-     *  kMaxHoldWalk nodes stops, is logged and answers true. */
-    static bool holds(CCNode* holder, const CCNode* node);
-    static constexpr int kMaxHoldWalk = 65536;
     virtual CCDisplayManager* getDisplayManager() { return m_pDisplayManager; }
     /** Keeps the manager (retained) in place of the current one, which is released. A null
      *  manager, or one made for another bone, is refused and logged. */
@@ -105,19 +104,19 @@ protected:
     void dropDisplayManager();
     /** Releases the tween, which forgets this bone and its frame data first. */
     void dropTween();
-    CCBoneData* m_pBoneData;
+    CCBoneData* m_pBoneData;  // owning
     CCWeakRef<CCArmature> m_pArmature;
-    CCArmature* m_pChildArmature;
-    CCDisplayManager* m_pDisplayManager;
+    CCArmature* m_pChildArmature;  // owning
+    CCDisplayManager* m_pDisplayManager;  // owning
     bool m_bIgnoreMovementBoneData;
     /** Owned (retained); a script may retain it too. */
-    CCTween* m_pTween;
-    CCFrameData* m_pTweenData;
+    CCTween* m_pTween;  // owning
+    CCFrameData* m_pTweenData;  // owning
     std::string m_sName;
     CCWeakRef<CCBone> m_pParentBone;
     bool m_bBoneTransformDirty;
     CCAffineTransform m_tWorldTransform;
-    CCBaseData* m_pWorldInfo;
+    CCBaseData* m_pWorldInfo;  // owning
     /** The parent bone of the armature, in another armature. */
     CCWeakRef<CCBone> m_pArmatureParentBone;
     float m_fDataVersion;

@@ -346,9 +346,17 @@ TEST_F(AnimationManagerTest, TheManagerIsNotItsOwnBaseValue)
     CCNode* pNode = CCNode::create();
     StdoutCapture out;
     pManager->setBaseValue(pManager, pNode, "x");
+    // A node that owns the manager (its user object), as a value or as the animated node.
+    CCNode* pOwner = CCNode::create();
+    pOwner->setUserObject(pManager);
+    pManager->setBaseValue(pOwner, pNode, "x");
+    pManager->setBaseValue(pNode, pOwner, "x");
     out.finish();
-    EXPECT_TRUE(logged(out, "refuses the manager itself"));
+    EXPECT_EQ(3u, out.lines().size());
+    EXPECT_TRUE(logged(out, "CCBAnimationManager::setBaseValue: refused, it would close a ring of owning references"));
     EXPECT_EQ(nullptr, pManager->getBaseValue(pNode, "x"));
+    EXPECT_EQ(nullptr, pManager->getBaseValue(pOwner, "x"));
+    pOwner->setUserObject(nullptr);
     EXPECT_EQ(1u, pManager->retainCount());
     pManager->setBaseValue(pNode, pNode, "x");
     EXPECT_EQ(pNode, pManager->getBaseValue(pNode, "x"));

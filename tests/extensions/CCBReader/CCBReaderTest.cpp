@@ -211,10 +211,31 @@ TEST_F(CcbReaderTest, AReaderIsNotItsOwnOwner)
     reader = newReader();
     StdoutCapture out;
     CCNode* pRoot = readDocument(reader, minimalDocument().bytes(), CCSize(100, 200), reader);
-    EXPECT_TRUE(logged(out, "a reader is not its own owner"));
+    EXPECT_TRUE(logged(out, "CCBReader: an owner (read without one): refused, it would close a ring of owning references"));
     ASSERT_NE(nullptr, pRoot);
     EXPECT_EQ(nullptr, reader->getOwner());
     EXPECT_EQ(1u, reader->retainCount());
+}
+
+// The list of managers a read fills goes with that frame's pool: a reader kept on reads null
+// there, and the ownership walk through the reader (a setter's ring check) reads no freed list.
+TEST_F(CcbReaderTest, TheListOfManagersOfAReadEndsWithItsFrame)
+{
+    CCPoolManager::sharedPoolManager()->push();
+    CCNode* pRoot = read(minimalDocument().bytes());
+    ASSERT_NE(nullptr, pRoot);
+    ASSERT_NE(nullptr, reader->getAnimationManagers());
+    reader->retain();
+    pRoot->retain();
+    CCPoolManager::sharedPoolManager()->pop();
+
+    EXPECT_EQ(nullptr, reader->getAnimationManagers());
+    CCNode* holder = CCNode::create();
+    holder->setUserObject(reader);
+    EXPECT_EQ(reader, holder->getUserObject());
+    holder->setUserObject(nullptr);
+    pRoot->release();
+    reader->release();
 }
 
 TEST_F(CcbReaderTest, PositionedDocumentMovesTheRoot)

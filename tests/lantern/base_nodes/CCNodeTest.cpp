@@ -12,6 +12,7 @@
 #include "CCScheduler.h"
 #include "CCCamera.h"
 #include "base_nodes/CCNode.h"
+#include "base_nodes/CCOwnershipWalk.h"
 #include "effects/CCGridBase.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
@@ -307,6 +308,109 @@ TEST_F(NodeTest, ANodeIsNeverUnderItself)
     root->addChild(transition);
     EXPECT_EQ(transition->getParent(), nullptr);
     EXPECT_EQ(root->getChildrenCount(), 1u);
+}
+
+// Trees are at most kMaxTreeDepth nodes deep: a chain at the bound builds, runs its enter,
+// visit, exit and cleanup walks and ends; one node more is refused, and so is a chain joined
+// under another when the two together are too deep.
+TEST_F(NodeTest, TreesStopAtTheDepthBound)
+{
+    const int bound = CCNode::kMaxTreeDepth;
+    lantern::test::StdoutCapture out;
+    CCNode* root = new CCNode();
+    CCNode* leaf = root;
+    for (int i = 1; i < bound; ++i)
+    {
+        CCNode* child = CCNode::create();
+        leaf->addChild(child);
+        ASSERT_EQ(child->getParent(), leaf) << i;
+        leaf = child;
+    }
+    CCNode* past = CCNode::create();
+    leaf->addChild(past);
+    EXPECT_EQ(past->getParent(), nullptr);
+    EXPECT_EQ(leaf->getChildrenCount(), 0u);
+
+    // Two chains of half the bound fit end to end; one node more below does not.
+    CCNode* upper = CCNode::create();
+    CCNode* upperLeaf = upper;
+    CCNode* lower = CCNode::create();
+    CCNode* lowerLeaf = lower;
+    for (int i = 1; i < bound / 2; ++i)
+    {
+        upperLeaf->addChild(CCNode::create());
+        upperLeaf = static_cast<CCNode*>(upperLeaf->getChildren()->lastObject());
+        lowerLeaf->addChild(CCNode::create());
+        lowerLeaf = static_cast<CCNode*>(lowerLeaf->getChildren()->lastObject());
+    }
+    lowerLeaf->addChild(CCNode::create());
+    upperLeaf->addChild(lower);
+    EXPECT_EQ(lower->getParent(), nullptr);
+    lowerLeaf->removeAllChildren();
+    upperLeaf->addChild(lower);
+    EXPECT_EQ(lower->getParent(), upperLeaf);
+
+    const std::vector<std::string> lines = out.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines)
+        EXPECT_NE(line.find("CCNode::addChild: refused, the tree would be deeper than 1000 nodes"), std::string::npos)
+            << line;
+
+    // The deepest chain allowed walks and ends without running out of stack.
+    root->onEnter();
+    root->onEnterTransitionDidFinish();
+    EXPECT_TRUE(leaf->isRunning());
+    kmGLMatrixMode(MATRIX_MODE_MODELVIEW);
+    kmGLPushMatrix();
+    root->visit();
+    kmGLPopMatrix();
+    EXPECT_GT(leaf->getDrawOrder(), root->getDrawOrder());
+    root->onExitTransitionDidStart();
+    root->onExit();
+    root->cleanup();
+    EXPECT_FALSE(leaf->isRunning());
+    root->release();
+}
+
+// addChild walks up from the parent, within the depth bound, and over what the child owns: its
+// steps per call stay flat however many nodes a script has added before.
+TEST_F(NodeTest, AddChildTakesStepsWithinTheBoundWhateverWasBuiltBefore)
+{
+    lantern::test::StdoutCapture quiet;
+    // Each node added under the one before, as a script building a long chain does: past the
+    // bound the node is refused and the next chain starts from it.
+    auto stepsPerChainAdd = [](int adds) {
+        CCNode* top = new CCNode();
+        CCNode* current = top;
+        const unsigned long long before = CCOwnershipWalk::steps();
+        for (int i = 0; i < adds; ++i)
+        {
+            CCNode* child = CCNode::create();
+            current->addChild(child);
+            current = child;
+        }
+        const double steps = double(CCOwnershipWalk::steps() - before) / adds;
+        top->release();
+        CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
+        return steps;
+    };
+    const double chainSmall = stepsPerChainAdd(3000);
+    const double chainLarge = stepsPerChainAdd(30000);
+    EXPECT_LE(chainLarge, CCNode::kMaxTreeDepth + 4);
+    EXPECT_LT(chainLarge, chainSmall * 1.5) << chainSmall << " " << chainLarge;
+
+    // Leaves under one parent: a handful of steps each, at a thousand children or ten thousand.
+    CCNode* parent = CCNode::create();
+    auto stepsPerLeafAdd = [parent](int adds) {
+        const unsigned long long before = CCOwnershipWalk::steps();
+        for (int i = 0; i < adds; ++i)
+            parent->addChild(CCNode::create());
+        return double(CCOwnershipWalk::steps() - before) / adds;
+    };
+    const double wideSmall = stepsPerLeafAdd(1000);
+    const double wideLarge = stepsPerLeafAdd(10000);
+    EXPECT_LE(wideLarge, 4.0);
+    EXPECT_EQ(wideSmall, wideLarge);
 }
 
 // transform() multiplies the model-view matrix by the node transform, z from vertexZ, and

@@ -296,27 +296,31 @@ TEST_F(ClippingNodeTest, AStencilThatWouldWalkBackToTheNodeIsWalkedOnce)
     }
     EXPECT_EQ(out.lines().size(), 3u);
 
-    // Two clipping nodes that are each other's stencil, and a stencil that becomes an ancestor
-    // later: the walks end.
+    // Two clipping nodes that would be each other's stencil, and a stencil that would become an
+    // ancestor later: both close a ring of owning references and are refused; the walks end.
+    lantern::test::StdoutCapture rings;
     CCClippingNode* other = CCClippingNode::create();
     other->setStencil(clipper);
     clipper->setStencil(other);
+    EXPECT_EQ(clipper->getStencil(), nullptr);
     stage->onEnter();
-    EXPECT_TRUE(other->isRunning());
+    EXPECT_TRUE(clipper->isRunning());
+    EXPECT_FALSE(other->isRunning());
     stage->visit();
     stage->onExit();
-    EXPECT_FALSE(other->isRunning());
-    clipper->setStencil(nullptr);
+    other->setStencil(nullptr);
 
     CCNode* later = CCNode::create();
     clipper->setStencil(later);
     holder->removeChild(clipper, false);
     later->addChild(clipper);
+    EXPECT_EQ(clipper->getParent(), nullptr);
     later->onEnter();
     later->visit();
     later->onExit();
     EXPECT_FALSE(later->isRunning());
     clipper->setStencil(nullptr);
+    EXPECT_EQ(rings.lines().size(), 2u);
 }
 
 }  // namespace

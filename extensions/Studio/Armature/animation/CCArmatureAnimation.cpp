@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base_nodes/CCOwnershipWalk.h"
+#include "cocoa/CCReleaseQueue.h"
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCString.h"
 #include "extensions/Studio/Armature/CCArmature.h"
@@ -15,10 +17,25 @@
 
 NS_CC_EXT_BEGIN
 
+namespace {
+
+// An animation owns its user object and its script objects; the armature it plays is weak.
+void listAnimationOwned(CCArmatureAnimation* animation, CCOwnedObjects& owned)
+{
+    owned.add(animation->getUserObject());
+    owned.add(animation->getScriptObjectDict());
+}
+
+const bool s_animationOwnedListed = CCOwnershipWalk::addKind(&listAnimationOwned);
+
+}  // namespace
+
 CCArmatureAnimation* CCArmatureAnimation::create(CCArmature* armature)
 {
     return ccCreateIfInit<CCArmatureAnimation>([&](CCArmatureAnimation* animation) { return animation->init(armature); });
 }
+
+CCArmature* CCArmatureAnimation::getArmature() const { return m_pArmature.get(); }
 
 CCArmatureAnimation::CCArmatureAnimation()
     : m_pAnimationData(nullptr), m_fSpeedScale(1.0f), m_pMovementData(nullptr), m_pArmature(nullptr),
@@ -33,12 +50,21 @@ CCArmatureAnimation::~CCArmatureAnimation()
 {
     CC_SAFE_RELEASE(m_pTweenList);
     CC_SAFE_RELEASE(m_pAnimationData);
-    CC_SAFE_RELEASE(m_pUserObject);
+    // Chains of armatures through animation user objects end without a frame per link.
+    CCReleaseQueue::release(m_pUserObject);
     CC_SAFE_RELEASE(m_pScriptObjectDict);
 }
 
 bool CCArmatureAnimation::init(CCArmature* armature)
 {
+    // The animation an armature plays is that armature's for good.
+    CCArmature* current = m_pArmature.get();
+    if (current && current != armature && current->getAnimation() == this)
+    {
+        CCLog("lantern: CCArmatureAnimation::init: the animation plays armature \"%s\"; it is not made for another",
+              current->getName().c_str());
+        return false;
+    }
     m_pArmature = armature;
     CC_SAFE_RELEASE(m_pTweenList);
     m_pTweenList = new CCArray();
@@ -287,7 +313,7 @@ std::string CCArmatureAnimation::getCurrentMovementID()
 void CCArmatureAnimation::update(float dt)
 {
     // A callback may remove the armature, and with it this animation, from the scene.
-    CCArmature* armature = m_pArmature;
+    CCArmature* armature = m_pArmature.get();
     if (armature)
         armature->retain();
 
@@ -300,10 +326,11 @@ void CCArmatureAnimation::update(float dt)
     {
         CCFrameEvent event = std::move(m_tFrameEventQueue.front());
         m_tFrameEventQueue.pop();
-        if (!m_pFrameEventTarget || !m_pFrameEventCallFunc)
+        // An earlier event's callback may have removed the bone.
+        if (!m_pFrameEventTarget || !m_pFrameEventCallFunc || !event.bone)
             continue;
         m_bIgnoreFrameEvent = true;
-        (m_pFrameEventTarget->*m_pFrameEventCallFunc)(event.bone, event.frameEventName.c_str(),
+        (m_pFrameEventTarget->*m_pFrameEventCallFunc)(event.bone.get(), event.frameEventName.c_str(),
                                                       event.originFrameIndex, event.currentFrameIndex);
         m_bIgnoreFrameEvent = false;
     }
@@ -336,7 +363,7 @@ void CCArmatureAnimation::updateHandler()
         if (m_fCurrentPercent < 1)
         {
             m_nPhaseFrames = m_nLoopFrames;
-            movementEvent(m_pArmature, MOVEMENT_START, m_sMovementID.c_str());
+            movementEvent(m_pArmature.get(), MOVEMENT_START, m_sMovementID.c_str());
         }
         break;
     case LOOP_REPEAT_TRANSITION:
@@ -344,20 +371,20 @@ void CCArmatureAnimation::updateHandler()
         m_fCurrentPercent = std::fmod(m_fCurrentPercent, 1.0f);
         m_fCurrentFrame = m_nPhaseFrames ? std::fmod(m_fCurrentFrame, static_cast<float>(m_nPhaseFrames)) : 0;
         m_nPhaseFrames = m_nLoopFrames > 0 ? m_nLoopFrames : 1;
-        movementEvent(m_pArmature, MOVEMENT_START, m_sMovementID.c_str());
+        movementEvent(m_pArmature.get(), MOVEMENT_START, m_sMovementID.c_str());
         break;
     case LOOP_ONCE:
     case LOOP_SINGLE_FRAME:
         m_fCurrentPercent = 1;
         m_bIsComplete = true;
         m_bIsPlaying = false;
-        movementEvent(m_pArmature, MOVEMENT_COMPLETE, m_sMovementID.c_str());
+        movementEvent(m_pArmature.get(), MOVEMENT_COMPLETE, m_sMovementID.c_str());
         updateMovementList();
         break;
     default:
         if (m_nPhaseFrames > 0)
             m_fCurrentFrame = std::fmod(m_fCurrentFrame, static_cast<float>(m_nPhaseFrames));
-        movementEvent(m_pArmature, MOVEMENT_LOOP_COMPLETE, m_sMovementID.c_str());
+        movementEvent(m_pArmature.get(), MOVEMENT_LOOP_COMPLETE, m_sMovementID.c_str());
         break;
     }
 }
@@ -387,6 +414,9 @@ void CCArmatureAnimation::setAnimationData(CCAnimationData* data)
 
 void CCArmatureAnimation::setUserObject(CCObject* userObject)
 {
+    if (userObject != m_pUserObject
+        && CCOwnershipWalk::closesRing(this, userObject, "CCArmatureAnimation::setUserObject"))
+        return;
     CC_SAFE_RETAIN(userObject);
     CC_SAFE_RELEASE(m_pUserObject);
     m_pUserObject = userObject;
@@ -394,6 +424,9 @@ void CCArmatureAnimation::setUserObject(CCObject* userObject)
 
 void CCArmatureAnimation::setScriptObjectDict(CCDictionary* dict)
 {
+    if (dict != m_pScriptObjectDict
+        && CCOwnershipWalk::closesRing(this, dict, "CCArmatureAnimation::setScriptObjectDict"))
+        return;
     CC_SAFE_RETAIN(dict);
     CC_SAFE_RELEASE(m_pScriptObjectDict);
     m_pScriptObjectDict = dict;

@@ -8,6 +8,7 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCObject.h"
+#include "cocoa/CCWeakRef.h"
 #include "extensions/Studio/Armature/animation/CCProcessBase.h"
 #include "extensions/Studio/EventSelector.h"
 
@@ -36,7 +37,7 @@ typedef void (CCObject::*SEL_FrameEventCallFunc)(CCBone*, const char*, int, int)
 /** A movement event waiting for delivery. */
 struct CCMovementEvent
 {
-    CCArmature* armature;
+    CCArmature* armature;  // weak: queued and sent in one update, which holds the armature
     MovementEventType movementType;
     /** The movement's name when the event was queued. */
     std::string movementID;
@@ -45,7 +46,8 @@ struct CCMovementEvent
 /** A frame event waiting for delivery; it holds its own copy of the key frame's text. */
 struct CCFrameEvent
 {
-    CCBone* bone;
+    /** Weak: an earlier event's callback may remove the bone; the event is then dropped. */
+    CCWeakRef<CCBone> bone;
     std::string frameEventName;
     int originFrameIndex;
     int currentFrameIndex;
@@ -62,6 +64,8 @@ public:
     CCArmatureAnimation();
     virtual ~CCArmatureAnimation();
 
+    /** The armature is not held: it reads null once the armature is gone. The animation an
+     *  armature plays refuses another armature (false, logged). */
     virtual bool init(CCArmature* armature);
     void update(float dt) override;
     void pause() override;
@@ -99,6 +103,8 @@ public:
     std::string getCurrentMovementID();
 
     virtual CCObject* getUserObject() { return m_pUserObject; }
+    /** Keeps the object (retained); one that owns this animation (its armature, say) is
+     *  refused and logged, as by the script-object setter. */
     virtual void setUserObject(CCObject* userObject);
     CCDictionary* getScriptObjectDict() { return m_pScriptObjectDict; }
     void setScriptObjectDict(CCDictionary* dict);
@@ -117,7 +123,7 @@ public:
     void frameEvent(CCBone* bone, const char* frameEventName, int originFrameIndex, int currentFrameIndex);
     bool isIgnoreFrameEvent() const { return m_bIgnoreFrameEvent; }
 
-    CCArmature* getArmature() const { return m_pArmature; }
+    CCArmature* getArmature() const;
 
 protected:
     // The armature takes the tween of a bone it removes out of the tween list.
@@ -127,12 +133,12 @@ protected:
     /** Plays the next entry of an active movement list. */
     void updateMovementList();
 
-    CCAnimationData* m_pAnimationData;
+    CCAnimationData* m_pAnimationData;  // owning
     float m_fSpeedScale;
-    CCMovementData* m_pMovementData;
-    CCArmature* m_pArmature;
+    CCWeakRef<CCMovementData> m_pMovementData;  // ends with animation data a script replaces
+    CCWeakRef<CCArmature> m_pArmature;
     std::string m_sMovementID;
-    CCArray* m_pTweenList;
+    CCArray* m_pTweenList;  // owning
     bool m_bIgnoreFrameEvent;
     std::queue<CCFrameEvent> m_tFrameEventQueue;
     std::queue<CCMovementEvent> m_tMovementEventQueue;
@@ -141,12 +147,12 @@ protected:
     bool m_bMovementListLooping;
     unsigned int m_uMovementListIndex;
     int m_nMovementListDurationTo;
-    CCObject* m_pUserObject;
-    CCDictionary* m_pScriptObjectDict;
+    CCObject* m_pUserObject;  // owning
+    CCDictionary* m_pScriptObjectDict;  // owning
     SEL_MovementEventCallFunc m_pMovementEventCallFunc;
     SEL_FrameEventCallFunc m_pFrameEventCallFunc;
-    CCObject* m_pMovementEventTarget;
-    CCObject* m_pFrameEventTarget;
+    CCObject* m_pMovementEventTarget;  // weak: a selector target, kept by whoever set it
+    CCObject* m_pFrameEventTarget;  // weak: a selector target, kept by whoever set it
 };
 
 NS_CC_EXT_END

@@ -82,6 +82,8 @@ void CCBatchNode::draw()
         }
     };
 
+    // Last frame's atlas may have gone since (an armature's atlas is not held).
+    m_pAtlas = nullptr;
     if (m_pChildren)
     {
         for (unsigned int i = 0; i < m_pChildren->count(); i++)

@@ -1,9 +1,16 @@
 #include "extensions/Studio/Armature/display/CCDecorativeDisplay.h"
+
+#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/ccCreateIfInit.h"
 
 NS_CC_EXT_BEGIN
 
 namespace {
+
+void listDecorativeOwned(CCDecorativeDisplay* display, CCOwnedObjects& owned) { owned.add(display->getDisplay()); }
+
+const bool s_decorativeOwnedListed = CCOwnershipWalk::addKind(&listDecorativeOwned);
+
 template <typename T>
 void retainAndStore(T*& field, T* value)
 {
@@ -38,6 +45,8 @@ bool CCDecorativeDisplay::init()
 
 void CCDecorativeDisplay::setDisplay(CCNode* display)
 {
+    if (display != m_pDisplay && CCOwnershipWalk::closesRing(this, display, "CCDecorativeDisplay::setDisplay"))
+        return;
     retainAndStore(m_pDisplay, display);
 }
 

@@ -1,5 +1,6 @@
 #include "extensions/Studio/Armature/display/CCDisplayManager.h"
 
+#include "base_nodes/CCOwnershipWalk.h"
 #include "extensions/Studio/Armature/CCArmature.h"
 #include "extensions/Studio/Armature/CCBone.h"
 #include "extensions/Studio/Armature/datas/CCArmatureDisplayData.h"
@@ -13,6 +14,19 @@
 #include "cocoa/ccCreateIfInit.h"
 
 NS_CC_EXT_BEGIN
+
+namespace {
+
+// A manager owns its decorative displays and the display it shows.
+void listDisplaysOwned(CCDisplayManager* manager, CCOwnedObjects& owned)
+{
+    owned.add(manager->getDecorativeDisplayList());
+    owned.add(manager->getDisplayRenderNode());
+}
+
+const bool s_displaysOwnedListed = CCOwnershipWalk::addKind(&listDisplaysOwned);
+
+}  // namespace
 
 CCDisplayManager* CCDisplayManager::create(CCBone* bone)
 {
@@ -39,6 +53,15 @@ CCDisplayManager::~CCDisplayManager()
 
 bool CCDisplayManager::init(CCBone* bone)
 {
+    // The manager a bone shows its displays with is that bone's for good.
+    CCBone* current = m_pBone.get();
+    if (current && current != bone && current->getDisplayManager() == this)
+    {
+        CCLog("lantern: CCDisplayManager::init: the manager shows the displays of bone \"%s\"; it is not made for "
+              "another",
+              current->getName().c_str());
+        return false;
+    }
     m_pBone = bone;
     initDisplayList(bone ? bone->getBoneData() : nullptr);
     return true;
@@ -56,7 +79,7 @@ void CCDisplayManager::initDisplayList(CCBoneData* boneData)
         CCDisplayData* displayData = dynamic_cast<CCDisplayData*>(boneData->displayDataList.objectAtIndex(i));
         CCDecorativeDisplay* decoDisplay = CCDecorativeDisplay::create();
         decoDisplay->setDisplayData(displayData);
-        CCDisplayFactory::createDisplay(m_pBone, decoDisplay);
+        CCDisplayFactory::createDisplay(m_pBone.get(), decoDisplay);
         m_pDecoDisplayList->addObject(decoDisplay);
     }
 }
@@ -83,7 +106,7 @@ bool CCDisplayManager::hasBone(const char* operation) const
 {
     if (!m_pBone)
         CCLog("lantern: CCDisplayManager::%s: the manager's bone is gone", operation);
-    return m_pBone != nullptr;
+    return m_pBone.get() != nullptr;
 }
 
 void CCDisplayManager::addDisplay(CCDisplayData* displayData, int index)
@@ -91,7 +114,7 @@ void CCDisplayManager::addDisplay(CCDisplayData* displayData, int index)
     if (!hasBone("addDisplay"))
         return;
     CCDecorativeDisplay* decoDisplay = displayForIndex(index);
-    CCDisplayFactory::addDisplay(m_pBone, decoDisplay, displayData);
+    CCDisplayFactory::addDisplay(m_pBone.get(), decoDisplay, displayData);
     if (index == m_nCurrentIndex)
     {
         m_nCurrentIndex = -1;
@@ -103,21 +126,18 @@ void CCDisplayManager::addDisplay(CCNode* display, int index)
 {
     if (!hasBone("addDisplay"))
         return;
-    if (CCBone::holds(display, m_pBone))
-    {
-        CCLog("lantern: CCDisplayManager::addDisplay: the display holds bone \"%s\"; it is not added",
-              m_pBone->getName().c_str());
+    if (CCOwnershipWalk::closesRing(this, display, "CCDisplayManager::addDisplay"))
         return;
-    }
+    CCBone* bone = m_pBone.get();
     CCDecorativeDisplay* decoDisplay = displayForIndex(index);
     CCDisplayData* displayData = nullptr;
     if (CCSkin* skin = dynamic_cast<CCSkin*>(display))
     {
-        skin->setBone(m_pBone);
+        skin->setBone(bone);
         CCSpriteDisplayData* spriteData = CCSpriteDisplayData::create();
         spriteData->displayName = skin->getDisplayName();
         displayData = spriteData;
-        CCDisplayFactory::initSpriteDisplay(m_pBone, decoDisplay, skin->getDisplayName().c_str(), skin);
+        CCDisplayFactory::initSpriteDisplay(bone, decoDisplay, skin->getDisplayName().c_str(), skin);
 
         // The skin keeps the placement of the display it replaces, or of the nearest earlier one.
         CCSpriteDisplayData* source = dynamic_cast<CCSpriteDisplayData*>(decoDisplay->getDisplayData());
@@ -142,15 +162,15 @@ void CCDisplayManager::addDisplay(CCNode* display, int index)
     {
         displayData = CCParticleDisplayData::create();
         display->removeFromParent();
-        if (m_pBone->getArmature())
-            display->setParent(m_pBone->getArmature());
+        if (bone->getArmature())
+            display->setParent(bone->getArmature());
     }
     else if (CCArmature* armature = dynamic_cast<CCArmature*>(display))
     {
         CCArmatureDisplayData* armatureData = CCArmatureDisplayData::create();
         armatureData->displayName = armature->getName();
         displayData = armatureData;
-        armature->setParentBone(m_pBone);
+        armature->setParentBone(bone);
     }
     else
     {
@@ -202,6 +222,7 @@ void CCDisplayManager::setCurrentDecorativeDisplay(CCDecorativeDisplay* decoDisp
 {
     if (!hasBone("setCurrentDecorativeDisplay"))
         return;
+    CCBone* bone = m_pBone.get();
     if (m_pCurrentDecoDisplay && m_pCurrentDecoDisplay->getColliderDetector())
         m_pCurrentDecoDisplay->getColliderDetector()->setActive(false);
 
@@ -213,7 +234,7 @@ void CCDisplayManager::setCurrentDecorativeDisplay(CCDecorativeDisplay* decoDisp
     if (m_pDisplayRenderNode)
     {
         if (dynamic_cast<CCArmature*>(m_pDisplayRenderNode))
-            m_pBone->setChildArmature(nullptr);
+            bone->setChildArmature(nullptr);
         m_pDisplayRenderNode->removeFromParentAndCleanup(true);
         m_pDisplayRenderNode->release();
     }
@@ -226,15 +247,15 @@ void CCDisplayManager::setCurrentDecorativeDisplay(CCDecorativeDisplay* decoDisp
     }
     if (CCArmature* armature = dynamic_cast<CCArmature*>(m_pDisplayRenderNode))
     {
-        m_pBone->setChildArmature(armature);
-        armature->setParentBone(m_pBone);
+        bone->setChildArmature(armature);
+        armature->setParentBone(bone);
     }
     else if (CCParticleSystemQuad* particle = dynamic_cast<CCParticleSystemQuad*>(m_pDisplayRenderNode))
     {
         particle->resetSystem();
     }
-    m_pDisplayRenderNode->setColor(m_pBone->getDisplayedColor());
-    m_pDisplayRenderNode->setOpacity(m_pBone->getDisplayedOpacity());
+    m_pDisplayRenderNode->setColor(bone->getDisplayedColor());
+    m_pDisplayRenderNode->setOpacity(bone->getDisplayedOpacity());
     m_pDisplayRenderNode->retain();
     m_pDisplayRenderNode->setVisible(m_bVisible);
     CCDisplayData* data = m_pCurrentDecoDisplay->getDisplayData();

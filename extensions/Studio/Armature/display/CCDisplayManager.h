@@ -3,6 +3,7 @@
 
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
+#include "cocoa/CCWeakRef.h"
 #include "extensions/Studio/Armature/datas/CCBoneData.h"
 #include "extensions/Studio/Armature/display/CCDecorativeDisplay.h"
 
@@ -19,6 +20,9 @@ public:
     CCDisplayManager();
     virtual ~CCDisplayManager();
 
+    /** The bone is not held: it reads null once the bone is gone, and the operations that
+     *  need it log and do nothing. A manager a bone shows its displays with refuses another
+     *  bone (false, logged). */
     bool init(CCBone* bone);
 
     virtual void initDisplayList(CCBoneData* boneData);
@@ -61,14 +65,14 @@ private:
     /** The decorative display to fill for index: the one there, or a new one at the end. */
     CCDecorativeDisplay* displayForIndex(int index);
 
-    CCArray* m_pDecoDisplayList;
-    CCNode* m_pDisplayRenderNode;
+    CCArray* m_pDecoDisplayList;  // owning
+    CCNode* m_pDisplayRenderNode;  // owning
     DisplayType m_eDisplayType;
-    CCDecorativeDisplay* m_pCurrentDecoDisplay;
+    CCDecorativeDisplay* m_pCurrentDecoDisplay;  // back-pointer: cleared by CCDisplayManager::removeDisplay
     int m_nCurrentIndex;
     bool m_bForceChangeDisplay;
     bool m_bVisible;
-    CCBone* m_pBone;
+    CCWeakRef<CCBone> m_pBone;
 };
 
 NS_CC_EXT_END

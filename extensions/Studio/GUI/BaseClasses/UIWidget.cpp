@@ -215,26 +215,17 @@ void Widget::removeAllChildrenWithCleanup(bool cleanup)
     detachAll(_widgetChildren, cleanup);
 }
 
-bool Widget::isSelfOrAncestor(const CCNode* node)
-{
-    for (CCNode* n = this; n; n = n->getParent())
-    {
-        if (n == node)
-            return true;
-    }
-    return false;
-}
-
 void Widget::attach(CCNode* node, int zOrder, int tag, CCArray* list)
 {
-    // A node with a parent, or this widget or an ancestor, is refused by the node tree (which
-    // reports it); it must not join the list, where it would be owned with no way out.
-    if (!list || node->getParent() || isSelfOrAncestor(node))
+    // A node with a parent is refused by the node tree (which reports it); it must not join the
+    // list, where it would be owned with no way out.
+    if (!list || node->getParent())
     {
         CCNode::addChild(node, zOrder, tag);
         return;
     }
-    // Listed before the tree takes it: an enter handler that removes it finds it listed.
+    // Listed before the tree takes it: an enter handler that removes it finds it listed. One
+    // the tree refuses (it owns this widget, or the tree would be too deep) leaves the list.
     list->addObject(node);
     CCNode::addChild(node, zOrder, tag);
     if (node->getParent() != this)

@@ -245,10 +245,6 @@ public:
     void didNotSelectSelf();
 
 protected:
-    /** Whether the node is this widget or one of its ancestors: one the node tree refuses as
-     *  a child, and one a view must not keep (it would own itself). */
-    bool isSelfOrAncestor(const CCNode* node);
-
     // Event delivery, for the kinds that override the touch handlers.
     void pushDownEvent();
     void moveEvent();
@@ -263,7 +259,7 @@ protected:
     CCPoint _touchStartPos;
     CCPoint _touchMovePos;
     CCPoint _touchEndPos;
-    CCObject* _touchEventListener;
+    CCObject* _touchEventListener;  // weak: a selector target, kept by whoever set it
     SEL_TouchEvent _touchEventSelector;
     std::string _name;
     WidgetType _widgetType;
@@ -278,14 +274,14 @@ protected:
     bool _widgetChildrenOrderDirty;
     /** The last touch began inside the widget; read by the touch group. */
     bool _hitByTouch;
-    CCArray* _widgetChildren;
-    CCDictionary* _layoutParameters;
-    CCArray* _nodes;
+    CCArray* _widgetChildren;  // owning
+    CCDictionary* _layoutParameters;  // owning
+    CCArray* _nodes;  // owning
     ccColor3B _color;
     uint8_t _opacity;
     bool _flipX;
     bool _flipY;
-    CCDictionary* _scriptObjectDict;
+    CCDictionary* _scriptObjectDict;  // owning
 
 private:
     void deliverTouchEvent(TouchEventType type);

@@ -1,5 +1,6 @@
 #include "extensions/Studio/GUI/UIWidgets/UIRichElementCustomNode.h"
 
+#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/ccCreateIfInit.h"
 
 namespace lantern {
@@ -18,6 +19,9 @@ RichElementCustomNode* RichElementCustomNode::create(int tag, const ccColor3B& c
 
 bool RichElementCustomNode::init(int tag, const ccColor3B& color, uint8_t opacity, CCNode* customNode)
 {
+    if (customNode != _elementCustomNode
+        && CCOwnershipWalk::closesRing(this, customNode, "RichElementCustomNode::init"))
+        return false;
     if (!RichElement::init(tag, color, opacity))
         return false;
     CC_SAFE_RETAIN(customNode);

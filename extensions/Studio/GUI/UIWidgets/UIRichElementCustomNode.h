@@ -14,12 +14,14 @@ public:
     RichElementCustomNode();
     virtual ~RichElementCustomNode();
     static RichElementCustomNode* create(int tag, const ccColor3B& color, uint8_t opacity, CCNode* customNode);
-    /** Holds (retains) the node. */
+    /** Holds (retains) the node; one that owns this element is refused (false, logged). */
     virtual bool init(int tag, const ccColor3B& color, uint8_t opacity, CCNode* customNode);
     using RichElement::init;
 
+    CCNode* getCustomNode() const { return _elementCustomNode; }
+
 protected:
-    CCNode* _elementCustomNode;
+    CCNode* _elementCustomNode;  // owning
 
     friend class RichText;
 };

@@ -1,7 +1,9 @@
 #include "extensions/Studio/GUI/UIWidgets/UIRichText.h"
 
 #include <algorithm>
+#include <string>
 
+#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "extensions/Studio/GUI/UIWidgets/UIRendererFit.h"
@@ -58,12 +60,19 @@ void RichText::initRenderer()
 
 bool RichText::acceptsElement(RichElement* element, const char* operation)
 {
-    RichElementCustomNode* custom = dynamic_cast<RichElementCustomNode*>(element);
-    if (!custom || !custom->_elementCustomNode || !isSelfOrAncestor(custom->_elementCustomNode))
-        return true;
-    CCLog("RichText::%s: refused an element that shows the rich text itself or a node above it", operation);
-    return false;
+    return !CCOwnershipWalk::closesRing(this, element, ("RichText::" + std::string(operation)).c_str());
 }
+
+void RichText::listOwned(RichText* text, CCOwnedObjects& owned) { owned.add(text->_elements); }
+
+namespace {
+
+void listCustomNodeOwned(RichElementCustomNode* element, CCOwnedObjects& owned) { owned.add(element->getCustomNode()); }
+
+const bool s_richTextOwnedListed =
+    CCOwnershipWalk::addKind(&RichText::listOwned) && CCOwnershipWalk::addKind(&listCustomNodeOwned);
+
+}  // namespace
 
 void RichText::insertElement(RichElement* element, int index)
 {

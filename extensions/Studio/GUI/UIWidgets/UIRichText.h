@@ -8,6 +8,7 @@
 #include "extensions/Studio/GUI/UIWidgets/UIRichElement.h"
 
 namespace lantern {
+class CCOwnedObjects;
 namespace ui {
 
 /**
@@ -53,18 +54,22 @@ protected:
     void formarRenderers();
 
     bool _formatDirty;
-    CCArray* _elements;
+    CCArray* _elements;  // owning
     /** The lines being built, during formatting only; each array holds its renderers. */
     std::vector<CCArray*> _lineRenderers;
     float _lineSpaceLeft;
     float _verticalSpace;
-    CCNode* _renderersContainer;
+    CCNode* _renderersContainer;  // weak: a renderer child (removeChild refuses it)
 
 private:
     void clearLines();
-    /** False, with a log line, for a custom element showing this rich text or a node above it:
-     *  the node tree refuses that node, and the element list would own the rich text. */
+    /** False, with a log line, for an element that owns this rich text (a custom element
+     *  showing it or a node above it): the element list would close a ring. */
     bool acceptsElement(RichElement* element, const char* operation);
+
+public:
+    /** The elements: what the rich text owns beside its node children (CCOwnershipWalk). */
+    static void listOwned(RichText* text, CCOwnedObjects& owned);
 };
 
 }  // namespace ui

@@ -191,7 +191,11 @@ TEST_F(ScrollViewTest, AContainerThatWouldLoopOrHasAnotherParentIsRefused)
     {
         StdoutCapture out;
         view->setContainer(refused);
-        EXPECT_NE(out.finish().find("cannot be its container; the container stays"), std::string::npos);
+        const std::string log = out.finish();
+        EXPECT_TRUE(log.find("CCScrollView::setContainer: refused, it would close a ring of owning references") !=
+                        std::string::npos ||
+                    log.find("has another parent cannot be its container; the container stays") != std::string::npos)
+            << log;
         EXPECT_EQ(container, view->getContainer());
     }
     EXPECT_EQ(holder, elsewhere->getParent());

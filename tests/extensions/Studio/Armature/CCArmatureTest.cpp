@@ -7,10 +7,13 @@
 #include "cocoa/CCString.h"
 
 #include <initializer_list>
+#include <vector>
 #include "extensions/Studio/Armature/animation/CCTween.h"
 #include "extensions/Studio/Armature/display/CCBatchNode.h"
 #include "extensions/Studio/Armature/display/CCDisplayManager.h"
 #include "extensions/Studio/Armature/display/CCSkin.h"
+#include "sprite_nodes/CCSprite.h"
+#include "textures/CCTextureAtlas.h"
 #include "support/TestHelpers.h"
 
 using namespace lantern;
@@ -305,6 +308,104 @@ TEST_F(ArmatureTest, AnimationAndDisplayManagerAreKeptWhenGiven)
     body->changeDisplayWithIndex(0, true);
     armature->release();
     other->release();
+}
+
+// An animation or a display manager a script makes for an armature or bone reads null once that
+// armature or bone is gone; the animation an armature plays, and the manager a bone shows its
+// displays with, refuse another one. An atlas given to an armature is not held either.
+TEST_F(ArmatureTest, BackPointersAScriptSetsReadNullOnceTheirObjectIsGone)
+{
+    registerArmature("hero", {{"body", "", 0, 0, {"a.png"}}});
+    CCArmature* hero = CCArmature::create("hero");
+    hero->retain();
+    CCArmature* other = CCArmature::create("hero");
+    other->retain();
+    CCArmatureAnimation* loose = CCArmatureAnimation::create(other);
+    CCDisplayManager* displays = CCDisplayManager::create(other->getBone("body"));
+    loose->retain();
+    displays->retain();
+    CCTextureAtlas* atlas = CCTextureAtlas::createWithTexture(red, 4);
+    atlas->retain();
+    hero->setTextureAtlas(atlas);
+
+    lantern::test::StdoutCapture out;
+    EXPECT_FALSE(hero->getAnimation()->init(other));
+    EXPECT_EQ(hero->getAnimation()->getArmature(), hero);
+    EXPECT_FALSE(hero->getBone("body")->getDisplayManager()->init(other->getBone("body")));
+    const std::string refusals = out.finish();
+    EXPECT_NE(refusals.find("CCArmatureAnimation::init: the animation plays armature \"hero\"; it is not made for "
+                            "another"),
+              std::string::npos)
+        << refusals;
+    EXPECT_NE(refusals.find("CCDisplayManager::init: the manager shows the displays of bone \"body\""),
+              std::string::npos)
+        << refusals;
+
+    other->release();
+    atlas->release();
+    CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
+    EXPECT_EQ(loose->getArmature(), nullptr);
+    EXPECT_EQ(hero->getTextureAtlas(), nullptr);
+    lantern::test::StdoutCapture gone;
+    loose->setSpeedScale(2);
+    loose->update(0.1f);
+    displays->addDisplay(CCNode::create(), 0);
+    displays->changeDisplayWithIndex(0, true);
+    EXPECT_NE(gone.finish().find("the manager's bone is gone"), std::string::npos);
+    hero->draw();
+    loose->release();
+    displays->release();
+    hero->release();
+}
+
+// A bone's children are its child bones: addChild takes a bone as one and refuses any other node,
+// which a bone shows with addDisplay.
+TEST_F(ArmatureTest, ABoneTakesOnlyBonesAsChildren)
+{
+    registerArmature("hero", {{"body", "", 0, 0, {"a.png"}}});
+    CCArmature* hero = CCArmature::create("hero");
+    CCBone* body = hero->getBone("body");
+    CCSprite* sword = CCSprite::create();
+    lantern::test::StdoutCapture out;
+    body->addChild(sword);
+    EXPECT_NE(out.finish().find("CCBone::addChild: bone \"body\" takes child bones only; addDisplay shows a node "
+                                "on a bone"),
+              std::string::npos);
+    EXPECT_EQ(sword->getParent(), nullptr);
+    EXPECT_EQ(body->getChildrenCount(), 0u);
+    CCBone* hand = CCBone::create("hand");
+    body->addChild(hand, 3, 7);
+    EXPECT_EQ(hand->getParentBone(), body);
+    EXPECT_EQ(hand->getParent(), nullptr);
+    body->addDisplay(sword, 1);
+    body->changeDisplayWithIndex(1, true);
+    hero->update(0.1f);
+    EXPECT_EQ(body->getDisplayRenderNode(), sword);
+}
+
+// Armatures a script nests as displays, each shown by a bone of the one before, are updated and
+// drawn down to the nesting bound; the deeper ones are left out rather than taking the stack.
+TEST_F(ArmatureTest, ArmaturesNestedByAScriptStopAtTheNestingBound)
+{
+    registerArmature("hero", {{"body", "", 0, 0, {"a.png"}}});
+    const int levels = CCArmature::kMaxNestingDepth + 8;
+    std::vector<CCArmature*> nested;
+    for (int i = 0; i < levels; i++)
+    {
+        nested.push_back(CCArmature::create("hero"));
+        if (i > 0)
+        {
+            CCBone* body = nested[i - 1]->getBone("body");
+            body->addDisplay(nested[i], 1);
+            body->changeDisplayWithIndex(1, true);
+        }
+    }
+    lantern::test::StdoutCapture out;
+    nested[0]->update(0.1f);
+    nested[0]->draw();
+    out.finish();
+    EXPECT_FALSE(nested[CCArmature::kMaxNestingDepth - 1]->getArmatureTransformDirty());
+    EXPECT_TRUE(nested[CCArmature::kMaxNestingDepth]->getArmatureTransformDirty());
 }
 
 TEST_F(ArmatureTest, ChildArmaturesShareTheOutermostAtlas)

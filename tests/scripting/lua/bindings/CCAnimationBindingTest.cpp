@@ -68,7 +68,10 @@ TEST_F(CCAnimationBindingTest, FramesAddedAndSettings)
         {"a:addSpriteFrameWithTexture(tex, CCRectMake(4, 4, 4, 4)); "
          "return a:getTotalDelayUnits(), rect(a:getFrames():lastObject():getSpriteFrame():getRect())",
          "3,4,4,4,4"},
-        {"a:getFrames() == a:getFrames()", "true"},
+        // A copy of the frames: writes to it leave the animation as it is.
+        {"local f = a:getFrames(); f:removeAllObjects(); f:addObject(CCNode:create()); "
+         "return a:getFrames() == f, a:getFrames():count()",
+         "false,3"},
         {"a:setDelayPerUnit(0.5); return a:getDelayPerUnit(), a:getDuration()", "0.5,1.5"},
         {"a:setRestoreOriginalFrame(true); return a:getRestoreOriginalFrame()", "true"},
         {"a:setLoops(4.9); return a:getLoops()", "4"},

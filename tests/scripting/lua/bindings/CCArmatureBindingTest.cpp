@@ -125,6 +125,34 @@ TEST_F(CCArmatureBindingTest, DeleteAndNilNames)
     expectBodies(std::begin(cases), std::end(cases));
 }
 
+// The bone dictionary and a bone's display list come to the script as copies: a node written
+// into them, or an element taken out, leaves the armature as it is. A script's rings through the
+// armature's animation, a display or a bone's children are refused.
+TEST_F(CCArmatureBindingTest, ListsAreCopiesAndRingsAreRefused)
+{
+    run("hero = CCArmature:create('hero') hero:retain()");
+    const Case cases[] = {
+        {"local d = hero:getBoneDic() d:setObject(CCNode:create(), 'x') d:removeObjectForKey('body') "
+         "return hero:getBoneDic():count(), hero:getBone('x'), hero:getBone('body'):getName()",
+         "2,nil,body"},
+        {"local dm = hero:getBone('body'):getDisplayManager() local l = dm:getDecorativeDisplayList() "
+         "l:removeAllObjects() l:addObject(CCNode:create()) return dm:getDecorativeDisplayList():count()",
+         "1"},
+        {"hero:getAnimation():setUserObject(hero) return hero:getAnimation():getUserObject()", "nil"},
+        {"local n = CCNode:create() local bone = hero:getBone('arm') n:setUserObject(bone) bone:addDisplay(n, 0) "
+         "return bone:getDisplayManager():getDecorativeDisplayList():count()",
+         "1"},
+        {"local other = CCArmature:create('hero') return hero:getAnimation():init(other), "
+         "hero:getAnimation():getCurrentMovementID()",
+         "false,"},
+        {"local s = CCSprite:create() hero:getBone('arm'):addChild(s) return s:getParent(), "
+         "hero:getBone('arm'):getChildrenCount()",
+         "nil,0"},
+    };
+    expectBodies(std::begin(cases), std::end(cases));
+    run("hero:update(0.1) hero:release()");
+}
+
 // A skin's data comes back as a view of the record the skin stores, which goes with the skin.
 TEST_F(CCArmatureBindingTest, SkinDataIsAViewOfTheSkin)
 {

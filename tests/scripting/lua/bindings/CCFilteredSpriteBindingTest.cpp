@@ -108,6 +108,11 @@ TEST_F(CCFilteredSpriteBindingTest, FiltersOnBothSpriteKinds)
          "return luab.type(multi:getFilter(1)), multi:getFilter(2), multi:getFilter(-1), multi:getFilters():count(), "
          "luab.type(multi:getFilter()) end)()",
          "CCGrayFilter,nil,nil,2,CCBrightnessFilter"},
+        // The sprite keeps a copy of the array it is given and hands out a copy of its own.
+        {"(function() local a = CCArray:create(); a:addObject(CCGrayFilter:create()); multi:setFilters(a); "
+         "a:addObject(CCNode:create()); multi:getFilters():addObject(CCNode:create()); "
+         "return multi:getFilters():count(), luab.type(multi:getFilter()) end)()",
+         "1,CCGrayFilter"},
         {"one:setFilters(CCArray:create())", asserted("setFilters on CCFilteredSpriteWithOne is forbidden!")},
         {"multi:setFilter(CCGrayFilter:create())", asserted("setFilter on CCFilteredSpriteWithMulti is forbidden!")},
         {"one:setFilter(nil)", argError("setFilter", 2, "nil", "CCFilter")},

@@ -51,6 +51,10 @@ TEST_F(CCPhysicsWorldBindingTest, WorldsAndTheirBodies)
         {"(function() local n = CCNode:create(); other:bind(n); world:removeBody(other, false) "
          "return rawequal(other:getNode(), n) end)()",
          "true"},
+        // A copy of the bodies: writes to it leave the world as it is.
+        {"(function() local all = world:getAllBodies(); all:removeAllObjects(); all:addObject(CCNode:create())\n"
+         "  return world:getAllBodies():count() end)()",
+         "4"},
         {"(function() world:removeAllBodies(); return world:getAllBodies():count() end)()", "0"},
     };
     expectCases(std::begin(cases), std::end(cases));

@@ -87,6 +87,11 @@ TEST_F(CCTMXTiledMapBindingTest, MapsAnswerTheirLayersGroupsAndProperties)
         {"map:objectGroupNamed('items'):objectNamed('key'):valueForKey('x'):getCString(), "
          "map:objectGroupNamed('items'):objectNamed('door'), map:objectGroupNamed('items'):getObjects():count()",
          "8,nil,1"},
+        // The lists of groups and objects are copies; the properties are the map's own (below).
+        {"(function() map:getObjectGroups():addObject(CCNode:create())\n"
+         "  map:objectGroupNamed('items'):getObjects():removeAllObjects()\n"
+         "  return map:getObjectGroups():count(), map:objectGroupNamed('items'):getObjects():count() end)()",
+         "1,1"},
         {"walls:getTileSet().m_sName == nil, luab.type(walls:getTileSet()), walls:getLayerOrientation()",
          "true,CCTMXTilesetInfo,0"},
         {"map:layerNamed('')", assertion("Invalid layer name!")},

@@ -1,5 +1,8 @@
 #include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIListView.h"
 
+#include <string>
+
+#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCObjectHold.h"
 #include "cocoa/ccCreateIfInit.h"
@@ -53,15 +56,21 @@ bool ListView::init()
 
 // ---- items
 
+namespace {
+
+// The item model is kept beside the items, which are children of the inner container.
+void listListViewOwned(ListView* view, CCOwnedObjects& owned) { owned.add(view->getItemModel()); }
+
+const bool s_listViewOwnedListed = CCOwnershipWalk::addKind(&listListViewOwned);
+
+}  // namespace
+
 void ListView::setItemModel(Widget* model)
 {
     if (!model)
         return;
-    if (isSelfOrAncestor(model))
-    {
-        CCLog("ListView::setItemModel: refused the view itself or a widget above it as its item model");
+    if (model == _itemModel || CCOwnershipWalk::closesRing(this, model, "ListView::setItemModel"))
         return;
-    }
     model->retain();
     if (_itemModel)
         _itemModel->release();
@@ -80,11 +89,8 @@ bool ListView::acceptsItem(Widget* item, int index, const char* operation)
         CCLog("ListView::%s: refused an item that already has a parent", operation);
         return false;
     }
-    if (isSelfOrAncestor(item))
-    {
-        CCLog("ListView::%s: refused the view itself or a widget above it as an item", operation);
+    if (CCOwnershipWalk::closesRing(this, item, ("ListView::" + std::string(operation)).c_str()))
         return false;
-    }
     if (index < 0 || index > static_cast<int>(_items->count()))
     {
         CCLog("ListView::%s: refused index %d of a list of %u items", operation, index, _items->count());

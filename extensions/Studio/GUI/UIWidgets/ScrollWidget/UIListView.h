@@ -42,9 +42,10 @@ public:
     static CCObject* createInstance();
     virtual bool init() override;
 
-    /** The widget the default items clone; null is ignored, the view itself or a widget above
-     *  it refused with a log line (it would own itself). */
+    /** The widget the default items clone; null is ignored, the view itself or a widget that
+     *  owns it (one above it) refused with a log line. */
     void setItemModel(Widget* model);
+    Widget* getItemModel() const { return _itemModel; }
     void pushBackDefaultItem();
     void insertDefaultItem(int index);
     /** An item must be a widget without a parent, and an index at most the item count; anything
@@ -93,14 +94,14 @@ protected:
     bool acceptsItem(Widget* item, int index, const char* operation);
     void insertItem(Widget* item, int index);
 
-    Widget* _itemModel;
+    Widget* _itemModel;  // owning
     ListViewGravity _gravity;
     float _itemsMargin;
-    CCObject* _listViewEventListener;
+    CCObject* _listViewEventListener;  // weak: a selector target, kept by whoever set it
     SEL_ListViewEvent _listViewEventSelector;
     int _curSelectedIndex;
     bool _refreshViewDirty;
-    CCArray* _items;
+    CCArray* _items;  // owning
 };
 
 }  // namespace ui

@@ -1,7 +1,9 @@
 #include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIPageView.h"
 
 #include <cmath>
+#include <string>
 
+#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCObjectHold.h"
 #include "cocoa/ccCreateIfInit.h"
@@ -72,11 +74,8 @@ void PageView::addWidgetToPage(Widget* widget, int pageIdx, bool forceCreate)
 {
     if (!widget || pageIdx < 0)
         return;
-    if (isSelfOrAncestor(widget))
-    {
-        CCLog("PageView::addWidgetToPage: refused the view itself or a widget above it");
+    if (CCOwnershipWalk::closesRing(this, widget, "PageView::addWidgetToPage"))
         return;
-    }
     const int pageCount = static_cast<int>(_pages->count());
     if (pageIdx < pageCount)
     {
@@ -108,11 +107,8 @@ bool PageView::acceptsPage(Layout* page, const char* operation)
         CCLog("PageView::%s: refused a page that already has a parent", operation);
         return false;
     }
-    if (isSelfOrAncestor(page))
-    {
-        CCLog("PageView::%s: refused the view itself or a widget above it as a page", operation);
+    if (CCOwnershipWalk::closesRing(this, page, ("PageView::" + std::string(operation)).c_str()))
         return false;
-    }
     return true;
 }
 

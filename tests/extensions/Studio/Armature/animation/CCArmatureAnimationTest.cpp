@@ -213,6 +213,20 @@ TEST_F(ArmatureAnimationTest, CallbacksMayRemoveTheArmatureOrItsData)
     EXPECT_EQ((Events{"b", "c", "COMPLETE events"}), recorder.take());
 }
 
+// The movement played goes with animation data a script replaces once nothing else holds it
+// (here at the frame's end): the calls that read the movement then find none.
+TEST_F(ArmatureAnimationTest, TheMovementPlayedEndsWithTheDataAScriptReplaces)
+{
+    animation->play("walk");
+    manager()->removeArmatureFileInfo(path.c_str());
+    animation->setAnimationData(CCAnimationData::create());
+    CCPoolManager::sharedPoolManager()->pop();
+    animation->setSpeedScale(2);
+    EXPECT_FLOAT_EQ(2, animation->getProcessScale());
+    animation->gotoAndPlay(1);
+    step(armature, 2);
+}
+
 TEST_F(ArmatureAnimationTest, BoneRemovedDuringAMovementIsNoLongerStepped)
 {
     animation->play("walk");

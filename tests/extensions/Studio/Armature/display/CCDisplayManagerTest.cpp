@@ -196,14 +196,14 @@ TEST_F(DisplayManagerTest, WhatWouldCloseARingIsRefused)
         const unsigned count = c.bone->getDisplayManager()->getDecorativeDisplayList()->count();
         lantern::test::StdoutCapture out;
         c.bone->addDisplay(c.display, 0);
-        EXPECT_NE(out.finish().find("the display holds bone"), std::string::npos);
+        EXPECT_NE(out.finish().find("CCDisplayManager::addDisplay: refused, it would close a ring of owning references"), std::string::npos);
         EXPECT_EQ(c.display->retainCount(), held);
         EXPECT_EQ(c.bone->getDisplayManager()->getDecorativeDisplayList()->count(), count);
     }
     const unsigned held = armature->retainCount();
     lantern::test::StdoutCapture out;
     hand->setChildArmature(armature);
-    EXPECT_NE(out.finish().find("the armature holds bone"), std::string::npos);
+    EXPECT_NE(out.finish().find("CCBone::setChildArmature: refused, it would close a ring of owning references"), std::string::npos);
     EXPECT_EQ(armature->retainCount(), held);
     EXPECT_EQ(hand->getChildArmature(), nullptr);
     // Nor may an armature be shown by a bone it holds: the parent bones would come back to it.
@@ -211,7 +211,7 @@ TEST_F(DisplayManagerTest, WhatWouldCloseARingIsRefused)
     {
         lantern::test::StdoutCapture refused;
         armature->setParentBone(bone);
-        EXPECT_NE(refused.finish().find("holds bone"), std::string::npos) << bone->getName();
+        EXPECT_NE(refused.finish().find("owns bone"), std::string::npos) << bone->getName();
         EXPECT_EQ(armature->getParentBone(), nullptr) << bone->getName();
     }
 
@@ -225,14 +225,14 @@ TEST_F(DisplayManagerTest, WhatWouldCloseARingIsRefused)
     {
         lantern::test::StdoutCapture refused;
         shield->addBone(strap, "");
-        EXPECT_NE(refused.finish().find("bone \"strap\" holds armature"), std::string::npos);
+        EXPECT_NE(refused.finish().find("CCArmature::addBone: refused, it would close a ring of owning references"), std::string::npos);
         EXPECT_EQ(shield->getBone("strap"), nullptr);
         EXPECT_EQ(strap->getArmature(), nullptr);
     }
     {
         lantern::test::StdoutCapture refused;
         EXPECT_FALSE(buckle->addChildBone(strap));
-        EXPECT_NE(refused.finish().find("bone strap holds buckle"), std::string::npos);
+        EXPECT_NE(refused.finish().find("CCBone::addChildBone: refused, it would close a ring of owning references"), std::string::npos);
         EXPECT_EQ(strap->getParentBone(), nullptr);
     }
     CCBone* unnamed = CCBone::create();

@@ -12,6 +12,8 @@
 #include "extensions/Studio/Armature/utils/CCArmatureDataManager.h"
 #include "extensions/Studio/Armature/utils/CCDataReaderHelper.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
+#include "support/OwnedThread.h"
+#include "support/ShutdownRegistry.h"
 #include "support/DirectorFixture.h"
 #include "tests/extensions/Studio/Armature/utils/ArmatureFixtures.h"
 #include "tests/extensions/Studio/GUI/UIWidgets/WhiteImage.h"
@@ -76,6 +78,11 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_late;
     }
+    size_t reads()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_seen.size();
+    }
     bool waitForReads(size_t n)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -113,6 +120,17 @@ protected:
     {
         dir.write(stem + ".plist", kSheet);
         ASSERT_TRUE(writeWhitePng(dir.file(stem + ".png"), 8, 8));
+    }
+    // A new director after the test ended the fixture's, as the fixture's tear-down expects.
+    void restartDirector()
+    {
+        director = CCDirector::sharedDirector();
+        director->setFrameClock(&clock);
+        delete view;
+        view = new CCEGLView();
+        view->setSurface(gl.surface());
+        director->setOpenGLView(view);
+        CCFileUtils::sharedFileUtils()->addSearchPath((dir.path() + "/").c_str());
     }
     // Frames until `done` holds (at most a few seconds of real time), counting them.
     void runFramesUntil(Progress& p, const std::function<bool()>& done)
@@ -243,8 +261,9 @@ TEST_F(ArmatureDataManagerTest, PurgeAndStopJoinTheLoadingThread)
     EXPECT_NE(nullptr, manager()->getArmatureData("e"));
 }
 
-// The director's end while a file is being read: the loader ends before the file utilities it
-// reads through go (it crashed on them once), and the next director loads again.
+// The director's end while a file is being read: the loader ends after that file, before the
+// file utilities it reads through go (it crashed on them once); the request not yet read is
+// dropped, and the next director loads it again.
 TEST_F(ArmatureDataManagerTest, TheDirectorsEndWaitsForTheLoaderBeforeTheFileUtilities)
 {
     const std::string a = dir.write("a.json", R"({"armature_data":[{"name":"a"}]})");
@@ -264,22 +283,108 @@ TEST_F(ArmatureDataManagerTest, TheDirectorsEndWaitsForTheLoaderBeforeTheFileUti
     director->mainLoop();
     ended = true;
     opener.join();
-    // Both reads, the second one after the first file was read, came before the end returned.
-    EXPECT_TRUE(gate.waitForReads(2));
+    EXPECT_EQ(1u, gate.reads()) << "the loader read the dropped request";
     EXPECT_FALSE(gate.sawLateRead()) << "the loader read a file after the director's end";
     EXPECT_TRUE(p.values.empty()) << "nothing is delivered past the end";
+    EXPECT_EQ(1u, p.retainCount());
 
-    director = CCDirector::sharedDirector();
-    director->setFrameClock(&clock);
-    delete view;
-    view = new CCEGLView();
-    view->setSurface(gl.surface());
-    director->setOpenGLView(view);
-    CCFileUtils::sharedFileUtils()->addSearchPath((dir.path() + "/").c_str());
+    restartDirector();
     const std::string c = dir.write("c.json", R"({"armature_data":[{"name":"c"}]})");
+    manager()->addArmatureFileInfoAsync(b.c_str(), &p, schedule_selector(Progress::report));
     manager()->addArmatureFileInfoAsync(c.c_str(), &p, schedule_selector(Progress::report));
-    runFramesUntil(p, [&] { return p.values.size() == 1; });
+    runFramesUntil(p, [&] { return p.values.size() == 2; });
+    EXPECT_NE(nullptr, manager()->getArmatureData("b"));
     EXPECT_NE(nullptr, manager()->getArmatureData("c"));
+}
+
+// Sixty queued files that take a tenth of a second each to read, more than the shutdown limit
+// in all: the director's end drops the queue under the lock, releasing its targets, and the
+// loader ends after the file it reads instead of being left running.
+TEST_F(ArmatureDataManagerTest, TheDirectorsEndDropsAQueueLongerThanTheShutdownLimit)
+{
+    const int kFiles = 60;
+    ASSERT_GT(kFiles * 0.1, ShutdownRegistry::kWorkerLimit);
+    std::vector<std::string> files;
+    for (int i = 0; i < kFiles; ++i)
+    {
+        const std::string name = "f" + std::to_string(i);
+        files.push_back(dir.write(name + ".json", R"({"armature_data":[{"name":")" + name + R"("}]})"));
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    int reads = 0;
+    CCDataReaderHelper::setFileReadHook([&](const std::string&) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++reads;
+        }
+        changed.notify_all();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+    Progress p;
+    for (const std::string& file : files)
+        manager()->addArmatureFileInfoAsync(file.c_str(), &p, schedule_selector(Progress::report));
+    EXPECT_EQ(1u + kFiles, p.retainCount());
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return reads > 0; }));
+    }
+    StdoutCapture out;
+    director->end();
+    director->mainLoop();
+    const std::string log = out.finish();
+    CCDataReaderHelper::setFileReadHook(nullptr);
+
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_LE(reads, 2) << "the loader read on after the end";
+    }
+    EXPECT_EQ(std::string::npos, log.find("left running")) << log;
+    EXPECT_EQ(std::string::npos, log.find("not purged")) << log;
+    EXPECT_EQ(0u, OwnedThread::letGoRunning());
+    EXPECT_TRUE(p.values.empty());
+    EXPECT_EQ(1u, p.retainCount());
+
+    // What was dropped may be asked for again.
+    restartDirector();
+    manager()->addArmatureFileInfoAsync(files.back().c_str(), &p, schedule_selector(Progress::report));
+    runFramesUntil(p, [&] { return p.values.size() == 1; });
+    EXPECT_NE(nullptr, manager()->getArmatureData(("f" + std::to_string(kFiles - 1)).c_str()));
+}
+
+// A loader that does not end within the shutdown limit is left running: the director's end then
+// purges nothing it might read (the file utilities among them), and says so.
+TEST_F(ArmatureDataManagerTest, NothingIsPurgedWhileALoaderIsLeftRunning)
+{
+    const std::string a = dir.write("a.json", R"({"armature_data":[{"name":"a"}]})");
+    Progress p;
+    {
+        ReadGate gate("a.json");
+        manager()->addArmatureFileInfoAsync(a.c_str(), &p, schedule_selector(Progress::report));
+        ASSERT_TRUE(gate.waitForReads(1));
+        CCFileUtils* files = CCFileUtils::sharedFileUtils();
+        StdoutCapture out;
+        director->end();
+        director->mainLoop();
+        const std::string log = out.finish();
+        EXPECT_NE(std::string::npos, log.find("armature file loader: the worker did not end")) << log;
+        EXPECT_NE(std::string::npos, log.find("the caches and services are not purged")) << log;
+        EXPECT_EQ(1u, OwnedThread::letGoRunning());
+        EXPECT_EQ(files, CCFileUtils::sharedFileUtils());
+        // The loader reads its file through the file utilities still there, and ends.
+        gate.open();
+        EXPECT_TRUE(OwnedThread::awaitRunning(10));
+        EXPECT_EQ(0u, OwnedThread::letGoRunning());
+    }
+    restartDirector();
+    // Its result was never delivered: the stop drops it, target and all.
+    CCDataReaderHelper::stopLoader();
+    EXPECT_TRUE(p.values.empty());
+    EXPECT_EQ(1u, p.retainCount());
+    // A request after it starts a new loader.
+    manager()->addArmatureFileInfoAsync(a.c_str(), &p, schedule_selector(Progress::report));
+    runFramesUntil(p, [&] { return p.values.size() == 1; });
+    EXPECT_NE(nullptr, manager()->getArmatureData("a"));
 }
 
 }  // namespace

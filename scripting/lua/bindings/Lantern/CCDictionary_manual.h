@@ -1,0 +1,13 @@
+#ifndef LANTERN_SCRIPTING_LUA_BINDINGS_LANTERN_CCDICTIONARY_MANUAL_H
+#define LANTERN_SCRIPTING_LUA_BINDINGS_LANTERN_CCDICTIONARY_MANUAL_H
+
+namespace lantern {
+class CCDictionary;
+}  // namespace lantern
+
+/** A copy of an engine object's own dictionary (autoreleased; the same keys and elements, in
+ *  order), for a getter that hands Lua a dictionary: writes to the script's copy leave the object
+ *  as it is. Nil for no dictionary. */
+lantern::CCDictionary* luab_Lantern_copyOfDictionary(lantern::CCDictionary* dictionary);
+
+#endif

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base_nodes/CCNode.h"
+#include "base_nodes/CCOwnershipWalk.h"
+#include "cocoa/CCArray.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCDictionary.h"
+#include "cocoa/CCObjectCensus.h"
+#include "extensions/Studio/Armature/CCArmature.h"
+#include "extensions/Studio/Armature/CCBone.h"
+#include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIListView.h"
+#include "extensions/Studio/GUI/UIWidgets/UIRichElementCustomNode.h"
+#include "extensions/Studio/GUI/UIWidgets/UIRichText.h"
+#include "menu_nodes/CCMenuItemToggle.h"
+#include "misc_nodes/CCClippingNode.h"
+#include "support/TestHelpers.h"
+
+using namespace lantern;
+using lantern::extension::CCArmature;
+using lantern::extension::CCBone;
+
+namespace {
+
+const char* const kRingLine = "refused, it would close a ring of owning references";
+
+class OwnershipWalkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CCObjectCensus::enable();
+        CCPoolManager::sharedPoolManager()->push();
+    }
+    void TearDown() override { CCPoolManager::sharedPoolManager()->pop(); }
+    static void drain() { CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear(); }
+
+    // Runs each case within a trace and a capture of the log, draining the pool after it; the
+    // census ends where it began.
+    template <typename Case, size_t N, typename Run>
+    static void expectEachLeavesNothing(const Case (&cases)[N], Run run)
+    {
+        const std::map<std::string, int> before = CCObjectCensus::counts();
+        for (const Case& each : cases)
+        {
+            SCOPED_TRACE(each.what);
+            test::StdoutCapture out;
+            run(each, out);
+            drain();
+        }
+        EXPECT_EQ("", CCObjectCensus::difference(before, CCObjectCensus::counts()));
+    }
+};
+
+// Every ring the setters used to let through (two kinds of owning reference in one ring) and a
+// few more: the setter that would close it refuses it with one line of the one form, nothing
+// changes, and once the pool drains every object made has gone again.
+TEST_F(OwnershipWalkTest, EverySetterRefusesTheReferenceThatWouldCloseARing)
+{
+    struct Ring
+    {
+        const char* what;
+        const char* setter;
+        // Builds the objects, closes the ring and answers whether the closing reference was
+        // refused (the state the setter would have changed is as it was).
+        std::function<bool()> close;
+    };
+    const Ring rings[] = {
+        {"a user object that takes its owner as a child", "CCNode::addChild",
+         [] {
+             CCNode* m = CCNode::create();
+             CCNode* n = CCNode::create();
+             n->setUserObject(m);
+             m->addChild(n);
+             return n->getParent() == nullptr && m->getChildrenCount() == 0;
+         }},
+        {"three user objects", "CCNode::setUserObject",
+         [] {
+             CCNode* a = CCNode::create();
+             CCNode* b = CCNode::create();
+             CCNode* c = CCNode::create();
+             a->setUserObject(b);
+             b->setUserObject(c);
+             c->setUserObject(a);
+             return c->getUserObject() == nullptr;
+         }},
+        {"a bone shows the node whose user object it is", "CCDisplayManager::addDisplay",
+         [] {
+             CCBone* bone = CCBone::create("hand");
+             CCNode* n = CCNode::create();
+             n->setUserObject(bone);
+             bone->addDisplay(n, 0);
+             return bone->getDisplayManager()->getDecorativeDisplayList()->count() == 0;
+         }},
+        {"an armature's animation keeps the armature", "CCArmatureAnimation::setUserObject",
+         [] {
+             CCArmature* a = CCArmature::create();
+             a->getAnimation()->setUserObject(a);
+             return a->getAnimation()->getUserObject() == nullptr;
+         }},
+        {"a container holding a node above", "CCNode::setUserObject",
+         [] {
+             CCNode* parent = CCNode::create();
+             CCNode* child = CCNode::create();
+             parent->addChild(child);
+             CCDictionary* box = CCDictionary::create();
+             box->setObject(CCArray::createWithObject(parent), "list");
+             child->setUserObject(box);
+             return child->getUserObject() == nullptr;
+         }},
+        {"a stencil whose user object is its clipping node", "CCClippingNode::setStencil",
+         [] {
+             CCClippingNode* clip = CCClippingNode::create();
+             CCNode* stencil = CCNode::create();
+             stencil->setUserObject(clip);
+             clip->setStencil(stencil);
+             return clip->getStencil() == nullptr;
+         }},
+        {"a sub-item whose child keeps the toggle", "CCMenuItemToggle::addSubItem",
+         [] {
+             CCMenuItemToggle* toggle = CCMenuItemToggle::create();
+             CCMenuItem* item = CCMenuItem::create();
+             CCNode* inner = CCNode::create();
+             item->addChild(inner);
+             inner->setUserObject(toggle);
+             toggle->addSubItem(item);
+             return toggle->getSubItems()->count() == 0;
+         }},
+        {"a child armature whose animation keeps the bone", "CCBone::setChildArmature",
+         [] {
+             CCBone* bone = CCBone::create("hand");
+             CCArmature* sword = CCArmature::create();
+             sword->getAnimation()->setUserObject(bone);
+             bone->setChildArmature(sword);
+             return bone->getChildArmature() == nullptr;
+         }},
+        {"a node above, through a child's user object", "CCNode::addChild",
+         [] {
+             CCNode* top = CCNode::create();
+             CCNode* below = CCNode::create();
+             top->addChild(below);
+             CCNode* branch = CCNode::create();
+             CCNode* twig = CCNode::create();
+             branch->addChild(twig);
+             twig->setUserObject(top);
+             below->addChild(branch);
+             return branch->getParent() == nullptr;
+         }},
+        {"a rich text's element showing a node that keeps the rich text", "RichText::pushBackElement",
+         [] {
+             ui::RichText* text = ui::RichText::create();
+             CCNode* shown = CCNode::create();
+             shown->setUserObject(text);
+             text->pushBackElement(ui::RichElementCustomNode::create(0, ccWHITE, 255, shown));
+             return !CCOwnershipWalk::owns(text, shown);
+         }},
+        {"a list view's item model that keeps the view", "ListView::setItemModel",
+         [] {
+             ui::ListView* view = ui::ListView::create();
+             ui::Widget* model = ui::Widget::create();
+             model->setUserObject(view);
+             view->setItemModel(model);
+             return view->getItemModel() == nullptr;
+         }},
+    };
+    // A first round makes the singletons the objects use (the director, caches, the data manager).
+    {
+        test::StdoutCapture quiet;
+        for (const Ring& ring : rings)
+            ring.close();
+        drain();
+    }
+    expectEachLeavesNothing(rings, [](const Ring& ring, test::StdoutCapture& out) {
+        EXPECT_TRUE(ring.close());
+        // One refusal (a clipping node made without a GL stencil buffer says so too).
+        std::vector<std::string> refusals;
+        for (const std::string& line : out.lines())
+        {
+            if (line.find("refused") != std::string::npos)
+                refusals.push_back(line);
+        }
+        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_NE(refusals[0].find(std::string(ring.setter) + ": " + kRingLine), std::string::npos) << refusals[0];
+    });
+}
+
+// What closes no ring is kept: a user object below the node or shared by two nodes, a child
+// whose user object is beside the tree, a stencil below the clipping node.
+TEST_F(OwnershipWalkTest, WhatClosesNoRingIsKept)
+{
+    test::StdoutCapture out;
+    CCNode* top = CCNode::create();
+    CCNode* child = CCNode::create();
+    top->addChild(child);
+    top->setUserObject(child);
+    EXPECT_EQ(top->getUserObject(), child);
+    CCNode* shared = CCNode::create();
+    CCNode* other = CCNode::create();
+    child->setUserObject(shared);
+    other->setUserObject(shared);
+    EXPECT_EQ(other->getUserObject(), shared);
+    CCNode* beside = CCNode::create();
+    beside->setUserObject(other);
+    child->addChild(beside);
+    EXPECT_EQ(beside->getParent(), child);
+    CCClippingNode* clip = CCClippingNode::create();
+    CCNode* inside = CCNode::create();
+    clip->addChild(inside);
+    clip->setStencil(inside);
+    EXPECT_EQ(clip->getStencil(), inside);
+    EXPECT_TRUE(out.lines().empty());
+
+    EXPECT_TRUE(CCOwnershipWalk::owns(top, shared));
+    EXPECT_TRUE(CCOwnershipWalk::owns(clip, inside));
+    EXPECT_FALSE(CCOwnershipWalk::owns(shared, top));
+    EXPECT_FALSE(CCOwnershipWalk::owns(nullptr, top));
+    top->setUserObject(nullptr);
+}
+
+// Runs fn on a thread whose stack holds `bytes`.
+void runOnStackOf(size_t bytes, void (*fn)(void*), void* arg)
+{
+    struct Call
+    {
+        void (*fn)(void*);
+        void* arg;
+    } call{fn, arg};
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, bytes);
+    pthread_t thread;
+    ASSERT_EQ(0, pthread_create(
+                     &thread, &attr,
+                     [](void* p) -> void* {
+                         static_cast<Call*>(p)->fn(static_cast<Call*>(p)->arg);
+                         return nullptr;
+                     },
+                     &call));
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+// A chain of owning references no bound limits (each object the user object, stencil or
+// animation user object of the one before) ends without one stack frame per link: its first
+// object's last release, on a stack of 256 KB, frees all of it.
+TEST_F(OwnershipWalkTest, LongChainsEndWithoutAFramePerLink)
+{
+    struct Chain
+    {
+        const char* what;
+        std::function<CCObject*()> make;
+        std::function<void(CCObject*, CCObject*)> link;
+    };
+    const Chain chains[] = {
+        {"user objects", [] { return CCNode::create(); },
+         [](CCObject* a, CCObject* b) { static_cast<CCNode*>(a)->setUserObject(b); }},
+        {"stencils", [] { return CCClippingNode::create(); },
+         [](CCObject* a, CCObject* b) { static_cast<CCClippingNode*>(a)->setStencil(static_cast<CCNode*>(b)); }},
+        {"animation user objects", [] { return CCArmature::create(); },
+         [](CCObject* a, CCObject* b) { static_cast<CCArmature*>(a)->getAnimation()->setUserObject(b); }},
+    };
+    // The first of each kind makes the process-wide objects it needs.
+    for (const Chain& chain : chains)
+        chain.make();
+    drain();
+    expectEachLeavesNothing(chains, [](const Chain& chain, test::StdoutCapture&) {
+        CCObject* first = chain.make();
+        first->retain();
+        CCObject* last = first;
+        for (int i = 0; i < 5000; ++i)
+        {
+            CCObject* next = chain.make();
+            chain.link(last, next);
+            last = next;
+        }
+        drain();
+        runOnStackOf(256 * 1024, [](void* object) { static_cast<CCObject*>(object)->release(); }, first);
+    });
+}
+
+}  // namespace

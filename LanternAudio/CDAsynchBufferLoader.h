@@ -32,7 +32,7 @@ private:
         std::string filePath;
     };
     std::vector<Request> _loadRequests;
-    CDSoundEngine* _soundEngine;
+    CDSoundEngine* _soundEngine;  // weak: the engine that runs the load waits for it before it ends
 };
 
 }  // namespace LanternAudio

@@ -30,7 +30,7 @@ private:
     struct Member
     {
         CDAudioInterruptProtocol* target;
-        lantern::CCObject* object;  // the same target as an engine object, or null
+        lantern::CCObject* object;  // owning: the same target as an engine object, or null
     };
 
     /** Stores value in flag and hands it to every member, unless it is unchanged. */

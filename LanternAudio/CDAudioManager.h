@@ -130,12 +130,12 @@ private:
     void cancelReactivation();
     void restoreContextIfNone();
 
-    CDSoundEngine* soundEngine_ = nullptr;
-    CDLongAudioSource* backgroundMusic_ = nullptr;
-    lantern::CCArray* audioSourceChannels = nullptr;
+    CDSoundEngine* soundEngine_ = nullptr;  // owning
+    CDLongAudioSource* backgroundMusic_ = nullptr;  // weak: an element of audioSourceChannels, which the manager owns
+    lantern::CCArray* audioSourceChannels = nullptr;  // owning
     std::string _audioSessionCategory;
     int _mode = kCDModeAutomatic;
-    lantern::CCObject* backgroundMusicCompletionListener = nullptr;
+    lantern::CCObject* backgroundMusicCompletionListener = nullptr;  // weak: a selector target, kept by whoever set it
     lantern::SEL_CallFunc backgroundMusicCompletionSelector = nullptr;
     bool willPlayBackgroundMusic_ = false;
     bool _mute = false;

@@ -28,7 +28,7 @@ public:
 private:
     std::unordered_map<std::string, int> loadedBuffers;
     std::vector<int> freedBuffers;
-    CDSoundEngine* soundEngine;
+    CDSoundEngine* soundEngine;  // weak: the manager's engine, which outlives its buffer manager
     int nextBufferId = 0;
 };
 

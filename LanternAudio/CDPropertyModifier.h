@@ -35,10 +35,10 @@ protected:
     virtual void _stopTarget() {}
     virtual const std::type_info& _allowableType() const { return typeid(lantern::CCObject); }
 
-    lantern::CCObject* target;
+    lantern::CCObject* target;  // owning
 
 private:
-    CDFloatInterpolator* interpolator;
+    CDFloatInterpolator* interpolator;  // owning
     float startValue_;
     float endValue_;
     bool stopTargetWhenComplete_;

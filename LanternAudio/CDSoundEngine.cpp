@@ -654,7 +654,7 @@ CDSoundSource* CDSoundEngine::soundSourceForSound(int soundId, int sourceGroupId
     result->setGain(1.0f);
     result->setLooping(false);
     result->autorelease();
-    return result.release();
+    return result.handOver();
 }
 
 bool CDSoundEngine::_soundSourceAttachToBuffer(CDSoundSource* soundSource, int soundId)

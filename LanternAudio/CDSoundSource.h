@@ -64,7 +64,7 @@ private:
     ALenum lastError_ = AL_NO_ERROR;
     ALuint _sourceId = 0;
     int _sourceIndex = 0;
-    CDSoundEngine* _engine = nullptr;
+    CDSoundEngine* _engine = nullptr;  // weak: the engine that made it; no script reaches a source
     int _soundId = -1;
     float _preMuteGain = 1;
     bool enabled_ = true;

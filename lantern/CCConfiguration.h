@@ -62,7 +62,7 @@ private:
     GLint m_nMaxSamplesAllowed;
     GLint m_nMaxTextureUnits;
     const char* m_pGlExtensions;
-    CCDictionary* m_pValueDict;
+    CCDictionary* m_pValueDict;  // owning
 };
 
 NS_CC_END

@@ -19,7 +19,7 @@ struct _listEntry
 {
     struct _listEntry* prev;
     struct _listEntry* next;
-    CCObject* target;
+    CCObject* target;  // weak: the update's hash entry retains it
     int priority;
     bool paused;
     bool markedForDeletion;
@@ -30,7 +30,7 @@ struct _hashUpdateEntry
 {
     _listEntry** list;
     _listEntry* entry;
-    CCObject* target;
+    CCObject* target;  // owning
     UT_hash_handle hh;
 };
 
@@ -38,9 +38,9 @@ struct _hashUpdateEntry
 struct _hashSelectorEntry
 {
     ccArray* timers;
-    CCObject* target;
+    CCObject* target;  // owning
     unsigned int timerIndex;
-    CCTimer* currentTimer;
+    CCTimer* currentTimer;  // weak: the timer being run, listed by the entry (retained when removed mid-run)
     bool currentTimerSalvaged;
     bool paused;
     UT_hash_handle hh;
@@ -599,7 +599,7 @@ void CCScheduler::update(float dt)
     // and the lock is given back, so that the next pass runs.
     struct PassEnd
     {
-        CCScheduler* scheduler;
+        CCScheduler* scheduler;  // weak: a guard on the stack of the object's own call
         ~PassEnd() { scheduler->finishCurrentTarget(); }
     };
     CCScopedFlag locked(m_bUpdateHashLocked);

@@ -38,7 +38,7 @@ public:
 protected:
     void fire();
 
-    CCObject* m_pTarget;
+    CCObject* m_pTarget;  // weak: the scheduler's entry retains the target while the timer is listed
     float m_fElapsed;
     bool m_bRunForever;
     bool m_bUseDelay;
@@ -48,7 +48,7 @@ protected:
     float m_fInterval;
     SEL_SCHEDULE m_pfnSelector;
     int m_nScriptHandler;
-    CCScheduler* m_pScheduler;
+    CCScheduler* m_pScheduler;  // weak: the scheduler that lists the timer, read only in its own update
 };
 
 NS_CC_END

@@ -6,7 +6,7 @@
 An assertion inside a script call is a Lua error that unwinds, so a local that holds a
 reference (made with `new`, a `copy()`, a property list read with `readPlist` or
 `createWithContentsOfFile...`) and is released or deleted by hand at the end of its function
-leaks when anything between asserts. A CCScopedRef (lantern/cocoa/ccCreateIfInit.h), or a
+leaks when anything between asserts. A CCScopedRef (lantern/cocoa/CCScopedRef.h), or a
 std::unique_ptr for a plain object, gives it up either way. The check looks at every engine and
 binding source (those check_creates.py reads) for such a local whose reference is spent by
 `->release()`, `CC_SAFE_RELEASE`, `CC_SAFE_DELETE` or `delete` later in the same function;

@@ -173,7 +173,7 @@ private:
     /** "current-version-code" as read on the main thread when the check began. */
     std::string m_installedVersion;
     CURL* m_curl = nullptr;
-    Helper* m_schedule = nullptr;
+    Helper* m_schedule = nullptr;  // owning
     OwnedThread m_worker;
     std::atomic<bool> m_updating{false};
     std::atomic<bool> m_cancel{false};

@@ -25,7 +25,7 @@ public:
     void setEasingOpt(float fEasingOpt) { m_fEasingOpt = fEasingOpt; }
 
 private:
-    CCObject* m_pValue;
+    CCObject* m_pValue;  // owning
     float m_fTime;
     int m_nEasingType;
     float m_fEasingOpt;

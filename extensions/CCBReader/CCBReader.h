@@ -39,7 +39,7 @@ public:
     void setCCBFileNode(CCNode* pNode);
 
 private:
-    CCNode* m_pCCBFileNode;
+    CCNode* m_pCCBFileNode;  // owning
 };
 
 /** Reads one binary scene document (".ccbi") into a tree of nodes, through the class loaders
@@ -84,7 +84,7 @@ public:
     CCObject* getOwner() const { return m_pOwner; }
     CCBAnimationManager* getAnimationManager() const { return m_pAnimationManager; }
     void setAnimationManager(CCBAnimationManager* pAnimationManager);
-    CCDictionary* getAnimationManagers() const { return m_pAnimationManagers; }
+    CCDictionary* getAnimationManagers() const { return m_pAnimationManagers.get(); }
     void setAnimationManagers(CCDictionary* x) { m_pAnimationManagers = x; }
     std::set<std::string>* getAnimatedProperties() const { return m_pAnimatedProps; }
     std::set<std::string>& getLoadedSpriteSheet() { return m_loadedSpriteSheets; }
@@ -154,28 +154,28 @@ private:
      *  left fails the read and gives 0. */
     unsigned int readCount();
 
-    CCData* m_pData;
+    CCData* m_pData;  // owning
     unsigned char* m_pBytes;
     int m_nCurrentByte;
     int m_nCurrentBit;
     bool m_bReadFailed;
     std::vector<std::string> m_stringCache;
     std::set<std::string> m_loadedSpriteSheets;
-    CCObject* m_pOwner;
-    CCBAnimationManager* m_pAnimationManager;
-    CCDictionary* m_pAnimationManagers;
+    CCObject* m_pOwner;  // owning
+    CCBAnimationManager* m_pAnimationManager;  // owning
+    CCWeakRef<CCDictionary> m_pAnimationManagers;  // the read's list of managers, which may end first
     std::set<std::string>* m_pAnimatedProps;
-    CCNodeLoaderLibrary* m_pCCNodeLoaderLibrary;
-    CCNodeLoaderListener* m_pCCNodeLoaderListener;
-    CCBMemberVariableAssigner* m_pCCBMemberVariableAssigner;
-    CCBSelectorResolver* m_pCCBSelectorResolver;
+    CCNodeLoaderLibrary* m_pCCNodeLoaderLibrary;  // owning
+    CCNodeLoaderListener* m_pCCNodeLoaderListener;  // weak: a native listener for the read call
+    CCBMemberVariableAssigner* m_pCCBMemberVariableAssigner;  // weak: a native assigner for the read call
+    CCBSelectorResolver* m_pCCBSelectorResolver;  // weak: a native resolver for the read call
     std::vector<std::string> m_ownerOutletNames;
-    CCArray* m_pOwnerOutletNodes;
-    CCArray* m_pNodesWithAnimationManagers;
-    CCArray* m_pAnimationManagersForNodes;
+    CCArray* m_pOwnerOutletNodes;  // owning
+    CCArray* m_pNodesWithAnimationManagers;  // owning
+    CCArray* m_pAnimationManagersForNodes;  // owning
     std::vector<std::string> m_ownerCallbackNames;
-    CCArray* m_pOwnerCallbackNodes;
-    CCArray* m_pOwnerCallbackControlEvents;
+    CCArray* m_pOwnerCallbackNodes;  // owning
+    CCArray* m_pOwnerCallbackControlEvents;  // owning
     std::string m_sCCBRootPath;
     bool m_bJSControlled;
     /** Full paths of the documents being read, outermost first, for the nesting checks. */

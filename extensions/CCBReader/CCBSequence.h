@@ -38,8 +38,8 @@ private:
     std::string m_sName;
     int m_nSequenceId;
     int m_nChainedSequenceId;
-    CCBSequenceProperty* m_pCallbackChannel;
-    CCBSequenceProperty* m_pSoundChannel;
+    CCBSequenceProperty* m_pCallbackChannel;  // owning
+    CCBSequenceProperty* m_pSoundChannel;  // owning
 };
 
 NS_CC_EXT_END

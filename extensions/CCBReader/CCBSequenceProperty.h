@@ -28,7 +28,7 @@ public:
 private:
     std::string m_sName;
     int m_nType;
-    CCArray* m_pKeyframes;
+    CCArray* m_pKeyframes;  // owning
 };
 
 NS_CC_EXT_END

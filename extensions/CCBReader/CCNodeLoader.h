@@ -22,14 +22,14 @@ class CCBReader;
 struct BlockData
 {
     SEL_MenuHandler handler;
-    CCObject* target;
+    CCObject* target;  // weak: the reader's owner or root, held by the reader for the read
 };
 
 /** A control callback bound while a property block is read, with its event mask. */
 struct BlockCCControlData
 {
     SEL_CCControlHandler handler;
-    CCObject* target;
+    CCObject* target;  // weak: the reader's owner or root, held by the reader for the read
     unsigned int controlEvents;
 };
 
@@ -150,7 +150,7 @@ private:
                       unsigned int controlEvents, bool isControl, SEL_MenuHandler* pMenuHandler,
                       SEL_CCControlHandler* pControlHandler, CCObject** ppTarget);
 
-    CCDictionary* m_pCustomProperties;
+    CCDictionary* m_pCustomProperties;  // owning
 };
 
 NS_CC_EXT_END

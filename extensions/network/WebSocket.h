@@ -171,7 +171,7 @@ private:
     size_t m_pendingFrameDataLen = 0;
     std::vector<char> m_received;
     bool m_receivedBinary = false;
-    WsThreadHelper* m_wsHelper = nullptr;
+    WsThreadHelper* m_wsHelper = nullptr;  // owning
     lws* m_wsInstance = nullptr;
     lws_context* m_wsContext = nullptr;
     Delegate* m_delegate = nullptr;

@@ -329,7 +329,7 @@ CCObject* CCArray::copyWithZone(CCZone* pZone)
             pArray->addObject(pTmpObj.get());
         }
     }
-    return pArray.release();
+    return pArray.handOver();
 }
 
 void CCArray::acceptVisitor(CCDataVisitor& visitor)

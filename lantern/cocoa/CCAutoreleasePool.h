@@ -24,7 +24,7 @@ public:
     unsigned int pendingCount() const;
 
 private:
-    CCArray* m_pManagedObjectArray;
+    CCArray* m_pManagedObjectArray;  // owning
     /** The storage of the last drain, empty, swapped in at the next one so draining allocates nothing. */
     ccArray* m_pSpareStorage = nullptr;
 };
@@ -50,8 +50,8 @@ public:
     unsigned int poolCount() const;
 
 private:
-    CCArray* m_pReleasePoolStack;
-    CCAutoreleasePool* m_pCurReleasePool;
+    CCArray* m_pReleasePoolStack;  // owning
+    CCAutoreleasePool* m_pCurReleasePool;  // weak: the top of m_pReleasePoolStack, which owns it
 };
 
 NS_CC_END

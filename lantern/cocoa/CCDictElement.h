@@ -29,7 +29,7 @@ private:
     char* m_szKey;
     size_t m_uKeyLength;
     intptr_t intKey;
-    CCObject* value;
+    CCObject* value;  // owning
 
 public:
     UT_hash_handle hh;

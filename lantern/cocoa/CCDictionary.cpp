@@ -268,7 +268,7 @@ CCObject* CCDictionary::copyWithZone(CCZone* pZone)
             pNewDict->setObject(pTmpObj.get(), pElement->m_szKey);
         }
     }
-    return pNewDict.release();
+    return pNewDict.handOver();
 }
 
 CCObject* CCDictionary::randomObject()

@@ -82,7 +82,7 @@ private:
     CCArray* keysOf(CCObject* object, bool all);
 
 public:
-    CCDictElement* elementTable;
+    CCDictElement* elementTable;  // owning
     CCDictKeyType m_eDictType;
 };
 

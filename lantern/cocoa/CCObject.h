@@ -22,7 +22,7 @@ class CCAutoreleasePool;
  *  frame's short-lived objects reuse. */
 struct CCWeakControl
 {
-    CCObject* object;
+    CCObject* object;  // back-pointer: cleared by ~CCObject
     unsigned int count;
 
     static void* operator new(std::size_t size);
@@ -76,7 +76,7 @@ public:
     void release();
     void retain();
     /** The block weak references share; made on first use, null once the object is ending. */
-    CCWeakControl* weakControl()
+    CCWeakControl* ensureWeakControl()
     {
         if (m_uWeakBits > kFlags && !(m_uWeakBits & kEnding))
             return reinterpret_cast<CCWeakControl*>(m_uWeakBits & ~kFlags);
@@ -101,7 +101,7 @@ class CCZone
 {
 public:
     explicit CCZone(CCObject* pObject = nullptr) : m_pCopyObject(pObject) {}
-    CCObject* m_pCopyObject;
+    CCObject* m_pCopyObject;  // weak: the copy being made, for the copy call
 };
 
 typedef void (CCObject::*SEL_SCHEDULE)(float);

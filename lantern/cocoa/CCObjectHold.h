@@ -39,7 +39,7 @@ public:
     CCObjectHold& operator=(const CCObjectHold&) = delete;
 
 private:
-    CCObject* m_pObject;
+    CCObject* m_pObject;  // owning
 };
 
 NS_CC_END

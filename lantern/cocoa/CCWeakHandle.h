@@ -36,11 +36,12 @@ public:
         const CCWeakControl* control = block();
         return control ? control->object : nullptr;
     }
-    /** get() for a holder that never sets the flag (CCWeakRef): no mask on the read. */
+    /** get() for a holder that never sets the flag (CCWeakRef): no mask on the read. Its bits
+     *  are 0 or a block's address, which is above the flag's bit; the test says so to the
+     *  compiler, which otherwise sees a read at address kFlag. */
     CCObject* getUnflagged() const
     {
-        const CCWeakControl* control = reinterpret_cast<const CCWeakControl*>(m_uBits);
-        return control ? control->object : nullptr;
+        return m_uBits > kFlag ? reinterpret_cast<const CCWeakControl*>(m_uBits)->object : nullptr;
     }
     /** The object's shared block, or null. */
     CCWeakControl* block() const { return reinterpret_cast<CCWeakControl*>(m_uBits & ~kFlag); }
@@ -57,7 +58,7 @@ public:
     {
         if (object && object == get())
             return;  // the same live object: nothing to count again
-        CCWeakControl* control = object ? object->weakControl() : nullptr;
+        CCWeakControl* control = object ? object->ensureWeakControl() : nullptr;
         if (control)
             ++control->count;
         drop();
@@ -78,9 +79,13 @@ private:
     {
         CCWeakControl* control = block();
         if (control && --control->count == 0)
-            delete control;
+            freeBlock(control);
         m_uBits &= kFlag;
     }
+    // Out of line (the block's delete is a call anyway): inlined where two handles of one block
+    // end, the compiler cannot see that the first drop leaves a count for the second, and warns
+    // of a use after free.
+    __attribute__((noinline)) static void freeBlock(CCWeakControl* control) { delete control; }
 
     std::uintptr_t m_uBits = 0;
 };

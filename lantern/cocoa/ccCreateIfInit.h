@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "cocoa/CCScopedRef.h"
 #include "platform/CCPlatformMacros.h"
 
 NS_CC_BEGIN
@@ -69,17 +70,6 @@ T* ccNewIfInit(Init init, Args&&... args)
     guard.object = nullptr;
     return object;
 }
-
-/** Releases the reference it holds when it goes (a std::unique_ptr deleter). */
-template <typename T>
-struct CCReleaseOnExit
-{
-    void operator()(T* object) const { object->release(); }
-};
-
-/** A reference held for a scope and released however the scope is left. */
-template <typename T>
-using CCScopedRef = std::unique_ptr<T, CCReleaseOnExit<T>>;
 
 /** As ccNewIfInit, the reference held for the caller's scope: an image read, used and dropped. */
 template <typename T, typename Init, typename... Args>

@@ -30,8 +30,8 @@ public:
 protected:
     virtual void drawProc() override;
 
-    CCPoint* m_pVertices;
-    CCPoint* m_pDrawingVertices;
+    CCPoint* m_pVertices;  // owning
+    CCPoint* m_pDrawingVertices;  // owning
     unsigned int m_uNumberOfVertices;
     bool m_bFill;
     bool m_bClose;

@@ -65,11 +65,11 @@ protected:
     bool m_bActive;
     int m_nReuseGrid;
     CCSize m_sGridSize;
-    CCTexture2D* m_pTexture;
+    CCTexture2D* m_pTexture;  // owning
     CCPoint m_obStep;
-    CCGrabber* m_pGrabber;
+    CCGrabber* m_pGrabber;  // owning
     bool m_bIsTextureFlipped;
-    CCGLProgram* m_pShaderProgram;
+    CCGLProgram* m_pShaderProgram;  // weak: a program of the shader cache, which keeps it for the process
     ccDirectorProjection m_directorProjection;
     GLint m_savedViewport[4];
 };

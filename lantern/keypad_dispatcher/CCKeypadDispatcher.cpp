@@ -85,7 +85,7 @@ bool CCKeypadDispatcher::dispatchKeypadMSG(ccKeypadMSGType nMsgType)
     // changes asked for meanwhile are made: a delegate added then is not left unheld.
     struct DispatchEnd
     {
-        CCKeypadDispatcher* dispatcher;
+        CCKeypadDispatcher* dispatcher;  // weak: a guard on the stack of the object's own call
         ~DispatchEnd() { dispatcher->applyPendingChanges(); }
     };
     DispatchEnd dispatchEnd{this};

@@ -38,7 +38,7 @@ private:
     void applyPendingChanges();
 
 protected:
-    CCArray* m_pDelegates;
+    CCArray* m_pDelegates;  // owning
     bool m_bLocked;
     bool m_bToAdd;
     bool m_bToRemove;

@@ -19,7 +19,7 @@ public:
     CCKeypadDelegate* getDelegate() { return m_pDelegate; }
 
 protected:
-    CCKeypadDelegate* m_pDelegate;
+    CCKeypadDelegate* m_pDelegate;  // owning
 };
 
 NS_CC_END

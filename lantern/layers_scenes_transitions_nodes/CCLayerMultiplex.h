@@ -38,7 +38,7 @@ protected:
     bool canShow(unsigned int n);
 
     unsigned int m_nEnabledLayer;
-    CCArray* m_pLayers;
+    CCArray* m_pLayers;  // owning
 };
 
 NS_CC_END

@@ -36,7 +36,7 @@ protected:
 
     float m_fTo;
     float m_fFrom;
-    CCScene* m_pSceneToBeModified;
+    CCScene* m_pSceneToBeModified;  // weak: m_pInScene or m_pOutScene, which the transition owns
 };
 
 NS_CC_END

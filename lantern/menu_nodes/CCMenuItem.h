@@ -33,7 +33,7 @@ public:
 protected:
     bool m_bSelected;
     bool m_bEnabled;
-    CCObject* m_pListener;
+    CCObject* m_pListener;  // weak: a selector target, kept by whoever set it
     SEL_MenuHandler m_pfnSelector;
 };
 

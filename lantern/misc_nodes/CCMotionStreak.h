@@ -58,7 +58,7 @@ public:
 protected:
     bool m_bFastMode;
     bool m_bStartingPositionInitialized;
-    CCTexture2D* m_pTexture;
+    CCTexture2D* m_pTexture;  // owning
     ccBlendFunc m_tBlendFunc;
     CCPoint m_tPositionR;
     float m_fStroke;
@@ -67,7 +67,7 @@ protected:
     unsigned int m_uMaxPoints;
     unsigned int m_uNuPoints;
     unsigned int m_uPreviousNuPoints;
-    CCPoint* m_pPointVertexes;
+    CCPoint* m_pPointVertexes;  // owning
     float* m_pPointState;
     ccVertex2F* m_pVertices;
     GLubyte* m_pColorPointer;

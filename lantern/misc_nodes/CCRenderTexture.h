@@ -81,12 +81,12 @@ protected:
     /** begin, then one clear of the flagged buffers with the given values. */
     void beginWithClear(float r, float g, float b, float a, float depthValue, int stencilValue, GLbitfield flags);
 
-    CCSprite* m_pSprite;
+    CCSprite* m_pSprite;  // owning
     GLuint m_uFBO;
     GLuint m_uDepthRenderBufffer;
     GLint m_nOldFBO;
-    CCTexture2D* m_pTexture;
-    CCTexture2D* m_pTextureCopy;
+    CCTexture2D* m_pTexture;  // owning
+    CCTexture2D* m_pTextureCopy;  // owning
     CCTexture2DPixelFormat m_ePixelFormat;
     GLbitfield m_uClearFlags;
     ccColor4F m_sClearColor;

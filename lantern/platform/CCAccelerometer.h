@@ -20,7 +20,7 @@ public:
     float getAccelerometerInterval() const { return m_fInterval; }
 
 private:
-    CCAccelerometerDelegate* m_pDelegate;
+    CCAccelerometerDelegate* m_pDelegate;  // back-pointer: cleared by CCLayer::onExit
     float m_fInterval;
 };
 

@@ -76,7 +76,7 @@ protected:
                                                            const std::string& strFilename);
     void updateSearchPathArrayCheck();
 
-    CCDictionary* m_pFilenameLookupDict;
+    CCDictionary* m_pFilenameLookupDict;  // owning
     std::vector<std::string> m_searchResolutionsOrderArray;
     std::vector<std::string> m_searchPathArray;
     std::vector<std::string> m_searchPathArrayCheck;

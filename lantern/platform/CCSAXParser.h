@@ -19,7 +19,7 @@ public:
 /** Parses a whole XML document and reports element starts, ends and text in document order. */
 class CCSAXParser
 {
-    CCSAXDelegator* m_pDelegator;
+    CCSAXDelegator* m_pDelegator;  // weak: the delegator that runs the parse, for its call
 
 public:
     CCSAXParser();

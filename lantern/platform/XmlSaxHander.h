@@ -21,7 +21,7 @@ public:
     void setCCSAXParserImp(CCSAXParser* parser) { m_ccsaxParserImp = parser; }
 
 private:
-    CCSAXParser* m_ccsaxParserImp;
+    CCSAXParser* m_ccsaxParserImp;  // weak: the parser whose parse call made this handler
 };
 
 NS_CC_END

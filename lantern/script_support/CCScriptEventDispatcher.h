@@ -37,7 +37,7 @@ public:
     CCArray* getAllScriptEventListeners() const { return m_scriptEventListeners; }
 
 protected:
-    CCArray* m_scriptEventListeners;
+    CCArray* m_scriptEventListeners;  // owning
 
     static int s_nextScriptEventHandleIndex;
 };

@@ -57,7 +57,7 @@ public:
     bool isMarkedForDeletion() const { return m_bMarkedForDeletion; }
 
 private:
-    CCTimer* m_pTimer;
+    CCTimer* m_pTimer;  // owning
     bool m_bPaused;
     bool m_bMarkedForDeletion;
 };
@@ -117,7 +117,7 @@ public:
 
 private:
     CCScriptEngineManager() : m_pScriptEngine(nullptr) {}
-    CCScriptEngineProtocol* m_pScriptEngine;
+    CCScriptEngineProtocol* m_pScriptEngine;  // owning
 };
 
 /** Offers an assertion message to the installed engine; false when none takes it. */

@@ -46,7 +46,7 @@ private:
     /** Stores a built-in program of the type under its key, built now or on first use. */
     CCGLProgram* storeDefaultShader(int type, bool deferred);
 
-    CCDictionary* m_pPrograms;
+    CCDictionary* m_pPrograms;  // owning
     // Bit n: built-in type n is not compiled yet and no program was stored under its key.
     unsigned m_uPendingDefaults;
 };

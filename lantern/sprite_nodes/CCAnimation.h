@@ -49,7 +49,7 @@ public:
 private:
     float m_fTotalDelayUnits;
     float m_fDelayPerUnit;
-    CCArray* m_pFrames;
+    CCArray* m_pFrames;  // owning
     bool m_bRestoreOriginalFrame;
     unsigned int m_uLoops;
 };

@@ -34,7 +34,7 @@ public:
     void parseVersion2(CCDictionary* animations);
 
 private:
-    CCDictionary* m_pAnimations;
+    CCDictionary* m_pAnimations;  // owning
     static CCAnimationCache* s_pSharedAnimationCache;
 };
 

@@ -29,9 +29,9 @@ public:
     virtual CCObject* copyWithZone(CCZone* pZone);
 
 private:
-    CCSpriteFrame* m_pSpriteFrame;
+    CCSpriteFrame* m_pSpriteFrame;  // owning
     float m_fDelayUnits;
-    CCDictionary* m_pUserInfo;
+    CCDictionary* m_pUserInfo;  // owning
 };
 
 NS_CC_END

@@ -81,9 +81,9 @@ protected:
     void placeAt(CCSprite* sprite, int* curIndex);
     void swap(int oldIndex, int newIndex);
 
-    CCTextureAtlas* m_pobTextureAtlas;
+    CCTextureAtlas* m_pobTextureAtlas;  // owning
     ccBlendFunc m_blendFunc;
-    CCArray* m_pobDescendants;
+    CCArray* m_pobDescendants;  // owning
 };
 
 NS_CC_END

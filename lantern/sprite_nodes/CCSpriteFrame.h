@@ -62,7 +62,7 @@ private:
     CCRect m_obRect;
     CCPoint m_obOffsetInPixels;
     CCSize m_obOriginalSizeInPixels;
-    CCTexture2D* m_pobTexture;
+    CCTexture2D* m_pobTexture;  // owning
     std::string m_strTextureFilename;
 };
 

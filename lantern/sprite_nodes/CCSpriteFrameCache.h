@@ -45,8 +45,8 @@ private:
     /** The plist's dictionary (owned by the caller), or null with a log line. */
     CCDictionary* readPlist(const char* plist);
 
-    CCDictionary* m_pSpriteFrames;
-    CCDictionary* m_pSpriteFramesAliases;
+    CCDictionary* m_pSpriteFrames;  // owning
+    CCDictionary* m_pSpriteFramesAliases;  // owning
     std::set<std::string>* m_pLoadedFileNames;
 };
 

@@ -164,7 +164,7 @@ void CCNotificationCenter::postNotification(const char* name, CCObject* object)
                 struct Restore
                 {
                     CCNotificationObserver*& slot;
-                    CCNotificationObserver* previous;
+                    CCNotificationObserver* previous;  // weak: a guard on the stack of the object's own call
                     ~Restore() { slot = previous; }
                 } restore{m_pDelivering, m_pDelivering};
                 m_pDelivering = observer;

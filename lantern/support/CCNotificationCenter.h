@@ -48,7 +48,7 @@ private:
     struct Registration
     {
         uint64_t order;
-        CCNotificationObserver* observer;
+        CCNotificationObserver* observer;  // owning
     };
 
     // The observer of this target under this name, or null.
@@ -62,7 +62,7 @@ private:
     std::map<TargetKey, Registration> m_byTarget;
     uint64_t m_nextOrder = 0;
     // The script observer whose handler the engine is being asked to call, or null.
-    CCNotificationObserver* m_pDelivering;
+    CCNotificationObserver* m_pDelivering;  // weak: the observer being called, held for the call
 };
 
 NS_CC_END

@@ -25,10 +25,10 @@ public:
     virtual void setHandler(int var);
 
 private:
-    CCObject* target;
+    CCObject* target;  // weak: followed only for a native observer (removed by its target)
     SEL_CallFuncO selector;
     char* name;
-    CCObject* object;
+    CCObject* object;  // weak: compared, never followed
     int handler;
 };
 

@@ -11,7 +11,7 @@ public:
     /** A registration; one removed during a notice pass is marked and erased once no pass runs. */
     struct Entry
     {
-        CCIMEDelegate* delegate;
+        CCIMEDelegate* delegate;  // back-pointer: cleared by ~CCIMEDelegate (removeDelegate)
         bool removed;
     };
     typedef std::list<Entry> DelegateList;
@@ -24,7 +24,7 @@ public:
     bool contains(CCIMEDelegate* pDelegate) { return find(pDelegate) != m_DelegateList.end(); }
 
     DelegateList m_DelegateList;
-    CCIMEDelegate* m_DelegateWithIme = nullptr;
+    CCIMEDelegate* m_DelegateWithIme = nullptr;  // back-pointer: cleared by ~CCIMEDelegate (removeDelegate)
     /** Notice passes running (they nest when a delegate's notice dispatches another). */
     int m_passes = 0;
 };

@@ -70,7 +70,7 @@ protected:
     virtual void deleteBackward() override;
     virtual const char* getContentText() override;
 
-    CCTextFieldDelegate* m_pDelegate;
+    CCTextFieldDelegate* m_pDelegate;  // weak: a native delegate, which clears it before it ends
     int m_nCharCount;
     std::string* m_pInputText;
     std::string* m_pPlaceHolder;

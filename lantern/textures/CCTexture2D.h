@@ -103,7 +103,7 @@ private:
     CCSize m_tContentSize;
     bool m_bHasPremultipliedAlpha;
     bool m_bHasMipmaps;
-    CCGLProgram* m_pShaderProgram;
+    CCGLProgram* m_pShaderProgram;  // owning
 };
 
 NS_CC_END

@@ -70,7 +70,7 @@ private:
     bool m_bDirty;
     unsigned int m_uTotalQuads;
     unsigned int m_uCapacity;
-    CCTexture2D* m_pTexture;
+    CCTexture2D* m_pTexture;  // owning
     ccV3F_C4B_T2F_Quad* m_pQuads;
 };
 

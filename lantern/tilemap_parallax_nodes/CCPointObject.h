@@ -28,7 +28,7 @@ public:
 protected:
     CCPoint m_tRatio;
     CCPoint m_tOffset;
-    CCNode* m_pChild;
+    CCNode* m_pChild;  // back-pointer: cleared by CCParallaxNode::removeChild
 };
 
 NS_CC_END

@@ -40,7 +40,7 @@ private:
     bool cellOnMap(const CCPoint& position);
 
     struct sImageTGA* m_pTGAInfo;
-    CCDictionary* m_pPosToAtlasIndex;
+    CCDictionary* m_pPosToAtlasIndex;  // owning
     int m_nItemsToRender;
 };
 

@@ -24,7 +24,7 @@ public:
 
 protected:
     bool m_bSwallowsTouches;
-    CCSet* m_pClaimedTouches;
+    CCSet* m_pClaimedTouches;  // owning
 };
 
 NS_CC_END

@@ -58,12 +58,12 @@ protected:
     void forceRemoveDelegate(CCTouchDelegate* pDelegate);
     void forceRemoveAllDelegates();
 
-    CCArray* m_pTargetedHandlers;
-    CCArray* m_pStandardHandlers;
+    CCArray* m_pTargetedHandlers;  // owning
+    CCArray* m_pStandardHandlers;  // owning
     bool m_bLocked;
     bool m_bToAdd;
     bool m_bToRemove;
-    CCArray* m_pHandlersToAdd;
+    CCArray* m_pHandlersToAdd;  // owning
     struct _ccCArray* m_pHandlersToRemove;
     bool m_bToQuit;
     bool m_bDispatchEvents;

@@ -20,7 +20,7 @@ public:
     void setPriority(int nPriority) { m_nPriority = nPriority; }
 
 protected:
-    CCTouchDelegate* m_pDelegate;
+    CCTouchDelegate* m_pDelegate;  // owning
     int m_nPriority;
 };
 

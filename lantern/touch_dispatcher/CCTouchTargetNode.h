@@ -27,7 +27,7 @@ public:
     static CCTouch* findTouchFromTouchesSet(CCSet* touches, int touchId);
 
 private:
-    CCNode* m_node;
+    CCNode* m_node;  // owning
     int m_touchMode;
     int m_touchId;
 };

@@ -108,7 +108,7 @@ protected:
     bool m_bEnabled;
     bool m_bSelected;
     bool m_bHighlighted;
-    CCDictionary* m_pDispatchTable;
+    CCDictionary* m_pDispatchTable;  // owning
     std::map<int, int> m_mapHandleOfControlEvent;
 
 private:

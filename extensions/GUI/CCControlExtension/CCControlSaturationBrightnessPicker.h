@@ -41,10 +41,10 @@ protected:
 
     float m_saturation;
     float m_brightness;
-    CCSprite* m_background;
-    CCSprite* m_overlay;
-    CCSprite* m_shadow;
-    CCSprite* m_slider;
+    CCSprite* m_background;  // owning
+    CCSprite* m_overlay;  // owning
+    CCSprite* m_shadow;  // owning
+    CCSprite* m_slider;  // owning
     CCPoint m_startPos;
     int m_boxOffset;
     int m_boxSide;

@@ -44,7 +44,7 @@ public:
 protected:
     void settle(CCTouch* touch);
 
-    CCControlSwitchSprite* m_maskedSprite;
+    CCControlSwitchSprite* m_maskedSprite;  // owning
     float m_grabOffsetX;
     bool m_moved;
     bool m_on;

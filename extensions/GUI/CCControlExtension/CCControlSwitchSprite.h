@@ -49,9 +49,9 @@ protected:
     float m_sliderXPosition;
 
 private:
-    CCTexture2D* m_maskTexture;
+    CCTexture2D* m_maskTexture;  // owning
     /** Where each layout renders the strip; made at the first layout after a new mask. */
-    CCRenderTexture* m_stripTexture;
+    CCRenderTexture* m_stripTexture;  // owning
 };
 
 NS_CC_EXT_END

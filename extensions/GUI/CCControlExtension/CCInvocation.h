@@ -32,7 +32,7 @@ public:
 
 private:
     SEL_CCControlHandler m_action;
-    CCObject* m_target;
+    CCObject* m_target;  // weak: a selector target, kept by whoever set it
     CCControlEvent m_controlEvent;
 };
 

@@ -94,16 +94,16 @@ protected:
     CCRect m_spriteRect;
     bool m_spriteFrameRotated;
     CCRect m_capInsetsInternal;
-    CCSpriteBatchNode* m_scale9Image;
-    CCSprite* m_topLeft;
-    CCSprite* m_top;
-    CCSprite* m_topRight;
-    CCSprite* m_left;
-    CCSprite* m_centre;
-    CCSprite* m_right;
-    CCSprite* m_bottomLeft;
-    CCSprite* m_bottom;
-    CCSprite* m_bottomRight;
+    CCSpriteBatchNode* m_scale9Image;  // owning
+    CCSprite* m_topLeft;  // owning
+    CCSprite* m_top;  // owning
+    CCSprite* m_topRight;  // owning
+    CCSprite* m_left;  // owning
+    CCSprite* m_centre;  // owning
+    CCSprite* m_right;  // owning
+    CCSprite* m_bottomLeft;  // owning
+    CCSprite* m_bottom;  // owning
+    CCSprite* m_bottomRight;  // owning
 
 private:
     void releaseParts();

@@ -121,7 +121,7 @@ protected:
     /** A 10 x 10 fully transparent background. */
     static CCScale9Sprite* newTransParentSprite();
 
-    CCEditBoxImpl* m_pEditBoxImpl;
+    CCEditBoxImpl* m_pEditBoxImpl;  // owning
     EditBoxInputMode m_eEditBoxInputMode;
     EditBoxInputFlag m_eEditBoxInputFlag;
     KeyboardReturnType m_eKeyboardReturnType;

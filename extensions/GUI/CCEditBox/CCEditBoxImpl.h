@@ -43,7 +43,7 @@ public:
     CCEditBox* getCCEditBox() { return m_pEditBox; }
 
 protected:
-    CCEditBox* m_pEditBox;
+    CCEditBox* m_pEditBox;  // back-pointer: cleared by the owner's destructor
 };
 
 /** The platform's implementation for the box; the caller owns it. */

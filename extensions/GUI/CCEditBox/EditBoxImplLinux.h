@@ -53,7 +53,7 @@ private:
     void sendEvent(const char* name);
 
     std::unique_ptr<CustomUITextField> m_textField;
-    CCEditBoxImplLinux* m_editBox = nullptr;
+    CCEditBoxImplLinux* m_editBox = nullptr;  // back-pointer: cleared by the owner's destructor
     bool m_editState = false;
 };
 

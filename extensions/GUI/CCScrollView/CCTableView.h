@@ -111,10 +111,10 @@ protected:
     CCTableViewVerticalFillOrder m_eVordering;
     std::set<unsigned int>* m_pIndices;
     std::vector<float> m_vCellsPositions;
-    CCArrayForObjectSorting* m_pCellsUsed;
-    CCArrayForObjectSorting* m_pCellsFreed;
-    CCTableViewDataSource* m_pDataSource;
-    CCTableViewDelegate* m_pTableViewDelegate;
+    CCArrayForObjectSorting* m_pCellsUsed;  // owning
+    CCArrayForObjectSorting* m_pCellsFreed;  // owning
+    CCTableViewDataSource* m_pDataSource;  // weak: kept in the user object
+    CCTableViewDelegate* m_pTableViewDelegate;  // weak: kept in the user object
     int m_eOldDirection;
     /** A reload is under way: a handler that reloads again is refused. */
     bool m_bReloading = false;

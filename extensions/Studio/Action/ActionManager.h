@@ -48,7 +48,7 @@ public:
     void releaseActions();
 
 private:
-    CCDictionary* m_pActionDic;
+    CCDictionary* m_pActionDic;  // owning
 };
 
 NS_CC_EXT_END

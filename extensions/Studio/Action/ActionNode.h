@@ -75,10 +75,10 @@ private:
 
     float m_fUnitTime;
     int m_nActionTag;
-    CCObject* m_pObject;
-    CCSpawn* m_pActionSpawn;
-    CCSequence* m_pAction;
-    CCArray* m_pFrameArray;
+    CCObject* m_pObject;  // owning
+    CCSpawn* m_pActionSpawn;  // owning
+    CCSequence* m_pAction;  // owning
+    CCArray* m_pFrameArray;  // owning
     int m_nFrameArrayNum;
 };
 

@@ -67,14 +67,14 @@ public:
     void simulationActionUpdate(float dt);
 
 private:
-    CCArray* m_ActionNodeList;
+    CCArray* m_ActionNodeList;  // owning
     std::string m_name;
     bool m_loop;
     bool m_bPause;
     bool m_bPlaying;
     float m_fUnitTime;
     float m_CurrentTime;
-    CCScheduler* m_pScheduler;
+    CCScheduler* m_pScheduler;  // owning
 };
 
 NS_CC_EXT_END

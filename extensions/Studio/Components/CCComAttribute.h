@@ -53,7 +53,7 @@ private:
     /** The defaults file's member of that name, or null. */
     const rapidjson::Value* fileMember(const char* key) const;
 
-    CCDictionary* _dict;
+    CCDictionary* _dict;  // owning
     rapidjson::Document _doc;
 };
 

@@ -56,7 +56,7 @@ private:
     void playSelectedMovement(const ComponentEntry& entry, CCArmature* armature);
 
 protected:
-    CCNode* m_pRender;
+    CCNode* m_pRender;  // owning
 };
 
 NS_CC_EXT_END

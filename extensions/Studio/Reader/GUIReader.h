@@ -59,7 +59,7 @@ private:
     unsigned char* readFileOfLoad(const char* fileName, const char* mode, unsigned long* size);
 
     std::string _filePath;
-    CCDictionary* _fileDesignSizes;
+    CCDictionary* _fileDesignSizes;  // owning
     std::map<std::string, CCObject*> _parseObjectMap;
     std::map<std::string, SEL_ParseEvent> _parseCallBackMap;
 };

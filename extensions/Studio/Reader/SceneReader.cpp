@@ -77,7 +77,7 @@ unsigned char* readWholeFile(const char* fileName, const char* mode, unsigned lo
 class SceneReader::RootNode : public CCNode
 {
 public:
-    SceneReader* owner = nullptr;
+    SceneReader* owner = nullptr;  // back-pointer: cleared by SceneReader::setRootNode and the reader's destructor
     ~RootNode() override
     {
         if (owner != nullptr)

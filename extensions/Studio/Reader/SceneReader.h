@@ -72,7 +72,7 @@ private:
 
     CCNode* nodeByTag(CCNode* parent, int nTag);
 
-    CCNode* _rootNode;
+    CCNode* _rootNode;  // back-pointer: cleared by the root's destructor (RootNode clears its owner's pointer)
 
     static SceneReader* _sharedReader;
 };

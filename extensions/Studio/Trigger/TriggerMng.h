@@ -64,8 +64,8 @@ private:
     static stExpCocoNode* triggerArray(CocoLoader* pCocoLoader, stExpCocoNode* pCocoNode);
     void keep(TriggerObj* obj);
 
-    CCDictionary* _eventTriggers;
-    CCDictionary* _triggerObjs;
+    CCDictionary* _eventTriggers;  // owning
+    CCDictionary* _triggerObjs;  // owning
     std::map<CCArmature*, ArmatureMovementDispatcher*>* _movementDispatches;
 
     static TriggerMng* _sharedTriggerMng;

@@ -55,8 +55,8 @@ private:
     void takeAll(CCArray* list, const rapidjson::Value& val, const char* key);
     void addEvent(int id);
 
-    CCArray* _cons;
-    CCArray* _acts;
+    CCArray* _cons;  // owning
+    CCArray* _acts;  // owning
     unsigned int _id;
     std::vector<int> _vInt;
 };

@@ -59,7 +59,7 @@ protected:
         });
     }
 
-    CCGLProgram* _pProgram;
+    CCGLProgram* _pProgram;  // owning
 
 private:
     /** Compiles, links and caches the program of this kind; null on failure. */

@@ -39,7 +39,7 @@ protected:
     /** The frame of that name in the sprite-frame cache; reported and null when it has none. */
     static CCSpriteFrame* frameNamed(const char* frameName);
 
-    CCArray* _pFilters;
+    CCArray* _pFilters;  // owning
 };
 
 /** Draws live through one filter, whose program becomes the sprite's. */
@@ -96,8 +96,8 @@ public:
     void setTSRect(const CCRect& rect) { _tsRect = rect; }
 
 protected:
-    CCTexture2D* _pTSTexture;
-    CCSpriteFrame* _pTSFrame;
+    CCTexture2D* _pTSTexture;  // owning
+    CCSpriteFrame* _pTSFrame;  // owning
     CCRect _tsRect;
 };
 

@@ -27,7 +27,7 @@ private:
     AccelerometerDispatcher() = default;
     ~AccelerometerDispatcher() override;
 
-    CCAccelerometerDelegate* m_delegate = nullptr;
+    CCAccelerometerDelegate* m_delegate = nullptr;  // back-pointer: cleared by CCLayer::onExit
     CCAcceleration m_acceleration;
 };
 

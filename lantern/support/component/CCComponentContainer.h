@@ -33,8 +33,8 @@ private:
     void detachAt(unsigned int index);
 
     // Components in insertion order, retained; null until the first add.
-    CCArray* m_pComponents;
-    CCNode* m_pOwner;
+    CCArray* m_pComponents;  // owning
+    CCNode* m_pOwner;  // back-pointer: cleared by the owner's destructor (the node deletes its container)
 };
 
 NS_CC_END

@@ -64,7 +64,7 @@ private:
     void dispatchTableEvent(CCScriptEventDispatcher* target, int kind, const CCLuaValueDict& event);
 
     static CCLuaEngine* m_defaultEngine;
-    CCLuaStack* m_stack;
+    CCLuaStack* m_stack;  // owning
 };
 
 NS_CC_END

@@ -181,7 +181,7 @@ public:
     }
 
 private:
-    CCLuaStack* m_stack;
+    CCLuaStack* m_stack;  // weak: a guard on the stack of the object's own call
 };
 
 CCLuaStack::CCLuaStack()

@@ -33,9 +33,9 @@ typedef union {
     float floatValue;
     bool booleanValue;
     std::string* stringValue;
-    CCLuaValueDict* dictValue;
-    CCLuaValueArray* arrayValue;
-    CCObject* ccobjectValue;
+    CCLuaValueDict* dictValue;  // owning
+    CCLuaValueArray* arrayValue;  // owning
+    CCObject* ccobjectValue;  // owning
 } CCLuaValueField;
 
 /** A tagged value tree handed to Lua in one push: numbers, text, objects, tables. */

@@ -18,7 +18,7 @@ TEST(CCWeakHandleTest, ReadsNullOnceTheObjectEndsAndKeepsItsFlagThroughEverythin
     EXPECT_EQ(h.get(), s);
     EXPECT_TRUE(copy.flag());
     EXPECT_EQ(copy.bits(), h.bits());
-    EXPECT_EQ(h.bits(), CCWeakHandle::bitsOf(s->weakControl(), true));
+    EXPECT_EQ(h.bits(), CCWeakHandle::bitsOf(s->ensureWeakControl(), true));
 
     CCString* other = new CCString("b");
     copy.set(other);

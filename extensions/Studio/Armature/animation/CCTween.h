@@ -52,9 +52,9 @@ protected:
      *  without a bone. */
     CCFrameData* tweenData() const;
 
-    CCMovementBoneData* m_pMovementBoneData;
-    CCFrameData* m_pFromFrame;
-    CCFrameData* m_pBetweenFrame;
+    CCMovementBoneData* m_pMovementBoneData;  // owning
+    CCFrameData* m_pFromFrame;  // owning
+    CCFrameData* m_pBetweenFrame;  // owning
     CCWeakRef<CCBone> m_pBone;
     CCTweenType m_eFrameTweenEasing;
     int m_nKeyFrameSpan;

@@ -28,8 +28,8 @@ public:
     CCTextureAtlas* getTexureAtlasWithTexture(CCTexture2D* texture);
 
 protected:
-    CCTextureAtlas* m_pAtlas;
-    CCDictionary* m_pTextureAtlasDic;
+    CCTextureAtlas* m_pAtlas;  // weak: the atlas of the armature being drawn, for one draw
+    CCDictionary* m_pTextureAtlasDic;  // owning
 };
 
 NS_CC_EXT_END

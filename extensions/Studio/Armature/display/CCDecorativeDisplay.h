@@ -27,9 +27,9 @@ public:
     virtual void setColliderDetector(CCColliderDetector* detector);
 
 protected:
-    CCNode* m_pDisplay;
-    CCDisplayData* m_pDisplayData;
-    CCColliderDetector* m_pColliderDetector;
+    CCNode* m_pDisplay;  // owning
+    CCDisplayData* m_pDisplayData;  // owning
+    CCColliderDetector* m_pColliderDetector;  // owning
 };
 
 NS_CC_EXT_END

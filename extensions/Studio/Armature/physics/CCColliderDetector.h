@@ -41,7 +41,7 @@ public:
     virtual void setBone(CCBone* bone);
 
 protected:
-    CCArray* m_pColliderBodyList;
+    CCArray* m_pColliderBodyList;  // owning
     CCWeakRef<CCBone> m_pBone;
     bool m_bActive;
 };

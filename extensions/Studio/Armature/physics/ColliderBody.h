@@ -19,8 +19,8 @@ public:
     virtual CCArray* getCalculatedVertexList() { return m_pCalculatedVertexList; }
 
 private:
-    CCContourData* m_pContourData;
-    CCArray* m_pCalculatedVertexList;
+    CCContourData* m_pContourData;  // owning
+    CCArray* m_pCalculatedVertexList;  // owning
 };
 
 NS_CC_EXT_END

@@ -135,20 +135,20 @@ protected:
 
     bool _clippingEnabled;
     LayoutClippingType _clippingType;
-    CCDrawNode* _stencilNode;
+    CCDrawNode* _stencilNode;  // owning
     CCRect _clippingRect;
     LayoutType _layoutType;
     bool _layoutDirty;
     LayoutBackGroundColorType _backGroundColorType;
-    CCLayerColor* _colorLayer;
-    CCLayerGradient* _gradientLayer;
+    CCLayerColor* _colorLayer;  // weak: a renderer child (removeChild refuses it)
+    CCLayerGradient* _gradientLayer;  // weak: a renderer child (removeChild refuses it)
     ccColor3B _backGroundColor;
     ccColor3B _backGroundStartColor;
     ccColor3B _backGroundEndColor;
     CCPoint _backGroundColorVector;
     uint8_t _backGroundColorOpacity;
     bool _backGroundImageScale9Enabled;
-    CCNode* _backGroundImageRenderer;
+    CCNode* _backGroundImageRenderer;  // weak: a renderer child (removeChild refuses it)
     std::string _backGroundImageFile;
     TextureResType _backGroundImageTexType;
     CCRect _backGroundImageCapInsets;

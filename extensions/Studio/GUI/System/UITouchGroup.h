@@ -51,9 +51,9 @@ public:
     bool checkTouchEvent(Widget* w, CCTouch* touch, CCEvent* event);
 
 protected:
-    Widget* _rootWidget;
+    Widget* _rootWidget;  // owning
     /** The widgets that took touches and have not had their end or cancel yet. */
-    CCArray* _selectedWidgets;
+    CCArray* _selectedWidgets;  // owning
 
 private:
     /** Takes each selected widget off the list and ends it, held alive through its handler. */

@@ -79,10 +79,10 @@ protected:
     void pressedTextureScaleChangedWithSize();
     void disabledTextureScaleChangedWithSize();
 
-    CCNode* _normalRenderer;
-    CCNode* _pressedRenderer;
-    CCNode* _disabledRenderer;
-    CCLabelTTF* _titleRenderer;
+    CCNode* _normalRenderer;  // weak: a renderer child (removeChild refuses it)
+    CCNode* _pressedRenderer;  // weak: a renderer child (removeChild refuses it)
+    CCNode* _disabledRenderer;  // weak: a renderer child (removeChild refuses it)
+    CCLabelTTF* _titleRenderer;  // weak: a renderer child (removeChild refuses it)
     std::string _normalTextureFile;
     std::string _pressedTextureFile;
     std::string _disabledTextureFile;

@@ -80,13 +80,13 @@ protected:
     void backGroundDisabledTextureScaleChangedWithSize();
     void frontCrossDisabledTextureScaleChangedWithSize();
 
-    CCSprite* _backGroundBoxRenderer;
-    CCSprite* _backGroundSelectedBoxRenderer;
-    CCSprite* _frontCrossRenderer;
-    CCSprite* _backGroundBoxDisabledRenderer;
-    CCSprite* _frontCrossDisabledRenderer;
+    CCSprite* _backGroundBoxRenderer;  // weak: a renderer child (removeChild refuses it)
+    CCSprite* _backGroundSelectedBoxRenderer;  // weak: a renderer child (removeChild refuses it)
+    CCSprite* _frontCrossRenderer;  // weak: a renderer child (removeChild refuses it)
+    CCSprite* _backGroundBoxDisabledRenderer;  // weak: a renderer child (removeChild refuses it)
+    CCSprite* _frontCrossDisabledRenderer;  // weak: a renderer child (removeChild refuses it)
     bool _isSelected;
-    CCObject* _checkBoxEventListener;
+    CCObject* _checkBoxEventListener;  // weak: a selector target, kept by whoever set it
     SEL_SelectedStateEvent _checkBoxEventSelector;
     TextureResType _backGroundTexType;
     TextureResType _backGroundSelectedTexType;

@@ -53,7 +53,7 @@ protected:
     bool _scale9Enabled;
     bool _prevIgnoreSize;
     CCRect _capInsets;
-    CCNode* _imageRenderer;
+    CCNode* _imageRenderer;  // weak: a renderer child (removeChild refuses it)
     std::string _textureFile;
     TextureResType _imageTexType;
     CCSize _imageTextureSize;

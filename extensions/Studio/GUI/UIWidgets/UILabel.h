@@ -69,7 +69,7 @@ protected:
     std::string _fontName;
     int _fontSize;
     float _pressedScaleOffset;
-    CCLabelTTF* _labelRenderer;
+    CCLabelTTF* _labelRenderer;  // weak: a renderer child (removeChild refuses it)
 };
 
 }  // namespace ui

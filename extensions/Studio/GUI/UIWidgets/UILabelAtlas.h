@@ -43,7 +43,7 @@ protected:
 
     void labelAtlasScaleChangedWithSize();
 
-    UICCLabelAtlas* _labelAtlasRenderer;
+    UICCLabelAtlas* _labelAtlasRenderer;  // weak: a renderer child (removeChild refuses it)
     std::string _stringValue;
     std::string _charMapFile;
     int _itemWidth;

@@ -46,7 +46,7 @@ protected:
 
     void labelBMFontScaleChangedWithSize();
 
-    CCLabelBMFont* _labelBMFontRenderer;
+    CCLabelBMFont* _labelBMFontRenderer;  // weak: a renderer child (removeChild refuses it)
     bool _fntFileLoaded;
     std::string _fntFile;
     std::string _stringValue;

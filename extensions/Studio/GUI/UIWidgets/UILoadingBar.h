@@ -61,7 +61,7 @@ protected:
     LoadingBarType _direction;
     int _percent;
     float _totalLength;
-    CCNode* _barRenderer;
+    CCNode* _barRenderer;  // weak: a renderer child (removeChild refuses it)
     TextureResType _barTexType;
     CCSize _barRendererTextureSize;
     bool _scale9Enabled;

@@ -40,6 +40,9 @@ Slider::~Slider()
 {
     _sliderEventListener = nullptr;
     _sliderEventSelector = nullptr;
+    CC_SAFE_RELEASE(_slidBallNormalRenderer);
+    CC_SAFE_RELEASE(_slidBallPressedRenderer);
+    CC_SAFE_RELEASE(_slidBallDisabledRenderer);
 }
 
 Slider* Slider::create()
@@ -73,6 +76,10 @@ void Slider::initRenderer()
     _slidBallRenderer->addChild(_slidBallNormalRenderer);
     _slidBallRenderer->addChild(_slidBallPressedRenderer);
     _slidBallRenderer->addChild(_slidBallDisabledRenderer);
+    // Held: the ball node is a plain child a script can empty.
+    _slidBallNormalRenderer->retain();
+    _slidBallPressedRenderer->retain();
+    _slidBallDisabledRenderer->retain();
     ir::attach(this, _slidBallRenderer, -1);
 }
 

@@ -82,13 +82,13 @@ protected:
     void barRendererScaleChangedWithSize();
     void progressBarRendererScaleChangedWithSize();
 
-    CCNode* _barRenderer;
-    CCNode* _progressBarRenderer;
+    CCNode* _barRenderer;  // weak: a renderer child (removeChild refuses it)
+    CCNode* _progressBarRenderer;  // weak: a renderer child (removeChild refuses it)
     CCSize _progressBarTextureSize;
-    CCSprite* _slidBallNormalRenderer;
-    CCSprite* _slidBallPressedRenderer;
-    CCSprite* _slidBallDisabledRenderer;
-    CCNode* _slidBallRenderer;
+    CCSprite* _slidBallNormalRenderer;  // owning
+    CCSprite* _slidBallPressedRenderer;  // owning
+    CCSprite* _slidBallDisabledRenderer;  // owning
+    CCNode* _slidBallRenderer;  // weak: a renderer child (removeChild refuses it)
     float _barLength;
     int _percent;
     bool _scale9Enabled;
@@ -100,7 +100,7 @@ protected:
     std::string _slidBallDisabledTextureFile;
     CCRect _capInsetsBarRenderer;
     CCRect _capInsetsProgressBarRenderer;
-    CCObject* _sliderEventListener;
+    CCObject* _sliderEventListener;  // weak: a selector target, kept by whoever set it
     SEL_SlidPercentChangedEvent _sliderEventSelector;
     TextureResType _barTexType;
     TextureResType _progressBarTexType;

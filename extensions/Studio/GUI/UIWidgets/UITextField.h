@@ -105,11 +105,11 @@ protected:
     void deleteBackwardEvent();
     void textfieldRendererScaleChangedWithSize();
 
-    UICCTextField* _textFieldRenderer;
+    UICCTextField* _textFieldRenderer;  // weak: a renderer child (removeChild refuses it)
     float _touchWidth;
     float _touchHeight;
     bool _touchAreaEnabled;
-    CCObject* _textFieldEventListener;
+    CCObject* _textFieldEventListener;  // weak: a selector target, kept by whoever set it
     SEL_TextFieldEvent _textFieldEventSelector;
     std::string _passwordStyleText;
 

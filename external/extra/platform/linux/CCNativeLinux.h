@@ -56,7 +56,7 @@ private:
 
     bool m_activityIndicatorVisible = false;
     std::unique_ptr<host::HostAlerts::Alert> m_alertView;
-    CCAlertViewDelegate* m_alertViewDelegate = nullptr;
+    CCAlertViewDelegate* m_alertViewDelegate = nullptr;  // back-pointer: cleared by the alert's end
     int m_alertViewLuaListener = 0;
     URLOpener m_urlOpener;
     std::string m_udid;

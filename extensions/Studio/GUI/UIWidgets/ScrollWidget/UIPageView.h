@@ -99,10 +99,10 @@ protected:
     void movePages(float offset);
     void pageTurningEvent();
 
-    CCArray* _pages;
+    CCArray* _pages;  // owning
     int _curPageIndex;
-    Layout* _firstPage;
-    Layout* _lastPage;
+    Layout* _firstPage;  // weak: the first of _pages, which the view owns; set again when _pages changes
+    Layout* _lastPage;  // weak: the last of _pages, which the view owns; set again when _pages changes
     float _leftBoundary;
     float _rightBoundary;
     PageViewTouchDirection _touchMoveDirection;
@@ -112,7 +112,7 @@ protected:
     float _autoScrollSpeed;
     int _autoScrollDirection;
     float _focusCancelDistance;
-    CCObject* _pageViewEventListener;
+    CCObject* _pageViewEventListener;  // weak: a selector target, kept by whoever set it
     SEL_PageViewEvent _pageViewEventSelector;
 
 private:

@@ -163,7 +163,7 @@ protected:
     /** Whether the direction scrolls both ways; logs when not. */
     bool scrollsBothWays();
 
-    Layout* _innerContainer;
+    Layout* _innerContainer;  // weak: a child kept until the view ends (a removal goes to the container)
     SCROLLVIEW_DIR _direction;
     CCPoint _pressPoint;
     CCPoint _movePoint;
@@ -200,7 +200,7 @@ protected:
     CCPoint _bounceDirection;
     float _bounceSpeed;
     bool _inertiaScrollEnabled;
-    CCObject* _scrollViewEventListener;
+    CCObject* _scrollViewEventListener;  // weak: a selector target, kept by whoever set it
     SEL_ScrollViewEvent _scrollViewEventSelector;
 };
 

@@ -88,6 +88,21 @@ TEST_F(SliderTest, PercentIsClampedAndMovesBallAndProgress)
     EXPECT_EQ("(200, 20)", str(s->getSize()));
 }
 
+// A script reaches the ball's node through the slider's children and may empty it: the slider
+// keeps its ball images, which its later calls still read.
+TEST_F(SliderTest, AnEmptiedBallNodeLeavesTheBallImagesToTheSlider)
+{
+    ProbeSlider* s = bar();
+    s->retain();
+    s->ball()->removeAllChildren();
+    CCPoolManager::sharedPoolManager()->pop();
+    s->loadSlidBallTextures("small.png", "big.png", "box.png", UI_TEX_TYPE_PLIST);
+    s->setPercent(25);
+    EXPECT_EQ("100", s->balls());
+    EXPECT_EQ(0u, s->ball()->getChildrenCount());
+    s->release();
+}
+
 TEST_F(SliderTest, TouchSetsThePercentFromItsPosition)
 {
     PercentListener percents;

@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""Refuses a raw member pointer to an engine object whose kind is not written at the member.
+
+    check_members.py SOURCE_ROOT ALLOW_LIST
+
+A stored pointer from one engine object to another is owning or weak (docs/developing.md,
+"Object lifetime", rule 1). A raw member pointer of a class a script can reach says which at the
+end of its line: `// owning`, `// back-pointer: cleared by X` (X lets go when the pointee is
+removed or ends), or `// weak: why` (why nothing the pointer reads can end first). The check reads
+every class and struct body in the folders of the classes a script reaches and looks at each
+member (not a function, not static) of pointer type to a `CC...` class, to a reference-counted
+class of those folders (one that derives from CCObject) or to one of BoneKit's plain objects a
+script reaches (Object, DBObject, Animation and their kinds). ALLOW_LIST holds "path:
+Class::member  why" lines for the few that need no mark.
+"""
+import bisect
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_creates import run  # noqa: E402
+
+DIRS = ("lantern", "extensions", "external/extra", "external/chipmunk/lantern_support", "LanternAudio",
+        "scripting/lua/lantern_support")
+SKIP = ("lantern/platform/linux/gl",)
+ENDINGS = (".h", ".cpp", ".inl")
+MARK = re.compile(r"//\s*(owning\b|back-pointer: cleared by \S|weak: \S)")
+HEAD = re.compile(r"\b(class|struct|union)\s+(?:[A-Z_]+_DLL\s+)?(\w+)?[^;(){}]*$")
+BASES = re.compile(r"\b(?:class|struct)\s+(?:[A-Z_]+_DLL\s+)?(\w+)\s*(?:final\s*)?:([^{;]*)\{")
+MEMBER = re.compile(r"^\s*(?:mutable\s+)?(?:const\s+)?(?:(?:[\w]+::)*)(\w+)\s*(?:const\s*)?\*\s*(?:const\s+)?"
+                    r"(\w+(?:\s*,\s*\*?\s*\w+)*)\s*(?:\[[^\]]*\])?\s*(?:=[^;]*|\{[^;]*\})?;")
+
+
+def files(root):
+    for top in DIRS:
+        for folder, _, names in os.walk(os.path.join(root, top)):
+            rel_folder = os.path.relpath(folder, root)
+            if rel_folder.startswith(SKIP):
+                continue
+            for name in sorted(names):
+                if name.endswith(ENDINGS):
+                    path = os.path.join(folder, name)
+                    with open(path, encoding="utf-8", errors="replace") as f:
+                        yield os.path.relpath(path, root), f.read()
+
+
+def strip(text):
+    """The text with comments, strings and preprocessor lines blanked, line breaks kept."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            j = n if j < 0 else j
+            out.append(" " * (j - i))
+            i = j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.append(re.sub(r"[^\n]", " ", text[i:j]))
+            i = j
+        elif c in "\"'":
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            out.append(" " * (min(j + 1, n) - i))
+            i = j + 1
+        elif c == "#" and (i == 0 or text[i - 1] == "\n"):
+            j = i
+            while True:
+                k = text.find("\n", j)
+                if k < 0:
+                    k = n
+                    break
+                if text[k - 1] != "\\":
+                    break
+                j = k + 1
+            out.append(re.sub(r"[^\n]", " ", text[i:k]))
+            i = k
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+ROOTS = ("CCObject", "Object", "DBObject", "Animation", "AnimationState", "TimelineState")
+
+
+def counted(sources):
+    """Names of the classes that derive from one of ROOTS, directly or through others."""
+    parents = {}
+    for _, code in sources:
+        for m in BASES.finditer(code):
+            parents.setdefault(m.group(1), set()).update(re.findall(r"(\w+)\s*(?:<[^>]*>)?\s*(?:,|$)", m.group(2)))
+    known = set(ROOTS)
+    grew = True
+    while grew:
+        grew = False
+        for name, bases in parents.items():
+            if name not in known and bases & known:
+                known.add(name)
+                grew = True
+    return known
+
+
+def members(code):
+    """(line number, class name, member line) for each statement directly in a class body."""
+    stack = []  # for each open brace: the class name, or None for any other scope
+    start = 0  # where the statement being read began
+    lines = code.split("\n")
+    offsets = [0]
+    for line in lines:
+        offsets.append(offsets[-1] + len(line) + 1)
+    for i, c in enumerate(code):
+        if c == "{":
+            head = code[start:i]
+            m = HEAD.search(head)
+            name = None
+            if m and not re.search(r"\benum\s+(class|struct)\b", head) and "(" not in head.split(m.group(0))[-1]:
+                name = m.group(2) or "(anonymous)"
+            stack.append(name)
+            start = i + 1
+        elif c == "}":
+            if stack:
+                stack.pop()
+            start = i + 1
+        elif c == ";":
+            if stack and stack[-1]:
+                text = code[start:i + 1]
+                first = start + len(text) - len(text.lstrip())
+                row = bisect.bisect_right(offsets, first) - 1
+                yield row + 1, stack[-1], text.strip()
+            start = i + 1
+        elif c == ":" and stack and stack[-1]:
+            word = code[start:i].strip()
+            if word in ("public", "private", "protected"):
+                start = i + 1
+
+
+def findings(root):
+    sources = list(files(root))
+    stripped = [(rel, strip(code)) for rel, code in sources]
+    known = counted(stripped)
+    for (rel, code), (_, bare) in zip(sources, stripped):
+        raw_lines = code.split("\n")
+        for number, cls, text in members(bare):
+            if re.match(r"(static|typedef|using|friend|return)\b", text) or "(" in text:
+                continue
+            m = MEMBER.match(" ".join(text.split()))
+            if not m:
+                continue
+            kind = m.group(1)
+            if not (kind.startswith("CC") or kind in known) or kind in ("CCObjectHold",):
+                continue
+            last = number + text.count("\n")
+            line = raw_lines[last - 1]
+            if MARK.search(line):
+                continue
+            for name in re.split(r"\s*,\s*\*?\s*", m.group(2)):
+                yield ("%s: %s::%s" % (rel, cls, name),
+                       "%s:%d: %s::%s (%s*) has no kind at its line (// owning, // back-pointer: cleared by X,"
+                       " // weak: why)" % (rel, last, cls, name, kind))
+
+
+if __name__ == "__main__":
+    sys.exit(run("check_members", __doc__, findings))

@@ -33,6 +33,7 @@
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/CCPointExtension.h"
+#include "support/OwnedThread.h"
 #include "support/ShutdownRegistry.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
@@ -559,16 +560,26 @@ void CCDirector::purgeDirector()
     // they end before the file utilities and caches they read go.
     ShutdownRegistry::runStage(ShutdownRegistry::kWorkers);
 
-    CCLabelBMFont::purgeCachedData();
-    ccDrawFree();
-    CCAnimationCache::purgeSharedAnimationCache();
-    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-    CCTextureCache::purgeSharedTextureCache();
-    CCShaderCache::purgeSharedShaderCache();
-    CCFileUtils::purgeFileUtils();
-    CCConfiguration::purgeConfiguration();
-    CCUserDefault::purgeSharedUserDefault();
-    CCNotificationCenter::purgeNotificationCenter();
+    // A worker the stage let go (it did not end within the shutdown limit) may still read any of
+    // them: none is purged, and they live on to the process's end.
+    if (unsigned int running = OwnedThread::letGoRunning())
+    {
+        CCLog("CCDirector: %u worker(s) still run past the shutdown limit; the caches and services are not purged",
+              running);
+    }
+    else
+    {
+        CCLabelBMFont::purgeCachedData();
+        ccDrawFree();
+        CCAnimationCache::purgeSharedAnimationCache();
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        CCTextureCache::purgeSharedTextureCache();
+        CCShaderCache::purgeSharedShaderCache();
+        CCFileUtils::purgeFileUtils();
+        CCConfiguration::purgeConfiguration();
+        CCUserDefault::purgeSharedUserDefault();
+        CCNotificationCenter::purgeNotificationCenter();
+    }
 
     ccGLInvalidateStateCache();
     CHECK_GL_ERROR_DEBUG();

@@ -143,39 +143,39 @@ protected:
     void setNextScene();
     void releaseStatsLabels();
 
-    CCScheduler* m_pScheduler;
-    CCActionManager* m_pActionManager;
-    CCTouchDispatcher* m_pTouchDispatcher;
-    CCKeypadDispatcher* m_pKeypadDispatcher;
-    CCAccelerometer* m_pAccelerometer;
+    CCScheduler* m_pScheduler;  // owning
+    CCActionManager* m_pActionManager;  // owning
+    CCTouchDispatcher* m_pTouchDispatcher;  // owning
+    CCKeypadDispatcher* m_pKeypadDispatcher;  // owning
+    CCAccelerometer* m_pAccelerometer;  // owning
     float m_fDeltaTime;
     bool m_bPurgeRequested;
-    CCEGLView* m_pobOpenGLView;
+    CCEGLView* m_pobOpenGLView;  // owning
     double m_dAnimationInterval;
     double m_dOldAnimationInterval;
     bool m_bDisplayStats;
     float m_fAccumDt;
     float m_fFrameRate;
-    CCNode* m_pFPSLabel;
-    CCNode* m_pSPFLabel;
-    CCNode* m_pDrawsLabel;
+    CCNode* m_pFPSLabel;  // owning
+    CCNode* m_pSPFLabel;  // owning
+    CCNode* m_pDrawsLabel;  // owning
     bool m_bPaused;
     unsigned int m_uTotalFrames;
     unsigned int m_uFrames;
     float m_fSecondsPerFrame;
-    CCScene* m_pRunningScene;
-    CCScene* m_pNextScene;
+    CCScene* m_pRunningScene;  // owning
+    CCScene* m_pNextScene;  // owning
     bool m_bSendCleanupToScene;
-    CCArray* m_pobScenesStack;
+    CCArray* m_pobScenesStack;  // owning
     double m_dLastUpdate;
     bool m_bNextDeltaTimeZero;
     ccDirectorProjection m_eProjection;
     CCSize m_obWinSizeInPoints;
     float m_fContentScaleFactor;
     char* m_pszFPS;
-    CCNode* m_pNotificationNode;
+    CCNode* m_pNotificationNode;  // owning
     FrameClock* m_pFrameClock;
-    CCStatsLabelFactory* m_pStatsLabelFactory;
+    CCStatsLabelFactory* m_pStatsLabelFactory;  // weak: a plain factory kept for the process (the label library's)
 
     static CCDirector* s_SharedDirector;
 };

@@ -27,7 +27,7 @@ public:
     /** Child bones and slots in the order added; not owned. */
     std::vector<DBObject*> children;
     /** The first slot added; the bone's display operations go to it. */
-    Slot* slot;
+    Slot* slot;  // back-pointer: cleared by Bone::removeChild and dispose
     /** The only animation allowed to switch the display; empty allows every one. */
     std::string displayController;
 

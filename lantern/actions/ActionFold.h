@@ -5,6 +5,7 @@
 
 #include "actions/ExtraAction.h"
 #include "cocoa/CCArray.h"
+#include "platform/CCCommon.h"
 
 NS_CC_BEGIN
 
@@ -31,12 +32,19 @@ T* ccFoldActionList(CCFiniteTimeAction* pFirst, va_list args)
     return static_cast<T*>(pPrev);
 }
 
-/** The same for an array, in array order (its count is read on every pass). */
-template <typename T>
-T* ccFoldActionArray(CCArray* pActions)
+/** The same for an array, in array order (its count is read on every pass). The fold nests one
+ *  level per action: an array longer than kCCActionMaxNesting is refused (null), with a log line
+ *  naming `what` and the limit. */
+template <typename T> T* ccFoldActionArray(CCArray* pActions, const char* what)
 {
     if (!pActions || pActions->count() == 0)
     {
+        return nullptr;
+    }
+    if (pActions->count() > kCCActionMaxNesting)
+    {
+        CCLog("%s: an array of %u actions nests past kCCActionMaxNesting (%u levels); it is refused", what,
+              pActions->count(), kCCActionMaxNesting);
         return nullptr;
     }
     CCFiniteTimeAction* pPrev = static_cast<CCFiniteTimeAction*>(pActions->objectAtIndex(0));

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <exception>
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
@@ -11,7 +12,9 @@
 NS_CC_BEGIN
 
 /** The object a copyWithZone call fills in: the zone's object when a subclass is copying up its
- *  chain, else a new T carried by a zone of its own, freed with the helper. */
+ *  chain, else a new T carried by a zone of its own, freed with the helper. A copy of its own
+ *  that an assertion unwinds past (an inner action that cannot be copied) is released: the
+ *  copy is the helper's until the call returns it. */
 template <typename T>
 class ActionCopy
 {
@@ -27,9 +30,17 @@ public:
         {
             m_pCopy = new T();
             m_pZone = m_pOwnZone = new CCZone(m_pCopy);
+            m_nUnwinding = std::uncaught_exceptions();
         }
     }
-    ~ActionCopy() { delete m_pOwnZone; }
+    ~ActionCopy()
+    {
+        if (m_pOwnZone && std::uncaught_exceptions() > m_nUnwinding)
+        {
+            m_pCopy->release();
+        }
+        delete m_pOwnZone;
+    }
     ActionCopy(const ActionCopy&) = delete;
     ActionCopy& operator=(const ActionCopy&) = delete;
 
@@ -39,8 +50,9 @@ public:
 
 private:
     T* m_pCopy = nullptr;
-    CCZone* m_pZone = nullptr;
-    CCZone* m_pOwnZone = nullptr;
+    CCZone* m_pZone = nullptr;  // weak: the caller's zone, or m_pOwnZone
+    CCZone* m_pOwnZone = nullptr;  // owning
+    int m_nUnwinding = 0;
 };
 
 /** Stores a retained object in a slot, releasing the one it held (nothing when they are the

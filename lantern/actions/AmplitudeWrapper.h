@@ -77,7 +77,7 @@ protected:
     }
 
     float m_fRate;
-    CCActionInterval* m_pOther;
+    CCActionInterval* m_pOther;  // owning
 };
 
 NS_CC_END

@@ -83,13 +83,13 @@ bool CCAction::takesOver(const CCAction* inner, CCNode* pTarget) const
     return inner->getTarget() != pTarget && inner != this && inner->isRunning();
 }
 
-CCAction* CCAction::startInnerAction(CCAction* inner, CCNode* pTarget, bool (*fits)(CCObject*))
+void CCAction::startInnerAction(CCAction* inner, CCNode* pTarget, bool (*adopt)(CCObject*, void*), void* slot)
 {
     if (takesOver(inner, pTarget))
     {
         CCLOG("CCAction: the inner action already runs on another node: a copy of it runs here");
         CCObject* copy = inner->copy();
-        if (copy && fits(copy))
+        if (copy && adopt(copy, slot))
         {
             inner->release();
             inner = static_cast<CCAction*>(copy);
@@ -102,12 +102,32 @@ CCAction* CCAction::startInnerAction(CCAction* inner, CCNode* pTarget, bool (*fi
     CCAction* root = runRoot();
     inner->m_pRunRoot.set(root ? root : this);
     inner->startWithTarget(pTarget);
-    return inner;
 }
 
-CCAction* CCAction::startInnerOnTarget(CCAction* inner, bool (*fits)(CCObject*))
+void CCAction::startInnerOnTarget(CCAction* inner, bool (*adopt)(CCObject*, void*), void* slot)
 {
-    return startInnerAction(inner, m_pTarget.get(), fits);
+    startInnerAction(inner, m_pTarget.get(), adopt, slot);
+}
+
+bool CCAction::nestOver(const CCAction* inner, const CCAction* other)
+{
+    unsigned int deepest = inner ? inner->m_uNesting : 0;
+    if (other && other->m_uNesting > deepest)
+        deepest = other->m_uNesting;
+    if (deepest >= kCCActionMaxNesting)
+    {
+        CCLog("CCAction: actions nest at most %u levels deep (kCCActionMaxNesting); this one is refused",
+              kCCActionMaxNesting);
+        return false;
+    }
+    m_uNesting = static_cast<unsigned short>(deepest + 1);
+    return true;
+}
+
+CCAction* CCAction::outermost()
+{
+    CCAction* root = runRoot();
+    return root ? root : this;
 }
 
 CCAction* CCAction::runRoot() const

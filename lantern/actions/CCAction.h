@@ -13,6 +13,12 @@ class CCNode;
 /** Tag of an action that has none. */
 static const int kCCActionTagInvalid = -1;
 
+/** How many levels deep actions may hold one another (a sequence of a sequence, as a long array
+ *  folds into one level per action; a repeat of a repeat): every walk of a composite (update,
+ *  stop, start, copy, reverse, its end) recurses once a level, and so many levels leave most of
+ *  the stack free. A composite past it is refused with a log line naming it. */
+static const unsigned int kCCActionMaxNesting = 10000;
+
 /** Root of the actions: changes one node over time, stepped by the action manager. */
 class CCAction : public CCObject
 {
@@ -43,6 +49,10 @@ public:
     bool isRunning() const;
     /** Set by the action manager while it lists the action. */
     void setListed(bool listed);
+    /** Levels of composites down to the deepest action inside this one: 0 for one that holds
+     *  none. */
+    unsigned int getNesting() const { return m_uNesting; }
+    bool isListed() const { return m_bListed; }
 
 protected:
     /** The action that runs another inside it calls this to start it: an inner action that runs
@@ -51,15 +61,21 @@ protected:
     void startInner(T*& inner, CCNode* pTarget)
     {
         if (inner)
-            inner = static_cast<T*>(startInnerAction(inner, pTarget, &isA<T>));
+            startInnerAction(inner, pTarget, &adopt<T>, &inner);
     }
     /** As startInner, on this action's own target. */
     template <typename T>
     void startInner(T*& inner)
     {
         if (inner)
-            inner = static_cast<T*>(startInnerOnTarget(inner, &isA<T>));
+            startInnerOnTarget(inner, &adopt<T>, &inner);
     }
+    /** A composite's nesting over its inner actions (null: none), set from their deepest; false,
+     *  after the log line, past kCCActionMaxNesting. */
+    bool nestOver(const CCAction* inner, const CCAction* other = nullptr);
+    /** The outermost action this one runs inside, or itself: what a call out to a script holds,
+     *  so that a callback which stops it or its node frees nothing under the step. */
+    CCAction* outermost();
 
     // Weak: the action manager holds the node an action runs on; an action a script keeps after
     // its node ends reads null and does nothing. The original target is kept here too.
@@ -67,20 +83,26 @@ protected:
     int m_nTag;
 
 private:
-    template <typename T>
-    static bool isA(CCObject* object)
+    /** Stores the copy in the slot when it is a T. */
+    template <typename T> static bool adopt(CCObject* copy, void* slot)
     {
-        return dynamic_cast<T*>(object) != nullptr;
+        T* typed = dynamic_cast<T*>(copy);
+        if (typed)
+            *static_cast<T**>(slot) = typed;
+        return typed != nullptr;
     }
     bool takesOver(const CCAction* inner, CCNode* pTarget) const;
-    /** startInner's work, out of line: returns the action started, the inner one or its copy
-     *  (when `fits` the slot). */
-    CCAction* startInnerAction(CCAction* inner, CCNode* pTarget, bool (*fits)(CCObject*));
-    CCAction* startInnerOnTarget(CCAction* inner, bool (*fits)(CCObject*));
+    /** startInner's work, out of line. A copy is in the slot, with the slot's reference, before
+     *  it starts: a start that raises leaves the slot owning what it holds. */
+    void startInnerAction(CCAction* inner, CCNode* pTarget, bool (*adopt)(CCObject*, void*), void* slot);
+    /** The same on this action's own target, read out of line: the steps that start inner
+     *  actions stay small. */
+    void startInnerOnTarget(CCAction* inner, bool (*adopt)(CCObject*, void*), void* slot);
 
     CCAction* runRoot() const;
 
     bool m_bListed = false;
+    unsigned short m_uNesting = 0;
     /** The outermost action this one last started inside; null when it ran on its own. */
     CCWeakHandle m_pRunRoot;
 };

@@ -17,7 +17,7 @@ CCActionEase* CCActionEase::create(CCActionInterval* pAction)
 bool CCActionEase::initWithAction(CCActionInterval* pAction)
 {
     CCAssertOrReturn(pAction, "", false);
-    if (!CCActionInterval::initWithDuration(pAction->getDuration()))
+    if (!nestOver(pAction) || !CCActionInterval::initWithDuration(pAction->getDuration()))
     {
         return false;
     }

@@ -47,7 +47,7 @@ protected:
         return copy.get();
     }
 
-    CCActionInterval* m_pInner;
+    CCActionInterval* m_pInner;  // owning
 };
 
 NS_CC_END

@@ -158,7 +158,7 @@ void CCActionManager::addAction(CCAction* pAction, CCNode* pTarget, bool paused)
         pElement = (_hashElement*)calloc(1, sizeof(*pElement));
         pElement->paused = paused;
         target->retain();
-        pElement->stepped = CCActionTarget::Stepping::of(target->weakControl(), pTarget);
+        pElement->stepped = CCActionTarget::Stepping::of(target->ensureWeakControl(), pTarget);
         HASH_ADD_BYHASHVALUE(hh, m_pTargets, stepped.object, sizeof(target), hash, pElement);
     }
 
@@ -343,7 +343,7 @@ void CCActionManager::update(float dt)
     // one removed meanwhile goes, and gives back its node.
     struct TickEnd
     {
-        CCActionManager* manager;
+        CCActionManager* manager;  // weak: a guard on the stack of the object's own call
         ~TickEnd()
         {
             if (manager->m_pCurrentTarget)

@@ -47,7 +47,7 @@ protected:
     _hashElement* m_pTargets;
     // The tick's pass over one target: its entry, the action it steps and that action's index.
     _hashElement* m_pCurrentTarget;
-    CCAction* m_pCurrentAction = nullptr;
+    CCAction* m_pCurrentAction = nullptr;  // weak: the action being stepped (retained if removed)
     unsigned int m_uActionIndex = 0;
     // The current action was removed while it stepped (the pass holds it until it ends).
     bool m_bCurrentActionSalvaged = false;

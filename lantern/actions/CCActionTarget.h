@@ -20,7 +20,7 @@ public:
     struct SteppedNode
     {
         std::uintptr_t bits;
-        CCObject* object;
+        CCObject* object;  // weak: the node the manager is stepping, for that step
     };
 
     /** The target: the original one until the action stops. */

@@ -40,10 +40,10 @@ public:
 private:
     void computeSplitTimes();
 
-    CCAnimation* m_pAnimation;
+    CCAnimation* m_pAnimation;  // owning
     std::vector<float> m_splitTimes;
     int m_nNextFrame;
-    CCSpriteFrame* m_pOrigFrame;
+    CCSpriteFrame* m_pOrigFrame;  // owning
     unsigned int m_uExecutedLoops;
 };
 

@@ -1,6 +1,7 @@
 #include "actions/CCCallFunc.h"
 
 #include "actions/ActionHelpers.h"
+#include "cocoa/CCObjectHold.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "script_support/CCScriptSupport.h"
 
@@ -71,10 +72,17 @@ void CCCallFunc::execute()
     }
     if (m_nScriptHandler)
     {
-        if (CCScriptEngineProtocol* pEngine = ccScriptEngine())
-        {
-            pEngine->executeCallFuncActionEvent(this);
-        }
+        callScript(nullptr);
+    }
+}
+
+__attribute__((noinline)) void CCCallFunc::callScript(CCObject* pTarget)
+{
+    if (CCScriptEngineProtocol* pEngine = ccScriptEngine())
+    {
+        CCObjectHold holdSelf(this);
+        CCObjectHold holdOutermost(outermost());
+        pEngine->executeCallFuncActionEvent(this, pTarget);
     }
 }
 

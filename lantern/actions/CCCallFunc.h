@@ -30,7 +30,12 @@ public:
     virtual void execute();
 
 protected:
-    CCObject* m_pSelectorTarget;
+    /** Calls the script handler, holding this action and the one it runs in for the call: the
+     *  script may stop either, or their node, or step them. Out of line (it is the rare path),
+     *  so a selector's call stays lean. */
+    void callScript(CCObject* pTarget);
+
+    CCObject* m_pSelectorTarget;  // owning
     int m_nScriptHandler;
     SEL_CallFunc m_pCallFunc;
 };

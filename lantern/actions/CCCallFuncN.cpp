@@ -50,10 +50,7 @@ void CCCallFuncN::execute()
     }
     if (m_nScriptHandler)
     {
-        if (CCScriptEngineProtocol* pEngine = ccScriptEngine())
-        {
-            pEngine->executeCallFuncActionEvent(this, m_pTarget.get());
-        }
+        callScript(m_pTarget.get());
     }
 }
 

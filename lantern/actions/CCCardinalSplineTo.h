@@ -50,7 +50,7 @@ protected:
         return copy.get();
     }
 
-    CCPointArray* m_pPoints;
+    CCPointArray* m_pPoints;  // owning
     float m_fDeltaT;
     float m_fTension;
     CCPoint m_previousPosition;

@@ -21,7 +21,7 @@ CCRepeat* CCRepeat::create(CCFiniteTimeAction* pAction, unsigned int times)
 bool CCRepeat::initWithAction(CCFiniteTimeAction* pAction, unsigned int times)
 {
     CCAssertOrReturn(pAction != nullptr, "pAction != __null", false);
-    if (!CCActionInterval::initWithDuration(pAction->getDuration() * times))
+    if (!nestOver(pAction) || !CCActionInterval::initWithDuration(pAction->getDuration() * times))
     {
         return false;
     }
@@ -34,6 +34,10 @@ bool CCRepeat::initWithAction(CCFiniteTimeAction* pAction, unsigned int times)
 
 void CCRepeat::setInnerAction(CCFiniteTimeAction* pAction)
 {
+    if (pAction && !nestOver(pAction))
+    {
+        return;
+    }
     ccRetainInto(m_pInnerAction, pAction);
 }
 

@@ -39,7 +39,7 @@ protected:
     unsigned int m_uTotal;
     float m_fNextDt;
     bool m_bActionInstant;
-    CCFiniteTimeAction* m_pInnerAction;
+    CCFiniteTimeAction* m_pInnerAction;  // owning
 };
 
 NS_CC_END

@@ -18,12 +18,20 @@ CCRepeatForever* CCRepeatForever::create(CCActionInterval* pAction)
 bool CCRepeatForever::initWithAction(CCActionInterval* pAction)
 {
     CCAssertOrReturn(pAction != nullptr, "pAction != __null", false);
-    setInnerAction(pAction);
+    if (!nestOver(pAction))
+    {
+        return false;
+    }
+    ccRetainInto(m_pInnerAction, pAction);
     return true;
 }
 
 void CCRepeatForever::setInnerAction(CCActionInterval* pAction)
 {
+    if (pAction && !nestOver(pAction))
+    {
+        return;
+    }
     ccRetainInto(m_pInnerAction, pAction);
 }
 

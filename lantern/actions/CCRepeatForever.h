@@ -30,7 +30,7 @@ public:
     virtual CCRepeatForever* reverse() override;
 
 protected:
-    CCActionInterval* m_pInnerAction;
+    CCActionInterval* m_pInnerAction;  // owning
 };
 
 NS_CC_END

@@ -19,7 +19,7 @@ bool CCReverseTime::initWithAction(CCFiniteTimeAction* pAction)
 {
     CCAssertOrReturn(pAction != nullptr, "pAction != __null", false);
     CCAssertOrReturn(pAction != m_pOther, "pAction != m_pOther", false);
-    if (!CCActionInterval::initWithDuration(pAction->getDuration()))
+    if (!nestOver(pAction) || !CCActionInterval::initWithDuration(pAction->getDuration()))
     {
         return false;
     }

@@ -24,7 +24,7 @@ public:
     virtual CCActionInterval* reverse() override;
 
 protected:
-    CCFiniteTimeAction* m_pOther;
+    CCFiniteTimeAction* m_pOther;  // owning
 };
 
 NS_CC_END

@@ -33,13 +33,17 @@ CCSequence* CCSequence::createWithVariableList(CCFiniteTimeAction* pAction1, va_
 
 CCSequence* CCSequence::create(CCArray* arrayOfActions)
 {
-    return ccFoldActionArray<CCSequence>(arrayOfActions);
+    return ccFoldActionArray<CCSequence>(arrayOfActions, "CCSequence");
 }
 
 bool CCSequence::initWithTwoActions(CCFiniteTimeAction* pActionOne, CCFiniteTimeAction* pActionTwo)
 {
     CCAssertOrReturn(pActionOne != nullptr, "pActionOne != __null", false);
     CCAssertOrReturn(pActionTwo != nullptr, "pActionTwo != __null", false);
+    if (!nestOver(pActionOne, pActionTwo))
+    {
+        return false;
+    }
 
     CCActionInterval::initWithDuration(pActionOne->getDuration() + pActionTwo->getDuration());
     ccRetainInto(m_pActions[0], pActionOne);
@@ -116,11 +120,13 @@ void CCSequence::update(float t)
     }
     if (found != m_last)
     {
-        startInner(m_pActions[found]);
+        startChild(found);
     }
     m_pActions[found]->update(newT);
     m_last = found;
 }
+
+__attribute__((noinline)) void CCSequence::startChild(int index) { startInner(m_pActions[index]); }
 
 CCActionInterval* CCSequence::reverse()
 {

@@ -35,7 +35,10 @@ public:
     virtual CCActionInterval* reverse() override;
 
 protected:
-    CCFiniteTimeAction* m_pActions[2];
+    /** Starts the child at the index; out of line, so the step keeps its registers. */
+    void startChild(int index);
+
+    CCFiniteTimeAction* m_pActions[2];  // owning
     float m_split;
     int m_last;
 };

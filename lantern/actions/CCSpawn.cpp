@@ -33,10 +33,7 @@ CCSpawn* CCSpawn::createWithVariableList(CCFiniteTimeAction* pAction1, va_list a
     return ccFoldActionList<CCSpawn>(pAction1, args);
 }
 
-CCSpawn* CCSpawn::create(CCArray* arrayOfActions)
-{
-    return ccFoldActionArray<CCSpawn>(arrayOfActions);
-}
+CCSpawn* CCSpawn::create(CCArray* arrayOfActions) { return ccFoldActionArray<CCSpawn>(arrayOfActions, "CCSpawn"); }
 
 bool CCSpawn::initWithTwoActions(CCFiniteTimeAction* pAction1, CCFiniteTimeAction* pAction2)
 {
@@ -54,6 +51,11 @@ bool CCSpawn::initWithTwoActions(CCFiniteTimeAction* pAction1, CCFiniteTimeActio
     else if (d1 < d2)
     {
         pAction1 = CCSequence::createWithTwoActions(pAction1, CCDelayTime::create(d2 - d1));
+    }
+    // A padding sequence past the nesting limit is refused (null).
+    if (!pAction1 || !pAction2 || !nestOver(pAction1, pAction2))
+    {
+        return false;
     }
     ccRetainInto(m_pOne, pAction1);
     ccRetainInto(m_pTwo, pAction2);

@@ -34,8 +34,8 @@ public:
     virtual CCActionInterval* reverse() override;
 
 protected:
-    CCFiniteTimeAction* m_pOne;
-    CCFiniteTimeAction* m_pTwo;
+    CCFiniteTimeAction* m_pOne;  // owning
+    CCFiniteTimeAction* m_pTwo;  // owning
 };
 
 NS_CC_END

@@ -18,6 +18,10 @@ CCSpeed* CCSpeed::create(CCActionInterval* pAction, float fSpeed)
 bool CCSpeed::initWithAction(CCActionInterval* pAction, float fSpeed)
 {
     CCAssertOrReturn(pAction != nullptr, "pAction != __null", false);
+    if (!nestOver(pAction))
+    {
+        return false;
+    }
     pAction->retain();
     CC_SAFE_RELEASE(m_pInnerAction);
     m_pInnerAction = pAction;

@@ -31,7 +31,7 @@ public:
 
 protected:
     float m_fSpeed;
-    CCActionInterval* m_pInnerAction;
+    CCActionInterval* m_pInnerAction;  // owning
 };
 
 NS_CC_END

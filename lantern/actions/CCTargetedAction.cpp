@@ -19,7 +19,7 @@ CCTargetedAction* CCTargetedAction::create(CCNode* pTarget, CCFiniteTimeAction* 
 bool CCTargetedAction::initWithTarget(CCNode* pTarget, CCFiniteTimeAction* pAction)
 {
     CCAssertOrReturn(pAction != nullptr, "pAction != __null", false);
-    if (!CCActionInterval::initWithDuration(pAction->getDuration()))
+    if (!nestOver(pAction) || !CCActionInterval::initWithDuration(pAction->getDuration()))
     {
         return false;
     }

@@ -28,7 +28,7 @@ public:
 protected:
     /** Weak: a node may keep the action that runs on it (a user object) without a cycle. */
     CCWeakRef<CCNode> m_pForcedTarget;
-    CCFiniteTimeAction* m_pAction;
+    CCFiniteTimeAction* m_pAction;  // owning
 };
 
 NS_CC_END

@@ -124,6 +124,7 @@ bool OwnedThread::joinWithin(double seconds)
     if (!awaitEnd(seconds))
     {
         logLeft(m_end->what, seconds);
+        m_end->letGo = true;
         m_thread.detach();
         return false;
     }
@@ -152,6 +153,23 @@ bool OwnedThread::awaitRunning(double seconds)
         }
     }
     return all;
+}
+
+unsigned int OwnedThread::letGoRunning()
+{
+    Running& r = running();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    unsigned int count = 0;
+    for (const std::shared_ptr<void>& item : r.ends)
+    {
+        End* end = static_cast<End*>(item.get());
+        if (end->letGo)
+        {
+            std::lock_guard<std::mutex> endLock(end->mutex);
+            count += end->ended ? 0 : 1;  // it may not have left the list yet
+        }
+    }
+    return count;
 }
 
 }  // namespace lantern

@@ -1,6 +1,7 @@
 #ifndef LANTERN_SUPPORT_OWNEDTHREAD_H
 #define LANTERN_SUPPORT_OWNEDTHREAD_H
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -39,6 +40,9 @@ public:
     /** Waits up to the seconds, in all, for every owned thread whose body still runs; logs each
      *  one left running. False when any is. */
     static bool awaitRunning(double seconds);
+    /** How many threads joinWithin let go still run their body. Their owner's services must stay
+     *  while this is not zero: the director's end skips its purges then. */
+    static unsigned int letGoRunning();
 
 private:
     struct End
@@ -47,6 +51,7 @@ private:
         std::condition_variable changed;
         bool ended = false;
         const char* what = "";
+        std::atomic<bool> letGo{false};  // set once joinWithin gave up on the body
     };
     // Shared with the thread, which may outlive this object once let go.
     std::shared_ptr<End> m_end;

@@ -1,10 +1,12 @@
 #include "textures/CCTextureCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -37,7 +39,7 @@ struct _AsyncStruct
     std::string filename;
     // What the loader reads: the full path, anchored at the working directory when relative.
     std::string source;
-    CCObject* target;
+    CCObject* target;  // owning
     SEL_CallFuncO selector;
     int handler;
     // Called with the full path when the load ends without a texture; may be null.
@@ -48,19 +50,25 @@ struct _AsyncStruct
 struct _ImageInfo
 {
     _AsyncStruct* asyncStruct;
-    CCImage* image;
+    CCImage* image;  // owning
     EImageFormat imageType;
 };
 
 std::deque<_AsyncStruct*>* s_pAsyncStructQueue = nullptr;
 std::deque<_ImageInfo*>* s_pImageQueue = nullptr;
+// The request queue, the request being read, each thread's quit flag and the hand-over of a
+// result to the image queue.
 std::mutex s_asyncStructQueueMutex;
 std::mutex s_ImageInfoMutex;
 std::mutex s_SleepMutex;
 std::condition_variable s_SleepCondition;
 OwnedThread s_loadingThread;
 int64_t s_nAsyncRefCount = 0;
-bool need_quit = false;
+// The request the loader reads (it works on copies of its path); the stop takes it over.
+_AsyncStruct* s_pReading = nullptr;
+// Set by the stop for the thread it stops: a thread only ever reads its own, so one let go at
+// the end never takes a request of the thread started after it.
+std::shared_ptr<std::atomic<bool>> s_quit;
 
 CCTextureCache* g_sharedTextureCache = nullptr;
 
@@ -117,48 +125,57 @@ void pushImageInfo(_ImageInfo* info)
     s_pImageQueue->push_back(info);
 }
 
-void loadImageData(_AsyncStruct* pAsyncStruct)
-{
-    EImageFormat imageType = asyncImageFormat(pAsyncStruct->filename);
-    _ImageInfo* info = new _ImageInfo{pAsyncStruct, nullptr, imageType};
-    if (imageType != kFmtUnKnown)
-    {
-        info->image = ccNewIfInit<CCImage>(
-            [&](CCImage* p) { return p->initWithImageFileThreadSafe(pAsyncStruct->source.c_str(), imageType); });
-    }
-    pushImageInfo(info);
-}
-
-void loadImage()
+// The loader's loop. Once its quit flag is set (under the queue lock) it takes nothing more and
+// hands nothing over: the stop owns the queues and the request being read, so a thread left
+// running past the shutdown limit touches nothing the stop frees.
+void loadImage(std::shared_ptr<std::atomic<bool>> quit)
 {
     while (true)
     {
         CCThread thread;
         thread.createAutoreleasePool();
+        std::string source;
+        EImageFormat imageType = kFmtUnKnown;
         _AsyncStruct* pAsyncStruct = nullptr;
         {
             std::lock_guard<std::mutex> lock(s_asyncStructQueueMutex);
+            if (*quit)
+            {
+                break;
+            }
             if (!s_pAsyncStructQueue->empty())
             {
                 pAsyncStruct = s_pAsyncStructQueue->front();
                 s_pAsyncStructQueue->pop_front();
+                s_pReading = pAsyncStruct;
+                source = pAsyncStruct->source;
+                imageType = asyncImageFormat(pAsyncStruct->filename);
             }
         }
         if (pAsyncStruct)
         {
-            loadImageData(pAsyncStruct);
+            CCImage* image = nullptr;
+            if (imageType != kFmtUnKnown)
+            {
+                image = ccNewIfInit<CCImage>(
+                    [&](CCImage* p) { return p->initWithImageFileThreadSafe(source.c_str(), imageType); });
+            }
+            std::lock_guard<std::mutex> lock(s_asyncStructQueueMutex);
+            if (*quit)
+            {
+                CC_SAFE_RELEASE(image);  // the request went with the stop
+                break;
+            }
+            s_pReading = nullptr;
+            pushImageInfo(new _ImageInfo{pAsyncStruct, image, imageType});
             continue;
         }
         std::unique_lock<std::mutex> sleep(s_SleepMutex);
-        auto queueEmpty = []() {
+        auto idle = [&quit]() {
             std::lock_guard<std::mutex> lock(s_asyncStructQueueMutex);
-            return s_pAsyncStructQueue->empty();
+            return !*quit && s_pAsyncStructQueue->empty();
         };
-        if (need_quit && queueEmpty())
-        {
-            break;
-        }
-        while (!need_quit && queueEmpty())
+        while (idle())
         {
             s_SleepCondition.wait(sleep);
         }
@@ -251,37 +268,66 @@ CCTextureCache::~CCTextureCache()
     }
 }
 
+namespace {
+
+// Drops a request that will not be delivered: its target and handler go, with no callback.
+void dropRequest(_AsyncStruct* request)
+{
+    CC_SAFE_RELEASE(request->target);
+    releaseHandler(request->handler);
+    delete request;
+}
+
+}  // namespace
+
 void CCTextureCache::stopLoader()
 {
     if (!s_pAsyncStructQueue)
     {
         return;
     }
+    // The requests not yet read leave under the lock, so the thread ends after the file it reads.
+    std::deque<_AsyncStruct*> dropped;
+    {
+        std::lock_guard<std::mutex> lock(s_asyncStructQueueMutex);
+        dropped.swap(*s_pAsyncStructQueue);
+        if (s_pReading)
+        {
+            dropped.push_back(s_pReading);
+            s_pReading = nullptr;
+        }
+        *s_quit = true;
+    }
     {
         std::lock_guard<std::mutex> sleep(s_SleepMutex);
-        need_quit = true;
-        s_SleepCondition.notify_one();
+        s_SleepCondition.notify_all();
     }
-    if (!s_loadingThread.joinWithin(ShutdownRegistry::kWorkerLimit))
+    for (_AsyncStruct* request : dropped)
     {
-        return;  // the loader still reads the queues: they stay
+        dropRequest(request);
     }
+    // A thread left running hands nothing over any more (its flag is set): what it held is
+    // dropped here either way.
+    s_loadingThread.joinWithin(ShutdownRegistry::kWorkerLimit);
     // Results never delivered (the scheduler was emptied under pending loads) are dropped
     // with their images and targets, so the next cache starts from nothing.
-    for (_ImageInfo* info : *s_pImageQueue)
+    std::deque<_ImageInfo*>* images = nullptr;
+    std::deque<_AsyncStruct*>* requests = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(s_asyncStructQueueMutex);
+        std::swap(images, s_pImageQueue);
+        std::swap(requests, s_pAsyncStructQueue);
+        s_quit.reset();
+    }
+    for (_ImageInfo* info : *images)
     {
         CC_SAFE_RELEASE(info->image);
-        CC_SAFE_RELEASE(info->asyncStruct->target);
-        releaseHandler(info->asyncStruct->handler);
-        delete info->asyncStruct;
+        dropRequest(info->asyncStruct);
         delete info;
     }
-    delete s_pImageQueue;
-    delete s_pAsyncStructQueue;
-    s_pImageQueue = nullptr;
-    s_pAsyncStructQueue = nullptr;
+    delete images;
+    delete requests;
     s_nAsyncRefCount = 0;
-    need_quit = false;
 }
 
 CCTexture2D* CCTextureCache::addImage(const char* fileimage)
@@ -330,7 +376,7 @@ CCTexture2D* CCTextureCache::addImage(const char* fileimage)
         texture = ccNewIfInit<CCTexture2D>([&](CCTexture2D* p) { return p->initWithImage(image.get()); });
         if (texture)
         {
-            m_pTextures->setObject(texture, pathKey);
+            storeTexture(texture, pathKey);
             texture->release();
         }
         else
@@ -366,12 +412,22 @@ static CCTexture2D* addCompressedImage(CCDictionary* textures, const char* path,
 
 CCTexture2D* CCTextureCache::addPVRImage(const char* path)
 {
-    return addCompressedImage(m_pTextures, path, &CCTexture2D::initWithPVRFile, "PVRImage");
+    CCTexture2D* texture = addCompressedImage(m_pTextures, path, &CCTexture2D::initWithPVRFile, "PVRImage");
+    if (texture)
+    {
+        storeTexture(texture, path);  // already stored: lists the key
+    }
+    return texture;
 }
 
 CCTexture2D* CCTextureCache::addETCImage(const char* path)
 {
-    return addCompressedImage(m_pTextures, path, &CCTexture2D::initWithETCFile, "ETCImage");
+    CCTexture2D* texture = addCompressedImage(m_pTextures, path, &CCTexture2D::initWithETCFile, "ETCImage");
+    if (texture)
+    {
+        storeTexture(texture, path);  // already stored: lists the key
+    }
+    return texture;
 }
 
 CCTexture2D* CCTextureCache::addUIImage(CCImage* image, const char* key)
@@ -394,7 +450,7 @@ CCTexture2D* CCTextureCache::addUIImage(CCImage* image, const char* key)
     }
     if (key)
     {
-        m_pTextures->setObject(texture, forKey);
+        storeTexture(texture, forKey);
         texture->autorelease();
     }
     else
@@ -420,7 +476,12 @@ void CCTextureCache::removeTextureForKey(const char* textureKeyName)
     {
         return;
     }
-    m_pTextures->removeObjectForKey(CCFileUtils::sharedFileUtils()->fullPathForFilename(textureKeyName));
+    const std::string key = CCFileUtils::sharedFileUtils()->fullPathForFilename(textureKeyName);
+    if (CCTexture2D* texture = key.empty() ? nullptr : static_cast<CCTexture2D*>(m_pTextures->objectForKey(key)))
+    {
+        forgetKey(texture, key);
+    }
+    m_pTextures->removeObjectForKey(key);
 }
 
 void CCTextureCache::removeTexture(CCTexture2D* texture)
@@ -429,15 +490,22 @@ void CCTextureCache::removeTexture(CCTexture2D* texture)
     {
         return;
     }
-    CCArray* keys = m_pTextures->allKeysForObject(texture);
-    if (keys)
+    auto found = m_keysOfTexture.find(texture);
+    if (found == m_keysOfTexture.end())
     {
-        m_pTextures->removeObjectsForKeys(keys);
+        return;
+    }
+    const std::vector<std::string> keys = std::move(found->second);
+    m_keysOfTexture.erase(found);
+    for (const std::string& key : keys)
+    {
+        m_pTextures->removeObjectForKey(key);
     }
 }
 
 void CCTextureCache::removeAllTextures()
 {
+    m_keysOfTexture.clear();
     m_pTextures->removeAllObjects();
 }
 
@@ -460,22 +528,56 @@ void CCTextureCache::removeUnusedTextures()
     for (CCDictElement* e : unused)
     {
         CCLogDebug("lantern: CCTextureCache: removing unused texture: %s", e->getStrKey());
+        forgetKey(static_cast<CCTexture2D*>(e->getObject()), e->getStrKey());
         m_pTextures->removeObjectForElememt(e);
     }
 }
 
 const char* CCTextureCache::keyForTexture(CCTexture2D* texture)
 {
-    if (!texture || m_pTextures->count() == 0)
+    auto found = texture ? m_keysOfTexture.find(texture) : m_keysOfTexture.end();
+    if (found == m_keysOfTexture.end() || found->second.empty())
     {
         return nullptr;
     }
-    CCArray* keys = m_pTextures->allKeysForObject(texture);
-    if (!keys || keys->count() == 0)
+    return CCString::create(found->second.front())->getCString();
+}
+
+void CCTextureCache::storeTexture(CCTexture2D* texture, const std::string& key)
+{
+    CCTexture2D* old = static_cast<CCTexture2D*>(m_pTextures->objectForKey(key));
+    if (old != texture)
     {
-        return nullptr;
+        if (old)
+        {
+            forgetKey(old, key);  // the dictionary moves the key to its end, now the new texture's
+        }
+        m_pTextures->setObject(texture, key);
     }
-    return static_cast<CCString*>(keys->objectAtIndex(0))->getCString();
+    if (m_pTextures->objectForKey(key) != texture)
+    {
+        return;  // refused (an empty key)
+    }
+    std::vector<std::string>& keys = m_keysOfTexture[texture];
+    if (std::find(keys.begin(), keys.end(), key) == keys.end())
+    {
+        keys.push_back(key);
+    }
+}
+
+void CCTextureCache::forgetKey(CCTexture2D* texture, const std::string& key)
+{
+    auto found = m_keysOfTexture.find(texture);
+    if (found == m_keysOfTexture.end())
+    {
+        return;
+    }
+    std::vector<std::string>& keys = found->second;
+    keys.erase(std::remove(keys.begin(), keys.end(), key), keys.end());
+    if (keys.empty())
+    {
+        m_keysOfTexture.erase(found);
+    }
 }
 
 CCDictionary* CCTextureCache::snapshotTextures()
@@ -557,8 +659,8 @@ void CCTextureCache::addImageAsyncImpl(const char* path, CCObject* target, SEL_C
     {
         s_pAsyncStructQueue = new std::deque<_AsyncStruct*>();
         s_pImageQueue = new std::deque<_ImageInfo*>();
-        need_quit = false;
-        s_loadingThread = OwnedThread("texture loader", loadImage);
+        s_quit = std::make_shared<std::atomic<bool>>(false);
+        s_loadingThread = OwnedThread("texture loader", [quit = s_quit] { loadImage(quit); });
         ShutdownRegistry::join(ShutdownRegistry::kWorkers, "texture loader", &CCTextureCache::stopLoader);
     }
     if (s_nAsyncRefCount == 0)
@@ -604,7 +706,7 @@ void CCTextureCache::addImageAsyncCallBack(float dt)
         texture = ccNewIfInit<CCTexture2D>([&](CCTexture2D* p) { return p->initWithImage(info->image); });
         if (texture)
         {
-            m_pTextures->setObject(texture, request->filename);
+            storeTexture(texture, request->filename);
             texture->autorelease();
         }
         else

@@ -1,6 +1,10 @@
 #ifndef LANTERN_TEXTURES_CCTEXTURECACHE_H
 #define LANTERN_TEXTURES_CCTEXTURECACHE_H
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "cocoa/CCObject.h"
 
 NS_CC_BEGIN
@@ -55,13 +59,22 @@ public:
     void dumpCachedTextureInfo();
     /** Nothing to do: GL contexts are not lost on this platform. */
     static void reloadAllTextures();
-    /** Stops and joins the loader thread, dropping every result not yet delivered without a
+    /** Stops the loader thread after the file it reads and joins it (within the shutdown
+     *  limit), dropping every request not yet read and every result not yet delivered without a
      *  callback of either kind. The cache's destructor calls it; so does the process's exit
      *  path, which the cache may outlive. */
     static void stopLoader();
 
 private:
-    CCDictionary* m_pTextures;
+    /** Stores the texture under the key and lists the key as one of the texture's. */
+    void storeTexture(CCTexture2D* texture, const std::string& key);
+    /** Takes the key off the texture's list (the dictionary entry is the caller's to remove). */
+    void forgetKey(CCTexture2D* texture, const std::string& key);
+
+    CCDictionary* m_pTextures;  // owning
+    /** Each texture's keys in m_pTextures, in the dictionary's order; in step with every store
+     *  and removal, so removeTexture and keyForTexture need no walk of the keys. */
+    std::unordered_map<CCTexture2D*, std::vector<std::string>> m_keysOfTexture;
 };
 
 NS_CC_END

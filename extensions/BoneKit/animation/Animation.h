@@ -33,7 +33,7 @@ public:
     ObjectWeakRef<Armature> armature;
     bool hasActiveState;
     /** The state started last; null once it went back to the pool. */
-    AnimationState* lastAnimationState;
+    AnimationState* lastAnimationState;  // weak: one of layers, cleared when it leaves them
     std::vector<std::string> animationList;
     bool isPlaying;
     /** Not owned. */

@@ -32,8 +32,8 @@ public:
     /** The armature it plays; null once the armature is destroyed. */
     ObjectWeakRef<Armature> armature;
     /** The animation that holds the state (on a layer or until it goes back to the pool), or null. */
-    const Animation* holder;
-    Frame* currentMainFrame;
+    const Animation* holder;  // back-pointer: cleared by clearAll when the animation returns the state
+    Frame* currentMainFrame;  // weak: a frame of clip, data the armature keeps
     /** When not empty, only the bones named here are driven. */
     std::map<std::string, int32_t> mixingTransforms;
     /** 1 fading in, −1 fading out, 0 steady. */
@@ -47,7 +47,7 @@ public:
     /** −1 hold requested, 0 holding the first frame, 1 running. */
     int32_t startHold;
     std::string name;
-    AnimationData* clip;
+    AnimationData* clip;  // weak: animation data the armature keeps while the state lives
     int32_t loopCount;
     int32_t loop;
     uint32_t layer;

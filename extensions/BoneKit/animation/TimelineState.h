@@ -57,10 +57,10 @@ private:
 
     /** 1 tweened every update, −1 one frame applied once, 0 nothing to do. */
     int32_t _updateMode;
-    AnimationState* _animationState;
-    Bone* _bone;
-    TransformTimeline* _timeline;
-    TransformFrame* _frame;
+    AnimationState* _animationState;  // weak: the state that lists this one and returns it first
+    Bone* _bone;  // back-pointer: cleared by AnimationState::forgetBone
+    TransformTimeline* _timeline;  // weak: timeline data the armature keeps while the state lives
+    TransformFrame* _frame;  // weak: a frame of _timeline
     float _frameStart;
     float _frameLength;
     DBTransform _deltaTransform;

@@ -91,6 +91,7 @@ Armature::~Armature()
 void Armature::dispose()
 {
     hostData = nullptr;
+    freeRemoved();
     // Members may join after an earlier dispose: they go with this one too.
     if (animation)
     {
@@ -202,6 +203,11 @@ void Armature::removeSlotByName(const std::string& slotName)
     if (Slot* slot = slotName.empty() ? nullptr : getSlot(slotName))
     {
         removeSlot(slot);
+        _removedByName.emplace_back(slot);
+        if (!_advancing)
+        {
+            freeRemoved();
+        }
     }
 }
 
@@ -215,6 +221,42 @@ void Armature::removeBoneByName(const std::string& boneName)
     if (Bone* bone = boneName.empty() ? nullptr : getBone(boneName))
     {
         removeBone(bone);
+        _removedByName.emplace_back(bone);
+        if (!_advancing)
+        {
+            freeRemoved();
+        }
+    }
+}
+
+void Armature::freeRemoved()
+{
+    const std::vector<ObjectWeakRef<DBObject>> removed = std::move(_removedByName);
+    _removedByName.clear();
+    for (const ObjectWeakRef<DBObject>& entry : removed)
+    {
+        DBObject* top = entry.get();
+        if (!top || top->armature || top->parent || top->isListed())
+        {
+            continue;
+        }
+        // Parents before their children, in a loop: a bone's end clears its links to them.
+        std::vector<DBObject*> order;
+        std::vector<DBObject*> pending(1, top);
+        while (!pending.empty())
+        {
+            DBObject* object = pending.back();
+            pending.pop_back();
+            order.push_back(object);
+            if (Bone* bone = dynamic_cast<Bone*>(object))
+            {
+                pending.insert(pending.end(), bone->children.begin(), bone->children.end());
+            }
+        }
+        for (DBObject* object : order)
+        {
+            delete object;
+        }
     }
 }
 
@@ -346,6 +388,30 @@ bool Armature::sortSlot(const Slot* a, const Slot* b)
 }
 
 void Armature::advanceTime(float passedTime)
+{
+    // What a listener removes by name goes once the advance is over: it may still be walking it.
+    struct Advancing
+    {
+        Armature* armature;  // weak: a guard on the stack of the object's own call
+        bool outer;
+        ~Advancing()
+        {
+            if (outer)
+            {
+                armature->_advancing = false;
+            }
+        }
+    } advancing{this, !_advancing};
+    _advancing = true;
+    advance(passedTime);
+    if (advancing.outer)
+    {
+        _advancing = false;
+        freeRemoved();
+    }
+}
+
+void Armature::advance(float passedTime)
 {
     if (!animation)
     {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "extensions/BoneKit/core/IAnimatable.h"
+#include "extensions/BoneKit/core/ObjectWeakRef.h"
 #include "extensions/BoneKit/events/EventDispatcher.h"
 
 namespace boneKit {
@@ -45,9 +46,9 @@ public:
      *  it runs sortBoneList once it is cleared. */
     bool boneSortDeferred;
     /** Owned. */
-    Object* display;
+    Object* display;  // owning
     /** Owned. */
-    Animation* animation;
+    Animation* animation;  // owning
     /** The skeleton data and atlases the armature was built from, kept alive while it lives. */
     std::vector<std::shared_ptr<void>> sharedData;
 
@@ -68,6 +69,10 @@ public:
     /** Throws std::invalid_argument for null or an unknown parent name. */
     void addChild(DBObject* object, const std::string& parentName);
     void addBone(Bone* bone, const std::string& parentName);
+    /** removeSlot and removeBone hand the object (a bone with the bones and slots under it) to
+     *  their caller, who may free it; the ByName forms, whose caller has none, free it (once no
+     *  advance is under way, when one of its listeners removed it), unless it has joined
+     *  another armature or bone meanwhile. */
     void removeSlot(Slot* slot);
     void removeSlotByName(const std::string& slotName);
     void removeBone(Bone* bone);
@@ -93,9 +98,14 @@ public:
     Armature& operator=(const Armature&) = delete;
 
 private:
+    void advance(float passedTime);
     void dispatchPendingEvents();
+    /** Frees what the ByName removals took out and no one has taken up since. */
+    void freeRemoved();
 
     bool _loggedEventCap;
+    bool _advancing = false;
+    std::vector<ObjectWeakRef<DBObject>> _removedByName;
 };
 
 }  // namespace boneKit

@@ -28,18 +28,18 @@ public:
     DBTransform offset;
     /** Added to the origin; a neutral tween has scales 0. */
     DBTransform tween;
-    Bone* parent;
+    Bone* parent;  // back-pointer: cleared by Bone::removeChild and dispose
     Matrix globalMatrix;
     /** The parent's scale is taken when the parent's scaleMode is at least this. */
     int32_t scaleInheritLevel;
     bool colorChanged;
     /** The armature whose lists hold this bone or slot: it deletes its members when it ends. */
-    Armature* armature;
+    Armature* armature;  // back-pointer: cleared by setArmature and dispose (the armature deletes its members)
     /** The armature and the parent bone whose lists hold this object, set and cleared by
      *  their list operations only (dispose leaves them; a parent bone's dispose clears them):
      *  isListed asks their lists. */
-    Armature* listingArmature;
-    Bone* listingParent;
+    Armature* listingArmature;  // back-pointer: cleared by the armature's list operations
+    Bone* listingParent;  // back-pointer: cleared by the parent's list operations
 
     DBObject();
     virtual ~DBObject();

@@ -84,7 +84,7 @@ private:
     void scheduleAdvance();
     static void releaseHandler(int handler);
 
-    Armature* armature;
+    Armature* armature;  // owning
     std::map<std::string, int> scriptHandlers;
 };
 

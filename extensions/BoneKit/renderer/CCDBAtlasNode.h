@@ -45,7 +45,7 @@ private:
     void updateOpacityModifyRGB();
 
     ccColor3B colorUnmodified;
-    CCTextureAtlas* textureAtlas;
+    CCTextureAtlas* textureAtlas;  // owning
     bool opacityModifyRGB;
     ccBlendFunc blendFunc;
     GLint uniformColor;

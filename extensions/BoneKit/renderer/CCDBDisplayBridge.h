@@ -33,8 +33,8 @@ public:
     static uint8_t multiplierToByte(float multiplier);
 
 private:
-    Object* display;
-    CCDBNode* displayNode;
+    Object* display;  // weak: the slot's display, which the slot owns and sets again here
+    CCDBNode* displayNode;  // weak: the slot's display object, which the slot owns
 };
 
 }  // namespace boneKit

@@ -30,7 +30,7 @@ public:
     {
         /** Owned until completion hands it to the new atlas. */
         TextureAtlasData* textureAtlasData = nullptr;
-        lantern::CCObject* target = nullptr;
+        lantern::CCObject* target = nullptr;  // owning
         lantern::SEL_CallFuncO selector = nullptr;
         int scriptHandler = 0;
         /** The target was retained for the wait and is released at the end. */

@@ -23,7 +23,7 @@ public:
     CCDBNode& operator=(const CCDBNode&) = delete;
 
 private:
-    lantern::CCNode* node;
+    lantern::CCNode* node;  // owning
 };
 
 }  // namespace boneKit

@@ -40,7 +40,7 @@ public:
 private:
     TextureAtlasData* textureAtlasData;
     std::map<std::string, uint32_t> quadIndexMap;
-    lantern::CCTextureAtlas* textureAtlas;
+    lantern::CCTextureAtlas* textureAtlas;  // owning
 };
 
 }  // namespace boneKit

@@ -224,7 +224,11 @@ void ActionTimeline::clearFrameEventCallFunc()
 void ActionTimeline::emitFrameEvent(Frame* frame)
 {
     if (m_pFrameEventTarget != nullptr && m_pFrameEventCallFunc != nullptr)
+    {
+        // The callback may stop this action (a script's step of it too): it ends after the step.
+        lantern::CCObjectHold hold(this);
         (m_pFrameEventTarget->*m_pFrameEventCallFunc)(frame);
+    }
 }
 
 void ActionTimeline::gotoFrame(int frameIndex)

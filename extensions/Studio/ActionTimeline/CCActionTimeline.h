@@ -91,7 +91,7 @@ protected:
     void foreachNodeDescendant(lantern::CCNode* parent);
 
     std::map<int, lantern::CCArray*> m_tTimelineMap;
-    lantern::CCArray* m_pTimelineList;
+    lantern::CCArray* m_pTimelineList;  // owning
     int m_nDuration;
     double m_dTime;
     float m_fTimeSpeed;
@@ -102,8 +102,8 @@ protected:
     int m_nEndFrame;
     bool m_bLoop;
     SEL_FrameEventCallFunc m_pFrameEventCallFunc;
-    lantern::CCObject* m_pFrameEventTarget;
-    lantern::CCDictionary* m_pScriptObjectDict;
+    lantern::CCObject* m_pFrameEventTarget;  // weak: a selector target, kept by whoever set it
+    lantern::CCDictionary* m_pScriptObjectDict;  // owning
 };
 
 }  // namespace timeline

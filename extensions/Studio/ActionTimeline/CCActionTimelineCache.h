@@ -100,8 +100,8 @@ protected:
 
     static ActionTimelineCache* _sharedActionCache;
 
-    lantern::CCDictionary* m_pFuncs;
-    lantern::CCDictionary* m_pAnimationActions;
+    lantern::CCDictionary* m_pFuncs;  // owning
+    lantern::CCDictionary* m_pAnimationActions;  // owning
 };
 
 }  // namespace timeline

@@ -21,7 +21,7 @@ void EventFrame::onEnter(Frame* nextFrame)
     (void)nextFrame;
     // The timeline re-enters its current key frame on steps past its last one; that is no
     // new pass.
-    if (m_pTimeline != nullptr && m_pTimeline->isEnteringAgain())
+    if (m_pTimeline && m_pTimeline->isEnteringAgain())
         return;
     emitEvent();
 }

@@ -10,7 +10,6 @@ namespace timeline {
 Frame::Frame()
     : m_uFrameIndex(0)
     , m_bTween(true)
-    , m_pTimeline(nullptr)
     , m_pNode(nullptr)
 {
 }
@@ -19,6 +18,10 @@ Frame::~Frame()
 {
     CC_SAFE_RELEASE(m_pNode);
 }
+
+void Frame::setTimeline(Timeline* timeline) { m_pTimeline = timeline; }
+
+Timeline* Frame::getTimeline() const { return m_pTimeline.get(); }
 
 void Frame::setNode(lantern::CCNode* node)
 {
@@ -34,7 +37,7 @@ void Frame::apply(float percent)
 
 void Frame::emitEvent()
 {
-    if (m_pTimeline != nullptr && m_pTimeline->getActionTimeline() != nullptr)
+    if (m_pTimeline && m_pTimeline->getActionTimeline() != nullptr)
         m_pTimeline->getActionTimeline()->emitFrameEvent(this);
 }
 

@@ -2,6 +2,7 @@
 #define LANTERN_EXTENSIONS_STUDIO_ACTIONTIMELINE_CCFRAME_H
 
 #include "cocoa/CCObject.h"
+#include "cocoa/CCWeakRef.h"
 
 namespace lantern {
 class CCNode;
@@ -25,8 +26,8 @@ public:
 
     virtual void setFrameIndex(unsigned int frameIndex) { m_uFrameIndex = frameIndex; }
     virtual unsigned int getFrameIndex() const { return m_uFrameIndex; }
-    virtual void setTimeline(Timeline* timeline) { m_pTimeline = timeline; }
-    virtual Timeline* getTimeline() const { return m_pTimeline; }
+    virtual void setTimeline(Timeline* timeline);
+    virtual Timeline* getTimeline() const;
     virtual void setNode(lantern::CCNode* node);
     virtual lantern::CCNode* getNode() const { return m_pNode; }
     virtual void setTween(bool tween) { m_bTween = tween; }
@@ -48,8 +49,9 @@ protected:
 
     unsigned int m_uFrameIndex;
     bool m_bTween;
-    Timeline* m_pTimeline;
-    lantern::CCNode* m_pNode;
+    // Weak: the timeline holds its frames; a script may take a frame out of its list.
+    lantern::CCWeakRef<Timeline> m_pTimeline;
+    lantern::CCNode* m_pNode;  // owning
 };
 
 }  // namespace timeline

@@ -104,7 +104,7 @@ public:
     }
 
 private:
-    NodeReader* m_pReader;
+    NodeReader* m_pReader;  // weak: a guard on the stack of the object's own call
     std::string m_sJsonPath;
     std::string m_sGuiPath;
 };

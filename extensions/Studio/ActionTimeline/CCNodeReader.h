@@ -110,7 +110,7 @@ protected:
 
     static NodeReader* _sharedNodeReader;
 
-    lantern::CCDictionary* m_pFuncs;
+    lantern::CCDictionary* m_pFuncs;  // owning
     bool m_bRecordJsonPath;
     std::string m_sJsonPath;
     /** Full paths of the node files being read, outermost first. */

@@ -28,7 +28,7 @@ public:
     const std::string& getTextureName() const { return m_sTextureName; }
 
 protected:
-    lantern::CCSprite* m_pSprite;
+    lantern::CCSprite* m_pSprite;  // weak: the frame's node, m_pNode, which the frame retains
     std::string m_sTextureName;
 };
 

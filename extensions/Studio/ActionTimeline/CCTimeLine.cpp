@@ -5,6 +5,7 @@
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCObjectHold.h"
+#include "extensions/Studio/ActionTimeline/CCActionTimeline.h"
 #include "extensions/Studio/ActionTimeline/CCFrame.h"
 #include "platform/CCCommon.h"
 #include "cocoa/ccCreateIfInit.h"
@@ -19,13 +20,11 @@ Timeline* Timeline::create()
 
 Timeline::Timeline()
     : m_pFrames(nullptr)
-    , m_pCurrentKeyFrame(nullptr)
     , m_nCurrentKeyFrameIndex(0)
     , m_nFromIndex(0)
     , m_nToIndex(0)
     , m_nBetweenDuration(0)
     , m_nActionTag(0)
-    , m_pActionTimeline(nullptr)
     , m_pNode(nullptr)
     , m_nLastFrameIndex(0)
     , m_bSearched(false)
@@ -103,10 +102,14 @@ void Timeline::removeFrame(Frame* frame)
     if (frame == nullptr || !m_pFrames->containsObject(frame))
         return;
     frame->setTimeline(nullptr);
-    if (m_pCurrentKeyFrame == frame)
-        m_pCurrentKeyFrame = nullptr;
+    if (m_pCurrentKeyFrame.get() == frame)
+        m_pCurrentKeyFrame.reset();
     m_pFrames->removeObject(frame);
 }
+
+void Timeline::setActionTimeline(ActionTimeline* action) { m_pActionTimeline = action; }
+
+ActionTimeline* Timeline::getActionTimeline() const { return m_pActionTimeline.get(); }
 
 void Timeline::setNode(lantern::CCNode* node)
 {
@@ -116,7 +119,8 @@ void Timeline::setNode(lantern::CCNode* node)
     lantern::CCObject* object = nullptr;
     CCARRAY_FOREACH(m_pFrames, object)
     {
-        static_cast<Frame*>(object)->setNode(node);
+        if (Frame* frame = dynamic_cast<Frame*>(object))
+            frame->setNode(node);
     }
 }
 
@@ -127,14 +131,15 @@ Timeline* Timeline::clone()
     lantern::CCObject* object = nullptr;
     CCARRAY_FOREACH(m_pFrames, object)
     {
-        timeline->addFrame(static_cast<Frame*>(object)->clone());
+        if (Frame* frame = dynamic_cast<Frame*>(object))
+            timeline->addFrame(frame->clone());
     }
     return timeline;
 }
 
 void Timeline::apply(int frameIndex)
 {
-    if (m_pCurrentKeyFrame == nullptr)
+    if (!m_pCurrentKeyFrame)
         return;
     float percent = 0;
     if (m_nBetweenDuration != 0)
@@ -145,9 +150,15 @@ void Timeline::apply(int frameIndex)
     m_pCurrentKeyFrame->apply(percent);
 }
 
-Frame* Timeline::frameAt(unsigned int position) const
+Frame* Timeline::frameAt(unsigned int position)
 {
-    return static_cast<Frame*>(m_pFrames->objectAtIndex(position));
+    Frame* frame = dynamic_cast<Frame*>(m_pFrames->objectAtIndex(position));
+    if (!frame && !m_bStrangerLogged)
+    {
+        m_bStrangerLogged = true;
+        lantern::CCLog("Timeline: the frame list holds an object that is not a frame; it is passed over");
+    }
+    return frame;
 }
 
 void Timeline::notePlayHead(int frameIndex)
@@ -161,7 +172,7 @@ void Timeline::notePlayHead(int frameIndex)
 void Timeline::enterKeyFrame(Frame* frame, Frame* next)
 {
     // A new pass starts when the play head has moved back since the last entry.
-    m_bEnteringAgain = frame == m_pCurrentKeyFrame && !m_bMovedBack;
+    m_bEnteringAgain = frame == m_pCurrentKeyFrame.get() && !m_bMovedBack;
     m_bMovedBack = false;
     m_pCurrentKeyFrame = frame;
     // Entering may run callbacks that change the timeline: hold both frames meanwhile.
@@ -177,6 +188,8 @@ Frame* Timeline::selectOutsideKeyFrames(unsigned int frameIndex)
 {
     Frame* first = frameAt(0);
     Frame* last = frameAt(m_pFrames->count() - 1);
+    if (!first || !last)
+        return nullptr;
     if (frameIndex < first->getFrameIndex())
     {
         m_nCurrentKeyFrameIndex = 0;
@@ -198,6 +211,8 @@ void Timeline::binarySearchKeyFrame(int frameIndex)
     const unsigned int count = m_pFrames->count();
     const unsigned int f = static_cast<unsigned int>(frameIndex);
     Frame* first = frameAt(0);
+    if (!first || !frameAt(count - 1))
+        return;
     const bool fromAtOrAfterFirst =
         static_cast<int64_t>(m_nCurrentKeyFrameIndex) >= static_cast<int64_t>(first->getFrameIndex());
     Frame* found = selectOutsideKeyFrames(f);
@@ -211,9 +226,13 @@ void Timeline::binarySearchKeyFrame(int frameIndex)
         while (low <= high)
         {
             const int64_t mid = (low + high) / 2;
-            const unsigned int at = frameAt(static_cast<unsigned int>(mid))->getFrameIndex();
-            if (mid + 1 < static_cast<int64_t>(count) && at <= f &&
-                f < frameAt(static_cast<unsigned int>(mid + 1))->getFrameIndex())
+            Frame* atMid = frameAt(static_cast<unsigned int>(mid));
+            const bool last = mid + 1 >= static_cast<int64_t>(count);
+            Frame* afterMid = last ? atMid : frameAt(static_cast<unsigned int>(mid + 1));
+            if (!atMid || !afterMid)
+                return;
+            const unsigned int at = atMid->getFrameIndex();
+            if (!last && at <= f && f < afterMid->getFrameIndex())
             {
                 target = mid;
                 break;
@@ -233,7 +252,7 @@ void Timeline::binarySearchKeyFrame(int frameIndex)
         m_nBetweenDuration = static_cast<int>(next->getFrameIndex() - found->getFrameIndex());
     }
 
-    if (reenter || found != m_pCurrentKeyFrame)
+    if (reenter || found != m_pCurrentKeyFrame.get())
         enterKeyFrame(found, next);
 }
 
@@ -241,11 +260,13 @@ void Timeline::updateCurrentKeyFrame(int frameIndex)
 {
     notePlayHead(frameIndex);
     const int64_t start = m_nCurrentKeyFrameIndex;
-    if (start <= frameIndex && frameIndex < start + m_nBetweenDuration)
+    if (m_pCurrentKeyFrame && start <= frameIndex && frameIndex < start + m_nBetweenDuration)
         return;
 
     const unsigned int count = m_pFrames->count();
     const unsigned int f = static_cast<unsigned int>(frameIndex);
+    if (!frameAt(0) || !frameAt(count - 1))
+        return;
     Frame* found = selectOutsideKeyFrames(f);
     Frame* next = found;
     if (found == nullptr)
@@ -258,11 +279,13 @@ void Timeline::updateCurrentKeyFrame(int frameIndex)
         {
             m_nFromIndex = m_nToIndex;
             found = frameAt(static_cast<unsigned int>(m_nFromIndex));
-            m_nCurrentKeyFrameIndex = static_cast<int>(found->getFrameIndex());
             m_nToIndex = m_nFromIndex + 1;
             if (static_cast<unsigned int>(m_nToIndex) >= count)
                 m_nToIndex = 0;
             next = frameAt(static_cast<unsigned int>(m_nToIndex));
+            if (!found || !next)
+                return;
+            m_nCurrentKeyFrameIndex = static_cast<int>(found->getFrameIndex());
             if (f == found->getFrameIndex())
                 break;
             if (!(f < found->getFrameIndex() || f >= next->getFrameIndex()))

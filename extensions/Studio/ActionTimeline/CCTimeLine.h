@@ -2,6 +2,7 @@
 #define LANTERN_EXTENSIONS_STUDIO_ACTIONTIMELINE_CCTIMELINE_H
 
 #include "cocoa/CCObject.h"
+#include "cocoa/CCWeakRef.h"
 
 namespace lantern {
 class CCArray;
@@ -20,6 +21,10 @@ class Frame;
  * forward (a search that resumes after the key frame it found last). Frame indexes are
  * compared with the key frames' as unsigned numbers, so a negative index selects the last
  * key frame. The timeline retains the node it is bound to.
+ *
+ * The frame list is the timeline's own (getFrames), which a script may write: every walk of
+ * it passes over an object that is not a frame (logged once), and a search that meets one
+ * changes nothing.
  */
 class Timeline : public lantern::CCObject
 {
@@ -46,8 +51,8 @@ public:
     virtual void setNode(lantern::CCNode* node);
     virtual lantern::CCNode* getNode() const { return m_pNode; }
 
-    virtual void setActionTimeline(ActionTimeline* action) { m_pActionTimeline = action; }
-    virtual ActionTimeline* getActionTimeline() const { return m_pActionTimeline; }
+    virtual void setActionTimeline(ActionTimeline* action);
+    virtual ActionTimeline* getActionTimeline() const;
 
     /** A new timeline of the same tag holding clones of the frames; unbound. */
     virtual Timeline* clone();
@@ -66,26 +71,30 @@ protected:
     void notePlayHead(int frameIndex);
     /** Makes `frame` the current key frame and enters it with `next` as its successor. */
     void enterKeyFrame(Frame* frame, Frame* next);
-    Frame* frameAt(unsigned int position) const;
+    /** The frame at the position; null for an object that is not a frame. */
+    Frame* frameAt(unsigned int position);
     /** Before the first key frame: the first, with the interval from 0 to it; at or after the
      *  last: the last, with an interval of 0. Null between them; nothing changes then. */
     Frame* selectOutsideKeyFrames(unsigned int frameIndex);
 
-    lantern::CCArray* m_pFrames;
-    Frame* m_pCurrentKeyFrame;
+    lantern::CCArray* m_pFrames;  // owning
+    // Weak: the list holds the frames, and a script may take one out of it.
+    lantern::CCWeakRef<Frame> m_pCurrentKeyFrame;
     int m_nCurrentKeyFrameIndex;
     int m_nFromIndex;
     int m_nToIndex;
     int m_nBetweenDuration;
     int m_nActionTag;
-    ActionTimeline* m_pActionTimeline;
-    lantern::CCNode* m_pNode;
+    // Weak: the action holds its timelines; a script may set one it does not hold.
+    lantern::CCWeakRef<ActionTimeline> m_pActionTimeline;
+    lantern::CCNode* m_pNode;  // owning
     /** The frame index of the last search, once there was one. */
     int m_nLastFrameIndex;
     bool m_bSearched;
     /** The play head moved back since the current key frame was entered. */
     bool m_bMovedBack;
     bool m_bEnteringAgain;
+    bool m_bStrangerLogged = false;
 };
 
 }  // namespace timeline

@@ -55,6 +55,8 @@ CCPhysicsBody* CCPhysicsBody::create(CCPhysicsWorld* world, float mass, float mo
         CCLog("CCPhysicsBody::create() - invalid mass %f or moment %f", mass, moment);
         return nullptr;
     }
+    if (world && !world->hasRoomFor(CCPhysicsWorld::kBody))
+        return nullptr;
     return ccCreateIfInit<CCPhysicsBody>([&](CCPhysicsBody* body) {
         body->initWithBody(mass, moment);
         return true;
@@ -63,6 +65,8 @@ CCPhysicsBody* CCPhysicsBody::create(CCPhysicsWorld* world, float mass, float mo
 
 CCPhysicsBody* CCPhysicsBody::createStaticBody(CCPhysicsWorld* world)
 {
+    if (world && !world->hasRoomFor(CCPhysicsWorld::kBody))
+        return nullptr;
     return ccCreateIfInit<CCPhysicsBody>([&](CCPhysicsBody* body) {
         body->initWithStaticBody();
         return true;
@@ -71,8 +75,9 @@ CCPhysicsBody* CCPhysicsBody::createStaticBody(CCPhysicsWorld* world)
 
 CCPhysicsBody* CCPhysicsBody::defaultStaticBody(CCPhysicsWorld* world)
 {
-    CCPhysicsBody* body = ccCreateIfInit<CCPhysicsBody>([&](CCPhysicsBody* p) { return p->initWithDefaultStaticBody(); }, world);
-    return body;
+    if (world && !world->hasRoomFor(CCPhysicsWorld::kBody))
+        return nullptr;
+    return ccCreateIfInit<CCPhysicsBody>([&](CCPhysicsBody* p) { return p->initWithDefaultStaticBody(); }, world);
 }
 
 CCPhysicsBody::CCPhysicsBody(CCPhysicsWorld* world)
@@ -600,7 +605,12 @@ CCPhysicsShape* CCPhysicsBody::addShape(cpShape* shape)
 {
     if (!shape)
         return nullptr;
-    CCPhysicsShape* wrapper = CCPhysicsShape::create(shape);
+    if (m_world && !m_world->hasRoomFor(CCPhysicsWorld::kShape))
+    {
+        cpShapeFree(shape);
+        return nullptr;
+    }
+    CCPhysicsShape* wrapper = CCPhysicsShape::create(shape, this, m_world ? m_world->liveShapes() : nullptr);
     if (m_world)
         m_world->addShape(wrapper);
     m_shapes->addObject(wrapper);
@@ -682,6 +692,7 @@ void CCPhysicsBody::removeShapeAtIndex(unsigned int index)
     CCPhysicsShape* shape = shapeAt(m_shapes, index);
     if (m_world)
         m_world->removeShape(shape);
+    shape->leaveBody();
     m_shapes->removeObjectAtIndex(index);
 }
 
@@ -692,10 +703,12 @@ void CCPhysicsBody::removeShape(CCPhysicsShape* shape)
 
 void CCPhysicsBody::removeAllShape()
 {
-    if (m_world)
+    for (unsigned int i = 0; i < m_shapes->count(); ++i)
     {
-        for (unsigned int i = 0; i < m_shapes->count(); ++i)
-            m_world->removeShape(shapeAt(m_shapes, i));
+        CCPhysicsShape* shape = shapeAt(m_shapes, i);
+        if (m_world)
+            m_world->removeShape(shape);
+        shape->leaveBody();
     }
     m_shapes->removeAllObjects();
 }
@@ -729,6 +742,8 @@ bool CCPhysicsBody::canMakeJoint(CCPhysicsBody* other, const cpVect* anchors, in
         CCLog("CCPhysicsBody: a joint needs two bodies of one living world");
         return false;
     }
+    if (!m_world->hasRoomFor(CCPhysicsWorld::kJoint))
+        return false;
     if (ChipmunkAdapter::isLocked(m_space))
     {
         CCLog("CCPhysicsBody: joints cannot be made while the world is stepping");

@@ -196,12 +196,12 @@ private:
     bool trySleep();
     void wakeForForce();
 
-    CCPhysicsWorld* m_world;
+    CCPhysicsWorld* m_world;  // back-pointer: cleared by the world's destructor
     cpSpace* m_space;
     cpBody* m_body = nullptr;
-    CCArray* m_shapes;
-    CCArray* m_joints;
-    CCNode* m_node = nullptr;
+    CCArray* m_shapes;  // owning
+    CCArray* m_joints;  // owning
+    CCNode* m_node = nullptr;  // owning
     int m_tag = 0;
     std::string m_name;
     int m_sleepRequest = 0;

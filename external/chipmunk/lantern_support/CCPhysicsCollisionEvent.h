@@ -57,14 +57,14 @@ private:
     bool isContact(int i);
     CCPhysicsBody* bodyOf(cpBody* body, CCPhysicsBody* kept);
 
-    CCPhysicsWorld* m_world = nullptr;
+    CCPhysicsWorld* m_world = nullptr;  // back-pointer: cleared by forgetArbiter at the step's end
     cpArbiter* m_arbiter;
     cpBody* m_body1 = nullptr;
     cpBody* m_body2 = nullptr;
     bool m_swapped;
     // The bodies found when the arbiter was forgotten, retained.
-    CCPhysicsBody* m_kept1 = nullptr;
-    CCPhysicsBody* m_kept2 = nullptr;
+    CCPhysicsBody* m_kept1 = nullptr;  // owning
+    CCPhysicsBody* m_kept2 = nullptr;  // owning
 };
 
 NS_CC_END

@@ -34,7 +34,7 @@ public:
 private:
     int callHandler(const char* name, CCPhysicsCollisionEvent* event);
 
-    CCPhysicsWorld* m_world = nullptr;
+    CCPhysicsWorld* m_world = nullptr;  // weak: the world that lists it; no script reaches a proxy
     int m_handler = 0;
     int m_typeA;
     int m_typeB;

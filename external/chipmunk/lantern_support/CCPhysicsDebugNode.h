@@ -34,7 +34,7 @@ private:
     static void drawConstraintOf(cpConstraint* constraint, void* node);
 
     cpSpace* m_space = nullptr;
-    CCPhysicsWorld* m_world = nullptr;
+    CCPhysicsWorld* m_world = nullptr;  // back-pointer: cleared by the world's destructor
 };
 
 NS_CC_END

@@ -1,5 +1,6 @@
 #include "external/chipmunk/lantern_support/CCPhysicsShape.h"
 
+#include "external/chipmunk/lantern_support/CCPhysicsBody.h"
 #include "external/chipmunk/lantern_support/ChipmunkAdapter.h"
 #include "platform/CCCommon.h"
 
@@ -14,10 +15,14 @@ bool isSurfaceValue(float v)
 
 }  // namespace
 
-CCPhysicsShape* CCPhysicsShape::create(cpShape* shape)
+CCPhysicsShape* CCPhysicsShape::create(cpShape* shape, CCPhysicsBody* body, std::shared_ptr<unsigned int> worldShapes)
 {
     CCPhysicsShape* wrapper = new CCPhysicsShape(shape);
     wrapper->autorelease();
+    wrapper->m_body = body;
+    wrapper->m_worldShapes = std::move(worldShapes);
+    if (wrapper->m_worldShapes)
+        ++*wrapper->m_worldShapes;
     return wrapper;
 }
 
@@ -27,6 +32,8 @@ CCPhysicsShape::CCPhysicsShape(cpShape* shape) : m_shape(shape)
 
 CCPhysicsShape::~CCPhysicsShape()
 {
+    if (m_worldShapes)
+        --*m_worldShapes;
     if (!m_shape)
         return;
     cpSpace* space = cpShapeGetSpace(m_shape);
@@ -44,6 +51,16 @@ CCPhysicsShape::~CCPhysicsShape()
     cpShapeFree(m_shape);
 }
 
+CCPhysicsBody* CCPhysicsShape::getBody() const { return m_body.get(); }
+
+cpShape* CCPhysicsShape::onBody(const char* setter)
+{
+    if (m_body)
+        return m_shape;
+    CCLog("CCPhysicsShape::%s() - the shape has left its body; nothing is set", setter);
+    return nullptr;
+}
+
 float CCPhysicsShape::getElasticity()
 {
     return static_cast<float>(cpShapeGetElasticity(m_shape));
@@ -56,7 +73,8 @@ void CCPhysicsShape::setElasticity(float elasticity)
         CCLog("CCPhysicsShape::setElasticity() - invalid elasticity %f", elasticity);
         return;
     }
-    ChipmunkAdapter::setElasticity(m_shape, elasticity);
+    if (cpShape* shape = onBody("setElasticity"))
+        ChipmunkAdapter::setElasticity(shape, elasticity);
 }
 
 float CCPhysicsShape::getFriction()
@@ -71,7 +89,8 @@ void CCPhysicsShape::setFriction(float friction)
         CCLog("CCPhysicsShape::setFriction() - invalid friction %f", friction);
         return;
     }
-    cpShapeSetFriction(m_shape, friction);
+    if (cpShape* shape = onBody("setFriction"))
+        cpShapeSetFriction(shape, friction);
 }
 
 bool CCPhysicsShape::isSensor()
@@ -81,7 +100,8 @@ bool CCPhysicsShape::isSensor()
 
 void CCPhysicsShape::setIsSensor(bool isSensor)
 {
-    cpShapeSetSensor(m_shape, isSensor);
+    if (cpShape* shape = onBody("setIsSensor"))
+        cpShapeSetSensor(shape, isSensor);
 }
 
 int CCPhysicsShape::getCollisionType()
@@ -91,7 +111,8 @@ int CCPhysicsShape::getCollisionType()
 
 void CCPhysicsShape::setCollisionType(int type)
 {
-    cpShapeSetCollisionType(m_shape, ChipmunkAdapter::toCollisionType(type));
+    if (cpShape* shape = onBody("setCollisionType"))
+        cpShapeSetCollisionType(shape, ChipmunkAdapter::toCollisionType(type));
 }
 
 int CCPhysicsShape::getCollisionGroup()
@@ -101,7 +122,8 @@ int CCPhysicsShape::getCollisionGroup()
 
 void CCPhysicsShape::setCollisionGroup(int group)
 {
-    ChipmunkAdapter::setGroup(m_shape, group);
+    if (cpShape* shape = onBody("setCollisionGroup"))
+        ChipmunkAdapter::setGroup(shape, group);
 }
 
 int CCPhysicsShape::getCollisionLayers()
@@ -111,7 +133,8 @@ int CCPhysicsShape::getCollisionLayers()
 
 void CCPhysicsShape::setCollisionLayers(int layers)
 {
-    ChipmunkAdapter::setLayers(m_shape, layers);
+    if (cpShape* shape = onBody("setCollisionLayers"))
+        ChipmunkAdapter::setLayers(shape, layers);
 }
 
 NS_CC_END

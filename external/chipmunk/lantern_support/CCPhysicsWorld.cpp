@@ -416,6 +416,37 @@ void CCPhysicsWorld::debugNodeDestroyed(CCPhysicsDebugNode* node)
     m_debugNodes.erase(node);
 }
 
+unsigned int CCPhysicsWorld::liveCount(Kind kind) const
+{
+    switch (kind)
+    {
+    case kBody:
+        return static_cast<unsigned int>(m_liveBodies.size());
+    case kShape:
+        return *m_liveShapes;
+    case kJoint:
+        return static_cast<unsigned int>(m_liveJoints.size());
+    }
+    return 0;
+}
+
+bool CCPhysicsWorld::hasRoomFor(Kind kind)
+{
+    static const struct
+    {
+        unsigned int limit;
+        const char* what;
+        const char* name;
+    } kLimits[] = {{MAX_BODIES, "bodies", "MAX_BODIES"},
+                   {MAX_SHAPES, "shapes", "MAX_SHAPES"},
+                   {MAX_JOINTS, "joints", "MAX_JOINTS"}};
+    const auto& limit = kLimits[kind];
+    if (liveCount(kind) < limit.limit)
+        return true;
+    CCLog("CCPhysicsWorld: a world holds at most %u %s (%s); this one is refused", limit.limit, limit.what, limit.name);
+    return false;
+}
+
 CCPhysicsBody* CCPhysicsWorld::createCircleBody(float mass, float radius, float offsetX, float offsetY)
 {
     CCPhysicsBody* body;

@@ -2,6 +2,7 @@
 #define LANTERN_EXTERNAL_CHIPMUNK_LANTERN_SUPPORT_CCPHYSICSWORLD_H
 
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -38,6 +39,19 @@ class CCPhysicsVectorArray;
 class CCPhysicsWorld : public CCNode
 {
 public:
+    /** The most bodies, shapes and joints made for one world that live at once (a body or
+     *  shape the script keeps after its removal counts until it ends): past them a creation is
+     *  refused, gives null and logs the limit. */
+    static const unsigned int MAX_BODIES = 65536;
+    static const unsigned int MAX_SHAPES = 262144;
+    static const unsigned int MAX_JOINTS = 65536;
+    enum Kind
+    {
+        kBody,
+        kShape,
+        kJoint
+    };
+
     CCPhysicsWorld();
     ~CCPhysicsWorld() override;
 
@@ -95,6 +109,13 @@ public:
     /** The live listener of the unordered pair, or null. */
     CCPhysicsCollisionProxy* getCollisionListener(int collisionTypeA, int collisionTypeB);
 
+    /** Whether one more of the kind fits under its limit; false after the log line. */
+    bool hasRoomFor(Kind kind);
+    unsigned int liveCount(Kind kind) const;
+    /** The count of the world's live shapes, shared with each of them: a shape counts until it
+     *  ends, wherever it is then. */
+    const std::shared_ptr<unsigned int>& liveShapes() const { return m_liveShapes; }
+
     // Bookkeeping of the objects made for this world, so that the world can detach them when
     // it dies before they do.
     void bodyCreated(CCPhysicsBody* body);
@@ -131,12 +152,12 @@ private:
     cpSpace* m_space;
     float m_stepInterval;
     std::map<cpBody*, CCPhysicsBody*> m_bodies;
-    CCArray* m_bodiesList;
-    CCArray* m_removedBodies;
-    CCArray* m_removedShapes;
-    CCArray* m_addedBodies;
-    CCArray* m_addedShapes;
-    CCArray* m_listeners;
+    CCArray* m_bodiesList;  // owning
+    CCArray* m_removedBodies;  // owning
+    CCArray* m_removedShapes;  // owning
+    CCArray* m_addedBodies;  // owning
+    CCArray* m_addedShapes;  // owning
+    CCArray* m_listeners;  // owning
 
     // Removed bodies whose queue is being emptied; still found by getBodyByCpBody.
     std::vector<CCPhysicsBody*> m_drainingBodies;
@@ -147,6 +168,7 @@ private:
     // Set when the world starts dying: listeners are no longer called.
     bool m_dying = false;
     std::set<CCPhysicsBody*> m_liveBodies;
+    std::shared_ptr<unsigned int> m_liveShapes = std::make_shared<unsigned int>(0);
     std::set<CCJoint*> m_liveJoints;
     std::set<CCPhysicsDebugNode*> m_debugNodes;
 };

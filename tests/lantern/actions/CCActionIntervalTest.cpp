@@ -19,6 +19,7 @@
 #include "actions/ExtraAction.h"
 #include "cocoa/CCArray.h"
 #include "support/RecordingScriptEngine.h"
+#include "support/TestHelpers.h"
 #include "tests/lantern/actions/ActionFixture.h"
 
 using namespace lantern;
@@ -391,6 +392,62 @@ TEST_F(IntervalTest, CopiesKeepClassTagAndChildren)
     EXPECT_STREQ(typeid(ExtraAction).name(), typeid(*extraCopy).name());
     EXPECT_EQ(-1, static_cast<CCAction*>(extraCopy)->getTag());
     extraCopy->release();
+}
+
+// Actions nest at most kCCActionMaxNesting levels (an array folds into one level per action):
+// each walk of the deepest chain (start, update, stop, copy, reverse, its end) recurses that far
+// and fits the stack; a longer array, or one more level however made, is refused with a log line
+// naming the limit.
+TEST_F(IntervalTest, ActionsNestAtMostTheLimitAndEveryWalkOfTheDeepestChainRuns)
+{
+    for (const bool spawn : {false, true})
+    {
+        SCOPED_TRACE(spawn ? "spawn" : "sequence");
+        CCArray* actions = CCArray::create();
+        for (unsigned int i = 0; i < kCCActionMaxNesting; ++i)
+            actions->addObject(CCMoveBy::create(0.001f, CCPoint(1, 0)));
+        CCActionInterval* chain = spawn ? static_cast<CCActionInterval*>(CCSpawn::create(actions))
+                                        : static_cast<CCActionInterval*>(CCSequence::create(actions));
+        ASSERT_NE(nullptr, chain);
+        EXPECT_EQ(kCCActionMaxNesting - 1, chain->getNesting());
+        CCObject* copy = chain->copy();
+        ASSERT_NE(nullptr, chain->reverse());
+        node->setPosition(CCPoint(0, 0));
+        run(chain);
+        tick(0.0005f);
+        tick(spawn ? 0.0005f : 10.0f);
+        // Each level divides the time again: the float steps lose a little on the way down.
+        EXPECT_NEAR(spawn ? 5000.0f : 10000.0f, node->getPositionX(), 1.0f);
+        mgr->removeAllActions();
+        run(static_cast<CCAction*>(copy));
+        copy->release();
+        tick(0.0005f);
+        mgr->removeAllActions();
+    }
+
+    StdoutCapture out;
+    CCArray* many = CCArray::create();
+    CCMoveBy* step = CCMoveBy::create(0.001f, CCPoint(1, 0));
+    for (int i = 0; i < 300000; ++i)
+        many->addObject(step);
+    EXPECT_EQ(nullptr, CCSequence::create(many));
+    EXPECT_EQ(nullptr, CCSpawn::create(many));
+    CCFiniteTimeAction* deep = step;
+    for (unsigned int i = 0; i < kCCActionMaxNesting; ++i)
+        deep = CCSequence::createWithTwoActions(deep, step);
+    EXPECT_EQ(kCCActionMaxNesting, deep->getNesting());
+    EXPECT_EQ(nullptr, CCSequence::createWithTwoActions(step, deep));
+    EXPECT_EQ(nullptr, CCSpawn::createWithTwoActions(deep, step));
+    EXPECT_EQ(nullptr, CCRepeat::create(deep, 2));
+    EXPECT_EQ(nullptr, CCReverseTime::create(deep));
+    const std::string log = out.finish();
+    EXPECT_NE(std::string::npos,
+              log.find("CCSequence: an array of 300000 actions nests past kCCActionMaxNesting (10000 levels); it is "
+                       "refused"))
+        << log.substr(0, 400);
+    EXPECT_NE(std::string::npos, log.find("CCSpawn: an array of 300000 actions"));
+    EXPECT_NE(std::string::npos,
+              log.find("CCAction: actions nest at most 10000 levels deep (kCCActionMaxNesting); this one is refused"));
 }
 
 TEST_F(IntervalTest, ReversesOfCompositesPlayTheirChildrenBackwards)

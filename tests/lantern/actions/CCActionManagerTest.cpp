@@ -487,7 +487,9 @@ TEST_F(ActionManagerTest, AScriptsStepOfARunningActionWhoseCallbackStopsItFreesN
     CCWeakRef<CCRepeatForever> kept(forever);
     forever->step(-1);
     forever->step(10);
-    EXPECT_EQ(1, engine->count("executeCallFuncActionEvent"));
+    // The script's step runs to its end (the sequence once more after the callback stopped it);
+    // the stop ends it for the manager.
+    EXPECT_EQ(2, engine->count("executeCallFuncActionEvent"));
     EXPECT_EQ(0u, mgr->numberOfRunningActionsInTarget(a));
     EXPECT_TRUE(kept) << "ends with the frame's pool, not under the step";
     RecordingScriptEngine::uninstall();

@@ -53,10 +53,13 @@ TEST(ShutdownRegistryTest, WorkersAreJoinedWithinTheirLimit)
         EXPECT_EQ(c.joined, worker.joinWithin(c.limit));
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), c.limit + 1);
         EXPECT_FALSE(worker.joinable());
+        // Only the one let go counts among the workers whose owner's services must stay.
+        EXPECT_EQ(c.joined ? 0u : 1u, OwnedThread::letGoRunning());
     }
     EXPECT_FALSE(OwnedThread::awaitRunning(0.05)) << "the worker left still runs";
     release = true;
     EXPECT_TRUE(OwnedThread::awaitRunning(5));
+    EXPECT_EQ(0u, OwnedThread::letGoRunning());
 
     std::atomic<int> done{0};
     for (int i = 0; i < 3; ++i) {

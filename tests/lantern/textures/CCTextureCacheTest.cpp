@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include "CCDirector.h"
@@ -12,12 +14,15 @@
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
 #include "platform/CCFileUtils.h"
+#include "platform/CCImage.h"
 #include "platform/linux/HostPaths.h"
 #include "platform/linux/HostSettings.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 #include "TextureTestSupport.h"
+#include "support/OwnedThread.h"
 #include "support/ScopedLogLevel.h"
+#include "support/ShutdownRegistry.h"
 
 using namespace lantern;
 using lantern::test::RecordingScriptEngine;
@@ -297,4 +302,149 @@ TEST_F(TextureCacheTest, PurgingWithLoadsPendingDrainsTheQueuesAndANewCacheLoads
     receiver->release();
 }
 
+// A queue of files that would take more than the shutdown limit to decode: the stop drops it
+// and the loader ends after the file it reads. The loader's reads are seen as the files'
+// opens (inotify), so the count does not hang on timing.
+TEST_F(TextureCacheTest, TheStopDropsTheQueueAndTheLoaderEndsAfterTheFileItReads)
+{
+    // One noisy picture, slow to decode, under many names.
+    const int w = 2048, h = 1024;
+    std::vector<unsigned char> noise(static_cast<size_t>(w) * h * 4);
+    unsigned int seed = 12345;
+    for (unsigned char& c : noise)
+    {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<unsigned char>(seed >> 24);
+    }
+    const std::string first = writeImage(dir, "noise0.png", noise, w, h, true);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        CCImage probe;
+        ASSERT_TRUE(probe.initWithImageFileThreadSafe(first.c_str(), kFmtPng));
+    }
+    const double decode = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const int files = std::max(60, std::min(2000, static_cast<int>(3 * ShutdownRegistry::kWorkerLimit / decode) + 1));
+    std::vector<std::string> paths{first};
+    for (int i = 1; i < files; ++i)
+    {
+        paths.push_back(dir.file("noise" + std::to_string(i) + ".png"));
+        ASSERT_EQ(0, link(first.c_str(), paths.back().c_str()));
+    }
+    ASSERT_GT(files * decode, ShutdownRegistry::kWorkerLimit);
+
+    Receiver* receiver = new Receiver();
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_OPEN), 0);
+    int opens = 0;
+    auto countOpens = [&] {
+        alignas(struct inotify_event) char buffer[65536];
+        for (ssize_t n; (n = read(watch, buffer, sizeof(buffer))) > 0;)
+        {
+            for (char* p = buffer; p < buffer + n;)
+            {
+                const struct inotify_event* e = reinterpret_cast<const struct inotify_event*>(p);
+                opens += (e->mask & IN_OPEN) ? 1 : 0;
+                p += sizeof(struct inotify_event) + e->len;
+            }
+        }
+    };
+    for (const std::string& path : paths)
+    {
+        cache()->addImageAsync(path.c_str(), receiver, callfuncO_selector(Receiver::loaded),
+                               callfuncO_selector(Receiver::failed));
+    }
+    EXPECT_EQ(1u + files, receiver->retainCount());
+    countOpens();
+    const int before = opens;  // opens of the main thread's own, if any
+    for (int i = 0; i < 10000 && opens == before; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        countOpens();
+    }
+    EXPECT_LT(before, opens) << "the loader did not start";
+
+    StdoutCapture out;
+    CCTextureCache::stopLoader();
+    const std::string log = out.finish();
+    countOpens();
+    close(watch);
+
+    EXPECT_LE(opens - before, 2) << "the loader read on after the stop, " << files << " files queued";
+    EXPECT_EQ(std::string::npos, log.find("left running")) << log;
+    EXPECT_EQ(0u, lantern::OwnedThread::letGoRunning());
+    // Every target is let go without a callback of either kind.
+    EXPECT_EQ(1u, receiver->retainCount());
+    EXPECT_TRUE(receiver->textures.empty());
+    EXPECT_TRUE(receiver->failures.empty());
+
+    // The next load starts a new loader.
+    std::string png = writeImage(dir, "after.png", solid(2, 2, 5, 5, 5, 255), 2, 2, true);
+    cache()->addImageAsync(png.c_str(), receiver, callfuncO_selector(Receiver::loaded));
+    runFramesUntil([&] { return !receiver->textures.empty(); });
+    EXPECT_EQ(1u, receiver->textures.size());
+    receiver->release();
+}
+
 }  // namespace
+
+// removeTexture and keyForTexture go by an index of each texture's keys, kept in step with
+// every way a key enters or leaves the cache.
+TEST_F(TextureCacheTest, KeysOfManyTexturesStayFindableThroughRemovals)
+{
+    const std::vector<unsigned char> pixel = solid(1, 1, 1, 2, 3, 255);
+    CCImage image;
+    ASSERT_TRUE(image.initWithImageData(const_cast<unsigned char*>(pixel.data()), 4, kFmtRawData, 1, 1, 8));
+    const int n = 2000;
+    std::vector<CCTexture2D*> textures;
+    std::vector<std::string> keys;
+    for (int i = 0; i < n; ++i)
+    {
+        keys.push_back(dir.path() + "/t" + std::to_string(i) + ".png");
+        textures.push_back(cache()->addUIImage(&image, keys.back().c_str()));
+        ASSERT_NE(nullptr, textures.back());
+        textures.back()->retain();
+    }
+    CCPoolManager::sharedPoolManager()->pop();  // the cache's and the test's references remain
+    CCPoolManager::sharedPoolManager()->push();
+    // By texture, by key and as unused: each takes its key, and only its.
+    for (int i = 0; i < n; i += 2)
+    {
+        cache()->removeTexture(textures[i]);
+    }
+    for (int i = 1; i < n; i += 4)
+    {
+        cache()->removeTextureForKey(keys[i].c_str());
+    }
+    textures[3]->release();
+    cache()->removeUnusedTextures();
+    for (int i = 0; i < n; ++i)
+    {
+        const bool kept = i % 2 == 1 && i % 4 != 1 && i != 3;
+        if (i == 3)
+        {
+            EXPECT_EQ(nullptr, cache()->textureForKey(keys[i].c_str()));
+            continue;
+        }
+        const char* key = cache()->keyForTexture(textures[i]);
+        EXPECT_EQ(kept ? keys[i] : std::string(), key ? std::string(key) : std::string()) << i;
+        EXPECT_EQ(kept ? textures[i] : nullptr, cache()->textureForKey(keys[i].c_str())) << i;
+    }
+    // A key taken again, by a new texture, belongs to that one.
+    CCTexture2D* again = cache()->addUIImage(&image, keys[0].c_str());
+    ASSERT_NE(nullptr, again);
+    EXPECT_STREQ(keys[0].c_str(), cache()->keyForTexture(again));
+    cache()->removeTexture(again);
+    EXPECT_EQ(nullptr, cache()->textureForKey(keys[0].c_str()));
+    EXPECT_EQ(nullptr, cache()->keyForTexture(nullptr));
+
+    cache()->removeAllTextures();
+    for (int i = 0; i < n; ++i)
+    {
+        if (i != 3)
+        {
+            EXPECT_EQ(nullptr, cache()->keyForTexture(textures[i])) << i;
+            textures[i]->release();
+        }
+    }
+}

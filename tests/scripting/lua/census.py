@@ -58,3 +58,21 @@ def counts_missed(output):
                     table[what] = int(n)
     return " ".join("%s %s/%d" % (w, counted.get(w, "none"), n) for w, n in sorted(expected.items())
                     if counted.get(w) != n)
+
+
+def census_expected(output):
+    """What a game says its census keeps past the end, by class: its "expect census: NAME N" lines."""
+    expected = {}
+    for line in output.splitlines():
+        at = line.find("expect census: ")
+        if at >= 0:
+            name, _, n = line[at + len("expect census: "):].strip().rpartition(" ")
+            if n.isdigit():
+                expected[name] = int(n)
+    return expected
+
+
+def census_kept_wrong(counts, baseline, expected):
+    """Each class of EXPECTED whose count beyond the baseline is not the one expected, as "NAME M/N" words."""
+    return " ".join("%s %d/%d" % (k, counts.get(k, 0) - baseline.get(k, 0), n) for k, n in sorted(expected.items())
+                    if counts.get(k, 0) - baseline.get(k, 0) != n)

@@ -17,7 +17,9 @@ sanitizer report, and with its census back at the start: after its scene is torn
 collected, no class has more live objects than a game that makes none (a cycle or a lost reference
 shows there; the leak checker cannot see what stays reachable). A game may also print
 "expect: <what> <n>" and later "count: <what> <n>": the row fails unless the last count of each
-matches what it expects, so a callback that silently does not run fails it. One line per row says how it ended;
+matches what it expects, so a callback that silently does not run fails it. A game that keeps objects past
+its end on purpose, to check the census itself, names them with "expect census: <class> <n>" lines: its
+census must hold exactly n more of each than the baseline, and the rest is not checked. One line per row says how it ended;
 "sequence_sweep ok" follows when all of them hold. ROW names a row ("repro/<game>[/<case>]",
 "<table>/<first>/<second>") or a prefix of rows ("callbacks", "callbacks/enter").
 """
@@ -29,7 +31,7 @@ import shutil
 import subprocess
 import sys
 
-from census import census, census_left, counts_missed, write_empty_game
+from census import census, census_expected, census_kept_wrong, census_left, counts_missed, write_empty_game
 
 # (game, frames or None to run until the game ends, environment): the folder repro/<game>.
 REPRO = [
@@ -71,6 +73,12 @@ REPRO = [
     ("widget_renderer_parent_cleared", 4, {"CASE": "button"}),
     ("widget_renderer_parent_cleared", 4, {"CASE": "checkbox"}),
     ("listener_releases_node_in_walk", 3, {}),
+    ("sprite_outlives_batch_node", 10, {}),
+    ("node_deleted_while_held", 10, {}),
+    ("cleanup_drops_last_reference", 10, {}),
+    ("scheduler_update_unwound", 30, {}),
+    ("tableview_cells_never_dequeued", 10, {}),
+    ("census_sees_a_kept_node", 3, {}),
 ]
 
 # Census findings not mended yet, by row (or row prefix): the classes a row may leave, and why.
@@ -79,7 +87,8 @@ CENSUS_KNOWN = {}
 SECONDS = 60            # per row; a hang runs into it
 MEMORY = 3 << 30        # a row that asks for more has not refused its count
 FRAMES = 30             # a table's frame count when axes.txt gives none
-REPORTS = ("AddressSanitizer", "LeakSanitizer", "runtime error:", "Assertion", "terminate called")
+REPORTS = ("AddressSanitizer", "LeakSanitizer", "runtime error:", "Assertion", "terminate called",
+           "Invalid read of size", "Invalid write of size", "Invalid free()")   # the last three: valgrind's
 LIB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lua", "lib")
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lsan.supp")
 
@@ -119,7 +128,9 @@ def sanitized(player):
         return b"__asan_init" in f.read()
 
 
-def run(player, fixtures, work, row, capped, baseline):
+def run(player, fixtures, work, row, capped, baseline, wrap=(), seconds=SECONDS):
+    """Runs ROW on PLAYER (under the command prefix WRAP, a valgrind run say, for at most SECONDS):
+    (True, how) when it holds, else (False, why); with no BASELINE, (True, its census)."""
     folder = os.path.join(work, row.name.replace("/", "."))
     shutil.rmtree(folder, ignore_errors=True)
     if row.folder:
@@ -142,12 +153,12 @@ def run(player, fixtures, work, row, capped, baseline):
             resource.setrlimit(resource.RLIMIT_AS, (MEMORY, MEMORY))
     frames = [] if row.frames is None else ["--frames", str(row.frames)]
     try:
-        p = subprocess.run([player, "--headless"] + frames + ["--fixed-dt", "0.016666668",
+        p = subprocess.run(list(wrap) + [player, "--headless"] + frames + ["--fixed-dt", "0.016666668",
                             "--data-dir", os.path.join(folder, "data"), "--cache-dir", os.path.join(folder, "cache"),
                             "."], cwd=folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                           universal_newlines=True, errors="replace", timeout=SECONDS, preexec_fn=limit)
+                           universal_newlines=True, errors="replace", timeout=seconds, preexec_fn=limit)
     except subprocess.TimeoutExpired:
-        return False, "hangs (no end within %d s)" % SECONDS
+        return False, "hangs (no end within %d s)" % seconds
     with open(os.path.join(folder, "output.txt"), "w") as f:
         f.write(p.stdout)
     report = next((line.strip()[:140] for line in p.stdout.splitlines() if any(r in line for r in REPORTS)), None)
@@ -160,10 +171,17 @@ def run(player, fixtures, work, row, capped, baseline):
         return False, "exit %d; no object census at exit" % p.returncode
     if baseline is None:
         return True, counts
-    known = set().union(*(v for k, v in CENSUS_KNOWN.items() if row.name == k or row.name.startswith(k)))
-    left = census_left({k: n for k, n in counts.items() if k not in known}, baseline)
-    if left:
-        return False, "exit %d; census not back at its start: %s" % (p.returncode, left[:200])
+    kept = census_expected(p.stdout)
+    if kept:
+        # A check of the census itself: the game keeps objects on purpose and names them.
+        wrong = census_kept_wrong(counts, baseline, kept)
+        if wrong:
+            return False, "exit %d; the census did not count what the game keeps: %s" % (p.returncode, wrong[:200])
+    else:
+        known = set().union(*(v for k, v in CENSUS_KNOWN.items() if row.name == k or row.name.startswith(k)))
+        left = census_left({k: n for k, n in counts.items() if k not in known}, baseline)
+        if left:
+            return False, "exit %d; census not back at its start: %s" % (p.returncode, left[:200])
     missed = counts_missed(p.stdout)
     if missed:
         return False, "exit %d; counted not what was expected: %s" % (p.returncode, missed[:200])

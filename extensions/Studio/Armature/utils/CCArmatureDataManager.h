@@ -71,9 +71,9 @@ public:
 private:
     CCArmatureDataManager();
 
-    CCDictionary* m_pArmarureDatas;
-    CCDictionary* m_pAnimationDatas;
-    CCDictionary* m_pTextureDatas;
+    CCDictionary* m_pArmarureDatas;  // owning
+    CCDictionary* m_pAnimationDatas;  // owning
+    CCDictionary* m_pTextureDatas;  // owning
     bool m_bAutoLoadSpriteFile;
     std::map<std::string, CCRelativeData> m_relativeDatas;
 

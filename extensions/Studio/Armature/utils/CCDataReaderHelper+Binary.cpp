@@ -131,7 +131,7 @@ CCArmatureData* CCDataReaderHelper::decodeArmature(CocoLoader* cocoLoader, stExp
         armatureData->addBoneData(boneData);
         boneData->release();
     }
-    return armatureData.release();
+    return armatureData.handOver();
 }
 
 CCBoneData* CCDataReaderHelper::decodeBone(CocoLoader* cocoLoader, stExpCocoNode* cocoNode, _DataInfo* dataInfo)
@@ -158,7 +158,7 @@ CCBoneData* CCDataReaderHelper::decodeBone(CocoLoader* cocoLoader, stExpCocoNode
             }
         }
     }
-    return boneData.release();
+    return boneData.handOver();
 }
 
 CCDisplayData* CCDataReaderHelper::decodeBoneDisplay(CocoLoader* cocoLoader, stExpCocoNode* cocoNode,
@@ -305,7 +305,7 @@ CCMovementBoneData* CCDataReaderHelper::decodeMovementBone(CocoLoader* cocoLoade
         }
     }
     arrangeFrames(movBoneData.get(), dataInfo->dataVersion);
-    return movBoneData.release();
+    return movBoneData.handOver();
 }
 
 CCFrameData* CCDataReaderHelper::decodeFrame(CocoLoader* cocoLoader, stExpCocoNode* cocoNode, _DataInfo* dataInfo)
@@ -377,7 +377,7 @@ CCTextureData* CCDataReaderHelper::decodeTexture(CocoLoader* cocoLoader, stExpCo
             }
         }
     }
-    return textureData.release();
+    return textureData.handOver();
 }
 
 CCContourData* CCDataReaderHelper::decodeContour(CocoLoader* cocoLoader, stExpCocoNode* cocoNode)
@@ -399,7 +399,7 @@ CCContourData* CCDataReaderHelper::decodeContour(CocoLoader* cocoLoader, stExpCo
         }
         break;
     }
-    return contourData.release();
+    return contourData.handOver();
 }
 
 void CCDataReaderHelper::decodeNode(CCBaseData* node, CocoLoader* cocoLoader, stExpCocoNode* cocoNode,

@@ -85,7 +85,7 @@ CCArmatureData* CCDataReaderHelper::decodeArmature(const rapidjson::Value& json,
         armatureData->addBoneData(boneData);
         boneData->release();
     }
-    return armatureData.release();
+    return armatureData.handOver();
 }
 
 CCBoneData* CCDataReaderHelper::decodeBone(const rapidjson::Value& json, _DataInfo* dataInfo)
@@ -103,7 +103,7 @@ CCBoneData* CCDataReaderHelper::decodeBone(const rapidjson::Value& json, _DataIn
         boneData->addDisplayData(displayData);
         displayData->release();
     }
-    return boneData.release();
+    return boneData.handOver();
 }
 
 CCDisplayData* CCDataReaderHelper::decodeBoneDisplay(const rapidjson::Value& json, _DataInfo* dataInfo)
@@ -201,7 +201,7 @@ CCMovementBoneData* CCDataReaderHelper::decodeMovementBone(const rapidjson::Valu
         frameData->release();
     }
     arrangeFrames(movBoneData.get(), dataInfo->dataVersion);
-    return movBoneData.release();
+    return movBoneData.handOver();
 }
 
 CCFrameData* CCDataReaderHelper::decodeFrame(const rapidjson::Value& json, _DataInfo* dataInfo)
@@ -247,7 +247,7 @@ CCTextureData* CCDataReaderHelper::decodeTexture(const rapidjson::Value& json)
         textureData->addContourData(contourData);
         contourData->release();
     }
-    return textureData.release();
+    return textureData.handOver();
 }
 
 CCContourData* CCDataReaderHelper::decodeContour(const rapidjson::Value& json)
@@ -260,7 +260,7 @@ CCContourData* CCDataReaderHelper::decodeContour(const rapidjson::Value& json)
         CCPoint vertex(h->getFloatValue_json(v, A_X, 0), h->getFloatValue_json(v, A_Y, 0));
         contourData->addVertex(&vertex);
     }
-    return contourData.release();
+    return contourData.handOver();
 }
 
 void CCDataReaderHelper::decodeNode(CCBaseData* node, const rapidjson::Value& json, _DataInfo* dataInfo)

@@ -141,7 +141,7 @@ CCArmatureData* CCDataReaderHelper::decodeArmature(XMLElement* armatureXML, _Dat
             boneData->release();
         }
     }
-    return armatureData.release();
+    return armatureData.handOver();
 }
 
 CCBoneData* CCDataReaderHelper::decodeBone(XMLElement* boneXML, XMLElement* parentXML, _DataInfo* dataInfo)
@@ -164,7 +164,7 @@ CCBoneData* CCDataReaderHelper::decodeBone(XMLElement* boneXML, XMLElement* pare
         boneData->addDisplayData(displayData);
         displayData->release();
     }
-    return boneData.release();
+    return boneData.handOver();
 }
 
 CCDisplayData* CCDataReaderHelper::decodeBoneDisplay(XMLElement* displayXML, _DataInfo* dataInfo)
@@ -281,7 +281,7 @@ CCMovementBoneData* CCDataReaderHelper::decodeMovementBone(XMLElement* movBoneXm
         t += frameData->duration;
     }
     arrangeFrames(movBoneData.get(), 0.1f);
-    return movBoneData.release();
+    return movBoneData.handOver();
 }
 
 CCFrameData* CCDataReaderHelper::decodeFrame(XMLElement* frameXML, XMLElement* parentFrameXml, CCBoneData* boneData,
@@ -384,7 +384,7 @@ CCTextureData* CCDataReaderHelper::decodeTexture(XMLElement* textureXML, _DataIn
         textureData->addContourData(contourData);
         contourData->release();
     }
-    return textureData.release();
+    return textureData.handOver();
 }
 
 CCContourData* CCDataReaderHelper::decodeContour(XMLElement* contourXML, _DataInfo* dataInfo)
@@ -399,7 +399,7 @@ CCContourData* CCDataReaderHelper::decodeContour(XMLElement* contourXML, _DataIn
         vertex.y = -vertex.y;
         contourData->addVertex(&vertex);
     }
-    return contourData.release();
+    return contourData.handOver();
 }
 
 NS_CC_EXT_END

@@ -4,6 +4,7 @@
 #include <climits>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -28,18 +29,20 @@ namespace {
 
 struct Loader
 {
-    std::mutex requestMutex;             // the request queue, the quit flag and the hook
+    std::mutex requestMutex;             // the request queue, the quit flags and the hook
     std::condition_variable sleep;       // wakes the loading thread
     std::mutex resultMutex;              // the finished queue
     std::mutex fileMutex;                // file reads against the main thread's sheet loads
     std::deque<_AsyncStruct*> requests;
     std::deque<_DataInfo*> results;
     OwnedThread thread;
-    bool needQuit = false;
+    // The running thread's quit flag, set by the stop under the request lock. Each thread reads
+    // its own, so one let go at the end never takes a request of the thread started after it.
+    std::shared_ptr<bool> quit;
     std::function<void(const std::string&)> hook;
     uint64_t asyncRefCount = 0;
     uint64_t asyncRefTotalCount = 0;
-    CCDataReaderHelper* scheduled = nullptr;  // the instance whose completion step runs
+    CCDataReaderHelper* scheduled = nullptr;  // back-pointer: cleared by the helper's destructor
 };
 
 Loader& loader()
@@ -96,7 +99,7 @@ void decodeContent(const std::string& content, int configType, _DataInfo* dataIn
     }
 }
 
-void loadingThread()
+void loadingThread(std::shared_ptr<bool> quit)
 {
     Loader& l = loader();
     for (;;)
@@ -105,8 +108,8 @@ void loadingThread()
         std::function<void(const std::string&)> hook;
         {
             std::unique_lock<std::mutex> lock(l.requestMutex);
-            l.sleep.wait(lock, [&] { return !l.requests.empty() || l.needQuit; });
-            if (l.requests.empty())
+            l.sleep.wait(lock, [&] { return !l.requests.empty() || *quit; });
+            if (*quit)
                 break;
             request = l.requests.front();
             l.requests.pop_front();
@@ -128,21 +131,38 @@ void loadingThread()
     }
 }
 
-// Ends the loading thread once the queued requests are decoded.
+// A request or result that will not be delivered: its target goes without a callback, and its
+// file may be asked for again.
+void dropRequest(_AsyncStruct* request)
+{
+    CC_SAFE_RELEASE(request->target);
+    CCDataReaderHelper::removeConfigFile(request->filename.c_str());
+    delete request;
+}
+
+// Ends the loading thread after the file it reads: the requests not yet read leave under the
+// lock and are dropped.
 /** False when the thread did not end within the shutdown limit (it is left running). */
 bool joinLoadingThread()
 {
     Loader& l = loader();
+    std::deque<_AsyncStruct*> dropped;
     {
         std::lock_guard<std::mutex> lock(l.requestMutex);
-        l.needQuit = true;
-        l.sleep.notify_one();
+        dropped.swap(l.requests);
+        if (l.quit)
+            *l.quit = true;
+        l.sleep.notify_all();
+    }
+    for (_AsyncStruct* request : dropped)
+    {
+        dropRequest(request);
+        if (l.asyncRefCount > 0)
+            --l.asyncRefCount;
     }
     if (l.thread.joinable() && l.thread.get_id() != std::this_thread::get_id()
         && !l.thread.joinWithin(ShutdownRegistry::kWorkerLimit))
         return false;
-    std::lock_guard<std::mutex> lock(l.requestMutex);
-    l.needQuit = false;
     return true;
 }
 
@@ -311,8 +331,7 @@ void CCDataReaderHelper::stopLoader()
     for (_DataInfo* info : undelivered)
     {
         if (info->asyncStruct != nullptr)
-            CC_SAFE_RELEASE(info->asyncStruct->target);
-        delete info->asyncStruct;
+            dropRequest(info->asyncStruct);
         delete info;
     }
     l.asyncRefCount = 0;
@@ -372,9 +391,14 @@ void CCDataReaderHelper::addDataFromFileAsync(const char* imagePath, const char*
     }
     s_arrConfigFileList.push_back(path);
 
-    if (!l.thread.joinable())
+    if (!l.thread.joinable() || l.thread.ended())
     {
-        l.thread = OwnedThread("armature file loader", loadingThread);
+        std::shared_ptr<bool> quit = std::make_shared<bool>(false);
+        {
+            std::lock_guard<std::mutex> lock(l.requestMutex);
+            l.quit = quit;
+        }
+        l.thread = OwnedThread("armature file loader", [quit] { loadingThread(quit); });
         ShutdownRegistry::join(ShutdownRegistry::kWorkers, "armature file loader", &CCDataReaderHelper::stopLoader);
     }
     if (l.asyncRefCount == 0)

@@ -37,7 +37,7 @@ struct _AsyncStruct
     std::string fileContent;
     int configType = 0;
     std::string baseFilePath;
-    CCObject* target = nullptr;
+    CCObject* target = nullptr;  // owning
     SEL_SCHEDULE selector = nullptr;
     bool autoLoadSpriteFile = false;
     std::string imagePath;
@@ -80,8 +80,10 @@ class CCDataReaderHelper : public CCObject
 public:
     static CCDataReaderHelper* sharedDataReaderHelper();
     static void purge();
-    /** Ends the loading thread after the requests already queued; results not yet delivered
-     *  are dropped. For the program's exit path; a later request starts a new thread. */
+    /** Ends the loading thread after the file it reads (within the shutdown limit): requests
+     *  not yet read and results not yet delivered are dropped, their targets released without a
+     *  callback and their files forgotten. For the program's exit path; a later request starts
+     *  a new thread. */
     static void stopLoader();
     /** Called on the loading thread with each full path before it is read (tests). */
     static void setFileReadHook(std::function<void(const std::string&)> hook);
@@ -94,7 +96,8 @@ public:
     void addDataFromFileAsync(const char* imagePath, const char* plistPath, const char* filePath, CCObject* target,
                               SEL_SCHEDULE selector);
     void addDataAsyncCallBack(float dt);
-    void removeConfigFile(const char* configFile);
+    /** Forgets that the file was read, so it may be read again. */
+    static void removeConfigFile(const char* configFile);
 
     // XML form.
     static void addDataFromCache(const char* pFileContent, _DataInfo* dataInfo = nullptr);

@@ -16,19 +16,13 @@ CCPhysicsVector* CCDampedSpringJoint::getAnchrA()
     return anchor(cpDampedSpringGetAnchorA);
 }
 
-void CCDampedSpringJoint::setAnchrA(CCPhysicsVector* v)
-{
-    setAnchor(cpDampedSpringSetAnchorA, v);
-}
+void CCDampedSpringJoint::setAnchrA(CCPhysicsVector* v) { setAnchor(cpDampedSpringSetAnchorA, v, "setAnchrA"); }
 
 CCPhysicsVector* CCDampedSpringJoint::getAnchrB()
 {
     return anchor(cpDampedSpringGetAnchorB);
 }
 
-void CCDampedSpringJoint::setAnchrB(CCPhysicsVector* v)
-{
-    setAnchor(cpDampedSpringSetAnchorB, v);
-}
+void CCDampedSpringJoint::setAnchrB(CCPhysicsVector* v) { setAnchor(cpDampedSpringSetAnchorB, v, "setAnchrB"); }
 
 NS_CC_END

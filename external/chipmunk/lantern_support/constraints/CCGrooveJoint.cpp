@@ -16,10 +16,7 @@ CCPhysicsVector* CCGrooveJoint::getAnchrB()
     return anchor(cpGrooveJointGetAnchorB);
 }
 
-void CCGrooveJoint::setAnchrB(CCPhysicsVector* v)
-{
-    setAnchor(cpGrooveJointSetAnchorB, v);
-}
+void CCGrooveJoint::setAnchrB(CCPhysicsVector* v) { setAnchor(cpGrooveJointSetAnchorB, v, "setAnchrB"); }
 
 CCPhysicsVector* CCGrooveJoint::getGrooveA()
 {
@@ -31,14 +28,8 @@ CCPhysicsVector* CCGrooveJoint::getGrooveB()
     return anchor(cpGrooveJointGetGrooveB);
 }
 
-void CCGrooveJoint::setGrooveA(CCPhysicsVector* groove)
-{
-    setAnchor(cpGrooveJointSetGrooveA, groove);
-}
+void CCGrooveJoint::setGrooveA(CCPhysicsVector* groove) { setAnchor(cpGrooveJointSetGrooveA, groove, "setGrooveA"); }
 
-void CCGrooveJoint::setGrooveB(CCPhysicsVector* groove)
-{
-    setAnchor(cpGrooveJointSetGrooveB, groove);
-}
+void CCGrooveJoint::setGrooveB(CCPhysicsVector* groove) { setAnchor(cpGrooveJointSetGrooveB, groove, "setGrooveB"); }
 
 NS_CC_END

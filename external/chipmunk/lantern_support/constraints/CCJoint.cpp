@@ -85,9 +85,16 @@ CCPhysicsVector* CCJoint::anchor(cpVect (*get)(const cpConstraint*))
     return CCPhysicsVector::create(m_constraint ? get(m_constraint) : cpvzero);
 }
 
-void CCJoint::setAnchor(void (*set)(cpConstraint*, cpVect), CCPhysicsVector* anchor)
+cpConstraint* CCJoint::unbroken(const char* setter)
 {
-    if (!m_constraint || !anchor)
+    if (!m_constraint)
+        CCLog("CCJoint::%s() - the joint is broken or its world has ended; nothing is set", setter);
+    return m_constraint;
+}
+
+void CCJoint::setAnchor(void (*set)(cpConstraint*, cpVect), CCPhysicsVector* anchor, const char* setter)
+{
+    if (!anchor)
         return;
     const cpVect v = anchor->getVector();
     if (!ChipmunkAdapter::isFinite(v))
@@ -95,7 +102,8 @@ void CCJoint::setAnchor(void (*set)(cpConstraint*, cpVect), CCPhysicsVector* anc
         CCLog("CCJoint: invalid anchor (%f, %f)", v.x, v.y);
         return;
     }
-    set(m_constraint, v);
+    if (cpConstraint* constraint = unbroken(setter))
+        set(constraint, v);
 }
 
 NS_CC_END

@@ -61,13 +61,17 @@ protected:
     bool isAccepted() const { return m_accepted; }
     cpBody* rigidBodyA();
     cpBody* rigidBodyB();
-    /** A new vector of the anchor, (0, 0) once the constraint is gone. */
+    /** A new vector of the anchor, (0, 0) once the constraint is gone; its setter is refused
+     *  then, with a log line. */
     CCPhysicsVector* anchor(cpVect (*get)(const cpConstraint*));
-    void setAnchor(void (*set)(cpConstraint*, cpVect), CCPhysicsVector* anchor);
+    void setAnchor(void (*set)(cpConstraint*, cpVect), CCPhysicsVector* anchor, const char* setter);
+    /** The constraint for a setter; null, after a log line naming it, once the joint is broken
+     *  or its world has ended. */
+    cpConstraint* unbroken(const char* setter);
 
-    CCPhysicsWorld* m_world;
-    CCPhysicsBody* m_bodyA;
-    CCPhysicsBody* m_bodyB;
+    CCPhysicsWorld* m_world;  // back-pointer: cleared by the world's destructor
+    CCPhysicsBody* m_bodyA;  // back-pointer: cleared by breakJoint (at either body's end)
+    CCPhysicsBody* m_bodyB;  // back-pointer: cleared by breakJoint (at either body's end)
     cpConstraint* m_constraint = nullptr;
     JointType m_type;
 

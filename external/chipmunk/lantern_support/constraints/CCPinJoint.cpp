@@ -18,20 +18,14 @@ CCPhysicsVector* CCPinJoint::getAnchrA()
     return anchor(cpPinJointGetAnchorA);
 }
 
-void CCPinJoint::setAnchrA(CCPhysicsVector* v)
-{
-    setAnchor(cpPinJointSetAnchorA, v);
-}
+void CCPinJoint::setAnchrA(CCPhysicsVector* v) { setAnchor(cpPinJointSetAnchorA, v, "setAnchrA"); }
 
 CCPhysicsVector* CCPinJoint::getAnchrB()
 {
     return anchor(cpPinJointGetAnchorB);
 }
 
-void CCPinJoint::setAnchrB(CCPhysicsVector* v)
-{
-    setAnchor(cpPinJointSetAnchorB, v);
-}
+void CCPinJoint::setAnchrB(CCPhysicsVector* v) { setAnchor(cpPinJointSetAnchorB, v, "setAnchrB"); }
 
 double CCPinJoint::getDist()
 {
@@ -45,8 +39,8 @@ void CCPinJoint::setDist(double dist)
         CCLog("CCPinJoint::setDist() - invalid distance %f", dist);
         return;
     }
-    if (m_constraint)
-        cpPinJointSetDist(m_constraint, dist);
+    if (cpConstraint* constraint = unbroken("setDist"))
+        cpPinJointSetDist(constraint, dist);
 }
 
 NS_CC_END

@@ -22,19 +22,13 @@ CCPhysicsVector* CCPivotJoint::getAnchrA()
     return anchor(cpPivotJointGetAnchorA);
 }
 
-void CCPivotJoint::setAnchrA(CCPhysicsVector* v)
-{
-    setAnchor(cpPivotJointSetAnchorA, v);
-}
+void CCPivotJoint::setAnchrA(CCPhysicsVector* v) { setAnchor(cpPivotJointSetAnchorA, v, "setAnchrA"); }
 
 CCPhysicsVector* CCPivotJoint::getAnchrB()
 {
     return anchor(cpPivotJointGetAnchorB);
 }
 
-void CCPivotJoint::setAnchrB(CCPhysicsVector* v)
-{
-    setAnchor(cpPivotJointSetAnchorB, v);
-}
+void CCPivotJoint::setAnchrB(CCPhysicsVector* v) { setAnchor(cpPivotJointSetAnchorB, v, "setAnchrB"); }
 
 NS_CC_END

@@ -18,20 +18,14 @@ CCPhysicsVector* CCSlideJoint::getAnchrA()
     return anchor(cpSlideJointGetAnchorA);
 }
 
-void CCSlideJoint::setAnchrA(CCPhysicsVector* v)
-{
-    setAnchor(cpSlideJointSetAnchorA, v);
-}
+void CCSlideJoint::setAnchrA(CCPhysicsVector* v) { setAnchor(cpSlideJointSetAnchorA, v, "setAnchrA"); }
 
 CCPhysicsVector* CCSlideJoint::getAnchrB()
 {
     return anchor(cpSlideJointGetAnchorB);
 }
 
-void CCSlideJoint::setAnchrB(CCPhysicsVector* v)
-{
-    setAnchor(cpSlideJointSetAnchorB, v);
-}
+void CCSlideJoint::setAnchrB(CCPhysicsVector* v) { setAnchor(cpSlideJointSetAnchorB, v, "setAnchrB"); }
 
 double CCSlideJoint::getMin()
 {
@@ -45,8 +39,8 @@ void CCSlideJoint::setMin(double min)
         CCLog("CCSlideJoint::setMin() - invalid distance %f", min);
         return;
     }
-    if (m_constraint)
-        cpSlideJointSetMin(m_constraint, min);
+    if (cpConstraint* constraint = unbroken("setMin"))
+        cpSlideJointSetMin(constraint, min);
 }
 
 double CCSlideJoint::getMax()
@@ -61,8 +55,8 @@ void CCSlideJoint::setMax(double max)
         CCLog("CCSlideJoint::setMax() - invalid distance %f", max);
         return;
     }
-    if (m_constraint)
-        cpSlideJointSetMax(m_constraint, max);
+    if (cpConstraint* constraint = unbroken("setMax"))
+        cpSlideJointSetMax(constraint, max);
 }
 
 NS_CC_END

@@ -11,6 +11,7 @@
 #include "extensions/BoneKit/Slot.h"
 #include "extensions/BoneKit/core/DBObject.h"
 #include "extensions/BoneKit/core/ObjectWeakRef.h"
+#include "extensions/BoneKit/events/ArmatureEvent.h"
 
 using namespace boneKit;
 
@@ -197,4 +198,74 @@ TEST(DBObjectTest, AnArmatureDeletesWhatJoinsItAfterItsDispose)
     ObjectWeakRef<Bone> weak = bone;
     delete armature;
     EXPECT_EQ(nullptr, weak.get());
+}
+
+// removeBone hands the bone, with the bones and slots under it, to its caller; removeBoneByName,
+// whose caller has no pointer to it, frees it all (the slots' displays with them), after the
+// advance when a listener of it asks, unless the bone has joined an owner meanwhile.
+TEST(DBObjectTest, ABoneRemovedByNameIsFreedWithWhatItHolds)
+{
+    struct Tree
+    {
+        Armature* armature = new Armature(nullptr);
+        Bone* body = new Bone();
+        Bone* arm = new Bone();
+        Slot* slot = new Slot(new test::RecordingBridge());
+        Object* display = new test::TestDisplay("sword");
+        Tree()
+        {
+            body->name = "body";
+            arm->name = "arm";
+            slot->name = "hand";
+            slot->displayList.push_back(display);
+            armature->addBone(body, "");
+            armature->addBone(arm, "body");
+            arm->addChild(slot);
+        }
+    };
+    {
+        Tree t;
+        ObjectWeakRef<Bone> body = t.body, arm = t.arm;
+        ObjectWeakRef<Slot> slot = t.slot;
+        ObjectWeakRef<Object> display = t.display;
+        t.armature->removeBoneByName("body");
+        EXPECT_TRUE(t.armature->memberBones.empty());
+        EXPECT_TRUE(t.armature->memberSlots.empty());
+        EXPECT_FALSE(body || arm || slot || display);
+        t.armature->removeSlotByName("hand");
+        delete t.armature;
+    }
+    {
+        // From a listener of the advance: freed once it is over; one taken up meanwhile stays.
+        Tree t;
+        ObjectWeakRef<Bone> body = t.body, arm = t.arm;
+        Armature* other = new Armature(nullptr);
+        t.armature->addEventListener(
+            ArmatureEvent::Z_ORDER_UPDATED,
+            [&](Event*) {
+                t.armature->removeBoneByName("arm");
+                t.armature->removeBoneByName("body");
+                EXPECT_TRUE(body && arm) << "not under the advance";
+                other->addBone(t.arm, "");
+            },
+            "");
+        t.armature->slotOrderDirty = true;
+        t.armature->invalidUpdate();
+        t.armature->advanceTime(0.1f);
+        EXPECT_FALSE(body);
+        ASSERT_TRUE(arm);
+        EXPECT_EQ(other, arm->armature);
+        delete t.armature;
+        delete other;
+        EXPECT_FALSE(arm);
+    }
+    // By pointer the caller takes the bone.
+    Tree t;
+    t.armature->removeBone(t.body);
+    EXPECT_EQ(nullptr, t.body->armature);
+    EXPECT_EQ(t.body, t.arm->parent);
+    delete t.body;
+    delete t.arm;
+    delete t.slot;
+    delete t.armature;
 }

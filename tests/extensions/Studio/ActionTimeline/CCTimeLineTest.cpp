@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "cocoa/CCArray.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCWeakRef.h"
 #include "extensions/Studio/ActionTimeline/CCFrame.h"
 #include "extensions/Studio/ActionTimeline/CCTimeLine.h"
 #include "TimelineFixture.h"
@@ -156,6 +158,49 @@ TEST_F(TimelineTest, BindingCloningAndRemoving)
     EXPECT_EQ(nullptr, first->getTimeline());
     first->release();
     EXPECT_EQ("enter 10>10, apply 0.5", moves(t, {{'g', 5}}));
+}
+
+// The frame list is the script's to write (getFrames): an object that is not a frame is passed
+// over by every walk (binding, cloning, both searches, the end) with one log line, and a
+// current key frame the script took out of the list and freed is not applied again.
+TEST_F(TimelineTest, WhatIsNotAFrameIsPassedOverAndAFreedCurrentFrameIsNotApplied)
+{
+    Timeline* t = timeline({0, 10, 20});
+    StdoutCapture capture;
+    t->getFrames()->insertObject(CCNode::create(), 1);  // 0, stranger, 10, 20
+    CCNode* node = CCNode::create();
+    t->setNode(node);
+    EXPECT_EQ(node, static_cast<Frame*>(t->getFrames()->objectAtIndex(0))->getNode());
+    EXPECT_EQ(node, static_cast<Frame*>(t->getFrames()->objectAtIndex(3))->getNode());
+    Timeline* copy = t->clone();
+    EXPECT_EQ(3u, copy->getFrames()->count());
+    for (int f : {5, 15, 25, 0})
+    {
+        t->gotoFrame(f);
+        t->stepToFrame(f);
+    }
+    t->getFrames()->addObject(CCNode::create());  // the last one too
+    t->gotoFrame(25);
+    t->stepToFrame(3);
+    const std::vector<std::string> lines = capture.lines();
+    int notices = 0;
+    for (const std::string& line : lines)
+        notices += line.find("not a frame; it is passed over") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(1, notices) << capture.finish();
+
+    // The current key frame, held by the list alone, leaves it and ends.
+    Timeline* plain = Timeline::create();
+    plain->retain();
+    CCPoolManager::sharedPoolManager()->push();
+    plain->addFrame(ProbeFrame::create(0, &log));
+    plain->addFrame(ProbeFrame::create(10, &log));
+    CCPoolManager::sharedPoolManager()->pop();
+    EXPECT_EQ("enter 0>10, apply 0.5", moves(plain, {{'g', 5}}));
+    CCWeakRef<CCObject> first(plain->getFrames()->objectAtIndex(0));
+    plain->getFrames()->removeObjectAtIndex(0);
+    EXPECT_FALSE(first);
+    EXPECT_EQ("enter 10>10, apply 0.6", moves(plain, {{'s', 6}}));
+    plain->release();
 }
 
 }  // namespace

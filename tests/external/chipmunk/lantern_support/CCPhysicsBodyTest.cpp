@@ -9,6 +9,7 @@
 #include "external/chipmunk/lantern_support/CCPhysicsVector.h"
 #include "external/chipmunk/lantern_support/constraints/CCPinJoint.h"
 #include "external/chipmunk/lantern_support/constraints/CCSlideJoint.h"
+#include "support/TestHelpers.h"
 #include "tests/external/chipmunk/lantern_support/PhysicsFixture.h"
 
 namespace lantern {
@@ -197,6 +198,49 @@ TEST_F(PhysicsBodyTest, ShapesOutsideTheLibrarysLimitsAreRefused)
     EXPECT_EQ(nullptr, body->addPolygonShape(static_cast<CCPointArray*>(nullptr), 0, 0));
     EXPECT_TRUE(asserted("CCPhysicsVectorArray::initWithCCPointArray() - can't convert empty array"));
     EXPECT_EQ(1u, body->getShapes()->count());
+}
+
+// A shape the script keeps may outlive its place on the body, and the body itself, whose rigid
+// body the library frees: the shape's setters, whose library calls read that rigid body, are
+// refused from then on, and its getters read what it had.
+TEST_F(PhysicsBodyTest, AShapeKeptPastItsPlaceOnTheBodyRefusesItsSetters)
+{
+    const struct
+    {
+        const char* how;
+        void (*leave)(CCPhysicsBody* body, CCPhysicsShape* shape);
+    } cases[] = {
+        {"removeShape", [](CCPhysicsBody* body, CCPhysicsShape* shape) { body->removeShape(shape); }},
+        {"removeShapeAtIndex", [](CCPhysicsBody* body, CCPhysicsShape*) { body->removeShapeAtIndex(0); }},
+        {"removeAllShape", [](CCPhysicsBody* body, CCPhysicsShape*) { body->removeAllShape(); }},
+        {"removeSelf", [](CCPhysicsBody* body, CCPhysicsShape*) { body->removeSelf(true); }},
+        {"the body's end", [](CCPhysicsBody* body, CCPhysicsShape*) { body->getWorld()->removeBody(body); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        CCPhysicsBody* body = box(0, 0);
+        CCPhysicsShape* shape = static_cast<CCPhysicsShape*>(body->getShapes()->objectAtIndex(0));
+        shape->retain();
+        shape->setCollisionLayers(4);
+        EXPECT_EQ(body, shape->getBody());
+        c.leave(body, shape);
+        drain();
+        steps(1);
+        EXPECT_EQ(nullptr, shape->getBody());
+        StdoutCapture out;
+        shape->setCollisionLayers(32);
+        shape->setFriction(0.5f);
+        shape->setCollisionType(7);
+        const std::string log = out.finish();
+        EXPECT_NE(std::string::npos,
+                  log.find("CCPhysicsShape::setCollisionLayers() - the shape has left its body; nothing is set"))
+            << log;
+        EXPECT_NE(std::string::npos, log.find("CCPhysicsShape::setFriction() - the shape has left its body")) << log;
+        EXPECT_EQ(4, shape->getCollisionLayers());
+        EXPECT_EQ(2, shape->getCollisionType());
+        shape->release();
+    }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "external/chipmunk/lantern_support/CCPhysicsCollisionEvent.h"
 #include "external/chipmunk/lantern_support/CCPhysicsShape.h"
 #include "external/chipmunk/lantern_support/constraints/CCPinJoint.h"
+#include "external/chipmunk/lantern_support/constraints/CCPivotJoint.h"
+#include "support/TestHelpers.h"
 #include "tests/external/chipmunk/lantern_support/PhysicsFixture.h"
 
 namespace lantern {
@@ -420,6 +422,70 @@ TEST_F(PhysicsWorldTest, WorldDestroyedBeforeTheBodiesItMade)
     a->release();
     spaceStatic->release();
     loose->release();
+}
+
+// The library does not check its allocations: a world holds a fixed number of live bodies,
+// shapes and joints, and refuses one more with a log line naming the limit, until one ends.
+TEST_F(PhysicsWorldTest, BodiesShapesAndJointsStopAtTheWorldsLimits)
+{
+    const auto refused = [](const std::string& log, const char* what) {
+        return log.find(std::string("CCPhysicsWorld: a world holds at most ") + what) != std::string::npos;
+    };
+    // Bodies: the ones made for the world and alive, added or not.
+    for (unsigned int i = 0; i < CCPhysicsWorld::MAX_BODIES; ++i)
+        ASSERT_NE(nullptr, CCPhysicsBody::createStaticBody(world)) << i;
+    {
+        StdoutCapture out;
+        EXPECT_EQ(nullptr, world->createCircleBody(1, 2, 0, 0));
+        EXPECT_EQ(nullptr, world->createBoxBody(0, 2, 2));
+        EXPECT_EQ(nullptr, CCPhysicsBody::create(world, 1, 1));
+        EXPECT_EQ(nullptr, CCPhysicsBody::defaultStaticBody(world));
+        EXPECT_TRUE(refused(out.finish(), "65536 bodies (MAX_BODIES); this one is refused"));
+    }
+    EXPECT_EQ(0u, world->getAllBodies()->count());
+    drain();
+    EXPECT_EQ(0u, world->liveCount(CCPhysicsWorld::kBody));
+
+    // Shapes: a shape kept after its removal counts until it ends.
+    CCPhysicsBody* holder = CCPhysicsBody::createStaticBody(world);
+    world->addBody(holder);
+    CCPhysicsShape* kept = holder->addCircleShape(1, 0, 0);
+    kept->retain();
+    holder->removeShape(kept);
+    // Apart from each other: the library's index of shapes grows deep and slow with equal boxes.
+    for (unsigned int i = 1; i < CCPhysicsWorld::MAX_SHAPES; ++i)
+    {
+        const CCPoint at(static_cast<float>(i % 512 * 4), static_cast<float>(i / 512 * 4));
+        ASSERT_NE(nullptr, holder->addSegmentShape(at, at + CCPoint(1, 0), 0)) << i;
+    }
+    {
+        StdoutCapture out;
+        EXPECT_EQ(nullptr, holder->addCircleShape(1, 0, 0));
+        EXPECT_EQ(nullptr, world->createCircleBody(1, 2, 0, 0));
+        EXPECT_TRUE(refused(out.finish(), "262144 shapes (MAX_SHAPES); this one is refused"));
+    }
+    kept->release();
+    drain();
+    EXPECT_NE(nullptr, holder->addCircleShape(1, 0, 0));
+    holder->removeAllShape();
+    drain();
+    EXPECT_EQ(0u, world->liveCount(CCPhysicsWorld::kShape));
+
+    // Joints: each body holds MAX_JOINT of them, so the world's limit takes many pairs.
+    std::vector<CCPhysicsBody*> bodies;
+    for (unsigned int i = 0; i <= 2 * CCPhysicsWorld::MAX_JOINTS / CCPhysicsBody::MAX_JOINT; ++i)
+        bodies.push_back(CCPhysicsBody::createStaticBody(world));
+    for (unsigned int i = 0; i < CCPhysicsWorld::MAX_JOINTS; ++i)
+    {
+        const size_t pair = 2 * (i / CCPhysicsBody::MAX_JOINT);
+        ASSERT_NE(nullptr, bodies[pair]->pivotJoint(bodies[pair + 1])) << i;
+    }
+    StdoutCapture out;
+    EXPECT_EQ(nullptr, bodies.back()->pivotJoint(holder));
+    EXPECT_TRUE(refused(out.finish(), "65536 joints (MAX_JOINTS); this one is refused"));
+    EXPECT_TRUE(engine->asserts.empty());
+    bodies[0]->breakAllJoints();
+    EXPECT_NE(nullptr, bodies.back()->pivotJoint(holder));
 }
 
 }  // namespace

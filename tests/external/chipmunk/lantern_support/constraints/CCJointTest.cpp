@@ -118,6 +118,13 @@ TEST_F(JointTest, BrokenJointLeavesBothBodiesAndTheSpace)
     EXPECT_EQ(nullptr, pin->getBodyA());
     EXPECT_EQ(0, constraintsInSpace());
     EXPECT_DOUBLE_EQ(0.0, pin->getDist());
+    // Its setters are refused: the constraint, which would wake both bodies, is gone.
+    StdoutCapture out;
+    pin->setDist(5);
+    pin->setAnchrA(CCPhysicsVector::create(1, 1));
+    const std::string log = out.finish();
+    EXPECT_NE(std::string::npos, log.find("CCJoint::setDist() - the joint is broken or its world has ended")) << log;
+    EXPECT_NE(std::string::npos, log.find("CCJoint::setAnchrA() - the joint is broken")) << log;
     pin->release();
     steps(2);
 }

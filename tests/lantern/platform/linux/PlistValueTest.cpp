@@ -360,7 +360,12 @@ TEST(PlistValue, KeysAreFoundAtTheirFirstEntryAsTheDictionaryChanges)
     EXPECT_TRUE(d.remove(key(0)));
     EXPECT_FALSE(d.remove(key(0)));
     for (int j = 1; j < 40; ++j)
-        if (j != 3 && j != 5) ASSERT_EQ(d.find(key(j))->integerValue(), j) << j;
+    {
+        if (j != 3 && j != 5)
+        {
+            ASSERT_EQ(d.find(key(j))->integerValue(), j) << j;
+        }
+    }
     // The copy kept its own entries and index.
     EXPECT_EQ(copy.find(key(5))->integerValue(), 5);
     EXPECT_EQ(copy.find(key(0))->integerValue(), 0);

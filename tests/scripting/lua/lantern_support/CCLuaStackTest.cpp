@@ -336,7 +336,6 @@ struct AssertingOnDestruction
 };
 
 bool g_raisedWhileUnwinding = true;
-int g_callsWhileUnwinding = 0;
 
 int raisingWithAsserting(lua_State* L)
 {

@@ -1,5 +1,7 @@
 #include "extensions/Studio/Armature/CCArmature.h"
 
+#include "cocoa/CCScopedRef.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCInteger.h"
 #include "cocoa/ccCreateIfInit.h"
+#include "cocoa/CCScopedRef.h"
 #include "cocoa/CCString.h"
 #include "draw_nodes/CCDrawingPrimitives.h"
 #include "extensions/Studio/Armature/datas/CCAnimationData.h"
@@ -63,6 +66,15 @@ bool admitNestedArmature(const std::string& name)
 void listArmatureOwned(CCArmature* armature, CCOwnedObjects& owned) { owned.add(armature->getAnimation()); }
 
 const bool s_armatureOwnedListed = CCOwnershipWalk::addKind(&listArmatureOwned);
+
+// Whether `bone` is the armature's own bone of its name; logs the refusal of `call` otherwise.
+bool holdsBone(CCArmature* armature, CCBone* bone, const char* call)
+{
+    if (bone->getArmature() == armature && armature->getBone(bone->getName().c_str()) == bone)
+        return true;
+    CCLog("CCArmature::%s: %s is not a bone of this armature; nothing is done", call, bone->getName().c_str());
+    return false;
+}
 
 // A walk (update or draw) of an armature inside the armatures that show it: a script can nest
 // armatures as displays without end, and each level takes a level of the stack.
@@ -462,6 +474,9 @@ CCBone* CCArmature::getBone(const char* name) const
 void CCArmature::removeBone(CCBone* bone, bool recursion)
 {
     CCAssertOrReturn(bone != nullptr, "bone must be added to the bone dictionary!");
+    // Another armature's bone, or one of none, would take this armature's bone of its name.
+    if (!holdsBone(this, bone, "removeBone"))
+        return;
     bone->setArmature(nullptr);
     bone->removeFromParent(recursion);
     if (!recursion && bone->getChildren())
@@ -477,14 +492,17 @@ void CCArmature::removeBone(CCBone* bone, bool recursion)
     if (m_pAnimation && m_pAnimation->m_pTweenList)
         m_pAnimation->m_pTweenList->removeObject(bone->getTween());
     bone->retain();
+    const CCScopedRef<CCBone> held(bone);
     m_pBoneDic->removeObjectForKey(bone->getName());
     removeChild(bone, true);
-    bone->release();
 }
 
 void CCArmature::changeBoneParent(CCBone* bone, const char* parentName)
 {
     CCAssertOrReturn(bone != nullptr, "bone must be added to the bone dictionary!");
+    // A foreign bone in the top bone list would be kept by a list no walk of the tree sees.
+    if (!holdsBone(this, bone, "changeBoneParent"))
+        return;
     if (CCBone* oldParent = bone->getParentBone())
     {
         if (oldParent->getChildren())

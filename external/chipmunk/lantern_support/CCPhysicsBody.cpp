@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base_nodes/CCNode.h"
+#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "external/chipmunk/lantern_support/CCPhysicsShape.h"
@@ -156,11 +157,27 @@ bool CCPhysicsBody::isDynamic()
 
 // Identity and node binding
 
+void CCPhysicsBody::listOwned(CCPhysicsBody* body, CCOwnedObjects& owned)
+{
+    owned.add(body->m_node);
+    owned.add(body->m_shapes);
+    owned.add(body->m_joints);
+}
+
+namespace {
+const bool s_bodyOwnedListed = CCOwnershipWalk::addKind(&CCPhysicsBody::listOwned);
+}  // namespace
+
 void CCPhysicsBody::bind(CCNode* node)
 {
-    unbind();
+    // The body's world, or a node above it, would keep itself alive through the body.
+    if (node && CCOwnershipWalk::closesRing(this, node, "CCPhysicsBody::bind"))
+        return;
+    // The new node first: the old one may be all that keeps it alive.
+    CC_SAFE_RETAIN(node);
+    CCNode* old = m_node;
     m_node = node;
-    CC_SAFE_RETAIN(m_node);
+    CC_SAFE_RELEASE(old);
 }
 
 void CCPhysicsBody::unbind()
@@ -740,6 +757,12 @@ bool CCPhysicsBody::canMakeJoint(CCPhysicsBody* other, const cpVect* anchors, in
     if (!m_world || other->m_world != m_world)
     {
         CCLog("CCPhysicsBody: a joint needs two bodies of one living world");
+        return false;
+    }
+    if (!isDynamic() && !other->isDynamic())
+    {
+        // The library cannot solve a constraint between two bodies of infinite mass.
+        CCLog("CCPhysicsBody: a joint needs a dynamic body; neither body is");
         return false;
     }
     if (!m_world->hasRoomFor(CCPhysicsWorld::kJoint))

@@ -16,6 +16,7 @@ NS_CC_BEGIN
 class CCArray;
 class CCDampedSpringJoint;
 class CCNode;
+class CCOwnedObjects;
 class CCPointArray;
 class CCPhysicsShape;
 class CCPhysicsVector;
@@ -179,6 +180,9 @@ public:
 
     /** Called by the world that dies before the body: the body then makes no world calls. */
     void worldDestroyed();
+
+    /** What a body keeps alive: its bound node, shapes and joints. */
+    static void listOwned(CCPhysicsBody* body, CCOwnedObjects& owned);
 
 private:
     CCPhysicsBody(const CCPhysicsBody&) = delete;

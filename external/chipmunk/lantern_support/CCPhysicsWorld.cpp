@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CCDirector.h"
+#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "external/chipmunk/lantern_support/CCPhysicsBody.h"
@@ -61,6 +62,17 @@ void letGo(CCObject* object)
         object->autorelease();
 }
 
+}  // namespace
+
+void CCPhysicsWorld::listOwned(CCPhysicsWorld* world, CCOwnedObjects& owned)
+{
+    for (CCArray* list : {world->m_bodiesList, world->m_addedBodies, world->m_removedBodies, world->m_addedShapes,
+                          world->m_removedShapes})
+        owned.add(list);
+}
+
+namespace {
+const bool s_worldOwnedListed = CCOwnershipWalk::addKind(&CCPhysicsWorld::listOwned);
 }  // namespace
 
 CCPhysicsWorld::CCPhysicsWorld()
@@ -562,6 +574,9 @@ void CCPhysicsWorld::addBody(CCPhysicsBody* body)
         CCLog("CCPhysicsWorld::addBody() - the body is already in the world");
         return;
     }
+    // A body bound to the world, or to a node above it.
+    if (CCOwnershipWalk::closesRing(this, body, "CCPhysicsWorld::addBody"))
+        return;
     body->retain();
     if (isLocked())
     {

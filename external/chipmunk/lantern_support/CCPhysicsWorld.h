@@ -14,6 +14,7 @@
 NS_CC_BEGIN
 
 class CCArray;
+class CCOwnedObjects;
 class CCPointArray;
 class CCJoint;
 class CCPhysicsBody;
@@ -128,6 +129,10 @@ public:
     /** Removes the rigid body from the space and frees it, once the space can be changed. The
      *  space's own static body is left alone. */
     void destroyRigidBody(cpBody* body);
+
+    /** What a world keeps alive beyond its children: its bodies, listed or waiting to be added
+     *  or removed, and the shapes waiting. */
+    static void listOwned(CCPhysicsWorld* world, CCOwnedObjects& owned);
 
 private:
     CCPhysicsWorld(const CCPhysicsWorld&) = delete;

@@ -307,6 +307,15 @@ int luabfix_remove_ccobject_by_refid(lua_State* L, int refid)
     return result;
 }
 
+void luabfix_hand_to_script(lua_State* L, lantern::CCObject* object)
+{
+    if (!object)
+        return;
+    luabfix_pushusertype_ccobject(L, static_cast<int>(object->objectId), &object->scriptId, object, "CCObject");
+    lua_pop(L, 1);
+    luab_addscriptref(L, object->objectId);
+}
+
 void luabfix_release_script_refs(lua_State* L)
 {
     for (const auto& ref : luab_takescriptrefs(L))

@@ -36,6 +36,13 @@ int luabfix_pushusertype_ccobject(lua_State* L, int refid, int* p_refid, lantern
                                   const char* type);
 
 /**
+ * Gives the script one reference to `object` that the engine drops without releasing (an array's
+ * removal with release false): the object is pushed once, so that the script can reach it and
+ * its end finds and spends the reference. Null is nothing.
+ */
+void luabfix_hand_to_script(lua_State* L, lantern::CCObject* object);
+
+/**
  * Detaches the userdata of a dying engine object with the given Lua id. Answers 0, or -1, -2
  * or -3 on the failures that are logged (-2, a pointer never pushed, is silent).
  */

@@ -228,6 +228,28 @@ TEST_F(ArmatureTest, RemovingABoneAloneDetachesItsChildren)
     armature->release();
 }
 
+TEST_F(ArmatureTest, BonesOfAnotherArmatureAreNeitherRemovedNorMoved)
+{
+    registerArmature("hero", {{"body", "", 0, 0, {"a.png"}}, {"arm", "body", 0, 0, {"a.png"}}});
+    CCArmature* armature = CCArmature::create("hero");
+    CCArmature* other = CCArmature::create("hero");
+    ASSERT_NE(armature, nullptr);
+    ASSERT_NE(other, nullptr);
+    CCBone* arm = armature->getBone("arm");
+    CCBone* otherArm = other->getBone("arm");
+    // A bone of the same name in another armature, and one in none.
+    armature->removeBone(otherArm, false);
+    armature->removeBone(CCBone::create("arm"), true);
+    armature->changeBoneParent(otherArm, "body");
+    armature->changeBoneParent(CCBone::create("stray"), nullptr);
+    EXPECT_EQ(armature->getBone("arm"), arm);
+    EXPECT_EQ(arm->getParentBone(), armature->getBone("body"));
+    EXPECT_EQ(other->getBone("arm"), otherArm);
+    EXPECT_EQ(otherArm->getArmature(), other);
+    EXPECT_EQ(otherArm->getParentBone(), other->getBone("body"));
+    EXPECT_EQ(armature->getBone("body")->getChildren()->count(), 1u);
+}
+
 TEST_F(ArmatureTest, MovementSignalReachesScriptsAndIsReleasedWithTheArmature)
 {
     registerArmature("hero", {{"body", "", 0, 0, {"a.png"}}});

@@ -175,7 +175,7 @@ TEST_F(PhysicsBodyTest, JointsAreKeptAndBrokenOnBothBodies)
 TEST_F(PhysicsBodyTest, ABodyHoldsAtMostMaxJointJoints)
 {
     CCPhysicsBody* hub = CCPhysicsBody::createStaticBody(world);
-    CCPhysicsBody* other = CCPhysicsBody::createStaticBody(world);
+    CCPhysicsBody* other = CCPhysicsBody::create(world, 1, 1);
     for (int i = 0; i < CCPhysicsBody::MAX_JOINT; ++i)
         ASSERT_NE(nullptr, hub->pivotJoint(other)) << i;
     EXPECT_TRUE(engine->asserts.empty());
@@ -184,6 +184,65 @@ TEST_F(PhysicsBodyTest, ABodyHoldsAtMostMaxJointJoints)
     EXPECT_EQ(1024u, hub->getJoints()->count());
     hub->breakAllJoints();
     EXPECT_EQ(0u, other->getJoints()->count());
+}
+
+TEST_F(PhysicsBodyTest, AJointBetweenTwoStaticBodiesIsRefused)
+{
+    // The library's solver aborts on a constraint between two bodies of infinite mass.
+    CCPhysicsBody* a = CCPhysicsBody::createStaticBody(world);
+    CCPhysicsBody* b = world->createBoxBody(0, 10, 10);
+    world->addBody(a);
+    EXPECT_EQ(nullptr, a->pinJoint(b));
+    EXPECT_EQ(nullptr, b->pivotJoint(a));
+    EXPECT_EQ(nullptr, a->dampedSpringJoint(b, 5, 1, 0.1));
+    EXPECT_EQ(0u, a->getJoints()->count());
+    EXPECT_NE(nullptr, a->slideJoint(box(0, 0), 1, 6));
+    world->step(1.0f / 60);
+}
+
+TEST_F(PhysicsBodyTest, ABodyIsNotBoundToWhatHoldsIt)
+{
+    CCNode* scene = CCNode::create();
+    scene->addChild(world);
+    CCNode* sprite = CCNode::create();
+    world->addChild(sprite);
+    CCPhysicsBody* body = box(0, 0);
+    for (CCNode* holder : {static_cast<CCNode*>(world), scene})
+    {
+        body->bind(holder);
+        EXPECT_EQ(nullptr, body->getNode());
+    }
+    body->bind(sprite);
+    EXPECT_EQ(sprite, body->getNode());
+    // A body bound to its world before the world takes it.
+    CCPhysicsBody* loose = CCPhysicsBody::createStaticBody(world);
+    loose->bind(scene);
+    world->addBody(loose);
+    EXPECT_FALSE(world->getAllBodies()->containsObject(loose));
+    // Nor does the node a body holds take the body's world as a child.
+    CCNode* held = CCNode::create();
+    body->bind(held);
+    scene->removeChild(world, true);
+    held->addChild(world);
+    EXPECT_EQ(nullptr, world->getParent());
+
+    // A node that only the bound node keeps alive takes its place (a transition holds its
+    // scenes so).
+    struct Holder : CCNode
+    {
+        CCNode* kept = nullptr;
+        ~Holder() override { kept->release(); }
+    };
+    Holder* only = new Holder();
+    only->init();
+    only->kept = new CCNode();
+    only->kept->init();
+    CCNode* inner = only->kept;
+    body->bind(only);
+    only->release();
+    body->bind(inner);
+    EXPECT_EQ(inner, body->getNode());
+    EXPECT_EQ(1u, inner->retainCount());
 }
 
 TEST_F(PhysicsBodyTest, ShapesOutsideTheLibrarysLimitsAreRefused)

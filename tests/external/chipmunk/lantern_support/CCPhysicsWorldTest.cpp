@@ -474,7 +474,7 @@ TEST_F(PhysicsWorldTest, BodiesShapesAndJointsStopAtTheWorldsLimits)
     // Joints: each body holds MAX_JOINT of them, so the world's limit takes many pairs.
     std::vector<CCPhysicsBody*> bodies;
     for (unsigned int i = 0; i <= 2 * CCPhysicsWorld::MAX_JOINTS / CCPhysicsBody::MAX_JOINT; ++i)
-        bodies.push_back(CCPhysicsBody::createStaticBody(world));
+        bodies.push_back(CCPhysicsBody::create(world, 1, 1));
     for (unsigned int i = 0; i < CCPhysicsWorld::MAX_JOINTS; ++i)
     {
         const size_t pair = 2 * (i / CCPhysicsBody::MAX_JOINT);

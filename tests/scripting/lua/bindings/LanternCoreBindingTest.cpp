@@ -786,6 +786,26 @@ TEST_F(LanternCoreBindingEngineTest, ACopyThatRaisesLeavesNoHalfMadeContainer)
     ASSERT_EQ("", run("node:release()"));
 }
 
+TEST_F(LanternCoreBindingEngineTest, AReferenceAnArrayHandsOverIsTheScriptsToSpend)
+{
+    // A dictionary's keys were never seen by the script: what a removal without release hands
+    // over must still be found and spent at the script's end.
+    lantern::CCObjectCensus::enable();
+    const auto drain = [] { lantern::CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear(); };
+    drain();
+    const std::map<std::string, int> before = lantern::CCObjectCensus::counts();
+    ASSERT_EQ("", run("local d = CCDictionary:create()\n"
+                      "for _, k in ipairs({'a', 'b', 'c', 'e'}) do d:setObject(CCString:create(k), k) end\n"
+                      "local keys = d:allKeys()\n"
+                      "keys:removeLastObject(false); keys:removeObjectAtIndex(0, false)\n"
+                      "keys:replaceObjectAtIndex(0, CCString:create('v'), false)"));
+    drain();
+    EXPECT_NE("", lantern::CCObjectCensus::difference(before, lantern::CCObjectCensus::counts()));
+    luabfix_release_script_refs(L);
+    drain();
+    EXPECT_EQ("", lantern::CCObjectCensus::difference(before, lantern::CCObjectCensus::counts()));
+}
+
 TEST_F(LanternCoreBindingEngineTest, ImagesLoadFromFilesWrittenByScripts)
 {
     lantern::test::TempDir dir;

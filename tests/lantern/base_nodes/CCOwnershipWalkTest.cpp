@@ -194,6 +194,8 @@ TEST_F(OwnershipWalkTest, EverySetterRefusesTheReferenceThatWouldCloseARing)
 // whose user object is beside the tree, a stencil below the clipping node.
 TEST_F(OwnershipWalkTest, WhatClosesNoRingIsKept)
 {
+    // Made before the capture: the first clipping node logs, once, that it has no stencil buffer.
+    CCClippingNode* clip = CCClippingNode::create();
     test::StdoutCapture out;
     CCNode* top = CCNode::create();
     CCNode* child = CCNode::create();
@@ -209,7 +211,6 @@ TEST_F(OwnershipWalkTest, WhatClosesNoRingIsKept)
     beside->setUserObject(other);
     child->addChild(beside);
     EXPECT_EQ(beside->getParent(), child);
-    CCClippingNode* clip = CCClippingNode::create();
     CCNode* inside = CCNode::create();
     clip->addChild(inside);
     clip->setStencil(inside);

@@ -5,19 +5,45 @@
 
 using namespace lantern;
 
-CCDictionary* luab_Lantern_copyOfDictionary(CCDictionary* dictionary)
+namespace {
+
+CCDictionary* copyWith(CCDictionary* dictionary, CCObject* (*element)(CCObject*))
 {
     if (!dictionary)
         return nullptr;
     return ccCreateIfInit<CCDictionary>([&](CCDictionary* copy) {
-        CCDictElement* element = nullptr;
-        CCDICT_FOREACH(dictionary, element)
+        CCDictElement* each = nullptr;
+        CCDICT_FOREACH(dictionary, each)
         {
+            CCObject* value = element(each->getObject());
             if (dictionary->m_eDictType == kCCDictInt)
-                copy->setObject(element->getObject(), element->getIntKey());
+                copy->setObject(value, each->getIntKey());
             else
-                copy->setObject(element->getObject(), element->getStrKey());
+                copy->setObject(value, each->getStrKey());
         }
         return true;
     });
+}
+
+CCObject* same(CCObject* object)
+{
+    return object;
+}
+
+CCObject* copyIfDictionary(CCObject* object)
+{
+    CCDictionary* inner = dynamic_cast<CCDictionary*>(object);
+    return inner ? luab_Lantern_copyOfDictionary(inner) : object;
+}
+
+}  // namespace
+
+CCDictionary* luab_Lantern_copyOfDictionary(CCDictionary* dictionary)
+{
+    return copyWith(dictionary, &same);
+}
+
+CCDictionary* luab_Lantern_copyOfDictionaryOfDictionaries(CCDictionary* dictionary)
+{
+    return copyWith(dictionary, &copyIfDictionary);
 }

@@ -10,4 +10,9 @@ class CCDictionary;
  *  as it is. Nil for no dictionary. */
 lantern::CCDictionary* luab_Lantern_copyOfDictionary(lantern::CCDictionary* dictionary);
 
+/** As luab_Lantern_copyOfDictionary, one level deeper: each element that is a dictionary is itself
+ *  a copy, so writes into an inner dictionary leave the object as it is too. Other elements are
+ *  the same. Nil for no dictionary. */
+lantern::CCDictionary* luab_Lantern_copyOfDictionaryOfDictionaries(lantern::CCDictionary* dictionary);
+
 #endif

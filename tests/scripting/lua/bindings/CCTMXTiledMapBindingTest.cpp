@@ -87,7 +87,7 @@ TEST_F(CCTMXTiledMapBindingTest, MapsAnswerTheirLayersGroupsAndProperties)
         {"map:objectGroupNamed('items'):objectNamed('key'):valueForKey('x'):getCString(), "
          "map:objectGroupNamed('items'):objectNamed('door'), map:objectGroupNamed('items'):getObjects():count()",
          "8,nil,1"},
-        // The lists of groups and objects are copies; the properties are the map's own (below).
+        // The lists of groups and objects are copies.
         {"(function() map:getObjectGroups():addObject(CCNode:create())\n"
          "  map:objectGroupNamed('items'):getObjects():removeAllObjects()\n"
          "  return map:getObjectGroups():count(), map:objectGroupNamed('items'):getObjects():count() end)()",
@@ -133,7 +133,7 @@ TEST_F(CCTMXTiledMapBindingTest, TilesAreReadAndEditedByCoordinate)
     });
 }
 
-TEST_F(CCTMXTiledMapBindingTest, SizesAndPositionsAreCopiesWhilePropertiesAreTheMapsOwn)
+TEST_F(CCTMXTiledMapBindingTest, SizesAndPositionsAreCopies)
 {
     expectAll({
         {"(function() local s = map:getMapSize(); s.width = 99; local t = walls:getLayerSize(); t.height = 7\n"
@@ -145,14 +145,53 @@ TEST_F(CCTMXTiledMapBindingTest, SizesAndPositionsAreCopiesWhilePropertiesAreThe
          "  local before = g:getPositionOffset().x; g:setPositionOffset(ccp(3, 4))\n"
          "  return before, g:getPositionOffset().x, g:getPositionOffset().y end)()",
          "0,3,4"},
-        {"map:getProperties() == map:getProperties(), walls:getProperties() == walls:getProperties(), "
-         "map:objectGroupNamed('items'):getProperties() == map:objectGroupNamed('items'):getProperties()",
-         "true,true,true"},
-        {"(function() map:getProperties():setObject(CCString:create('night'), 'time')\n"
-         "  walls:getProperties():setObject(CCString:create('2'), 'depth')\n"
-         "  return map:propertyNamed('time'):getCString(), walls:propertyNamed('depth'):getCString() end)()",
-         "night,2"},
     });
+}
+
+TEST_F(CCTMXTiledMapBindingTest, ListsAndPropertiesHandedOutAreCopies)
+{
+    ASSERT_EQ("", run("info = CCTMXMapInfo:formatWithTMXFile(FIX .. 'tiny.tmx'); info:retain()\n"
+                      "layerInfo = info:getLayers():objectAtIndex(0); tileset = info:getTilesets():objectAtIndex(0)"));
+    // Each write changes the script's copy (its count moves) and leaves what the engine reads.
+    // The map or record put into its own properties would close a ring of owning references.
+    struct Write
+    {
+        const char *getter, *write, *read, *expected;
+    };
+    const Write writes[] = {
+        {"map:getProperties()", "c:setObject(CCString:create('night'), 'time'); c:setObject(map, 'self')",
+         "map:propertyNamed('time'), map:propertyNamed('level'):getCString(), map:getProperties():count()", "nil,1,1"},
+        {"walls:getProperties()", "c:removeAllObjects()", "walls:propertyNamed('solid'):getCString()", "yes"},
+        {"map:objectGroupNamed('items'):getProperties()", "c:setObject(CCString:create('red'), 'team')",
+         "map:objectGroupNamed('items'):propertyNamed('team')", "nil"},
+        {"map:propertiesForGID(2)", "c:removeAllObjects()", "map:propertiesForGID(2):valueForKey('kind'):getCString()",
+         "green"},
+        {"layerInfo:getProperties()", "c:removeAllObjects()",
+         "CCTMXLayer:create(tileset, layerInfo, info):propertyNamed('solid'):getCString()", "yes"},
+        {"info:getProperties()", "c:removeAllObjects()", "info:getProperties():valueForKey('level'):getCString()", "1"},
+        {"info:getLayers()", "c:removeAllObjects()", "info:getLayers():objectAtIndex(0) == layerInfo", "true"},
+        {"info:getTilesets()", "c:removeAllObjects()", "info:getTilesets():count()", "1"},
+        {"info:getObjectGroups()", "c:addObject(CCNode:create())", "info:getObjectGroups():count()", "1"},
+        {"info:getTileProperties()", "c:removeObjectForKey(2)", "info:getTileProperties():count()", "1"},
+        // The tile records inside are copies too.
+        {"info:getTileProperties():objectForKey(2)",
+         "c:setObject(CCString:create('red'), 'kind'); c:setObject(info, 'info')",
+         "info:getTileProperties():objectForKey(2):valueForKey('kind'):getCString(), "
+         "info:getTileProperties():objectForKey(2):count()",
+         "green,1"},
+    };
+    for (const Write& w : writes)
+        EXPECT_EQ(std::string("true,") + w.expected,
+                  eval(std::string("(function() local c = ") + w.getter + "; local n = c:count(); " + w.write
+                       + "\n  return c:count() ~= n, " + w.read + " end)()"))
+            << w.getter;
+
+    // A layer copies its record's properties, which a node among them would stop ("not implement"):
+    // the node stays in the script's copy.
+    EXPECT_EQ("CCTMXLayer,yes", eval("(function() layerInfo:getProperties():setObject(CCNode:create(), 'node')\n"
+                                     "  local l = CCTMXLayer:create(tileset, layerInfo, info)\n"
+                                     "  return luab.type(l), l:propertyNamed('solid'):getCString() end)()"));
+    run("info:release()");
 }
 
 TEST_F(CCTMXTiledMapBindingTest, LayerInfoFieldsAreVariables)
@@ -201,9 +240,9 @@ TEST_F(CCTMXTiledMapBindingTest, MapAndTilesetRecords)
          "    CCTMXMapInfo:formatWithXML('<map', FIX), CCTMXMapInfo():parseXMLString('') end)()",
          "true,3,2,nil,false"},
         {"(function() local m = CCTMXMapInfo(); m:setCurrentString('abc'); m:setTMXFileName('a.tmx')\n"
-         "  local d = CCDictionary:create(); m:setTileProperties(d)\n"
-         "  return m:getCurrentString(), m:getTMXFileName(), m:getTileProperties() == d end)()",
-         "abc,a.tmx,true"},
+         "  local d = CCDictionary:create(); d:setObject(CCDictionary:create(), 7); m:setTileProperties(d)\n"
+         "  return m:getCurrentString(), m:getTMXFileName(), luab.type(m:getTileProperties():objectForKey(7)) end)()",
+         "abc,a.tmx,CCDictionary"},
         // A tileset of 8 x 8 tiles in a 16-pixel-wide image: the flag bits do not move the rectangle.
         {"(function() local t = walls:getTileSet(); local a, b = t:rectForGID(4), t:rectForGID(kCCTMXTileHorizontalFlag + 4)\n"
          "  return a.origin.x, a.origin.y, a.size.width, b.origin.x, b.origin.y, b.size.width end)()",

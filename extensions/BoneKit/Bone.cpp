@@ -25,6 +25,8 @@ Bone::Bone() : scaleMode(1), slot(nullptr)
 
 Bone::~Bone()
 {
+    // Weak references read null from here: a dispose this one runs never frees it again.
+    ObjectLifetime::destroyed(this);
     Bone::dispose();
 }
 
@@ -64,6 +66,7 @@ void Bone::setVisible(bool value)
 
 void Bone::setArmature(Armature* value)
 {
+    const DeferredFreeing deferred;
     // The subtree is walked in a loop: a script can build a chain of any depth.
     std::vector<Bone*> pending(1, this);
     while (!pending.empty())
@@ -88,6 +91,7 @@ void Bone::setArmature(Armature* value)
 
 void Bone::dispose()
 {
+    const DeferredFreeing deferred;
     // Disposes the subtree in a loop, each bone once: a script can build a chain of any depth.
     std::vector<Bone*> pending(1, this);
     while (!pending.empty())
@@ -115,6 +119,10 @@ void Bone::dispose()
             if (child->listingParent == bone)
             {
                 child->listingParent = nullptr;
+            }
+            if (child->letGo)
+            {
+                freeWhenUnowned(child);
             }
         }
     }
@@ -147,6 +155,7 @@ void Bone::addChild(DBObject* child)
     {
         throw std::invalid_argument("child is null");
     }
+    const DeferredFreeing deferred;
     Bone* childBone = dynamic_cast<Bone*>(child);
     // A bone without children has no descendant to come back through.
     if (child == this || (childBone && !childBone->children.empty() && childBone->contains(this)))
@@ -189,6 +198,10 @@ void Bone::removeChild(DBObject* child)
     if (child == slot)
     {
         slot = nullptr;
+    }
+    if (child->letGo)
+    {
+        freeWhenUnowned(child);
     }
 }
 

@@ -32,6 +32,8 @@ Slot::Slot(IDisplayBridge* displayBridge)
 
 Slot::~Slot()
 {
+    // Weak references read null from here: a dispose this one runs never frees it again.
+    ObjectLifetime::destroyed(this);
     Slot::dispose();
 }
 
@@ -164,13 +166,10 @@ void Slot::setChildArmature(Armature* value)
     {
         return;
     }
+    // Null empties the entry, as setDisplayValue does: the bridge lets go of what it dropped.
     Object* dropped = replaceEntry(value);
-    if (value)
-    {
-        setDisplay(value->getDisplay());
-        delete dropped;
-    }
-    // Without a new display the bridge still shows the dropped entry, which stays (unlisted).
+    setDisplay(value ? value->getDisplay() : nullptr);
+    delete dropped;
 }
 
 void Slot::setDisplayList(const std::vector<Object*>& value)
@@ -302,6 +301,7 @@ void Slot::updateVisible(bool value)
 
 void Slot::setArmature(Armature* value)
 {
+    const DeferredFreeing deferred;
     DBObject::setArmature(value);
     if (!bridge)
     {
@@ -320,6 +320,7 @@ void Slot::setArmature(Armature* value)
 
 void Slot::dispose()
 {
+    const DeferredFreeing deferred;
     if (!bridge)
     {
         return;

@@ -50,7 +50,8 @@ public:
     void setDisplayValue(Object* value);
     void setDisplay(Object* display);
     Armature* getChildArmature() const;
-    /** Throws as setDisplayValue does. */
+    /** Replaces the shown entry as setDisplayValue does (null empties it) and shows the child's
+     *  display; throws as setDisplayValue does. */
     void setChildArmature(Armature* value);
     void setDisplayList(const std::vector<Object*>& value);
     /** A negative index hides the slot; an index past the end shows the last entry. */

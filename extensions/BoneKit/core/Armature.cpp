@@ -59,7 +59,127 @@ T* findMember(const std::vector<T*>& members, const std::string& name)
     return nullptr;
 }
 
+/** Frees each object that no armature or bone holds, with the bones and slots under it that no
+ *  armature lists. */
+void freeUnowned(const std::vector<ObjectWeakRef<DBObject>>& objects)
+{
+    const auto armatureLists = [](const DBObject* object) {
+        const Armature* owner = object->listingArmature;
+        const auto listed = [object](const auto& members) {
+            return std::find(members.begin(), members.end(), object) != members.end();
+        };
+        return owner && (listed(owner->memberBones) || listed(owner->memberSlots));
+    };
+    for (const ObjectWeakRef<DBObject>& entry : objects)
+    {
+        DBObject* top = entry.get();
+        if (!top || top->armature || top->parent || top->isListed())
+        {
+            continue;
+        }
+        // Parents before their children, in a loop: a bone's end clears its links to them. A
+        // child an armature lists is that armature's: it leaves the tree first, untouched.
+        std::vector<DBObject*> order;
+        std::vector<DBObject*> pending(1, top);
+        std::vector<std::pair<Bone*, DBObject*>> kept;
+        while (!pending.empty())
+        {
+            DBObject* object = pending.back();
+            pending.pop_back();
+            order.push_back(object);
+            if (Bone* bone = dynamic_cast<Bone*>(object))
+            {
+                for (DBObject* child : bone->children)
+                {
+                    if (armatureLists(child))
+                    {
+                        kept.emplace_back(bone, child);
+                    }
+                    else
+                    {
+                        pending.push_back(child);
+                    }
+                }
+            }
+        }
+        for (const auto& link : kept)
+        {
+            Bone* bone = link.first;
+            DBObject* child = link.second;
+            bone->children.erase(std::find(bone->children.begin(), bone->children.end(), child));
+            child->parent = nullptr;
+            child->listingParent = nullptr;
+            if (bone->slot == child)
+            {
+                bone->slot = nullptr;
+            }
+        }
+        for (DBObject* object : order)
+        {
+            delete object;
+        }
+    }
+}
+
+/** What armatures and bones let go of, freed once no DeferredFreeing lives on the thread. */
+struct LetGo
+{
+    std::vector<ObjectWeakRef<DBObject>> objects;
+    int deferring = 0;
+    bool freeing = false;
+};
+
+LetGo& letGo()
+{
+    thread_local LetGo list;
+    return list;
+}
+
+/** Frees what was let go of, unless a DeferredFreeing lives. */
+void freeLetGo()
+{
+    LetGo& list = letGo();
+    if (list.deferring > 0 || list.freeing)
+    {
+        return;
+    }
+    list.freeing = true;
+    while (!list.objects.empty())
+    {
+        const std::vector<ObjectWeakRef<DBObject>> batch = std::move(list.objects);
+        list.objects.clear();
+        freeUnowned(batch);
+    }
+    list.freeing = false;
+}
+
+/** freeWhenUnowned for each of the objects; empties the list. */
+void letGoOf(std::vector<ObjectWeakRef<DBObject>>& objects)
+{
+    LetGo& list = letGo();
+    list.objects.insert(list.objects.end(), objects.begin(), objects.end());
+    objects.clear();
+    freeLetGo();
+}
+
 }  // namespace
+
+void freeWhenUnowned(DBObject* object)
+{
+    letGo().objects.emplace_back(object);
+    freeLetGo();
+}
+
+DeferredFreeing::DeferredFreeing()
+{
+    ++letGo().deferring;
+}
+
+DeferredFreeing::~DeferredFreeing()
+{
+    --letGo().deferring;
+    freeLetGo();
+}
 
 Armature::Armature(Object* displayObject)
     : hostData(nullptr),
@@ -90,6 +210,7 @@ Armature::~Armature()
 
 void Armature::dispose()
 {
+    const DeferredFreeing deferred;
     hostData = nullptr;
     freeRemoved();
     // Members may join after an earlier dispose: they go with this one too.
@@ -117,6 +238,16 @@ void Armature::dispose()
     {
         delete bone;
     }
+    // What left and no one has taken up since goes with the armature, its last owner; what a bone
+    // outside any armature holds goes once that bone lets go of it.
+    for (const ObjectWeakRef<DBObject>& entry : _left)
+    {
+        if (DBObject* object = entry.get())
+        {
+            object->letGo = object->parent && !object->listingArmature;
+        }
+    }
+    letGoOf(_left);
     for (Event* event : pendingEvents)
     {
         event->release();
@@ -171,6 +302,7 @@ void Armature::addChild(DBObject* object, const std::string& parentName)
     {
         throw std::invalid_argument("object is null");
     }
+    const DeferredFreeing deferred;
     if (parentName.empty())
     {
         if (object->parent)
@@ -231,33 +363,7 @@ void Armature::removeBoneByName(const std::string& boneName)
 
 void Armature::freeRemoved()
 {
-    const std::vector<ObjectWeakRef<DBObject>> removed = std::move(_removedByName);
-    _removedByName.clear();
-    for (const ObjectWeakRef<DBObject>& entry : removed)
-    {
-        DBObject* top = entry.get();
-        if (!top || top->armature || top->parent || top->isListed())
-        {
-            continue;
-        }
-        // Parents before their children, in a loop: a bone's end clears its links to them.
-        std::vector<DBObject*> order;
-        std::vector<DBObject*> pending(1, top);
-        while (!pending.empty())
-        {
-            DBObject* object = pending.back();
-            pending.pop_back();
-            order.push_back(object);
-            if (Bone* bone = dynamic_cast<Bone*>(object))
-            {
-                pending.insert(pending.end(), bone->children.begin(), bone->children.end());
-            }
-        }
-        for (DBObject* object : order)
-        {
-            delete object;
-        }
-    }
+    letGoOf(_removedByName);
 }
 
 void Armature::addDBObject(DBObject* object)
@@ -276,6 +382,7 @@ void Armature::addDBObject(DBObject* object)
         throw std::invalid_argument("only bones and slots join an armature");
     }
     object->listingArmature = this;
+    object->letGo = false;
     if (Slot* slot = dynamic_cast<Slot*>(object))
     {
         if (std::find(memberSlots.begin(), memberSlots.end(), slot) == memberSlots.end())
@@ -306,6 +413,7 @@ void Armature::removeDBObject(DBObject* object)
         {
             memberSlots.erase(found);
             slot->listingArmature = nullptr;
+            rememberLeft(slot);
         }
     }
     else if (Bone* bone = dynamic_cast<Bone*>(object))
@@ -315,6 +423,7 @@ void Armature::removeDBObject(DBObject* object)
         {
             memberBones.erase(found);
             bone->listingArmature = nullptr;
+            rememberLeft(bone);
             // The playing states let go of a bone that leaves: its owner may free it now.
             if (animation)
             {
@@ -322,6 +431,21 @@ void Armature::removeDBObject(DBObject* object)
             }
         }
     }
+}
+
+void Armature::rememberLeft(DBObject* object)
+{
+    if (_left.size() >= _leftPruneAt)
+    {
+        _left.erase(std::remove_if(_left.begin(), _left.end(),
+                                   [](const ObjectWeakRef<DBObject>& entry) {
+                                       const DBObject* object = entry.get();
+                                       return !object || object->listingArmature;
+                                   }),
+                    _left.end());
+        _leftPruneAt = std::max<size_t>(64, _left.size() * 2);
+    }
+    _left.emplace_back(object);
 }
 
 void Armature::sortBoneList()

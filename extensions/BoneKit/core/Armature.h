@@ -21,6 +21,24 @@ class Frame;
 class Slot;
 class TimelineState;
 
+/** While one lives on the thread, what armatures and bones let go of waits; when the last one
+ *  goes, what no armature or bone has taken up meanwhile is freed. Held by the disposes of
+ *  armatures, bones and slots (which may still walk what they let go of, or run inside it) and by
+ *  the calls that move an object from one owner to another. */
+class DeferredFreeing
+{
+public:
+    DeferredFreeing();
+    ~DeferredFreeing();
+    DeferredFreeing(const DeferredFreeing&) = delete;
+    DeferredFreeing& operator=(const DeferredFreeing&) = delete;
+};
+
+/** Hands over an object an armature or a bone let go of: freed (with the bones and slots under it
+ *  that no armature lists) once no DeferredFreeing lives, unless an armature or bone holds it
+ *  then. */
+void freeWhenUnowned(DBObject* object);
+
 /** One living skeleton: its bones and slots, its animation controller, its display and its
  *  listeners. */
 class Armature : public IAnimatable, public EventDispatcher
@@ -70,9 +88,10 @@ public:
     void addChild(DBObject* object, const std::string& parentName);
     void addBone(Bone* bone, const std::string& parentName);
     /** removeSlot and removeBone hand the object (a bone with the bones and slots under it) to
-     *  their caller, who may free it; the ByName forms, whose caller has none, free it (once no
-     *  advance is under way, when one of its listeners removed it), unless it has joined
-     *  another armature or bone meanwhile. */
+     *  their caller, who may free it or give it to another armature or bone; what left the
+     *  armature by any way and has no owner when the armature ends goes with it. The ByName
+     *  forms, whose caller has none, free it (once no advance is under way, when one of its
+     *  listeners removed it), unless it has joined another armature or bone meanwhile. */
     void removeSlot(Slot* slot);
     void removeSlotByName(const std::string& slotName);
     void removeBone(Bone* bone);
@@ -100,12 +119,19 @@ public:
 private:
     void advance(float passedTime);
     void dispatchPendingEvents();
-    /** Frees what the ByName removals took out and no one has taken up since. */
+    /** Frees what the ByName removals took out and no one has taken up since (after the
+     *  disposes under way). */
     void freeRemoved();
+    /** Notes a member that left, for the armature's end. */
+    void rememberLeft(DBObject* object);
 
     bool _loggedEventCap;
     bool _advancing = false;
     std::vector<ObjectWeakRef<DBObject>> _removedByName;
+    /** Members that left, until the armature ends; pruned of those freed or listed again once it
+     *  reaches _leftPruneAt. */
+    std::vector<ObjectWeakRef<DBObject>> _left;
+    size_t _leftPruneAt = 64;
 };
 
 }  // namespace boneKit

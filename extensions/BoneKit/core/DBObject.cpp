@@ -32,7 +32,8 @@ DBObject::DBObject()
       colorChanged(false),
       armature(nullptr),
       listingArmature(nullptr),
-      listingParent(nullptr)
+      listingParent(nullptr),
+      letGo(false)
 {
     ObjectLifetime::created(this, "DBObject");
 }
@@ -60,6 +61,13 @@ Armature* DBObject::getArmature() const
 
 void DBObject::setArmature(Armature* value)
 {
+    const DeferredFreeing deferred;
+    // A child's armature is its parent's: for another one the object leaves its parent first,
+    // or the parent's end would reach it after its new armature freed it.
+    if (parent && value != parent->armature)
+    {
+        parent->removeChild(this);
+    }
     if (armature)
     {
         armature->removeDBObject(this);

@@ -40,6 +40,10 @@ public:
      *  isListed asks their lists. */
     Armature* listingArmature;  // back-pointer: cleared by the armature's list operations
     Bone* listingParent;  // back-pointer: cleared by the parent's list operations
+    /** An armature let go of the object while a bone outside any armature held it: the bone
+     *  that drops it hands it over to be freed (freeWhenUnowned). Cleared when it joins an
+     *  armature. */
+    bool letGo;
 
     DBObject();
     virtual ~DBObject();
@@ -47,7 +51,8 @@ public:
     virtual void setVisible(bool value);
     virtual bool getVisible() const;
     virtual Armature* getArmature() const;
-    /** Leaves the old armature's member lists and joins the new one's. */
+    /** Leaves the old armature's member lists and joins the new one's; an armature other than
+     *  the parent bone's takes the object off the parent bone first. */
     virtual void setArmature(Armature* value);
     /** Back to the initial links and transforms; the name and visibility stay. */
     virtual void dispose();

@@ -11,6 +11,7 @@
 #include "extensions/BoneKit/Bone.h"
 #include "extensions/BoneKit/Slot.h"
 #include "extensions/BoneKit/core/Armature.h"
+#include "extensions/BoneKit/core/ObjectWeakRef.h"
 
 using namespace boneKit;
 using boneKit::test::RecordingBridge;
@@ -160,6 +161,48 @@ TEST(SlotTest, AnEntryHasOneOwner)
     EXPECT_THROW(g.slot->setChildArmature(child), std::invalid_argument);
     f.slot->setChildArmature(child);  // the same entry again changes nothing
     EXPECT_EQ(child, f.slot->getChildArmature());
+}
+
+// A null child armature empties the shown entry: the bridge shows nothing and the slot deletes
+// what it dropped, unless another index still lists it.
+TEST(SlotTest, ANullChildArmatureEmptiesTheEntryAndDeletesWhatItDropped)
+{
+    const struct
+    {
+        const char* name;
+        std::function<Object*(SlotFixture&)> shown;
+        bool stays;
+    } cases[] = {
+        {"a display", [](SlotFixture& f) { return f.slot->displayList[0]; }, false},
+        {"a child armature",
+         [](SlotFixture& f) {
+             Armature* child = new Armature(new TestDisplay("c"));
+             f.slot->setChildArmature(child);
+             return child;
+         },
+         false},
+        {"an entry another index lists",
+         [](SlotFixture& f) {
+             Object* first = f.slot->displayList[0];
+             Object* second = f.slot->displayList[1];
+             f.slot->displayList[0] = second;
+             f.slot->setDisplay(second);
+             delete first;
+             return second;
+         },
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SlotFixture f(2);
+        ObjectWeakRef<Object> shown = c.shown(f);
+        f.slot->setChildArmature(nullptr);
+        EXPECT_EQ(nullptr, f.slot->displayList[0]);
+        EXPECT_EQ(nullptr, f.bridge->display);
+        EXPECT_EQ(nullptr, f.slot->getDisplay());
+        EXPECT_EQ(c.stays, shown.get() != nullptr);
+    }
 }
 
 TEST(SlotTest, ZOrderIsTheSumOfItsPartsAndDisposeRunsOnce)

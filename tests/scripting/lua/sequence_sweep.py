@@ -17,9 +17,10 @@ sanitizer report, and with its census back at the start: after its scene is torn
 collected, no class has more live objects than a game that makes none (a cycle or a lost reference
 shows there; the leak checker cannot see what stays reachable). A game may also print
 "expect: <what> <n>" and later "count: <what> <n>": the row fails unless the last count of each
-matches what it expects, so a callback that silently does not run fails it. A game that keeps objects past
-its end on purpose, to check the census itself, names them with "expect census: <class> <n>" lines: its
-census must hold exactly n more of each than the baseline, and the rest is not checked. One line per row says how it ended;
+matches what it expects, so a callback that silently does not run fails it. A game that keeps objects
+past its end on purpose, to check the census itself, names them with "expect census: <class> <n>"
+lines: its census must hold exactly n more of each than the baseline, and the rest is not checked.
+One line per row says how it ended;
 "sequence_sweep ok" follows when all of them hold. ROW names a row ("repro/<game>[/<case>]",
 "<table>/<first>/<second>") or a prefix of rows ("callbacks", "callbacks/enter").
 """
@@ -79,6 +80,7 @@ REPRO = [
     ("scheduler_update_unwound", 30, {}),
     ("tableview_cells_never_dequeued", 10, {}),
     ("census_sees_a_kept_node", 3, {}),
+    ("bonekit_slot_let_go", 5, {}),
 ]
 
 # Census findings not mended yet, by row (or row prefix): the classes a row may leave, and why.

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -160,6 +161,34 @@ TEST(DBObjectTest, NoLinkOutlivesTheArmatureOrParentBone)
     EXPECT_FALSE(bare.isListed());
 }
 
+// A child's armature is its parent's: one that joins another armature leaves its parent bone,
+// whichever armature ends first.
+TEST(DBObjectTest, AChildThatJoinsAnotherArmatureLeavesItsParent)
+{
+    for (const bool newFirst : {true, false})
+    {
+        SCOPED_TRACE(newFirst ? "the new armature ends first" : "the old armature ends first");
+        Armature* old = new Armature(nullptr);
+        Armature* other = new Armature(nullptr);
+        Bone* body = new Bone();
+        Bone* arm = new Bone();
+        Slot* slot = new Slot(nullptr);
+        old->addBone(body, "");
+        old->addBone(arm, "");
+        body->addChild(arm);
+        arm->addChild(slot);
+        arm->setArmature(other);
+        EXPECT_EQ(nullptr, arm->parent);
+        EXPECT_TRUE(body->children.empty());
+        EXPECT_EQ(other, slot->armature) << "the subtree goes along";
+        ASSERT_EQ(1u, other->memberBones.size());
+        ObjectWeakRef<Bone> weakArm = arm;
+        delete (newFirst ? other : old);
+        delete (newFirst ? old : other);
+        EXPECT_FALSE(weakArm);
+    }
+}
+
 TEST(DBObjectTest, AChainOfAHundredThousandBonesJoinsDisposesAndEndsInLoops)
 {
     const size_t depth = 100000;
@@ -200,29 +229,31 @@ TEST(DBObjectTest, AnArmatureDeletesWhatJoinsItAfterItsDispose)
     EXPECT_EQ(nullptr, weak.get());
 }
 
+// An armature with bones body and arm (under body) and slot hand under arm, showing a display.
+struct Tree
+{
+    Armature* armature = new Armature(nullptr);
+    Bone* body = new Bone();
+    Bone* arm = new Bone();
+    Slot* slot = new Slot(new test::RecordingBridge());
+    Object* display = new test::TestDisplay("sword");
+    Tree()
+    {
+        body->name = "body";
+        arm->name = "arm";
+        slot->name = "hand";
+        slot->displayList.push_back(display);
+        armature->addBone(body, "");
+        armature->addBone(arm, "body");
+        arm->addChild(slot);
+    }
+};
+
 // removeBone hands the bone, with the bones and slots under it, to its caller; removeBoneByName,
 // whose caller has no pointer to it, frees it all (the slots' displays with them), after the
 // advance when a listener of it asks, unless the bone has joined an owner meanwhile.
 TEST(DBObjectTest, ABoneRemovedByNameIsFreedWithWhatItHolds)
 {
-    struct Tree
-    {
-        Armature* armature = new Armature(nullptr);
-        Bone* body = new Bone();
-        Bone* arm = new Bone();
-        Slot* slot = new Slot(new test::RecordingBridge());
-        Object* display = new test::TestDisplay("sword");
-        Tree()
-        {
-            body->name = "body";
-            arm->name = "arm";
-            slot->name = "hand";
-            slot->displayList.push_back(display);
-            armature->addBone(body, "");
-            armature->addBone(arm, "body");
-            arm->addChild(slot);
-        }
-    };
     {
         Tree t;
         ObjectWeakRef<Bone> body = t.body, arm = t.arm;
@@ -268,4 +299,130 @@ TEST(DBObjectTest, ABoneRemovedByNameIsFreedWithWhatItHolds)
     delete t.arm;
     delete t.slot;
     delete t.armature;
+}
+
+// What leaves an armature by pointer is its caller's to free or give on; what no armature or
+// bone holds when the armature ends goes with it, displays included, and only that.
+TEST(DBObjectTest, WhatLeftTheArmatureAndNoOneTookGoesWithIt)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(Tree&)> leave;
+    } ways[] = {
+        {"removeSlot", [](Tree& t) { t.armature->removeSlot(t.slot); }},
+        {"removeBone", [](Tree& t) { t.armature->removeBone(t.arm); }},
+        {"removeChild", [](Tree& t) { t.arm->removeChild(t.slot); }},
+        {"setArmature(null) under a member bone", [](Tree& t) { t.slot->setArmature(nullptr); }},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.name);
+        Tree t;
+        ObjectWeakRef<Slot> slot = t.slot;
+        ObjectWeakRef<Object> display = t.display;
+        way.leave(t);
+        EXPECT_EQ(nullptr, t.slot->armature);
+        EXPECT_TRUE(slot && display) << "the caller may still take it";
+        delete t.armature;
+        EXPECT_FALSE(slot || display);
+    }
+
+    // Taken by another armature (the removed bone, or only its slot), or freed by the caller.
+    Tree t;
+    Armature* other = new Armature(nullptr);
+    ObjectWeakRef<Bone> arm = t.arm, body = t.body;
+    ObjectWeakRef<Slot> slot = t.slot;
+    t.armature->removeBone(t.arm);
+    t.slot->setArmature(other);
+    t.armature->removeBone(t.body);
+    other->addBone(t.body, "");
+    Slot* loose = new Slot(nullptr);
+    t.armature->addChild(loose, "");
+    t.armature->removeSlot(loose);
+    delete loose;
+    delete t.armature;
+    EXPECT_FALSE(arm);
+    ASSERT_TRUE(slot && body);
+    EXPECT_EQ(nullptr, slot->parent) << "the freed bone let go of it";
+    EXPECT_EQ(other, slot->armature);
+    delete other;
+    EXPECT_FALSE(slot || body);
+}
+
+// An armature a slot shows can let go of that slot, or of the bone above it: the armature's end,
+// inside the slot's or the bone's dispose or destructor, frees neither while it runs.
+TEST(DBObjectTest, WhatAnArmatureLetGoOfIsNotFreedInsideTheDisposeThatEndsIt)
+{
+    const auto shownSlot = [] {
+        Slot* slot = new Slot(new test::RecordingBridge());
+        slot->setDisplayList({new test::TestDisplay("d")});
+        slot->changeDisplay(0);
+        return slot;
+    };
+    {
+        Armature* child = new Armature(nullptr);
+        Bone* bone = new Bone();
+        child->addBone(bone, "");
+        child->removeBone(bone);
+        Slot* slot = shownSlot();
+        slot->setChildArmature(child);
+        bone->addChild(slot);
+        ObjectWeakRef<Armature> weakChild = child;
+        ObjectWeakRef<Bone> weakBone = bone;
+        bone->dispose();  // the slot's dispose ends the child, which let go of the bone
+        EXPECT_FALSE(weakChild);
+        EXPECT_FALSE(weakBone) << "freed once the dispose is over";
+        EXPECT_EQ(nullptr, slot->parent);
+        delete slot;
+    }
+    {
+        Armature* child = new Armature(nullptr);
+        Slot* slot = shownSlot();
+        child->addChild(slot, "");
+        child->removeSlot(slot);
+        slot->setChildArmature(child);
+        ObjectWeakRef<Armature> weakChild = child;
+        delete slot;  // ends the child, which let go of the slot
+        EXPECT_FALSE(weakChild);
+    }
+}
+
+// What an armature let go of while a bone outside any armature held it goes once that bone lets
+// go of it too; held by another such bone, or by an armature, it stays.
+TEST(DBObjectTest, WhatABoneOutsideArmaturesHeldAfterTheArmatureEndedGoesWhenTheBoneDropsIt)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(Bone*, Slot*)> drop;
+    } drops[] = {
+        {"the bone ends", [](Bone* bone, Slot*) { delete bone; }},
+        {"the bone is disposed", [](Bone* bone, Slot*) {
+             bone->dispose();
+             delete bone;
+         }},
+        {"the bone removes it", [](Bone* bone, Slot* slot) {
+             bone->removeChild(slot);
+             delete bone;
+         }},
+    };
+    for (const auto& drop : drops)
+    {
+        SCOPED_TRACE(drop.name);
+        Armature* armature = new Armature(nullptr);
+        Slot* slot = new Slot(nullptr);
+        armature->addChild(slot, "");
+        Bone* holder = new Bone();
+        holder->addChild(slot);
+        delete armature;
+        ObjectWeakRef<Slot> weak = slot;
+        ASSERT_TRUE(weak) << "a bone holds it";
+        Bone* next = new Bone();
+        next->addChild(slot);
+        delete holder;
+        ASSERT_TRUE(weak) << "another bone took it";
+        drop.drop(next, slot);
+        EXPECT_FALSE(weak);
+    }
 }

@@ -62,8 +62,13 @@ bool admitNestedArmature(const std::string& name)
     return !s_buildRefused;
 }
 
-// An armature owns its animation; its bones are its children.
-void listArmatureOwned(CCArmature* armature, CCOwnedObjects& owned) { owned.add(armature->getAnimation()); }
+// An armature owns its animation and its bones: they are its children, and its dictionary of
+// bones keeps one that left the tree.
+void listArmatureOwned(CCArmature* armature, CCOwnedObjects& owned)
+{
+    owned.add(armature->getAnimation());
+    owned.add(armature->getBoneDic());
+}
 
 const bool s_armatureOwnedListed = CCOwnershipWalk::addKind(&listArmatureOwned);
 

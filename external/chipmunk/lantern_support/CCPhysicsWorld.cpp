@@ -266,7 +266,9 @@ void CCPhysicsWorld::update(float dt)
 
 void CCPhysicsWorld::step(float dt)
 {
-    if (!ChipmunkAdapter::isFinite(dt))
+    // Time does not run back: the library's solver divides by the step and raises the damping
+    // to its power.
+    if (!ChipmunkAdapter::isFinite(dt) || dt < 0)
     {
         CCLog("CCPhysicsWorld::step() - invalid time step %f", dt);
         return;

@@ -68,7 +68,13 @@ void integrateWithMotion(cpBody* body, cpVect gravity, cpFloat damping, cpFloat 
     body->f = cpvadd(body->f, motion->force);
     body->t += motion->torque;
     if (cpBodyGetType(body) == CP_BODY_TYPE_DYNAMIC && !soundForStep(body, gravity, damping, dt))
+    {
         stopDiverged(body, motion);
+        // The step's damping (the world's to the power of the step) may be what overflowed:
+        // times the stopped velocity it would still make no number.
+        if (!sound(damping))
+            damping = 0;
+    }
     cpBodyUpdateVelocity(body, gravity, damping, dt);
     if (motion->velocityLimit < INFINITY)
         body->v = cpvclamp(body->v, motion->velocityLimit);

@@ -18,6 +18,8 @@
 #include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIListView.h"
 #include "extensions/Studio/GUI/UIWidgets/UIRichElementCustomNode.h"
 #include "extensions/Studio/GUI/UIWidgets/UIRichText.h"
+#include "external/chipmunk/lantern_support/CCPhysicsBody.h"
+#include "external/chipmunk/lantern_support/CCPhysicsWorld.h"
 #include "menu_nodes/CCMenuItemToggle.h"
 #include "misc_nodes/CCClippingNode.h"
 #include "support/TestHelpers.h"
@@ -139,6 +141,23 @@ TEST_F(OwnershipWalkTest, EverySetterRefusesTheReferenceThatWouldCloseARing)
              sword->getAnimation()->setUserObject(bone);
              bone->setChildArmature(sword);
              return bone->getChildArmature() == nullptr;
+         }},
+        {"an armature shown by a bone taken out of its tree, still in its dictionary", "CCBone::setChildArmature",
+         [] {
+             CCArmature* armature = CCArmature::create();
+             CCBone* bone = CCBone::create("hand");
+             armature->addBone(bone, nullptr);
+             bone->removeFromParentAndCleanup(true);
+             bone->setChildArmature(armature);
+             return bone->getChildArmature() == nullptr;
+         }},
+        {"a body bound to the world that takes it", "CCPhysicsWorld::addBody",
+         [] {
+             CCPhysicsWorld* world = CCPhysicsWorld::create(0, 0);
+             CCPhysicsBody* body = CCPhysicsBody::create(world, 1, 1);
+             body->bind(world);
+             world->addBody(body);
+             return world->getAllBodies()->count() == 0;
          }},
         {"a node above, through a child's user object", "CCNode::addChild",
          [] {

@@ -362,6 +362,13 @@ TEST_F(PhysicsWorldTest, ScriptInputNeverAbortsTheProcess)
         {"setDamping(-1)", [&] { world->setDamping(-1); }},
         {"setGravity(NaN)", [&] { world->setGravity(kNaN, 0); }},
         {"step(NaN)", [&] { world->step(kNaN); }},
+        {"step(-1)", [&] { world->step(-1); }},
+        {"a damping whose power overflows", [&] {
+             world->setDamping(1e30f);
+             world->step(100);
+             world->setDamping(1);
+             dynamic->setPosition(0, 50);
+         }},
         {"create mass 0", [&] { EXPECT_EQ(nullptr, CCPhysicsBody::create(world, 0, 1)); }},
         {"create moment -1", [&] { EXPECT_EQ(nullptr, CCPhysicsBody::create(world, 1, -1)); }},
         {"circle radius 0", [&] { EXPECT_EQ(nullptr, world->createCircleBody(1, 0, 0, 0)); }},

@@ -9,6 +9,7 @@
 #include "extensions/BoneKit/animation/AnimationState.h"
 #include "extensions/BoneKit/core/Armature.h"
 #include "extensions/BoneKit/core/ObjectLifetime.h"
+#include "extensions/BoneKit/core/OwnershipWalk.h"
 #include "extensions/BoneKit/events/FrameEvent.h"
 #include "extensions/BoneKit/events/SoundEvent.h"
 #include "extensions/BoneKit/events/SoundEventManager.h"
@@ -66,6 +67,8 @@ void Bone::setVisible(bool value)
 
 void Bone::setArmature(Armature* value)
 {
+    // The subtree joins as one: what this bone holds, it owns.
+    OwnershipWalk::refuseRing(value, this, "Bone::setArmature");
     const DeferredFreeing deferred;
     // The subtree is walked in a loop: a script can build a chain of any depth.
     std::vector<Bone*> pending(1, this);
@@ -163,6 +166,8 @@ void Bone::addChild(DBObject* child)
         throw std::invalid_argument(
             "An Bone cannot be added as a child to itself or one of its children (or children's children, etc.)");
     }
+    // The child may hold this bone through a slot's child armature, or hold its armature.
+    OwnershipWalk::refuseRing(this, child, "Bone::addChild");
     if (child->parent)
     {
         child->parent->removeChild(child);

@@ -44,7 +44,8 @@ public:
 
     /** Whether the object is this bone's descendant; throws for null. */
     bool contains(const DBObject* child) const;
-    /** Throws std::invalid_argument for null or a cycle. */
+    /** Throws std::invalid_argument for null, a cycle, and a child that owns this bone (through
+     *  a slot's child armature, say). */
     void addChild(DBObject* child);
     /** Throws std::invalid_argument for null or an object that is not a child. */
     void removeChild(DBObject* child);

@@ -9,6 +9,7 @@
 #include "extensions/BoneKit/core/Armature.h"
 #include "extensions/BoneKit/objects/DisplayData.h"
 #include "extensions/BoneKit/core/ObjectLifetime.h"
+#include "extensions/BoneKit/core/OwnershipWalk.h"
 
 namespace boneKit {
 
@@ -90,7 +91,7 @@ Object* Slot::getDisplay() const
     return entry;
 }
 
-Object* Slot::replaceEntry(Object* value)
+Object* Slot::replaceEntry(Object* value, const char* setter)
 {
     Object*& entry = displayList[static_cast<size_t>(currentIndex)];
     if (value == entry)
@@ -101,6 +102,7 @@ Object* Slot::replaceEntry(Object* value)
     {
         throw std::invalid_argument("the display already has an owner");
     }
+    OwnershipWalk::refuseRing(this, value, setter);
     Object* dropped = entry;
     entry = value;
     if (value)
@@ -118,7 +120,7 @@ void Slot::setDisplayValue(Object* value)
     {
         return;
     }
-    Object* dropped = replaceEntry(value);
+    Object* dropped = replaceEntry(value, "Slot::setDisplayValue");
     setDisplay(value);
     delete dropped;
 }
@@ -167,13 +169,17 @@ void Slot::setChildArmature(Armature* value)
         return;
     }
     // Null empties the entry, as setDisplayValue does: the bridge lets go of what it dropped.
-    Object* dropped = replaceEntry(value);
+    Object* dropped = replaceEntry(value, "Slot::setChildArmature");
     setDisplay(value ? value->getDisplay() : nullptr);
     delete dropped;
 }
 
 void Slot::setDisplayList(const std::vector<Object*>& value)
 {
+    for (Object* entry : value)
+    {
+        OwnershipWalk::refuseRing(this, entry, "Slot::setDisplayList");
+    }
     for (Object* entry : displayList)
     {
         if (entry && entry->owner == this)
@@ -301,6 +307,7 @@ void Slot::updateVisible(bool value)
 
 void Slot::setArmature(Armature* value)
 {
+    OwnershipWalk::refuseRing(value, this, "Slot::setArmature");
     const DeferredFreeing deferred;
     DBObject::setArmature(value);
     if (!bridge)

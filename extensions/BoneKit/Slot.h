@@ -46,13 +46,14 @@ public:
     Object* getDisplay() const;
     /** Replaces the shown entry and shows it, deleting the entry replaced; throws
      *  std::invalid_argument for an object that has an owner (another slot, armature or node, or
-     *  this slot at another index). */
+     *  this slot at another index) and for an armature that owns this slot. */
     void setDisplayValue(Object* value);
     void setDisplay(Object* display);
     Armature* getChildArmature() const;
     /** Replaces the shown entry as setDisplayValue does (null empties it) and shows the child's
      *  display; throws as setDisplayValue does. */
     void setChildArmature(Armature* value);
+    /** Throws std::invalid_argument, changing nothing, when an entry owns this slot. */
     void setDisplayList(const std::vector<Object*>& value);
     /** A negative index hides the slot; an index past the end shows the last entry. */
     void changeDisplay(int32_t displayIndex);
@@ -68,8 +69,9 @@ private:
     /** The entry at the index, or null. */
     Object* entryAt(int32_t index) const;
     /** Puts the object at the current index, which must exist, taking ownership of it; answers
-     *  the entry dropped, for the caller to delete once the bridge no longer shows it. */
-    Object* replaceEntry(Object* value);
+     *  the entry dropped, for the caller to delete once the bridge no longer shows it. Throws,
+     *  changing nothing, for an object with an owner and for one that owns this slot. */
+    Object* replaceEntry(Object* value, const char* setter);
     void refreshOnStage();
 };
 

@@ -10,6 +10,7 @@
 #include "extensions/BoneKit/animation/Animation.h"
 #include "extensions/BoneKit/animation/AnimationState.h"
 #include "extensions/BoneKit/core/ObjectLifetime.h"
+#include "extensions/BoneKit/core/OwnershipWalk.h"
 #include "extensions/BoneKit/events/ArmatureEvent.h"
 #include "extensions/BoneKit/events/FrameEvent.h"
 #include "extensions/BoneKit/events/SoundEvent.h"
@@ -298,12 +299,36 @@ Bone* Armature::getBoneByDisplay(const Object* displayObject) const
 
 void Armature::addChild(DBObject* object, const std::string& parentName)
 {
+    addUnder(object, parentName, "Armature::addChild");
+}
+
+void Armature::addBone(Bone* bone, const std::string& parentName)
+{
+    addUnder(bone, parentName, "Armature::addBone");
+}
+
+void Armature::addUnder(DBObject* object, const std::string& parentName, const char* setter)
+{
     if (!object)
     {
         throw std::invalid_argument("object is null");
     }
+    Bone* parentBone = parentName.empty() ? nullptr : getBone(parentName);
+    if (!parentName.empty() && !parentBone)
+    {
+        throw std::invalid_argument("parentName bone not found");
+    }
+    // Asked before the object leaves its parent bone: a refusal changes nothing.
+    if (parentBone)
+    {
+        OwnershipWalk::refuseRing(parentBone, object, setter);
+    }
+    else
+    {
+        OwnershipWalk::refuseRing(this, object, setter);
+    }
     const DeferredFreeing deferred;
-    if (parentName.empty())
+    if (!parentBone)
     {
         if (object->parent)
         {
@@ -312,17 +337,7 @@ void Armature::addChild(DBObject* object, const std::string& parentName)
         object->setArmature(this);
         return;
     }
-    Bone* parentBone = getBone(parentName);
-    if (!parentBone)
-    {
-        throw std::invalid_argument("parentName bone not found");
-    }
     parentBone->addChild(object);
-}
-
-void Armature::addBone(Bone* bone, const std::string& parentName)
-{
-    addChild(bone, parentName);
 }
 
 void Armature::removeSlot(Slot* slot)
@@ -367,6 +382,16 @@ void Armature::freeRemoved()
 }
 
 void Armature::addDBObject(DBObject* object)
+{
+    if (!object)
+    {
+        throw std::invalid_argument("object is null");
+    }
+    OwnershipWalk::refuseRing(this, object, "Armature::addDBObject");
+    addMember(object);
+}
+
+void Armature::addMember(DBObject* object)
 {
     if (!object)
     {

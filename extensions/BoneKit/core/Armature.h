@@ -84,7 +84,8 @@ public:
     Bone* getBone(const std::string& boneName) const;
     Bone* getBoneByDisplay(const Object* displayObject) const;
 
-    /** Throws std::invalid_argument for null or an unknown parent name. */
+    /** Throws std::invalid_argument for null, an unknown parent name, and an object that owns
+     *  the armature (or the parent bone). */
     void addChild(DBObject* object, const std::string& parentName);
     void addBone(Bone* bone, const std::string& parentName);
     /** removeSlot and removeBone hand the object (a bone with the bones and slots under it) to
@@ -97,8 +98,9 @@ public:
     void removeBone(Bone* bone);
     void removeBoneByName(const std::string& boneName);
 
-    /** Called by DBObject::setArmature only; throws std::invalid_argument for an object
-     *  another armature lists, and for one that is neither a bone nor a slot. */
+    /** Lists the object as a member, as DBObject::setArmature does; throws
+     *  std::invalid_argument for an object another armature lists, for one that is neither a
+     *  bone nor a slot, and for one that owns the armature. */
     void addDBObject(DBObject* object);
     void removeDBObject(DBObject* object);
 
@@ -117,6 +119,13 @@ public:
     Armature& operator=(const Armature&) = delete;
 
 private:
+    friend class DBObject;
+
+    /** addDBObject without the ring check, which DBObject::setArmature's caller made for the
+     *  whole subtree that joins. */
+    void addMember(DBObject* object);
+    /** addChild and addBone, the refusals naming the setter. */
+    void addUnder(DBObject* object, const std::string& parentName, const char* setter);
     void advance(float passedTime);
     void dispatchPendingEvents();
     /** Frees what the ByName removals took out and no one has taken up since (after the

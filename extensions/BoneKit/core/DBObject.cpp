@@ -76,7 +76,7 @@ void DBObject::setArmature(Armature* value)
     // Joined only once the new armature's list took it (it refuses what another one lists).
     if (value)
     {
-        value->addDBObject(this);
+        value->addMember(this);
         armature = value;
     }
 }

@@ -81,6 +81,7 @@ REPRO = [
     ("tableview_cells_never_dequeued", 10, {}),
     ("census_sees_a_kept_node", 3, {}),
     ("bonekit_slot_let_go", 5, {}),
+    ("bonekit_child_armature_ring", 5, {}),
 ]
 
 # Census findings not mended yet, by row (or row prefix): the classes a row may leave, and why.

@@ -1,0 +1,99 @@
+#include "extensions/BoneKit/core/OwnershipWalk.h"
+
+#include <stdexcept>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "base_nodes/CCOwnershipWalk.h"
+#include "extensions/BoneKit/Bone.h"
+#include "extensions/BoneKit/Slot.h"
+#include "extensions/BoneKit/core/Armature.h"
+#include "platform/CCCommon.h"
+
+namespace boneKit {
+
+bool OwnershipWalk::owns(Part holder, Part object, size_t limit)
+{
+    if (holder.empty() || object.empty())
+    {
+        return false;
+    }
+    if (holder == object)
+    {
+        return true;
+    }
+    const auto key = [](const Part& part) -> const void* {
+        return part.member ? static_cast<const void*>(part.member) : static_cast<const void*>(part.display);
+    };
+    std::vector<Part> pending(1, holder);
+    std::unordered_set<const void*> seen{key(holder)};
+    bool found = false;
+    bool past = false;
+    // Takes an owned object into the walk, unless it is the one looked for or was met before.
+    const auto reach = [&](Part owned) {
+        if (owned.empty() || found || past)
+        {
+            return;
+        }
+        if (owned == object)
+        {
+            found = true;
+        }
+        else if (seen.insert(key(owned)).second)
+        {
+            pending.push_back(owned);
+            past = seen.size() > limit;
+        }
+    };
+    while (!pending.empty() && !found)
+    {
+        if (past)
+        {
+            lantern::CCLog("lantern: BoneKit OwnershipWalk: an object owns more than %zu objects; the walk stops there "
+                           "and takes it as owning",
+                           limit);
+            return true;
+        }
+        const Part next = pending.back();
+        pending.pop_back();
+        if (const Armature* armature = dynamic_cast<const Armature*>(next.display))
+        {
+            for (const Bone* bone : armature->memberBones)
+            {
+                reach(bone);
+            }
+            for (const Slot* slot : armature->memberSlots)
+            {
+                reach(slot);
+            }
+            reach(armature->getDisplay());
+        }
+        else if (const Bone* bone = dynamic_cast<const Bone*>(next.member))
+        {
+            for (const DBObject* child : bone->children)
+            {
+                reach(child);
+            }
+        }
+        else if (const Slot* slot = dynamic_cast<const Slot*>(next.member))
+        {
+            for (const Object* entry : slot->displayList)
+            {
+                reach(entry);
+            }
+        }
+    }
+    return found;
+}
+
+void OwnershipWalk::refuseRing(Part owner, Part owned, const char* setter)
+{
+    if (owns(owned, owner))
+    {
+        lantern::CCOwnershipWalk::refuseRing(setter);
+        throw std::invalid_argument(std::string(setter) + ": refused, it would close a ring of owning references");
+    }
+}
+
+}  // namespace boneKit

@@ -458,6 +458,11 @@ void AnimationState::updateTimelineStates()
 
 void AnimationState::addTimelineState(const std::string& timelineName)
 {
+    // A timeline already played keeps its state; a second one would orphan the first.
+    if (timelineStates.find(timelineName) != timelineStates.end())
+    {
+        return;
+    }
     Bone* bone = armature ? armature->getBone(timelineName) : nullptr;
     TransformTimeline* timeline = clip ? clip->getTimeline(timelineName) : nullptr;
     if (!bone || !timeline)

@@ -98,6 +98,7 @@ public:
     void addMixingTransform(const std::string& timelineName, int32_t type = 2, bool recursive = true);
     void removeMixingTransform(const std::string& timelineName = "", bool recursive = true);
     void updateTimelineStates();
+    /** Plays the named timeline on the bone of that name; nothing when it plays already. */
     void addTimelineState(const std::string& timelineName);
     void removeTimelineState(const std::string& timelineName);
     /** Removes the timeline states that play the bone. */

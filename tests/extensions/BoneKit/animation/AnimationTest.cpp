@@ -455,6 +455,21 @@ TEST(AnimationTest, MixingTransformsNameTimelinesOfTheClip)
     EXPECT_EQ(1u, state->timelineStates.size()) << "with no list left, every timeline plays";
 }
 
+TEST(AnimationTest, AddingATimelineThatPlaysKeepsItsState)
+{
+    Player player({{"walk", 48, 0, timeline(frame(24, 0) + frame(24, 10))}});
+    AnimationState* state = player.play("walk");
+    player.armature->advanceTime(0.5f);
+    ASSERT_EQ(1u, state->timelineStates.count("b"));
+    TimelineState* playing = state->timelineStates["b"];
+    const float x = playing->transform.x;
+    state->addTimelineState("b");
+    EXPECT_EQ(playing, state->timelineStates["b"]) << "a second state would orphan the first";
+    EXPECT_EQ(x, playing->transform.x);
+    state->addTimelineState("missing");
+    EXPECT_EQ(1u, state->timelineStates.size());
+}
+
 TEST(AnimationTest, MainFramesReportEventsAndSoundsEvenWithGaps)
 {
     // The main frames cover 0.5 s of a 2 s clip.

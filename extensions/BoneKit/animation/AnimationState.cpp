@@ -106,6 +106,18 @@ void AnimationState::clearAll()
 void AnimationState::fadeIn(Armature* owner, AnimationData* data, float fadeTime, float scale, int32_t loops,
                             uint32_t onLayer, bool displayControl, bool pauseBeforeFadeIn)
 {
+    // A state's timelines move its armature's bones: a script's fade-in of another one would
+    // leave them moving bones that armature does not keep.
+    if (armature.get() && armature.get() != owner)
+    {
+        throw std::invalid_argument("the state plays for another armature");
+    }
+    // Faded in again, it starts its timelines anew: the ones it has read the clip it played.
+    for (auto& entry : timelineStates)
+    {
+        TimelineState::returnObject(entry.second);
+    }
+    timelineStates.clear();
     armature = owner;
     clip = data;
     name = clip->name;

@@ -72,6 +72,8 @@ public:
     ~AnimationState();
 
     void clearAll();
+    /** Starts the clip on `owner`, its timelines anew; throws std::invalid_argument when the state
+     *  already plays for another armature. */
     void fadeIn(Armature* owner, AnimationData* data, float fadeTime, float scale, int32_t loops, uint32_t onLayer,
                 bool displayControl, bool pauseBeforeFadeIn);
     void fadeOut(float fadeTime, bool pause);

@@ -470,6 +470,21 @@ TEST(AnimationTest, AddingATimelineThatPlaysKeepsItsState)
     EXPECT_EQ(1u, state->timelineStates.size());
 }
 
+TEST(AnimationTest, AFadeInTakesOnlyTheStatesOwnArmatureAndStartsItsTimelinesAnew)
+{
+    Player player({{"walk", 48, 0, timeline(frame(24, 0) + frame(24, 10))}});
+    Player other({{"walk", 48, 0, timeline(frame(24, 0) + frame(24, 10))}});
+    AnimationState* state = player.play("walk");
+    player.armature->advanceTime(0.5f);
+    AnimationData* clip = state->clip;
+    EXPECT_THROW(state->fadeIn(other.armature.get(), clip, 0, 1, -1, 0, true, false), std::invalid_argument);
+    EXPECT_EQ(player.armature.get(), state->armature.get());
+    state->fadeIn(player.armature.get(), clip, 0, 1, -1, 0, true, false);
+    ASSERT_EQ(1u, state->timelineStates.count("b"));
+    EXPECT_EQ(0, state->currentTime);
+    player.armature->advanceTime(0.5f);
+}
+
 TEST(AnimationTest, MainFramesReportEventsAndSoundsEvenWithGaps)
 {
     // The main frames cover 0.5 s of a 2 s clip.

@@ -126,6 +126,10 @@ CCPhysicsWorld::~CCPhysicsWorld()
         removeAllBodies(true);
         emptySpace();
     }
+    // A body still waiting to be added (made while the space was locked) carries the reference
+    // the world takes over once it lists the body.
+    for (unsigned int i = 0; m_addedBodies && i < m_addedBodies->count(); ++i)
+        m_addedBodies->objectAtIndex(i)->release();
     CC_SAFE_RELEASE(m_bodiesList);
     CC_SAFE_RELEASE(m_removedBodies);
     CC_SAFE_RELEASE(m_removedShapes);

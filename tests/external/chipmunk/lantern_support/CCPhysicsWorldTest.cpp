@@ -10,6 +10,7 @@
 #include "CCScheduler.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
+#include "cocoa/CCWeakRef.h"
 #include "external/chipmunk/lantern_support/CCPhysicsCollisionEvent.h"
 #include "external/chipmunk/lantern_support/CCPhysicsShape.h"
 #include "external/chipmunk/lantern_support/constraints/CCPinJoint.h"
@@ -204,6 +205,28 @@ TEST_F(PhysicsWorldTest, BodyAddedFromAListenerIsAbsentUntilTheStepEnds)
     EXPECT_EQ(3u, world->getAllBodies()->count());
     EXPECT_TRUE(cpSpaceContainsBody(world->getSpace(), added->getBody()));
     steps(2);
+}
+
+TEST_F(PhysicsWorldTest, ABodyMadeWhileTheSpaceIsLockedGoesWithAWorldThatNeverStepsAgain)
+{
+    ground();
+    CCPhysicsBody* resting = box(0, 4.9f);
+    world->addCollisionScriptListener(3, 1, 2);
+    engine->results["executeEvent"] = 1;
+    steps(2);
+    // A shape's removal outside a step calls the separate listeners with the space locked.
+    CCWeakRef<CCPhysicsBody> added;
+    engine->onCall = [&](const RecordingScriptEngine::Call& c) {
+        if (c.name == "executeEvent" && c.str == "separate" && !added.get())
+            added = world->createCircleBody(1, 2, 0, 0);
+    };
+    resting->removeAllShape();
+    engine->onCall = nullptr;
+    ASSERT_NE(nullptr, added.get());
+    EXPECT_FALSE(world->getAllBodies()->containsObject(added.get()));
+    CC_SAFE_RELEASE_NULL(world);
+    CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
+    EXPECT_EQ(nullptr, added.get());
 }
 
 TEST_F(PhysicsWorldTest, RemovedBodyKeepsBeingSimulatedAndFoundUntilTheNextStepEnds)

@@ -231,6 +231,34 @@ void Armature::dispose()
     const std::vector<Bone*> bones = std::move(memberBones);
     memberSlots.clear();
     memberBones.clear();
+    // A bone outside the armature may hold a member (one listed here by addDBObject, or left
+    // under a bone that left): it lets go before the member is freed.
+    const auto leaveOutsideParent = [](DBObject* member) {
+        Bone* holder = member->listingParent ? member->listingParent : member->parent;
+        if (!holder)
+        {
+            return;
+        }
+        const auto found = std::find(holder->children.begin(), holder->children.end(), member);
+        if (found != holder->children.end())
+        {
+            holder->children.erase(found);
+        }
+        if (holder->slot == member)
+        {
+            holder->slot = nullptr;
+        }
+        member->parent = nullptr;
+        member->listingParent = nullptr;
+    };
+    for (Slot* slot : slots)
+    {
+        leaveOutsideParent(slot);
+    }
+    for (Bone* bone : bones)
+    {
+        leaveOutsideParent(bone);
+    }
     for (Slot* slot : slots)
     {
         delete slot;
@@ -438,6 +466,10 @@ void Armature::removeDBObject(DBObject* object)
         {
             memberSlots.erase(found);
             slot->listingArmature = nullptr;
+            if (slot->armature == this)
+            {
+                slot->armature = nullptr;
+            }
             rememberLeft(slot);
         }
     }
@@ -448,6 +480,10 @@ void Armature::removeDBObject(DBObject* object)
         {
             memberBones.erase(found);
             bone->listingArmature = nullptr;
+            if (bone->armature == this)
+            {
+                bone->armature = nullptr;
+            }
             rememberLeft(bone);
             // The playing states let go of a bone that leaves: its owner may free it now.
             if (animation)

@@ -426,3 +426,59 @@ TEST(DBObjectTest, WhatABoneOutsideArmaturesHeldAfterTheArmatureEndedGoesWhenThe
         EXPECT_FALSE(weak);
     }
 }
+
+// A member a bone outside the armature holds is the armature's: its end frees the member and the
+// bone lets go of it first, whichever ends first; an object removeDBObject took out keeps no
+// pointer to the armature.
+TEST(DBObjectTest, ABoneOutsideTheArmatureNeverKeepsAMemberItFreed)
+{
+    const struct
+    {
+        const char* name;
+        bool holderLives;
+        std::function<Bone*(Armature*, Slot*)> hold;
+    } ways[] = {
+        {"addDBObject of a held slot", true, [](Armature* armature, Slot* slot) {
+             Bone* holder = new Bone();
+             holder->addChild(slot);
+             armature->addDBObject(slot);
+             return holder;
+         }},
+        {"removeDBObject of its parent bone", false, [](Armature* armature, Slot* slot) {
+             Bone* holder = new Bone();
+             holder->name = "holder";
+             armature->addBone(holder, "");
+             armature->addChild(slot, "holder");
+             armature->removeDBObject(holder);
+             EXPECT_EQ(nullptr, holder->armature);
+             return holder;
+         }},
+    };
+    for (const auto& way : ways)
+    {
+        for (const bool armatureFirst : {true, false})
+        {
+            SCOPED_TRACE(std::string(way.name) + (armatureFirst ? ", the armature ends first" : ", the bone ends first"));
+            Armature* armature = new Armature(nullptr);
+            Slot* slot = new Slot(nullptr);
+            Bone* holder = way.hold(armature, slot);
+            ObjectWeakRef<Bone> weakHolder = holder;
+            ObjectWeakRef<Slot> weakSlot = slot;
+            if (!armatureFirst && way.holderLives)
+            {
+                delete holder;
+                ASSERT_TRUE(weakSlot) << "the armature lists it";
+                EXPECT_EQ(nullptr, slot->parent);
+            }
+            delete armature;
+            EXPECT_FALSE(weakSlot);
+            EXPECT_EQ(way.holderLives && armatureFirst, static_cast<bool>(weakHolder));
+            if (weakHolder)
+            {
+                EXPECT_TRUE(holder->children.empty());
+                EXPECT_EQ(nullptr, holder->slot);
+                delete holder;
+            }
+        }
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "CCCamera.h"
 #include "CCDirector.h"
+#include "base_nodes/CCOwnershipWalk.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 NS_CC_BEGIN
@@ -25,6 +26,15 @@ void resetScene(CCScene* scene, bool visible)
     scene->setRotation(0);
     scene->getCamera()->restore();
 }
+
+// A transition owns the scenes it goes between.
+void listScenes(CCTransitionScene* transition, CCOwnedObjects& owned)
+{
+    owned.add(transition->getInScene());
+    owned.add(transition->getOutScene());
+}
+
+const bool s_scenesListed = CCOwnershipWalk::addKind(&listScenes);
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "extensions/Studio/GUI/UIWidgets/UIRichText.h"
 #include "external/chipmunk/lantern_support/CCPhysicsBody.h"
 #include "external/chipmunk/lantern_support/CCPhysicsWorld.h"
+#include "layers_scenes_transitions_nodes/CCTransitionFade.h"
 #include "menu_nodes/CCMenuItemToggle.h"
 #include "misc_nodes/CCClippingNode.h"
 #include "support/TestHelpers.h"
@@ -158,6 +159,15 @@ TEST_F(OwnershipWalkTest, EverySetterRefusesTheReferenceThatWouldCloseARing)
              body->bind(world);
              world->addBody(body);
              return world->getAllBodies()->count() == 0;
+         }},
+        {"a user object of the scene a transition goes to that keeps the transition", "CCNode::setUserObject",
+         [] {
+             CCScene* scene = CCScene::create();
+             CCNode* inside = CCNode::create();
+             scene->addChild(inside);
+             CCTransitionFade* fade = CCTransitionFade::create(1, scene);
+             inside->setUserObject(fade);
+             return inside->getUserObject() == nullptr;
          }},
         {"a node above, through a child's user object", "CCNode::addChild",
          [] {

@@ -9,6 +9,7 @@
 #include "extensions/BoneKit/Bone.h"
 #include "extensions/BoneKit/Slot.h"
 #include "extensions/BoneKit/core/Armature.h"
+#include "extensions/BoneKit/renderer/CCDBNode.h"
 #include "platform/CCCommon.h"
 
 namespace boneKit {
@@ -23,6 +24,19 @@ bool OwnershipWalk::owns(Part holder, Part object, size_t limit)
     {
         return true;
     }
+    return walk(holder, object, limit, nullptr);
+}
+
+void OwnershipWalk::listNodes(Part holder, std::vector<lantern::CCNode*>& nodes, size_t limit)
+{
+    if (!holder.empty())
+    {
+        walk(holder, Part(static_cast<const Object*>(nullptr)), limit, &nodes);
+    }
+}
+
+bool OwnershipWalk::walk(Part holder, Part object, size_t limit, std::vector<lantern::CCNode*>* nodes)
+{
     const auto key = [](const Part& part) -> const void* {
         return part.member ? static_cast<const void*>(part.member) : static_cast<const void*>(part.display);
     };
@@ -36,7 +50,7 @@ bool OwnershipWalk::owns(Part holder, Part object, size_t limit)
         {
             return;
         }
-        if (owned == object)
+        if (!object.empty() && owned == object)
         {
             found = true;
         }
@@ -57,6 +71,17 @@ bool OwnershipWalk::owns(Part holder, Part object, size_t limit)
         }
         const Part next = pending.back();
         pending.pop_back();
+        if (nodes)
+        {
+            if (const CCDBNode* wrapper = dynamic_cast<const CCDBNode*>(next.display))
+            {
+                if (wrapper->getNode())
+                {
+                    nodes->push_back(const_cast<lantern::CCNode*>(wrapper->getNode()));
+                }
+                continue;
+            }
+        }
         if (const Armature* armature = dynamic_cast<const Armature*>(next.display))
         {
             for (const Bone* bone : armature->memberBones)

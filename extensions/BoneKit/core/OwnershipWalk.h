@@ -2,6 +2,11 @@
 #define LANTERN_EXTENSIONS_BONEKIT_CORE_OWNERSHIPWALK_H
 
 #include <cstddef>
+#include <vector>
+
+namespace lantern {
+class CCNode;
+}
 
 namespace boneKit {
 
@@ -38,10 +43,19 @@ public:
     /** Whether `holder` is `object` or owns it through any chain of owning references. */
     static bool owns(Part holder, Part object, size_t limit = kMaxObjects);
 
+    /** Appends the engine nodes that `holder` keeps through the wrappers (CCDBNode) it owns
+     *  by any chain of owning references; the walk does not go on past a wrapper. */
+    static void listNodes(Part holder, std::vector<lantern::CCNode*>& nodes, size_t limit = kMaxObjects);
+
     /** A setter's check before `owner` keeps `owned`: when `owned` is `owner` or owns it, logs
      *  "<setter>: refused, it would close a ring of owning references" once and throws
      *  std::invalid_argument with that text; nothing has changed then. Null passes. */
     static void refuseRing(Part owner, Part owned, const char* setter);
+
+private:
+    /** The walk from `holder` until `object` (empty: none) is met; with `nodes`, also lists
+     *  the wrapped nodes met. */
+    static bool walk(Part holder, Part object, size_t limit, std::vector<lantern::CCNode*>* nodes);
 };
 
 }  // namespace boneKit

@@ -1,5 +1,6 @@
 #include "extensions/BoneKit/renderer/CCBoneKit.h"
 
+#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCObjectHold.h"
 #include "cocoa/CCString.h"
@@ -8,6 +9,7 @@
 #include "extensions/BoneKit/Slot.h"
 #include "extensions/BoneKit/animation/Animation.h"
 #include "extensions/BoneKit/core/Armature.h"
+#include "extensions/BoneKit/core/OwnershipWalk.h"
 #include "extensions/BoneKit/events/Event.h"
 #include "extensions/BoneKit/objects/SkeletonData.h"
 #include "extensions/BoneKit/renderer/CCDBManager.h"
@@ -45,6 +47,23 @@ CCBoneKit* createOrName(Armature* built, const std::string& armatureName, const 
     }
     return nullptr;
 }
+
+// A CCBoneKit owns the nodes its armature keeps (its display node, among its children or taken
+// out of them): the engine's walk goes on through them.
+void listArmatureNodes(CCBoneKit* node, lantern::CCOwnedObjects& owned)
+{
+    std::vector<lantern::CCNode*> nodes;
+    if (Armature* armature = node->getArmature())
+    {
+        OwnershipWalk::listNodes(armature, nodes);
+    }
+    for (lantern::CCNode* each : nodes)
+    {
+        owned.add(each);
+    }
+}
+
+const bool s_armatureListed = lantern::CCOwnershipWalk::addKind(&listArmatureNodes);
 
 }  // namespace
 

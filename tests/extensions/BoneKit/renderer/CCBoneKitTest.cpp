@@ -250,6 +250,30 @@ TEST_F(CCBoneKitTest, AnArmatureBelongsToOneNode)
     EXPECT_NE(std::string::npos, out.finish().find("the armature already has an owner"));
 }
 
+TEST_F(CCBoneKitTest, NodesItsArmatureKeepsOutsideItsChildrenCannotKeepIt)
+{
+    CCBoneKit* node = load(skeletonXml(0, 0, 0, 0));
+    ASSERT_NE(nullptr, node);
+    CCNode* display = node->getDisplayNode();
+    lantern::CCDBAtlasNode* shown = image(node);
+    ASSERT_NE(nullptr, shown);
+    // Out of the trees the armature's display and a slot's image are still the armature's.
+    display->removeFromParent();
+    shown->removeFromParent();
+    lantern::test::StdoutCapture out;
+    display->setUserObject(node);
+    shown->setUserObject(node);
+    const std::vector<std::string> lines = out.lines();
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_NE(std::string::npos, lines[1].find("CCNode::setUserObject: refused, it would close a ring"));
+    EXPECT_EQ(nullptr, display->getUserObject());
+    EXPECT_EQ(nullptr, shown->getUserObject());
+    // A node the armature does not keep may.
+    CCNode* other = CCNode::create();
+    other->setUserObject(node);
+    EXPECT_EQ(node, other->getUserObject());
+}
+
 TEST_F(CCBoneKitTest, CreatorsThatFindNoDataNameIt)
 {
     ASSERT_NE(nullptr, load(skeletonXml(0, 0, 0, 0)));

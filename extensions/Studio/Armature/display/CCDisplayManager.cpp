@@ -69,6 +69,9 @@ bool CCDisplayManager::init(CCBone* bone)
 
 void CCDisplayManager::initDisplayList(CCBoneData* boneData)
 {
+    // The displays go with the old list: the current one must not point into it (an init again).
+    m_pCurrentDecoDisplay = nullptr;
+    m_nCurrentIndex = -1;
     CC_SAFE_DELETE(m_pDecoDisplayList);
     m_pDecoDisplayList = new CCArray();
     m_pDecoDisplayList->init();

@@ -68,7 +68,7 @@ private:
     CCArray* m_pDecoDisplayList;  // owning
     CCNode* m_pDisplayRenderNode;  // owning
     DisplayType m_eDisplayType;
-    CCDecorativeDisplay* m_pCurrentDecoDisplay;  // back-pointer: cleared by CCDisplayManager::removeDisplay
+    CCDecorativeDisplay* m_pCurrentDecoDisplay;  // back-pointer: cleared by CCDisplayManager::removeDisplay and initDisplayList
     int m_nCurrentIndex;
     bool m_bForceChangeDisplay;
     bool m_bVisible;

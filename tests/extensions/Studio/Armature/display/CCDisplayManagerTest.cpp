@@ -75,6 +75,19 @@ TEST_F(DisplayManagerTest, SwitchesDisplaysByIndexAndKind)
     EXPECT_EQ(shownName(hand), "a.png");
 }
 
+TEST_F(DisplayManagerTest, AnInitAgainShowsNoDisplayOfTheListItDropped)
+{
+    hand->changeDisplayWithIndex(0, false);
+    ASSERT_NE(nullptr, displays->getCurrentDecorativeDisplay());
+    ASSERT_TRUE(displays->init(hand));
+    EXPECT_EQ(nullptr, displays->getCurrentDecorativeDisplay());
+    EXPECT_EQ(-1, displays->getCurrentDisplayIndex());
+    EXPECT_FALSE(displays->containPoint(0, 0));
+    armature->update(0.1f);
+    hand->changeDisplayWithIndex(1, false);
+    EXPECT_EQ(shownName(hand), "b.png");
+}
+
 TEST_F(DisplayManagerTest, SpriteNamesAreLookedUpByStemAsPng)
 {
     struct Case

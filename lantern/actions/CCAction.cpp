@@ -109,19 +109,11 @@ void CCAction::startInnerOnTarget(CCAction* inner, bool (*adopt)(CCObject*, void
     startInnerAction(inner, m_pTarget.get(), adopt, slot);
 }
 
-bool CCAction::nestOver(const CCAction* inner, const CCAction* other)
+bool CCAction::refuseNesting()
 {
-    unsigned int deepest = inner ? inner->m_uNesting : 0;
-    if (other && other->m_uNesting > deepest)
-        deepest = other->m_uNesting;
-    if (deepest >= kCCActionMaxNesting)
-    {
-        CCLog("CCAction: actions nest at most %u levels deep (kCCActionMaxNesting); this one is refused",
-              kCCActionMaxNesting);
-        return false;
-    }
-    m_uNesting = static_cast<unsigned short>(deepest + 1);
-    return true;
+    CCLog("CCAction: actions nest at most %u levels deep (kCCActionMaxNesting); this one is refused",
+          kCCActionMaxNesting);
+    return false;
 }
 
 CCAction* CCAction::outermost()

@@ -72,7 +72,16 @@ protected:
     }
     /** A composite's nesting over its inner actions (null: none), set from their deepest; false,
      *  after the log line, past kCCActionMaxNesting. */
-    bool nestOver(const CCAction* inner, const CCAction* other = nullptr);
+    bool nestOver(const CCAction* inner, const CCAction* other = nullptr)
+    {
+        unsigned int deepest = inner ? inner->m_uNesting : 0;
+        if (other && other->m_uNesting > deepest)
+            deepest = other->m_uNesting;
+        if (deepest >= kCCActionMaxNesting)
+            return refuseNesting();
+        m_uNesting = static_cast<unsigned short>(deepest + 1);
+        return true;
+    }
     /** The outermost action this one runs inside, or itself: what a call out to a script holds,
      *  so that a callback which stops it or its node frees nothing under the step. */
     CCAction* outermost();
@@ -100,6 +109,8 @@ private:
     void startInnerOnTarget(CCAction* inner, bool (*adopt)(CCObject*, void*), void* slot);
 
     CCAction* runRoot() const;
+    /** nestOver's refusal: the log line, and false; out of line, as the rare path. */
+    static bool refuseNesting();
 
     bool m_bListed = false;
     unsigned short m_uNesting = 0;

@@ -115,6 +115,19 @@ bool CCOwnershipWalk::owns(CCObject* holder, const CCObject* object)
         return false;
     if (holder == object)
         return true;
+    return walk(holder, object, nullptr);
+}
+
+std::vector<CCObject*> CCOwnershipWalk::ownedBy(CCObject* holder)
+{
+    std::vector<CCObject*> met;
+    if (holder)
+        walk(holder, nullptr, &met);
+    return met;
+}
+
+bool CCOwnershipWalk::walk(CCObject* holder, const CCObject* object, std::vector<CCObject*>* met)
+{
     // Nothing is allocated for a holder that owns nothing (a leaf).
     CCOwnedObjects pending;
     std::unordered_set<const CCObject*> seen;
@@ -133,7 +146,11 @@ bool CCOwnershipWalk::owns(CCObject* holder, const CCObject* object)
             if (owned == object)
                 return true;
             if (seen.insert(owned).second)
+            {
                 pending.m_objects[kept++] = owned;
+                if (met)
+                    met->push_back(owned);
+            }
         }
         pending.m_objects.resize(kept);
         if (seen.size() > static_cast<size_t>(kMaxObjects))

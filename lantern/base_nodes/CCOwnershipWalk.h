@@ -41,6 +41,10 @@ public:
     /** Whether `holder` is `object` or owns it through any chain of owning references. */
     static bool owns(CCObject* holder, const CCObject* object);
 
+    /** What `holder` owns through any chain of owning references, itself left out; at most
+     *  kMaxObjects of them (past it, the walk stops and logs). */
+    static std::vector<CCObject*> ownedBy(CCObject* holder);
+
     /** A setter's check before `owner` keeps `owned`: true, with the one log line naming the
      *  setter, when `owned` is `owner` or owns it, and the new reference would close a ring. */
     static bool closesRing(CCObject* owner, CCObject* owned, const char* setter);
@@ -94,6 +98,8 @@ private:
     static bool addKind(const Kind& kind);
     /** Appends what `object` owns directly. */
     static void listOwned(CCObject* object, CCOwnedObjects& owned);
+    /** The walk from `holder` until `object` (null: none) is met; with `met`, what it met. */
+    static bool walk(CCObject* holder, const CCObject* object, std::vector<CCObject*>* met);
 };
 
 NS_CC_END

@@ -9,6 +9,7 @@
 #include "extensions/BoneKit/Bone.h"
 #include "extensions/BoneKit/Slot.h"
 #include "extensions/BoneKit/core/Armature.h"
+#include "extensions/BoneKit/renderer/CCBoneKit.h"
 #include "extensions/BoneKit/renderer/CCDBNode.h"
 #include "platform/CCCommon.h"
 
@@ -16,26 +17,33 @@ namespace boneKit {
 
 bool OwnershipWalk::owns(Part holder, Part object, size_t limit)
 {
+    return ownsFrom(holder, object, limit, true);
+}
+
+bool OwnershipWalk::ownsWithin(Part holder, Part object, size_t limit)
+{
+    return ownsFrom(holder, object, limit, false);
+}
+
+bool OwnershipWalk::ownsFrom(Part holder, Part object, size_t limit, bool throughNodes)
+{
     if (holder.empty() || object.empty())
     {
         return false;
     }
-    if (holder == object)
-    {
-        return true;
-    }
-    return walk(holder, object, limit, nullptr);
+    return holder == object || walk(holder, object, limit, nullptr, throughNodes);
 }
 
 void OwnershipWalk::listNodes(Part holder, std::vector<lantern::CCNode*>& nodes, size_t limit)
 {
     if (!holder.empty())
     {
-        walk(holder, Part(static_cast<const Object*>(nullptr)), limit, &nodes);
+        walk(holder, Part(static_cast<const Object*>(nullptr)), limit, &nodes, false);
     }
 }
 
-bool OwnershipWalk::walk(Part holder, Part object, size_t limit, std::vector<lantern::CCNode*>* nodes)
+bool OwnershipWalk::walk(Part holder, Part object, size_t limit, std::vector<lantern::CCNode*>* nodes,
+                         bool throughNodes)
 {
     const auto key = [](const Part& part) -> const void* {
         return part.member ? static_cast<const void*>(part.member) : static_cast<const void*>(part.display);
@@ -78,6 +86,24 @@ bool OwnershipWalk::walk(Part holder, Part object, size_t limit, std::vector<lan
                 if (wrapper->getNode())
                 {
                     nodes->push_back(const_cast<lantern::CCNode*>(wrapper->getNode()));
+                }
+                continue;
+            }
+        }
+        if (throughNodes)
+        {
+            const CCDBNode* wrapper = dynamic_cast<const CCDBNode*>(next.display);
+            lantern::CCNode* node = wrapper ? const_cast<lantern::CCNode*>(wrapper->getNode()) : nullptr;
+            if (node)
+            {
+                // The wrapped node owns `object` when it keeps a CCBoneKit node (itself among
+                // them) whose armature owns it: what the node keeps is walked, not every armature.
+                std::vector<lantern::CCObject*> kept = lantern::CCOwnershipWalk::ownedBy(node);
+                kept.push_back(node);
+                for (lantern::CCObject* each : kept)
+                {
+                    CCBoneKit* kit = dynamic_cast<CCBoneKit*>(each);
+                    found = found || (kit && kit->getArmature() && ownsWithin(kit->getArmature(), object, limit));
                 }
                 continue;
             }

@@ -40,8 +40,13 @@ public:
         const Object* display;  // weak: read during one walk, which changes nothing
     };
 
-    /** Whether `holder` is `object` or owns it through any chain of owning references. */
+    /** Whether `holder` is `object` or owns it through any chain of owning references, the
+     *  engine's among them: a wrapper (CCDBNode) owns what its node keeps, and a CCBoneKit node
+     *  among that owns its armature. */
     static bool owns(Part holder, Part object, size_t limit = kMaxObjects);
+
+    /** As owns, through the runtime's own references only: a wrapper's node is not followed. */
+    static bool ownsWithin(Part holder, Part object, size_t limit = kMaxObjects);
 
     /** Appends the engine nodes that `holder` keeps through the wrappers (CCDBNode) it owns
      *  by any chain of owning references; the walk does not go on past a wrapper. */
@@ -53,9 +58,11 @@ public:
     static void refuseRing(Part owner, Part owned, const char* setter);
 
 private:
+    static bool ownsFrom(Part holder, Part object, size_t limit, bool throughNodes);
     /** The walk from `holder` until `object` (empty: none) is met; with `nodes`, also lists
-     *  the wrapped nodes met. */
-    static bool walk(Part holder, Part object, size_t limit, std::vector<lantern::CCNode*>* nodes);
+     *  the wrapped nodes met; with `throughNodes`, a wrapped node that owns `object` meets it. */
+    static bool walk(Part holder, Part object, size_t limit, std::vector<lantern::CCNode*>* nodes,
+                     bool throughNodes);
 };
 
 }  // namespace boneKit

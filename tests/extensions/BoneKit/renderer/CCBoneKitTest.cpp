@@ -1,5 +1,6 @@
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,42 @@ TEST_F(CCBoneKitTest, NodesItsArmatureKeepsOutsideItsChildrenCannotKeepIt)
     CCNode* other = CCNode::create();
     other->setUserObject(node);
     EXPECT_EQ(node, other->getUserObject());
+}
+
+TEST_F(CCBoneKitTest, ASlotCannotShowANodeThatKeepsItsArmature)
+{
+    CCBoneKit* node = load(skeletonXml(0, 0, 0, 0));
+    ASSERT_NE(nullptr, node);
+    CCNode* parent = CCNode::create();
+    parent->addChild(node);
+    Slot* slot = node->getArmature()->getSlot("slot");
+    ASSERT_NE(nullptr, slot);
+    Object* shown = slot->getDisplay();
+    // The wrapper keeps the parent, the parent the node, the node its armature and the slot.
+    for (CCNode* kept : {parent, static_cast<CCNode*>(node)})
+    {
+        std::unique_ptr<CCDBNode> wrapper(new CCDBNode(kept));
+        lantern::test::StdoutCapture out;
+        EXPECT_THROW(slot->setDisplayValue(wrapper.get()), std::invalid_argument);
+        EXPECT_NE(std::string::npos,
+                  out.finish().find("Slot::setDisplayValue: refused, it would close a ring of owning references"));
+        EXPECT_EQ(shown, slot->getDisplay());
+        EXPECT_EQ(nullptr, wrapper->owner);
+    }
+    // Through a second node's slot: this slot's wrapper keeps that node, whose slot shows the parent.
+    CCBoneKit* second = load(skeletonXml(0, 0, 0, 0));
+    ASSERT_NE(nullptr, second);
+    Slot* secondSlot = second->getArmature()->getSlot("slot");
+    ASSERT_NE(nullptr, secondSlot);
+    secondSlot->setDisplayValue(new CCDBNode(parent));
+    std::unique_ptr<CCDBNode> wrapper(new CCDBNode(second));
+    EXPECT_THROW(slot->setDisplayValue(wrapper.get()), std::invalid_argument);
+    EXPECT_EQ(shown, slot->getDisplay());
+    // A node that does not keep the armature may be shown.
+    CCDBNode* other = new CCDBNode(CCNode::create());
+    slot->setDisplayValue(other);
+    EXPECT_EQ(other, slot->getDisplay());
+    parent->removeChild(node);
 }
 
 TEST_F(CCBoneKitTest, CreatorsThatFindNoDataNameIt)

@@ -30,7 +30,9 @@ from sequence_sweep import SECONDS, Row, run, sanitized
 
 # The seeds CI runs (each 200 steps). A seed that finds a fault goes into FAULTS until it is
 # mended, then back among them.
-FAULTS = set()
+FAULTS = {
+    401568,  # census: a Studio armature with its bones and data, kept past the end
+}
 # Seeds found before the driver had its recipes: they run without them (FUZZ_RECIPES=0), the
 # steps they were found with.
 FIRST_DRIVER = [100027, 100138, 300424, 300990, 501018, 502143, 502437, 702480]

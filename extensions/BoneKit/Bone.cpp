@@ -191,23 +191,32 @@ void Bone::removeChild(DBObject* child)
     {
         throw std::invalid_argument("child is null");
     }
-    const auto found = std::find(children.begin(), children.end(), child);
-    if (found == children.end())
+    if (!unlinkChild(child))
     {
         throw std::invalid_argument("child not found");
     }
-    children.erase(found);
-    child->parent = nullptr;
-    child->listingParent = nullptr;
     child->setArmature(nullptr);
-    if (child == slot)
-    {
-        slot = nullptr;
-    }
     if (child->letGo)
     {
         freeWhenUnowned(child);
     }
+}
+
+bool Bone::unlinkChild(DBObject* child)
+{
+    const auto found = std::find(children.begin(), children.end(), child);
+    if (found == children.end())
+    {
+        return false;
+    }
+    children.erase(found);
+    child->parent = nullptr;
+    child->listingParent = nullptr;
+    if (child == slot)
+    {
+        slot = nullptr;
+    }
+    return true;
 }
 
 void Bone::arriveAtFrame(Frame* frame, TimelineState*, AnimationState* animationState, bool)

@@ -49,6 +49,9 @@ public:
     void addChild(DBObject* child);
     /** Throws std::invalid_argument for null or an object that is not a child. */
     void removeChild(DBObject* child);
+    /** Takes the child out of the bone's links (its list, its slot, the child's parent) and
+     *  nothing more; false when it is not a child. */
+    bool unlinkChild(DBObject* child);
 
     /** A key frame of one of the bone's timelines was reached; null hides the slot. */
     void arriveAtFrame(Frame* frame, TimelineState* timelineState, AnimationState* animationState, bool isCross);

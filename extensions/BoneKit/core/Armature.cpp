@@ -105,15 +105,7 @@ void freeUnowned(const std::vector<ObjectWeakRef<DBObject>>& objects)
         }
         for (const auto& link : kept)
         {
-            Bone* bone = link.first;
-            DBObject* child = link.second;
-            bone->children.erase(std::find(bone->children.begin(), bone->children.end(), child));
-            child->parent = nullptr;
-            child->listingParent = nullptr;
-            if (bone->slot == child)
-            {
-                bone->slot = nullptr;
-            }
+            link.first->unlinkChild(link.second);
         }
         for (DBObject* object : order)
         {
@@ -235,18 +227,9 @@ void Armature::dispose()
     // under a bone that left): it lets go before the member is freed.
     const auto leaveOutsideParent = [](DBObject* member) {
         Bone* holder = member->listingParent ? member->listingParent : member->parent;
-        if (!holder)
+        if (holder)
         {
-            return;
-        }
-        const auto found = std::find(holder->children.begin(), holder->children.end(), member);
-        if (found != holder->children.end())
-        {
-            holder->children.erase(found);
-        }
-        if (holder->slot == member)
-        {
-            holder->slot = nullptr;
+            holder->unlinkChild(member);
         }
         member->parent = nullptr;
         member->listingParent = nullptr;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <new>
 #include <set>
 
 #include "extensions/network/WsThreadHelper.h"
@@ -53,6 +54,26 @@ int lwsCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in, siz
     return WebSocketCallbackWrapper::onSocketCallback(wsi, static_cast<int>(reason), user, in, len);
 }
 
+// The library's lines go to the engine's log: its errors and warnings as warnings, the rest at
+// debug level.
+void logLibraryLine(int level, const char* line)
+{
+    size_t length = std::strlen(line);
+    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
+    {
+        --length;
+    }
+    const int shown = static_cast<int>(length < kMaxLogLen ? length : kMaxLogLen);
+    if (level & (LLL_ERR | LLL_WARN))
+    {
+        CCLog("[WebSocket] %.*s", shown, line);
+    }
+    else
+    {
+        CCLogDebug("[WebSocket] %.*s", shown, line);
+    }
+}
+
 }  // namespace
 
 int WebSocketCallbackWrapper::onSocketCallback(lws* wsi, int reason, void* user, void* in, size_t len)
@@ -63,7 +84,16 @@ int WebSocketCallbackWrapper::onSocketCallback(lws* wsi, int reason, void* user,
     {
         return 0;
     }
-    return ws->onSocketCallback(wsi, reason, user, in, static_cast<ssize_t>(len));
+    // No exception may cross the library: out of memory, the connection ends.
+    try
+    {
+        return ws->onSocketCallback(wsi, reason, user, in, static_cast<ssize_t>(len));
+    }
+    catch (const std::bad_alloc&)
+    {
+        ws->m_outOfMemory = true;
+        return -1;
+    }
 }
 
 WebSocket::WebSocket() = default;
@@ -135,19 +165,24 @@ void WebSocket::parseUrl(const std::string& url, std::string& host, int& port, s
 
 const char* WebSocket::refusedHandshakeText(const std::string& url, const std::vector<std::string>* protocols)
 {
-    // Both go into the opening handshake's lines as they are.
-    if (!extra::isProtocolText(url))
+    // Both go into the opening handshake's lines as they are; the names are one list there.
+    if (!extra::isControlFree(url))
     {
-        return "the url";
+        return "the url holds a control byte";
     }
     for (size_t i = 0; protocols && i < protocols->size(); ++i)
     {
-        if (!extra::isProtocolText((*protocols)[i]))
+        if (!extra::isToken((*protocols)[i]))
         {
-            return "a protocol name";
+            return "a protocol name is not a token (letters, digits and !#$%&'*+-.^_`|~)";
         }
     }
     return nullptr;
+}
+
+std::string WebSocket::hostHeader(const std::string& host, int port, int secure)
+{
+    return port == (secure ? 443 : 80) ? host : host + ":" + std::to_string(port);
 }
 
 bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols)
@@ -159,7 +194,7 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
     }
     if (const char* refused = refusedHandshakeText(url, protocols))
     {
-        CCLog("[WebSocket::init] %s holds CR, LF or a zero byte", refused);
+        CCLog("[WebSocket::init] %s", refused);
         return false;
     }
     m_delegate = &delegate;
@@ -199,7 +234,13 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
     m_wsHelper = new WsThreadHelper();
     LiveObjects<WebSocket>::add(this);
     ShutdownRegistry::join(ShutdownRegistry::kConnections, "WebSockets", &WebSocket::stopAllWorkers);
-    return m_wsHelper->createThread(*this);
+    if (!m_wsHelper->createThread(*this))
+    {
+        // As a failed connection: the next frame delivers the error and the close.
+        m_readyState = kStateClosing;
+        return false;
+    }
+    return true;
 }
 
 void WebSocket::stopAllWorkers()
@@ -332,9 +373,21 @@ void WebSocket::close()
         {
             CCLogDebug("websocket (%p) connection closed by client", static_cast<void*>(this));
             requestClose(LWS_CLOSE_STATUS_NORMAL);
-            m_delegate->onClose(this);
-            return;
+            break;
         }
+    }
+    // The worker may have ended the connection already, its close still queued: the delegate
+    // hears the close here all the same, once.
+    m_readyState = kStateClosed;
+    deliverClose();
+}
+
+void WebSocket::deliverClose()
+{
+    if (!m_closeDelivered)
+    {
+        m_closeDelivered = true;
+        m_delegate->onClose(this);
     }
 }
 
@@ -397,7 +450,7 @@ void WebSocket::onSubThreadStarted()
     // Only "wss://" sets up TLS, whose start (the system's certificates) takes tenths of a second.
     info.options = m_secure ? LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT : 0;
     // The library's start-up notices are lines about normal operation.
-    lws_set_log_level(LLL_ERR | LLL_WARN | (CCLogGetLevel() >= kCCLogLevelDebug ? LLL_NOTICE : 0), nullptr);
+    lws_set_log_level(LLL_ERR | LLL_WARN | (CCLogGetLevel() >= kCCLogLevelDebug ? LLL_NOTICE : 0), &logLibraryLine);
     lws_context* context = lws_create_context(&info);
     if (!context)
     {
@@ -443,8 +496,9 @@ void WebSocket::onSubThreadStarted()
     ci.port = m_port;
     ci.ssl_connection = m_secure ? LCCSCF_USE_SSL : 0;
     ci.path = m_path.c_str();
-    ci.host = m_host.c_str();
-    ci.origin = m_host.c_str();
+    const std::string host = hostHeader(m_host, m_port, m_secure);
+    ci.host = host.c_str();
+    ci.origin = host.c_str();
     ci.protocol = protocolNames.c_str();
     ci.ietf_version_or_minus_one = -1;
     lws* wsi = lws_client_connect_via_info(&ci);
@@ -461,6 +515,10 @@ void WebSocket::onSubThreadStarted()
 
 int WebSocket::onSubThreadLoop()
 {
+    if (m_outOfMemory)
+    {
+        return 1;
+    }
     int state = m_readyState;
     // A close of ours, asked or being sent, is serviced until it ends, however the state reads.
     const bool closing = m_closeHandshake || (m_closeStatus != 0 && m_established);
@@ -506,6 +564,40 @@ int WebSocket::onSubThreadLoop()
 
 void WebSocket::onSubThreadEnded()
 {
+}
+
+void WebSocket::endOutOfMemory()
+{
+    CCLog("[WebSocket] out of memory: the connection ends (%s://%s:%d)", m_secure ? "wss" : "ws", m_host.c_str(),
+          m_port);
+    // What cannot be queued now the main thread makes up for once the worker has ended.
+    try
+    {
+        reportFailure();
+        destroyContext();
+    }
+    catch (const std::bad_alloc&)
+    {
+        m_readyState = kStateClosing;
+    }
+}
+
+void WebSocket::onWorkerEnded()
+{
+    m_wsHelper->stopDelivery();
+    if (m_closeDelivered)
+    {
+        return;
+    }
+    if (!m_errorDelivered)
+    {
+        m_errorDelivered = true;
+        m_readyState = kStateClosing;
+        const ErrorCode code = kErrorConnectionFailure;
+        m_delegate->onError(this, code);
+    }
+    m_readyState = kStateClosed;
+    deliverClose();
 }
 
 void WebSocket::destroyContext()
@@ -801,13 +893,14 @@ void WebSocket::onUIThreadReceiveMessage(WsMessage* msg)
         break;
     case WsMessage::kError:
     {
+        m_errorDelivered = true;
         ErrorCode code = kErrorConnectionFailure;
         m_delegate->onError(this, code);
         break;
     }
     case WsMessage::kClose:
         m_readyState = kStateClosed;
-        m_delegate->onClose(this);
+        deliverClose();
         break;
     default:
         break;

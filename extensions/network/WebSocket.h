@@ -31,7 +31,7 @@ struct WsMessage;
  * ends the connection with an error (close status 1009), and so does a text message that is not
  * valid UTF-8 (1007), a backlog of messages past the queue's bound (1008) and an opening
  * handshake not answered within the "websocket.handshake_timeout" setting (seconds, default 10).
- * A URL or protocol name holding CR, LF or a zero byte is refused.
+ * A URL holding a control byte, or a protocol name that is not a token, is refused.
  */
 class WebSocket
 {
@@ -90,9 +90,12 @@ public:
     /** Splits a "ws://" or "wss://" address into host, port, path and the secure flag. */
     static void parseUrl(const std::string& url, std::string& host, int& port, std::string& path, int& secure);
 
-    /** What of a URL and its protocol names cannot go into the opening handshake as it is
-     *  ("the url" or "a protocol name": it holds CR, LF or a zero byte), or null. */
+    /** Why a URL and its protocol names cannot go into the opening handshake ("the url holds a
+     *  control byte", or a protocol name is not a token), or null. */
     static const char* refusedHandshakeText(const std::string& url, const std::vector<std::string>* protocols);
+    /** The handshake's Host (and Origin) text: the host, with the port unless it is the scheme's
+     *  default (80, or 443 for "wss://"). */
+    static std::string hostHeader(const std::string& host, int port, int secure);
 
     /** False, with a log line, for a URL or a protocol name refusedHandshakeText names (nothing
      *  starts), or when the worker cannot start. */
@@ -100,9 +103,10 @@ public:
 
     void send(const std::string& message);
     void send(const unsigned char* binaryMsg, unsigned int len);
-    /** Closes with 1000 (normal closure) and tells the delegate at once. An open connection's
-     *  worker sends the close frame and ends at the answer; the socket's end gives it a bounded
-     *  time for that. */
+    /** Closes with 1000 (normal closure) and, unless it has heard the close already, tells the
+     *  delegate at once, whatever the worker has seen; events not yet delivered are dropped. An
+     *  open connection's worker sends the close frame and ends at the answer; the socket's end
+     *  gives it a bounded time for that. */
     void close();
     int getReadyState();
     /** Events that have reached the queue to the main thread and wait for delivery. */
@@ -136,6 +140,7 @@ public:
 
 private:
     friend class WsThreadHelper;
+    friend struct WebSocketCallbackWrapper;
 
     /** False when a message would take the queue past its bounds (the message is freed). */
     bool queueToUI(unsigned int kind, Data* data = nullptr);
@@ -163,6 +168,14 @@ private:
     /** Drops what arrived of a message past the largest taken and closes with 1009. */
     void refuseOversized(lws* wsi);
     void writeNext(lws* wsi);
+    /** The delegate's onClose, the first time only (main thread). */
+    void deliverClose();
+    /** The worker's end when an allocation failed: a log line, the error, the context's end. */
+    void endOutOfMemory();
+    /** The worker has ended and nothing waits for delivery (main thread): a socket whose worker
+     *  could not start or ran out of memory before it queued its close gives the error, unless
+     *  given, and the close. */
+    void onWorkerEnded();
 
     std::atomic<int> m_readyState{kStateConnecting};
     std::string m_host;
@@ -199,6 +212,12 @@ private:
     lws_sorted_usec_list* m_handshakeTimer = nullptr;
     // Guards the context pointer against a wake from the main thread while it is destroyed.
     std::mutex m_contextMutex;
+    /** The delegate has heard the close (main thread only): every socket that tried to connect
+     *  gives one close. */
+    bool m_closeDelivered = false;
+    bool m_errorDelivered = false;
+    /** An allocation on the worker failed: it ends the connection (worker only). */
+    bool m_outOfMemory = false;
 };
 
 /** The library's callback: forwards to the socket kept as the context's user pointer. */

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 #include "CCDirector.h"
+#include "platform/CCCommon.h"
 #include "CCScheduler.h"
 #include "extensions/network/WebSocket.h"
 
@@ -37,8 +39,14 @@ bool WsThreadHelper::createThread(WebSocket& ws)
     {
         m_subThreadInstance = OwnedThread("WebSocket worker", [this] { wsThreadEntryFunc(); });
     }
-    catch (const std::system_error&)
+    catch (const std::system_error& e)
     {
+        CCLog("[WebSocket] can not start the worker thread: %s", e.what());
+        return false;
+    }
+    catch (const std::bad_alloc&)
+    {
+        CCLog("[WebSocket] can not start the worker thread: out of memory");
         return false;
     }
     return true;
@@ -63,9 +71,21 @@ void WsThreadHelper::stopDelivery()
 
 void WsThreadHelper::wsThreadEntryFunc()
 {
-    m_ws->onSubThreadStarted();
-    while (!m_ws->onSubThreadLoop())
+    // An exception must not end the process from here: out of memory, the connection ends.
+    try
     {
+        m_ws->onSubThreadStarted();
+        while (!m_ws->onSubThreadLoop())
+        {
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        m_ws->m_outOfMemory = true;
+    }
+    if (m_ws->m_outOfMemory)
+    {
+        m_ws->endOutOfMemory();
     }
     m_ws->onSubThreadEnded();
 }
@@ -74,13 +94,15 @@ bool WsThreadHelper::sendMessageToUIThread(WsMessage* msg)
 {
     const size_t bytes = payloadBytes(msg);
     std::lock_guard<std::mutex> lock(m_UIWsMessageQueueMutex);
-    if (msg->what == WsMessage::kMessage
-        && (m_UIWsMessageQueue.size() >= WebSocket::kMaxQueuedMessages
+    const bool message = msg->what == WsMessage::kMessage;
+    if (message
+        && (m_UIQueuedMessages >= WebSocket::kMaxQueuedMessages
             || bytes > WebSocket::kMaxQueuedBytes - m_UIQueuedBytes))
     {
         return false;
     }
     m_UIWsMessageQueue.push_back(msg);
+    m_UIQueuedMessages += message ? 1 : 0;
     m_UIQueuedBytes += bytes;
     return true;
 }
@@ -126,11 +148,16 @@ void WsThreadHelper::update(float)
                 break;
             }
             m_UIWsMessageQueue.pop_front();
+            m_UIQueuedMessages -= msg->what == WsMessage::kMessage ? 1 : 0;
             m_UIQueuedBytes -= bytes;
             delivered += bytes;
         }
         std::unique_ptr<WsMessage, void (*)(WsMessage*)> owned(msg, &freeMessage);
         m_ws->onUIThreadReceiveMessage(msg);
+    }
+    if (m_scheduled && m_ws && m_subThreadInstance.ended() && queuedToUI() == 0)
+    {
+        m_ws->onWorkerEnded();
     }
 }
 

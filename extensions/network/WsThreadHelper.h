@@ -46,9 +46,9 @@ public:
     /** Stops the per-frame delivery; queued events stay undelivered. */
     void stopDelivery();
 
-    /** Appends to the queue to the main thread. A received message that would take it past
-     *  WebSocket::kMaxQueuedMessages or kMaxQueuedBytes is refused: false, and the caller keeps
-     *  it. The connection's other events always join. */
+    /** Appends to the queue to the main thread. A received message that would take the messages
+     *  queued past WebSocket::kMaxQueuedMessages or kMaxQueuedBytes is refused: false, and the
+     *  caller keeps it. The connection's other events always join, uncounted. */
     bool sendMessageToUIThread(WsMessage* msg);
     void sendMessageToSubThread(WsMessage* msg);
 
@@ -71,7 +71,10 @@ private:
 
     std::list<WsMessage*> m_UIWsMessageQueue;
     std::list<WsMessage*> m_subThreadWsMessageQueue;
-    size_t m_UIQueuedBytes = 0;  // payload bytes in the queue to the main thread
+    // The received messages in the queue to the main thread (its other events not counted), and
+    // their payload bytes.
+    size_t m_UIQueuedMessages = 0;
+    size_t m_UIQueuedBytes = 0;
     std::mutex m_UIWsMessageQueueMutex;
     std::mutex m_subThreadWsMessageQueueMutex;
     OwnedThread m_subThreadInstance;

@@ -45,6 +45,19 @@ size_t numberAfter(const std::string& text, size_t colon)
     return colon == std::string::npos ? 0 : std::stoull(text.substr(colon + 1));
 }
 
+std::string headerText(lws* wsi, lws_token_indexes token)
+{
+    const int length = lws_hdr_total_length(wsi, token);
+    if (length <= 0)
+    {
+        return std::string();
+    }
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    const int copied = lws_hdr_copy(wsi, &text[0], length + 1, token);
+    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+    return text;
+}
+
 int serverCallback(lws* wsi, lws_callback_reasons reason, void*, void* in, size_t len)
 {
     lws_context* context = lws_get_context(wsi);
@@ -120,6 +133,12 @@ int LoopbackWebSocketServer::endedConnections() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_ended;
+}
+
+std::vector<LoopbackWebSocketServer::Handshake> LoopbackWebSocketServer::handshakes() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_handshakes;
 }
 
 void LoopbackWebSocketServer::resumeReading()
@@ -241,6 +260,14 @@ int LoopbackWebSocketServer::callback(lws* wsi, int reason, void* in, size_t len
 {
     switch (reason)
     {
+    case LWS_CALLBACK_HTTP_CONFIRM_UPGRADE:
+    {
+        Handshake handshake{headerText(wsi, WSI_TOKEN_HOST), headerText(wsi, WSI_TOKEN_ORIGIN),
+                            headerText(wsi, WSI_TOKEN_PROTOCOL)};
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_handshakes.push_back(handshake);
+        break;
+    }
     case LWS_CALLBACK_ESTABLISHED:
         m_wsi = wsi;
         m_out.clear();

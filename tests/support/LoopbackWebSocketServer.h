@@ -44,6 +44,14 @@ public:
         bool final;
     };
 
+    /** Lines of an opening handshake as the server read them (empty when absent). */
+    struct Handshake
+    {
+        std::string host;
+        std::string origin;
+        std::string protocols;
+    };
+
     explicit LoopbackWebSocketServer(const std::string& greeting = "");
     ~LoopbackWebSocketServer();
     LoopbackWebSocketServer(const LoopbackWebSocketServer&) = delete;
@@ -61,6 +69,8 @@ public:
     std::vector<int> closeCodes() const;
     /** How many connections have ended so far (with a close frame or without). */
     int endedConnections() const;
+    /** The opening handshakes asked for so far, in order. */
+    std::vector<Handshake> handshakes() const;
 
     int callback(lws* wsi, int reason, void* in, size_t len);
 
@@ -88,6 +98,7 @@ private:
     std::vector<Frame> m_frames;
     std::vector<std::string> m_messages;
     std::vector<int> m_closeCodes;
+    std::vector<Handshake> m_handshakes;
     int m_ended = 0;
 
     // Service thread only.

@@ -196,8 +196,8 @@ void CCHTTPRequest::addRequestHeader(const char* header, size_t length)
         return;
     }
     CCAssertOrReturn(header, "CCHTTPRequest::addRequestHeader() - invalid header");
-    CCAssertOrReturn(isProtocolText(header, length ? length : std::strlen(header)),
-                     "CCHTTPRequest::addRequestHeader() - the header holds CR, LF or a zero byte");
+    CCAssertOrReturn(isHeaderLine(header, length ? length : std::strlen(header)),
+                     "CCHTTPRequest::addRequestHeader() - the header holds a control byte (a tab only in its value)");
     m_headers.push_back(header);
 }
 
@@ -249,8 +249,8 @@ void CCHTTPRequest::addFormFile(const char* name, const char* filePath, const ch
         return;
     }
     // The content type is written into the part's header as it is.
-    CCAssertOrReturn(!contentType || isProtocolText(contentType, std::strlen(contentType)),
-                     "CCHTTPRequest::addFormFile() - the content type holds CR, LF or a zero byte");
+    CCAssertOrReturn(!contentType || isControlFree(contentType, std::strlen(contentType), true),
+                     "CCHTTPRequest::addFormFile() - the content type holds a control byte other than tab");
     // The worker reads the file when the request goes out: a pipe or device would hold it.
     uint64_t size = 0;
     if (!filePath || !host::HostFiles::regularFileSize(filePath, &size))
@@ -306,8 +306,8 @@ void CCHTTPRequest::setCookieString(const char* cookie, size_t length)
         return;
     }
     cookie = cookie ? cookie : "";
-    CCAssertOrReturn(isProtocolText(cookie, length ? length : std::strlen(cookie)),
-                     "CCHTTPRequest::setCookieString() - the cookie holds CR, LF or a zero byte");
+    CCAssertOrReturn(isControlFree(cookie, length ? length : std::strlen(cookie), true),
+                     "CCHTTPRequest::setCookieString() - the cookie holds a control byte other than tab");
     curl_easy_setopt(m_curl, CURLOPT_COOKIE, cookie);
 }
 

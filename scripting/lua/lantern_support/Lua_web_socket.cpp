@@ -235,8 +235,7 @@ int pushNewSocket(lua_State* L, const char* call, const std::string& url, const 
 {
     if (const char* refused = WebSocket::refusedHandshakeText(url, protocols))
     {
-        const std::string message =
-            std::string("WebSocket:") + call + "() - " + refused + " holds CR, LF or a zero byte";
+        const std::string message = std::string("WebSocket:") + call + "() - " + refused;
         luab_error(L, message.c_str(), nullptr);
     }
     std::unique_ptr<LuaWebSocket> socket(new LuaWebSocket());

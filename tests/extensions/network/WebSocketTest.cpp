@@ -1,5 +1,8 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <libwebsockets.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -11,11 +14,31 @@
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "extensions/network/WebSocket.h"
+#include "support/FailingThreadCreation.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/LoopbackWebSocketServer.h"
 #include "support/ScopedSetting.h"
 #include "support/ShutdownRegistry.h"
 #include "support/TestHelpers.h"
+
+namespace {
+
+// So many of the next connection contexts cannot be made: this binary's lws_create_context
+// stands in front of the library's.
+std::atomic<int> g_failingContexts{0};
+
+}  // namespace
+
+extern "C" lws_context* lws_create_context(const lws_context_creation_info* info)
+{
+    using Create = lws_context* (*)(const lws_context_creation_info*);
+    static const Create next = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "lws_create_context"));
+    int failing = g_failingContexts;
+    while (failing > 0 && !g_failingContexts.compare_exchange_weak(failing, failing - 1))
+    {
+    }
+    return failing > 0 ? nullptr : next(info);
+}
 
 using namespace lantern;
 using lantern::extension::WebSocket;
@@ -25,7 +48,14 @@ namespace {
 
 struct Recorder : WebSocket::Delegate
 {
-    void onOpen(WebSocket*) override { events.push_back("open"); }
+    void onOpen(WebSocket* ws) override
+    {
+        events.push_back("open");
+        if (openDo)
+        {
+            openDo(ws);
+        }
+    }
     void onMessage(WebSocket*, const WebSocket::Data& data) override
     {
         events.push_back("message");
@@ -58,6 +88,7 @@ struct Recorder : WebSocket::Delegate
     std::vector<bool> zeroAfter;
     std::vector<int> statesAtClose;
     std::vector<int> statesAtError;
+    std::function<void(WebSocket*)> openDo;  // what the open handler does besides recording
 };
 
 class WebSocketTest : public testing::Test
@@ -401,11 +432,14 @@ TEST_F(WebSocketTest, ABacklogPastTheQueuesBoundClosesWith1008)
     }
 }
 
-// The URL and the protocol names go into the handshake's lines: text that would end a line
-// there is refused, and nothing reaches the server.
-TEST_F(WebSocketTest, HandshakeTextHoldingALineBreakOrAZeroByteIsRefused)
+// The URL and the protocol names go into the handshake's lines, the names as one list: a URL
+// holding a control byte, or a name that is not a token, is refused, and nothing reaches the
+// server.
+TEST_F(WebSocketTest, HandshakeTextThatIsNotAUrlOrAListOfTokensIsRefused)
 {
     LoopbackWebSocketServer server;
+    const char* const url = "the url holds a control byte";
+    const char* const name = "a protocol name is not a token (letters, digits and !#$%&'*+-.^_`|~)";
     struct Case
     {
         std::string url;
@@ -413,11 +447,21 @@ TEST_F(WebSocketTest, HandshakeTextHoldingALineBreakOrAZeroByteIsRefused)
         const char* refused;
     };
     const Case cases[] = {
-        {server.url("/a\r\nX-Injected: yes"), {}, "the url"},
-        {server.url("/a\nb"), {}, "the url"},
-        {server.url(std::string("/a\0b", 4)), {}, "the url"},
-        {server.url(), {"chat", "x\r\nX-Injected: yes"}, "a protocol name"},
-        {server.url(), {std::string("ch\0at", 5)}, "a protocol name"},
+        {server.url("/a\r\nX-Injected: yes"), {}, url},
+        {server.url("/a\nb"), {}, url},
+        {server.url(std::string("/a\0b", 4)), {}, url},
+        {server.url("/a\x01\x1b"), {}, url},
+        {server.url("/a\tb"), {}, url},
+        {server.url("/a\x7f"), {}, url},
+        {server.url(), {"chat", "x\r\nX-Injected: yes"}, name},
+        {server.url(), {std::string("ch\0at", 5)}, name},
+        {server.url(), {"game, admin"}, name},
+        {server.url(), {"game admin"}, name},
+        {server.url(), {"a\tb"}, name},
+        {server.url(), {"x\x01"}, name},
+        {server.url(), {"chat", ""}, name},
+        {server.url(), {"(chat)"}, name},
+        {server.url(), {"caf\xc3\xa9"}, name},
     };
     for (const Case& c : cases)
     {
@@ -426,15 +470,45 @@ TEST_F(WebSocketTest, HandshakeTextHoldingALineBreakOrAZeroByteIsRefused)
         WebSocket ws;
         test::StdoutCapture log;
         EXPECT_FALSE(ws.init(recorder, c.url, &c.protocols));
-        EXPECT_NE(log.finish().find(std::string("[WebSocket::init] ") + c.refused + " holds CR, LF or a zero byte"),
-                  std::string::npos);
+        EXPECT_NE(log.finish().find(std::string("[WebSocket::init] ") + c.refused), std::string::npos);
         EXPECT_EQ(ws.getReadyState(), WebSocket::kStateConnecting);
     }
-    const std::vector<std::string> fine = {"chat", "v2"};
+    const std::vector<std::string> fine = {"chat", "v2.game", "x-y_z~!#$%&'*+^`|"};
     EXPECT_EQ(WebSocket::refusedHandshakeText(server.url("/a?b=c d"), &fine), nullptr);
     settle();
     EXPECT_TRUE(recorder.events.empty());
     EXPECT_EQ(server.endedConnections(), 0);
+}
+
+// The Host line names the port unless it is the scheme's default; the Origin follows it.
+TEST_F(WebSocketTest, TheHandshakeNamesTheHostWithItsPortAndOffersTheProtocolsAsOneList)
+{
+    const struct
+    {
+        const char* host;
+        int port;
+        int secure;
+        const char* text;
+    } cases[] = {
+        {"127.0.0.1", 80, 0, "127.0.0.1"},          {"example.test", 443, 1, "example.test"},
+        {"127.0.0.1", 443, 0, "127.0.0.1:443"},     {"example.test", 80, 1, "example.test:80"},
+        {"127.0.0.1", 28766, 0, "127.0.0.1:28766"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(WebSocket::hostHeader(c.host, c.port, c.secure), c.text) << c.host << ":" << c.port;
+    }
+    LoopbackWebSocketServer server;
+    const std::vector<std::string> protocols = {"default-protocol", "game.v2"};
+    const std::string port = std::to_string(server.port());
+    WebSocket ws;
+    ASSERT_TRUE(ws.init(recorder, server.url("/ws"), &protocols));
+    ASSERT_TRUE(runUntil([&] { return !recorder.events.empty(); }));
+    ASSERT_EQ(server.handshakes().size(), 1u);
+    const LoopbackWebSocketServer::Handshake seen = server.handshakes()[0];
+    EXPECT_EQ(seen.host, "127.0.0.1:" + port);
+    EXPECT_EQ(seen.origin, "http://127.0.0.1:" + port);
+    EXPECT_EQ(seen.protocols, "default-protocol, game.v2");
 }
 
 TEST_F(WebSocketTest, UpgradeNeverAnsweredTimesOutWithErrorThenClose)
@@ -592,6 +666,216 @@ TEST_F(WebSocketTest, BinarySendWithoutBytesIsRefused)
     const unsigned char byte = 1;
     ws->send(&byte, 0);
     EXPECT_NE(out.finish().find("parameter invalid."), std::string::npos);
+}
+
+// Whatever the order of the script's close and the connection's end, every socket that tried
+// to connect gives one close, after the error where there was one.
+TEST_F(WebSocketTest, EverySocketGivesOneCloseWhateverTheOrderOfTheEnds)
+{
+    LoopbackWebSocketServer server;
+    const std::string refused = "ws://127.0.0.1:" + std::to_string(test::LoopbackHttpServer::unusedPort()) + "/";
+    using Steps = std::function<void(WebSocket&)>;
+    const auto queued = [](WebSocket& ws, size_t n) {
+        ASSERT_TRUE(waitWithoutFrames([&] { return ws.queuedEvents() == n; }, 5));
+    };
+    struct Case
+    {
+        const char* name;
+        bool refusedPort;
+        Steps steps;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"close() in the open handler",
+         false,
+         [&](WebSocket&) {
+             recorder.openDo = [](WebSocket* ws) { ws->close(); };
+             ASSERT_TRUE(runUntil([&] { return recorder.count("open") == 1; }));
+         },
+         {"open", "close"}},
+        {"close() in the open handler, the server's close already arrived",
+         false,
+         [&](WebSocket& ws) {
+             queued(ws, 1);
+             ws.send("close");
+             ASSERT_TRUE(waitWithoutFrames([&] { return ws.getReadyState() == WebSocket::kStateClosed; }, 5));
+             queued(ws, 2);
+             recorder.openDo = [](WebSocket* ws) { ws->close(); };
+         },
+         {"open", "close"}},
+        {"close() once the server's close arrived, before its frame",
+         false,
+         [&](WebSocket& ws) {
+             ASSERT_TRUE(runUntil([&] { return recorder.count("open") == 1; }));
+             ws.send("close");
+             ASSERT_TRUE(waitWithoutFrames([&] { return ws.getReadyState() == WebSocket::kStateClosed; }, 5));
+             queued(ws, 1);
+             ws.close();
+         },
+         {"open", "close"}},
+        {"close() once the server's close was heard",
+         false,
+         [&](WebSocket& ws) {
+             ASSERT_TRUE(runUntil([&] { return recorder.count("open") == 1; }));
+             ws.send("close");
+             ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }));
+             ws.close();
+         },
+         {"open", "close"}},
+        {"close() while connecting", false, [&](WebSocket& ws) { ws.close(); }, {"close"}},
+        {"close() once the error arrived, before its frame",
+         true,
+         [&](WebSocket& ws) {
+             queued(ws, 2);
+             ws.close();
+         },
+         {"close"}},
+        {"close() once the error was heard",
+         true,
+         [&](WebSocket& ws) {
+             ASSERT_TRUE(runUntil([&] { return recorder.count("error1") == 1; }));
+             ws.close();
+         },
+         {"error1", "close"}},
+        {"no close() at all, the connection refused", true, [&](WebSocket&) {}, {"error1", "close"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        recorder = Recorder();
+        auto ws = std::make_unique<WebSocket>();
+        ASSERT_TRUE(ws->init(recorder, c.refusedPort ? refused : server.url()));
+        c.steps(*ws);
+        ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }, 5));
+        settle();
+        EXPECT_EQ(ws->getReadyState(), WebSocket::kStateClosed);
+        ws.reset();
+        EXPECT_EQ(recorder.events, c.events);
+        EXPECT_EQ(recorder.statesAtClose, std::vector<int>{WebSocket::kStateClosed});
+    }
+}
+
+// A game's reconnect loop: each close starts the next socket, the ends taking turns (a close in
+// the open handler, the server's close, a close a frame after the open). Every cycle is heard.
+TEST_F(WebSocketTest, AReconnectLoopOf10000CyclesHearsEveryClose)
+{
+    LoopbackWebSocketServer server;
+    const int cycles = 10000;
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<WebSocket> ws;
+    int opens = 0;
+    int closes = 0;
+    for (int i = 0; i < cycles; ++i)
+    {
+        recorder = Recorder();
+        const int turn = i % 3;
+        recorder.openDo = [turn](WebSocket* socket) {
+            if (turn == 0)
+            {
+                socket->close();
+            }
+            else if (turn == 1)
+            {
+                socket->send("close");
+            }
+        };
+        ws = std::make_unique<WebSocket>();
+        ASSERT_TRUE(ws->init(recorder, server.url()));
+        ASSERT_TRUE(runUntil([&] { return !recorder.events.empty(); }, 5)) << "cycle " << i;
+        if (turn == 2)
+        {
+            frame();
+            ws->close();
+        }
+        ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }, 5)) << "cycle " << i;
+        opens += recorder.count("open");
+        closes += recorder.count("close");
+        ASSERT_EQ(recorder.events, (std::vector<std::string>{"open", "close"})) << "cycle " << i;
+    }
+    ws.reset();
+    std::printf("%d cycles took %.1f s\n", cycles,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    EXPECT_EQ(opens, cycles);
+    EXPECT_EQ(closes, cycles);
+}
+
+// The queue's bound counts messages, whatever else waits with them (here the open): that many
+// are delivered, one more closes with 1008.
+TEST_F(WebSocketTest, TheQueueHoldsExactlyItsBoundOfMessages)
+{
+    const size_t bound = WebSocket::kMaxQueuedMessages;
+    for (const size_t sent : {bound, bound + 1})
+    {
+        SCOPED_TRACE(sent);
+        recorder = Recorder();
+        LoopbackWebSocketServer server;
+        WebSocket ws;
+        ASSERT_TRUE(ws.init(recorder, server.url()));
+        ASSERT_TRUE(waitWithoutFrames([&] { return ws.queuedEvents() == 1; }, 5));
+        ws.send("burst:" + std::to_string(sent));
+        const bool over = sent > bound;
+        ASSERT_TRUE(
+            waitWithoutFrames([&] { return over ? !server.closeCodes().empty() : ws.queuedEvents() == 1 + sent; }, 20));
+        ASSERT_TRUE(runUntil([&] { return recorder.messages.size() >= bound; }, 20));
+        settle();
+        EXPECT_EQ(recorder.messages.size(), bound);
+        EXPECT_EQ(recorder.count("error1"), over ? 1 : 0);
+        EXPECT_EQ(recorder.count("close"), over ? 1 : 0);
+        EXPECT_EQ(server.closeCodes(), over ? std::vector<int>{1008} : std::vector<int>{});
+    }
+}
+
+// A socket whose worker or connection context cannot be had fails as a connection does: a log
+// line naming the cause, the error, then the close. The next socket connects.
+TEST_F(WebSocketTest, ASocketThatCannotBeMadeFailsAsAConnectionDoes)
+{
+    LoopbackWebSocketServer server;
+    struct Case
+    {
+        const char* name;
+        std::function<bool(WebSocket&)> init;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no worker thread",
+         [&](WebSocket& ws) {
+             test::FailingThreadCreation failing;
+             return ws.init(recorder, server.url());
+         },
+         "[WebSocket] can not start the worker thread: "},
+        {"no connection context",
+         [&](WebSocket& ws) {
+             g_failingContexts = 1;
+             return ws.init(recorder, server.url());
+         },
+         "[WebSocket] can not create the connection context"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        recorder = Recorder();
+        {
+            WebSocket ws;
+            test::StdoutCapture log;
+            c.init(ws);
+            // The worker logs before it ends.
+            ASSERT_TRUE(waitWithoutFrames([&] { return ws.getReadyState() == WebSocket::kStateClosing; }, 5));
+            const std::string logged = log.finish();
+            EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+            ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }, 5));
+            settle();
+            EXPECT_EQ(recorder.events, (std::vector<std::string>{"error1", "close"}));
+            EXPECT_EQ(recorder.statesAtError, std::vector<int>{WebSocket::kStateClosing});
+            EXPECT_EQ(ws.getReadyState(), WebSocket::kStateClosed);
+            ws.send("dropped");
+            ws.close();
+        }
+        EXPECT_EQ(recorder.count("close"), 1);
+        recorder = Recorder();
+        connect(server.url());
+    }
+    EXPECT_EQ(g_failingContexts, 0);
+    EXPECT_EQ(server.handshakes().size(), 2u);
 }
 
 }  // namespace

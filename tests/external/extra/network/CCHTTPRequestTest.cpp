@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -25,32 +22,12 @@
 #include "scripting/lua/lantern_support/CCLuaEngine.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
 #include "scripting/lua/luab/luab.h"
+#include "support/FailingThreadCreation.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScopedSetting.h"
 #include "support/TestHelpers.h"
 #include "support/ScopedLogLevel.h"
 #include "tests/scripting/lua/bindings/ExtrasBindingFixture.h"
-
-namespace {
-
-// Thread creation fails on a thread while it holds a FailingThreadCreation: this binary's
-// pthread_create stands in front of the system's.
-thread_local bool t_failThreadCreation = false;
-
-struct FailingThreadCreation
-{
-    FailingThreadCreation() { t_failThreadCreation = true; }
-    ~FailingThreadCreation() { t_failThreadCreation = false; }
-};
-
-}  // namespace
-
-extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)(void*), void* arg)
-{
-    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
-    static const Create next = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
-    return t_failThreadCreation ? EAGAIN : next(thread, attr, start, arg);
-}
 
 using namespace lantern;
 using namespace lantern::extra;
@@ -572,7 +549,7 @@ TEST_F(HTTPRequestTest, AWorkerThatCannotStartFailsTheRequestAndHoldsNothing)
     const unsigned int references = request->retainCount();
     test::StdoutCapture log;
     {
-        FailingThreadCreation failing;
+        test::FailingThreadCreation failing;
         EXPECT_FALSE(request->start());
     }
     const std::string logged = log.finish();
@@ -612,7 +589,8 @@ TEST_F(HTTPRequestTest, FormPartTextCannotStartALineOfItsOwn)
     EXPECT_EQ(body.find("X-Type"), std::string::npos) << body;
     EXPECT_EQ(body.find("name=\"b"), std::string::npos) << body;
     EXPECT_NE(body.find("name=\"c\""), std::string::npos) << body;
-    EXPECT_NE(logged.find("Assert failed: CCHTTPRequest::addFormFile() - the content type holds CR, LF or a zero byte"),
+    EXPECT_NE(logged.find(
+                  "Assert failed: CCHTTPRequest::addFormFile() - the content type holds a control byte other than tab"),
               std::string::npos)
         << logged;
 }
@@ -686,30 +664,42 @@ protected:
     LoopbackHttpServer server;
 };
 
-// A CR or LF would end the header line early and start another (a zero byte would cut it):
-// such a header or cookie raises, naming the call, and what the request sends is unchanged.
-TEST_F(HTTPRequestScriptTest, HeaderAndCookieTextThatWouldSplitTheRequestRaises)
+// A CR or LF would end the header line early and start another (a zero byte would cut it), and
+// no other control byte may stand in a header, save a tab in its value: such a header or cookie
+// raises, naming the call, and what the request sends is unchanged.
+TEST_F(HTTPRequestScriptTest, HeaderAndCookieTextHoldingControlBytesRaises)
 {
     makeRequest("/echo");
     const std::string header = "error: ASSERT FAILED ON LUA EXECUTE: CCHTTPRequest::addRequestHeader() - the header "
-                               "holds CR, LF or a zero byte";
+                               "holds a control byte (a tab only in its value)";
     const std::string cookie = "error: ASSERT FAILED ON LUA EXECUTE: CCHTTPRequest::setCookieString() - the cookie "
-                               "holds CR, LF or a zero byte";
+                               "holds a control byte other than tab";
     const Case cases[] = {
         {"req:addRequestHeader('X-Name: ann\\r\\nX-Injected: yes')", header},
         {"req:addRequestHeader('X-Name: ann\\nX-Injected: yes')", header},
         {"req:addRequestHeader('X-Name: ann\\rX-Injected: yes')", header},
         {"req:addRequestHeader('X-Injected: yes\\0')", header},
+        {"req:addRequestHeader('X-A\\1\\27: a')", header},
+        {"req:addRequestHeader('X-A\\t: a')", header},
+        {"req:addRequestHeader('X-A: a\\1b')", header},
+        {"req:addRequestHeader('X-A: b\\11c\\12d')", header},
+        {"req:addRequestHeader('X-A: e\\31f')", header},
+        {"req:addRequestHeader('X-A: f\\127')", header},
         {"req:setCookieString('s=1\\r\\n\\r\\nGET /other HTTP/1.1')", cookie},
         {"req:setCookieString('s=1\\0; t=2')", cookie},
+        {"req:setCookieString('c=a\\8b')", cookie},
+        {"req:setCookieString('c=b\\27c')", cookie},
+        {"req:setCookieString('c=\\127')", cookie},
     };
     expectCases(std::begin(cases), std::end(cases));
-    run("req:addRequestHeader('X-Name: ann'); req:setCookieString('s=2')");
+    // A tab is a value's own byte; bytes past ASCII are not control bytes.
+    run("req:addRequestHeader('X-Name: ann'); req:addRequestHeader('X-Tab: a\\tb\\200'); req:setCookieString('s=2')");
     EXPECT_EQ("true", eval("req:start()"));
     ASSERT_TRUE(runUntil("events[#events] == 'completed'"));
     ASSERT_EQ(server.requests().size(), 1u);
     const LoopbackHttpServer::Request seen = server.lastRequest("/echo");
     EXPECT_EQ(seen.header("X-Name"), "ann");
+    EXPECT_EQ(seen.header("X-Tab"), "a\tb\xc8");
     EXPECT_EQ(seen.header("X-Injected"), "");
     EXPECT_EQ(seen.header("Cookie"), "s=2");
 }
@@ -765,7 +755,7 @@ TEST_F(HTTPRequestScriptTest, AStartWhoseWorkerCannotStartAnswersFalse)
 {
     makeRequest("/status/200");
     {
-        FailingThreadCreation failing;
+        test::FailingThreadCreation failing;
         EXPECT_EQ("false", eval("req:start()"));
     }
     EXPECT_EQ("true,true", eval("req:getState() == kCCHTTPRequestStateFailed, req:getErrorMessage() ~= ''"));

@@ -230,26 +230,48 @@ TEST_F(LuaWebSocketTest, TextMessagesKeepTheirZeroBytes)
     run("ws:close(); ws = nil; collectgarbage()");
 }
 
-// The URL and the protocol names go into the opening handshake's lines: text that would end a
-// line there raises, naming the call, and no connection is made.
-TEST_F(LuaWebSocketTest, HandshakeTextHoldingALineBreakOrAZeroByteRaises)
+// The URL and the protocol names go into the opening handshake's lines, the names as one list: a
+// URL holding a control byte or a name that is not a token raises, naming the call, and no
+// connection is made.
+TEST_F(LuaWebSocketTest, HandshakeTextThatIsNotAUrlOrAListOfTokensRaises)
 {
     const std::string url = server.url();
     const int live = liveSockets();
+    const std::string token = " - a protocol name is not a token (letters, digits and !#$%&'*+-.^_`|~)";
     const Case cases[] = {
         {"WebSocket:create('" + url + "a\\r\\nX-Injected: yes')",
-         "error: WebSocket:create() - the url holds CR, LF or a zero byte"},
-        {"WebSocket:create('" + url + "a\\0b')", "error: WebSocket:create() - the url holds CR, LF or a zero byte"},
-        {"WebSocket:createByAProtocol('" + url + "', 'chat\\nX: 1')",
-         "error: WebSocket:createByAProtocol() - a protocol name holds CR, LF or a zero byte"},
+         "error: WebSocket:create() - the url holds a control byte"},
+        {"WebSocket:create('" + url + "a\\0b')", "error: WebSocket:create() - the url holds a control byte"},
+        {"WebSocket:create('" + url + "a\\27b')", "error: WebSocket:create() - the url holds a control byte"},
+        {"WebSocket:createByAProtocol('" + url + "', 'chat\\nX: 1')", "error: WebSocket:createByAProtocol()" + token},
+        {"WebSocket:createByAProtocol('" + url + "', 'game, admin')", "error: WebSocket:createByAProtocol()" + token},
+        {"WebSocket:createByAProtocol('" + url + "', '')", "error: WebSocket:createByAProtocol()" + token},
         {"WebSocket:createByProtocolArray('" + url + "', CCArray:createWithObject(CCString:create('a\\rb')))",
-         "error: WebSocket:createByProtocolArray() - a protocol name holds CR, LF or a zero byte"},
+         "error: WebSocket:createByProtocolArray()" + token},
     };
     expectCases(std::begin(cases), std::end(cases));
     EXPECT_EQ(live, liveSockets());
     for (int i = 0; i < 10; ++i)
         frame();
     EXPECT_EQ(0, server.endedConnections());
+}
+
+// A reconnect loop as a game writes it: the open handler closes, the close handler opens the
+// next socket. Each cycle hears its close inside close().
+TEST_F(LuaWebSocketTest, AReconnectLoopHearsEveryClose)
+{
+    run("cycles, closes = 0, 0; "
+        "function connect() "
+        "  local s = WebSocket:create('"
+        + server.url()
+        + "'); ws = s; cycles = cycles + 1; "
+          "  s:registerScriptHandler(function() s:close() end, kWebSocketScriptHandlerOpen); "
+          "  s:registerScriptHandler(function() closes = closes + 1; if cycles < 20 then connect() end end, "
+          "    kWebSocketScriptHandlerClose) "
+          "end; connect()");
+    ASSERT_TRUE(runUntil("closes == 20"));
+    EXPECT_EQ("20,3", eval("cycles, ws:getReadyState()"));
+    run("ws = nil; connect = nil; collectgarbage(); collectgarbage()");
 }
 
 }  // namespace

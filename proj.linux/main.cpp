@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <limits.h>
+#include <malloc.h>
 #include <semaphore.h>
 #include <strings.h>
 #include <sys/mman.h>
@@ -93,6 +94,10 @@ void startTerminationWatch()
 // Heap the start-up's allocations (the GL driver's, the Lua state's, the first frame's) find
 // already mapped.
 const size_t kPopulatedHeap = 16u << 20;
+// Arenas of the allocator for all threads. By default each thread that allocates may have one of
+// its own (up to eight per core), and each reserves 64 MiB of address space: a WebSocket's
+// worker, one per socket, would reserve that much.
+const int kMallocArenas = 4;
 // The last block of the populated heap, kept so that the freed space below stays in the heap.
 void* s_populatedHeapEnd = nullptr;
 
@@ -226,6 +231,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lantern: %s has no scripts/main.lua\n", gameDir.c_str());
         return 2;
     }
+    mallopt(M_ARENA_MAX, kMallocArenas);
     populateHeap(kPopulatedHeap);
     host::HostSettings& settings = host::HostSettings::shared();
     const bool census = CensusRun::begin();

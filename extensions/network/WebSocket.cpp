@@ -23,6 +23,7 @@ const char* const WebSocket::kHandshakeTimeoutKey = "websocket.handshake_timeout
 namespace {
 
 const char* const kDefaultProtocol = "default-protocol";
+const unsigned int kWorkerFileLimit = 16;
 
 char* copyName(const std::string& name)
 {
@@ -447,6 +448,9 @@ void WebSocket::onSubThreadStarted()
     info.gid = -1;
     info.uid = -1;
     info.user = this;
+    // One connection and the service's wake: without a limit the library sizes its tables of
+    // sockets by the process's limit of open files (tens of bytes each, for up to a million).
+    info.fd_limit_per_thread = kWorkerFileLimit;
     // Only "wss://" sets up TLS, whose start (the system's certificates) takes tenths of a second.
     info.options = m_secure ? LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT : 0;
     // The library's start-up notices are lines about normal operation.

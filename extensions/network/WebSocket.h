@@ -81,6 +81,9 @@ public:
     /** One frame delivers at most so many events, and messages of so many bytes (one at least). */
     static constexpr size_t kMaxDeliveredPerFrame = 4096;
     static constexpr size_t kMaxDeliveredBytesPerFrame = 16 * 1024 * 1024;
+    /** The worker's stack: the library's service and its TLS need a small part of the system's
+     *  default of 8 MiB, which each socket would reserve. */
+    static constexpr size_t kWorkerStackBytes = 256 * 1024;
     static const char* const kHandshakeTimeoutKey;
     static constexpr double kDefaultHandshakeTimeout = 10.0;
 

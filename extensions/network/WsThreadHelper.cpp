@@ -37,7 +37,8 @@ bool WsThreadHelper::createThread(WebSocket& ws)
     m_ws = &ws;
     try
     {
-        m_subThreadInstance = OwnedThread("WebSocket worker", [this] { wsThreadEntryFunc(); });
+        m_subThreadInstance =
+            OwnedThread("WebSocket worker", WebSocket::kWorkerStackBytes, [this] { wsThreadEntryFunc(); });
     }
     catch (const std::system_error& e)
     {

@@ -1,7 +1,9 @@
 #include "support/OwnedThread.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -31,39 +33,59 @@ void logLeft(const char* what, double seconds)
 
 }  // namespace
 
-OwnedThread::OwnedThread(const char* what, std::function<void()> body) : m_end(std::make_shared<End>())
+OwnedThread::OwnedThread(const char* what, std::function<void()> body)
+    : OwnedThread(what, 0, std::move(body))
+{
+}
+
+OwnedThread::OwnedThread(const char* what, size_t stackBytes, std::function<void()> body)
+    : m_end(std::make_shared<End>())
 {
     m_end->what = what;
-    std::shared_ptr<End> end = m_end;
+    Running& r = running();
     {
-        Running& r = running();
         std::lock_guard<std::mutex> lock(r.mutex);
-        r.ends.push_back(end);
+        r.ends.push_back(m_end);
     }
-    try
+    std::unique_ptr<Start> start(new Start{m_end, std::move(body)});
+    pthread_attr_t attr;
+    int error = pthread_attr_init(&attr);
+    if (error == 0 && stackBytes > 0)
     {
-        m_thread = std::thread([end, body = std::move(body)] {
-            body();
-            {
-                std::lock_guard<std::mutex> lock(end->mutex);
-                end->ended = true;
-            }
-            end->changed.notify_all();
-            Running& r = running();
-            std::lock_guard<std::mutex> lock(r.mutex);
-            r.ends.erase(std::remove(r.ends.begin(), r.ends.end(), end), r.ends.end());
-        });
+        error = pthread_attr_setstacksize(&attr, stackBytes);
     }
-    catch (...)
+    if (error == 0)
     {
-        Running& r = running();
+        error = pthread_create(&m_thread, &attr, &OwnedThread::run, start.get());
+        pthread_attr_destroy(&attr);
+    }
+    if (error != 0)
+    {
         {
             std::lock_guard<std::mutex> lock(r.mutex);
-            r.ends.erase(std::remove(r.ends.begin(), r.ends.end(), end), r.ends.end());
+            r.ends.erase(std::remove(r.ends.begin(), r.ends.end(), m_end), r.ends.end());
         }
         m_end.reset();
-        throw;
+        throw std::system_error(error, std::generic_category(), "OwnedThread");
     }
+    start.release();
+    m_joinable = true;
+}
+
+void* OwnedThread::run(void* arg)
+{
+    const std::unique_ptr<Start> start(static_cast<Start*>(arg));
+    start->body();
+    const std::shared_ptr<End>& end = start->end;
+    {
+        std::lock_guard<std::mutex> lock(end->mutex);
+        end->ended = true;
+    }
+    end->changed.notify_all();
+    Running& r = running();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.ends.erase(std::remove(r.ends.begin(), r.ends.end(), end), r.ends.end());
+    return nullptr;
 }
 
 OwnedThread::~OwnedThread()
@@ -72,8 +94,11 @@ OwnedThread::~OwnedThread()
 }
 
 OwnedThread::OwnedThread(OwnedThread&& other) noexcept
-    : m_end(std::move(other.m_end)), m_thread(std::move(other.m_thread))
+    : m_end(std::move(other.m_end))
+    , m_thread(other.m_thread)
+    , m_joinable(other.m_joinable)
 {
+    other.m_joinable = false;
 }
 
 OwnedThread& OwnedThread::operator=(OwnedThread&& other) noexcept
@@ -82,7 +107,9 @@ OwnedThread& OwnedThread::operator=(OwnedThread&& other) noexcept
     {
         join();
         m_end = std::move(other.m_end);
-        m_thread = std::move(other.m_thread);
+        m_thread = other.m_thread;
+        m_joinable = other.m_joinable;
+        other.m_joinable = false;
     }
     return *this;
 }
@@ -99,9 +126,10 @@ bool OwnedThread::ended() const
 
 void OwnedThread::join()
 {
-    if (m_thread.joinable())
+    if (m_joinable)
     {
-        m_thread.join();
+        m_joinable = false;
+        pthread_join(m_thread, nullptr);
     }
 }
 
@@ -117,7 +145,7 @@ bool OwnedThread::awaitEnd(double seconds) const
 
 bool OwnedThread::joinWithin(double seconds)
 {
-    if (!m_thread.joinable())
+    if (!m_joinable)
     {
         return true;
     }
@@ -125,10 +153,11 @@ bool OwnedThread::joinWithin(double seconds)
     {
         logLeft(m_end->what, seconds);
         m_end->letGo = true;
-        m_thread.detach();
+        m_joinable = false;
+        pthread_detach(m_thread);
         return false;
     }
-    m_thread.join();
+    join();
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include <pthread.h>
+
 namespace lantern {
 
 /** A worker thread its owner joins, with a bounded join for the end of the process. Moves like
@@ -19,6 +21,9 @@ public:
     /** Starts the body on a new thread, named `what` in log lines; throws std::system_error as
      *  std::thread does. */
     OwnedThread(const char* what, std::function<void()> body);
+    /** The same with a stack of that many bytes instead of the system's default (8 MiB of
+     *  address space, usually). */
+    OwnedThread(const char* what, size_t stackBytes, std::function<void()> body);
     ~OwnedThread();
 
     OwnedThread(OwnedThread&& other) noexcept;
@@ -26,8 +31,8 @@ public:
     OwnedThread(const OwnedThread&) = delete;
     OwnedThread& operator=(const OwnedThread&) = delete;
 
-    bool joinable() const { return m_thread.joinable(); }
-    std::thread::id get_id() const { return m_thread.get_id(); }
+    bool joinable() const { return m_joinable; }
+    std::thread::id get_id() const { return m_joinable ? std::thread::id(m_thread) : std::thread::id(); }
     /** True once the body has returned (or when no thread runs). */
     bool ended() const;
     void join();
@@ -53,9 +58,18 @@ private:
         const char* what = "";
         std::atomic<bool> letGo{false};  // set once joinWithin gave up on the body
     };
+    struct Start
+    {
+        std::shared_ptr<End> end;
+        std::function<void()> body;
+    };
+    /** The new thread's entry: runs the body of the Start it takes, then marks its end. */
+    static void* run(void* start);
+
     // Shared with the thread, which may outlive this object once let go.
     std::shared_ptr<End> m_end;
-    std::thread m_thread;
+    pthread_t m_thread{};
+    bool m_joinable = false;
 };
 
 }  // namespace lantern

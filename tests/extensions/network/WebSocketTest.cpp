@@ -878,4 +878,29 @@ TEST_F(WebSocketTest, ASocketThatCannotBeMadeFailsAsAConnectionDoes)
     EXPECT_EQ(server.handshakes().size(), 2u);
 }
 
+// The library's own lines go through the engine's log, in its format: a refused handshake's
+// warning reads as the engine's warnings do.
+TEST_F(WebSocketTest, TheLibrarysLinesGoThroughTheEnginesLog)
+{
+    test::LoopbackHttpServer http;
+    WebSocket ws;
+    test::StdoutCapture log;
+    ASSERT_TRUE(ws.init(recorder, "ws://127.0.0.1:" + std::to_string(http.port()) + "/status/401"));
+    ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }));
+    const std::vector<std::string> lines = log.lines();
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"error1", "close"}));
+    const std::string refusal = "got bad HTTP response '401'";
+    bool found = false;
+    for (const std::string& line : lines)
+    {
+        if (line.find(refusal) != std::string::npos)
+        {
+            found = true;
+            EXPECT_EQ(line.rfind("Lantern: [WebSocket] ", 0), 0u) << line;
+            EXPECT_EQ(line.find("W: "), std::string::npos) << line;
+        }
+    }
+    EXPECT_TRUE(found) << testing::PrintToString(lines);
+}
+
 }  // namespace

@@ -1493,3 +1493,45 @@ TEST(PlayerTest, EveryExitSaysGoingAwayOnTwoCores)
         }
     }
 }
+
+// A hundred sockets at once, each closed at its open, under the cap on the address space a game
+// found them past (a socket reserved 72 MB of it): each is heard to its close, and the run ends
+// as the game ends it. A sanitizer build's shadow memory leaves no room for such a cap: there the
+// sockets run uncapped, and WebSocketTest fails the making of a worker and of a context.
+TEST(PlayerTest, AHundredSocketsAtOnceEachGiveTheirClose)
+{
+    test::TempDir tmp;
+    test::LoopbackWebSocketServer server;
+    tmp.write(
+        "many/scripts/main.lua",
+        "CCDirector:sharedDirector():runWithScene(CCScene:create())\n"
+        "local socks, opened, failed, closed = {}, 0, 0, 0\n"
+        "for i = 1, 100 do\n"
+        "  local s = WebSocket:create('"
+            + server.url()
+            + "')\n"
+              "  socks[i] = s\n"
+              "  s:registerScriptHandler(function() opened = opened + 1; s:close() end, kWebSocketScriptHandlerOpen)\n"
+              "  s:registerScriptHandler(function() failed = failed + 1 end, kWebSocketScriptHandlerError)\n"
+              "  s:registerScriptHandler(function()\n"
+              "    closed = closed + 1\n"
+              "    if closed == #socks then\n"
+              "      print(string.format('sockets: %d opened, %d failed, %d closed', opened, failed, closed))\n"
+              "      CCDirector:sharedDirector():endToLua()\n"
+              "    end\n"
+              "  end, kWebSocketScriptHandlerClose)\n"
+              "end\n");
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string cap = "";
+#else
+    const std::string cap = "ulimit -v 4194304 &&";
+#endif
+    std::string out;
+    EXPECT_EQ(0, runPlayerWithOutput(cap,
+                                     "--headless --frames 100000 --data-dir " + quoted(tmp.file("data")) + " "
+                                         + quoted(tmp.file("many")),
+                                     &out))
+        << out;
+    EXPECT_NE(std::string::npos, out.find("] sockets: 100 opened, 0 failed, 100 closed\n")) << out;
+    EXPECT_EQ(std::string::npos, out.find("terminate called")) << out;
+}

@@ -368,12 +368,18 @@ void WebSocket::close()
     }
     m_wsHelper->stopDelivery();
     int state = m_readyState;
+    if (state == kStateConnecting || state == kStateOpen)
+    {
+        // The status before the state: a worker that reads the closed state finds the close to
+        // send, not a connection to drop.
+        requestClose(LWS_CLOSE_STATUS_NORMAL);
+    }
     while (state == kStateConnecting || state == kStateOpen)
     {
         if (m_readyState.compare_exchange_weak(state, kStateClosed))
         {
             CCLogDebug("websocket (%p) connection closed by client", static_cast<void*>(this));
-            requestClose(LWS_CLOSE_STATUS_NORMAL);
+            wakeWorker();
             break;
         }
     }

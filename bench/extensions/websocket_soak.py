@@ -13,8 +13,9 @@ is the allocator keeping freed blocks; a steady climb is a leak.
 Run it on a Release build:
     cmake --build build/release-test --target lantern
     bench/extensions/websocket_soak.py build/release-test/proj.linux/lantern [--minutes 20]
---env KEY=VALUE (repeatable) sets the player's environment, e.g. MALLOC_ARENA_MAX=1 or
-MALLOC_TRIM_THRESHOLD_=131072 to compare the allocator's settings.
+--env KEY=VALUE (repeatable) sets the player's environment, e.g. MALLOC_MMAP_THRESHOLD_=131072
+or MALLOC_TRIM_THRESHOLD_=131072 to compare the allocator's settings (the player sets its number
+of arenas itself).
 """
 import argparse
 import base64

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <set>
 
@@ -92,8 +93,10 @@ int WebSocketCallbackWrapper::onSocketCallback(lws* wsi, int reason, void* user,
     }
     catch (const std::bad_alloc&)
     {
+        // The worker's next pass ends the connection (a non-zero return from the receive
+        // callback would leave the library reading past its buffer).
         ws->m_outOfMemory = true;
-        return -1;
+        return 0;
     }
 }
 
@@ -419,14 +422,16 @@ void WebSocket::wakeWorker()
 
 bool WebSocket::queueToUI(unsigned int kind, Data* data)
 {
-    WsMessage* msg = new WsMessage();
+    // The data is freed whatever fails, an allocation included.
+    std::unique_ptr<Data, void (*)(Data*)> owned(data, &WsThreadHelper::freeData);
+    std::unique_ptr<WsMessage, void (*)(WsMessage*)> msg(new WsMessage(), &WsThreadHelper::freeMessage);
     msg->what = kind;
-    msg->obj = data;
-    if (!m_wsHelper->sendMessageToUIThread(msg))
+    msg->obj = owned.release();
+    if (!m_wsHelper->sendMessageToUIThread(msg.get()))
     {
-        WsThreadHelper::freeMessage(msg);
         return false;
     }
+    msg.release();
     return true;
 }
 
@@ -815,7 +820,7 @@ void WebSocket::receive(lws* wsi, const char* in, size_t len)
             return;
         }
     }
-    Data* data = new Data();
+    std::unique_ptr<Data, void (*)(Data*)> data(new Data(), &WsThreadHelper::freeData);
     data->isBinary = m_receivedBinary;
     data->len = static_cast<ssize_t>(m_received.size());
     data->bytes = new char[m_received.size() + (m_receivedBinary ? 0 : 1)];
@@ -828,7 +833,7 @@ void WebSocket::receive(lws* wsi, const char* in, size_t len)
         data->bytes[m_received.size()] = '\0';
     }
     m_received.clear();
-    if (!queueToUI(WsMessage::kMessage, data))
+    if (!queueToUI(WsMessage::kMessage, data.release()))
     {
         CCLog("[WebSocket] more than %zu messages or %zu bytes wait for the game, closing", kMaxQueuedMessages,
               kMaxQueuedBytes);

@@ -173,14 +173,18 @@ void WsThreadHelper::freeMessage(WsMessage* msg)
     if (msg->what == WsMessage::kSendText || msg->what == WsMessage::kSendBinary
         || msg->what == WsMessage::kMessage)
     {
-        WebSocket::Data* data = static_cast<WebSocket::Data*>(msg->obj);
-        if (data)
-        {
-            delete[] data->bytes;
-            delete data;
-        }
+        freeData(static_cast<WebSocket::Data*>(msg->obj));
     }
     delete msg;
+}
+
+void WsThreadHelper::freeData(WebSocket::Data* data)
+{
+    if (data)
+    {
+        delete[] data->bytes;
+        delete data;
+    }
 }
 
 }  // namespace extension

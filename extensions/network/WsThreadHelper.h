@@ -6,12 +6,11 @@
 #include <mutex>
 
 #include "cocoa/CCObject.h"
+#include "extensions/network/WebSocket.h"
 #include "support/OwnedThread.h"
 
 namespace lantern {
 namespace extension {
-
-class WebSocket;
 
 /** One entry of a socket's message queues. */
 struct WsMessage
@@ -66,6 +65,8 @@ public:
 private:
     void wsThreadEntryFunc();
     static void freeMessage(WsMessage* msg);
+    /** Frees a message's payload and its bytes (null is nothing). */
+    static void freeData(WebSocket::Data* data);
     /** The payload bytes a queued message holds. */
     static size_t payloadBytes(const WsMessage* msg);
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -26,8 +27,29 @@ namespace {
 // So many of the next connection contexts cannot be made: this binary's lws_create_context
 // stands in front of the library's.
 std::atomic<int> g_failingContexts{0};
+// The next array of this many bytes cannot be had: this binary's new[] stands in front of the
+// library's (over malloc and free, with its delete[]).
+std::atomic<size_t> g_failingArray{0};
 
 }  // namespace
+
+void* operator new[](size_t size)
+{
+    size_t failing = size;
+    if (size > 0 && g_failingArray.compare_exchange_strong(failing, 0))
+    {
+        throw std::bad_alloc();
+    }
+    if (void* block = std::malloc(size ? size : 1))
+    {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete[](void* block) noexcept { std::free(block); }
+
+void operator delete[](void* block, size_t) noexcept { std::free(block); }
 
 extern "C" lws_context* lws_create_context(const lws_context_creation_info* info)
 {
@@ -849,6 +871,17 @@ TEST_F(WebSocketTest, ASocketThatCannotBeMadeFailsAsAConnectionDoes)
              return ws.init(recorder, server.url());
          },
          "[WebSocket] can not create the connection context"},
+        {"no bytes for a message received",
+         [&](WebSocket& ws) {
+             const bool started = ws.init(recorder, server.url());
+             recorder.openDo = [](WebSocket* socket) {
+                 // The echo's copy for the game, a zero byte after its text.
+                 socket->send(std::string(77777, 'e'));
+                 g_failingArray = 77778;
+             };
+             return started;
+         },
+         "[WebSocket] out of memory: the connection ends (ws://127.0.0.1:"},
     };
     for (const Case& c : cases)
     {
@@ -859,13 +892,19 @@ TEST_F(WebSocketTest, ASocketThatCannotBeMadeFailsAsAConnectionDoes)
             test::StdoutCapture log;
             c.init(ws);
             // The worker logs before it ends.
-            ASSERT_TRUE(waitWithoutFrames([&] { return ws.getReadyState() == WebSocket::kStateClosing; }, 5));
+            ASSERT_TRUE(runUntil([&] { return ws.getReadyState() >= WebSocket::kStateClosing; }, 5));
             const std::string logged = log.finish();
             EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
             ASSERT_TRUE(runUntil([&] { return recorder.count("close") == 1; }, 5));
             settle();
-            EXPECT_EQ(recorder.events, (std::vector<std::string>{"error1", "close"}));
-            EXPECT_EQ(recorder.statesAtError, std::vector<int>{WebSocket::kStateClosing});
+            std::vector<std::string> events = {"error1", "close"};
+            if (recorder.openDo)
+            {
+                events.insert(events.begin(), "open");
+            }
+            EXPECT_EQ(recorder.events, events);
+            ASSERT_EQ(recorder.statesAtError.size(), 1u);
+            EXPECT_GE(recorder.statesAtError[0], WebSocket::kStateClosing);
             EXPECT_EQ(ws.getReadyState(), WebSocket::kStateClosed);
             ws.send("dropped");
             ws.close();
@@ -875,7 +914,8 @@ TEST_F(WebSocketTest, ASocketThatCannotBeMadeFailsAsAConnectionDoes)
         connect(server.url());
     }
     EXPECT_EQ(g_failingContexts, 0);
-    EXPECT_EQ(server.handshakes().size(), 2u);
+    EXPECT_EQ(g_failingArray, 0u);
+    EXPECT_EQ(server.handshakes().size(), 4u);
 }
 
 // The library's own lines go through the engine's log, in its format: a refused handshake's

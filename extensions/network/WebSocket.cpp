@@ -585,15 +585,25 @@ void WebSocket::endOutOfMemory()
 {
     CCLog("[WebSocket] out of memory: the connection ends (%s://%s:%d)", m_secure ? "wss" : "ws", m_host.c_str(),
           m_port);
-    // What cannot be queued now the main thread makes up for once the worker has ended.
+    // What cannot be queued now the main thread makes up for once the worker has ended; the
+    // context goes in any case (destroyContext queues the close after it).
     try
     {
         reportFailure();
+    }
+    catch (const std::bad_alloc&)
+    {
+        if (m_readyState != kStateClosed)
+        {
+            m_readyState = kStateClosing;
+        }
+    }
+    try
+    {
         destroyContext();
     }
     catch (const std::bad_alloc&)
     {
-        m_readyState = kStateClosing;
     }
 }
 

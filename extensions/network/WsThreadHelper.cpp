@@ -5,9 +5,9 @@
 #include <new>
 
 #include "CCDirector.h"
-#include "platform/CCCommon.h"
 #include "CCScheduler.h"
 #include "extensions/network/WebSocket.h"
+#include "platform/CCCommon.h"
 
 namespace lantern {
 namespace extension {

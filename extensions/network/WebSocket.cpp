@@ -266,6 +266,7 @@ void WebSocket::stopAllWorkers()
             ws->m_wsHelper->m_subThreadInstance.awaitEnd(left > 0 ? left : 0);
         }
         ws->m_readyState = kStateClosed;
+        ws->m_closeDelivered = true;  // the end of the process tells no delegate
         ws->m_wsHelper->quitSubThread();
         ws->wakeWorker();
         ws->m_wsHelper->m_subThreadInstance.joinWithin(ShutdownRegistry::kWorkerLimit);

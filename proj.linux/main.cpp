@@ -269,11 +269,13 @@ int main(int argc, char** argv)
             status = 1;
         } else {
             host::HostMainLoop::shared().run(options.frames);
-            s_loopEnded = true;
             if (!options.screenshot.empty() && !writeScreenshot(options.screenshot)) {
                 std::fprintf(stderr, "lantern: cannot write %s\n", options.screenshot.c_str());
                 status = 1;
             }
+            // A second signal during the end still exits at once.
+            controller.endRunningGame();
+            s_loopEnded = true;
             if (options.headless && CCLuaStack::reportedErrorCount() > 0) {
                 // The frames went on, as in a window; a test run still has to fail.
                 std::fprintf(stderr, "lantern: %lu Lua error(s) were reported\n", CCLuaStack::reportedErrorCount());

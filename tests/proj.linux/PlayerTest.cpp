@@ -923,6 +923,62 @@ const char* const kNotificationLog =
     "    end, name)\n"
     "end\n";
 
+// Saves its ticks in the user defaults on the background event, and a start prints what the last
+// run saved; the running scene's node events are logged. END_BY=game ends it with endToLua at
+// tick 20, END_BY=stuck blocks the background step on the FIFO of the game's folder.
+const char* const kSavingGame =
+    "local director = CCDirector:sharedDirector()\n"
+    "local defaults = CCUserDefault:sharedUserDefault()\n"
+    "print('resumed at ' .. defaults:getIntegerForKey('ticks', -1))\n"
+    "local ticks = 0\n"
+    "director:getScheduler():scheduleScriptFunc(function()\n"
+    "    ticks = ticks + 1\n"
+    "    if ticks == 20 then\n"
+    "        print('ready')\n"
+    "        if os.getenv('END_BY') == 'game' then director:endToLua() end\n"
+    "    end\n"
+    "end, 0, false)\n"
+    "local scene = CCScene:create()\n"
+    "scene:addNodeEventListener(NODE_EVENT, function(event) print('scene ' .. event.name) end)\n"
+    "director:runWithScene(scene)\n"
+    "CCNotificationCenter:sharedNotificationCenter():registerScriptObserver(scene, function()\n"
+    "    defaults:setIntegerForKey('ticks', ticks)\n"
+    "    print('saved at ' .. ticks)\n"
+    "    if os.getenv('END_BY') == 'stuck' then io.open((__LUA_STARTUP_FILE__:gsub('scripts/main.lua$', 'fifo'))) end\n"
+    "end, 'APP_ENTER_BACKGROUND_EVENT')\n"
+    "CCNotificationCenter:sharedNotificationCenter():registerScriptObserver(scene, function()\n"
+    "    print('back at ' .. ticks)\n"
+    "end, 'APP_ENTER_FOREGROUND_EVENT')\n";
+
+// The ticks a run of kSavingGame saved at its end, once, before its scene's exit and cleanup (-1
+// when it did not save); those events come in order either way.
+int savedThenEnded(const std::string& output)
+{
+    const size_t saved = output.find("] saved at ");
+    size_t at = saved == std::string::npos ? 0 : saved;
+    for (const char* event : {"] scene exitTransitionStart\n", "] scene exit\n", "] scene cleanup\n"}) {
+        const size_t next = output.find(event, at);
+        EXPECT_NE(std::string::npos, next) << event << output;
+        at = next == std::string::npos ? at : next;
+    }
+    if (saved == std::string::npos) {
+        return -1;
+    }
+    EXPECT_EQ(1u, occurrences(output, "] saved at ")) << output;
+    return std::atoi(output.c_str() + saved + 11);
+}
+
+// What the next start of the game read back of what the last run saved.
+int resumedAt(const test::TempDir& tmp, const std::string& game)
+{
+    std::string out;
+    EXPECT_EQ(0, runPlayerWithOutput("", "--headless --frames 1 --data-dir " + quoted(tmp.file("data")) + " "
+                                              + quoted(tmp.file(game)), &out))
+        << out;
+    const size_t at = out.find("] resumed at ");
+    return at == std::string::npos ? -2 : std::atoi(out.c_str() + at + 13);
+}
+
 // A virtual desktop with a window manager for each test, and the game of a folder played on it
 // in a window titled "game".
 class PlayerWindowTest : public ::testing::Test
@@ -936,11 +992,12 @@ protected:
         }
     }
     /** Plays GAME_DIR/game of the folder, its saved data in GAME_DIR/data. */
-    std::unique_ptr<BackgroundPlayer> play(const test::TempDir& tmp) const
+    std::unique_ptr<BackgroundPlayer> play(const test::TempDir& tmp, const std::string& size = "160x120",
+                                           const std::string& env = "") const
     {
         return std::unique_ptr<BackgroundPlayer>(
-            new BackgroundPlayer(desktop.environment() + " LANTERN_WINDOW_TITLE=game",
-                                 "--size 160x120 --frames 100000 --data-dir " + quoted(tmp.file("data")) + " "
+            new BackgroundPlayer(desktop.environment() + " LANTERN_WINDOW_TITLE=game " + env,
+                                 "--size " + size + " --frames 100000 --data-dir " + quoted(tmp.file("data")) + " "
                                      + quoted(tmp.file("game"))));
     }
 
@@ -1123,6 +1180,125 @@ TEST_F(PlayerWindowTest, TheGuidesPauseMenuHoldsThroughAFocusChangeAMinimiseAndA
         << player.output;
     EXPECT_NE(std::string::npos, player.output.find("key back at tick " + at + " paused false")) << player.output;
     EXPECT_EQ(1u, occurrences(player.output, "notification APP_ENTER_BACKGROUND_EVENT")) << player.output;
+}
+
+// Every end the player or the system makes passes through the background step before the
+// director's end, as the game's own endToLua ends, so what the game saves there is read back on
+// its next start: the last of --frames, SIGTERM and SIGINT, each with the status it had. The
+// game's own end is not a background. A second SIGTERM during the step ends the player at once.
+TEST(PlayerTest, EveryEndOfTheRunPassesThroughTheBackgroundAndKeepsWhatTheGameSaved)
+{
+    struct Case
+    {
+        const char* name;
+        const char* frames;
+        const char* endBy;
+        int signal;  // sent once the game is ready; 0: none
+        int status;
+        int saved;  // the ticks saved at the end, -1 for none, 0 for "as the run had them"
+    };
+    const Case cases[] = {
+        {"the last of --frames", "30", "", 0, 0, 29},
+        {"SIGTERM", "0", "", SIGTERM, 143, 0},
+        {"SIGINT", "0", "", SIGINT, 130, 0},
+        {"the game's own endToLua", "0", "game", 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        tmp.write("game/scripts/main.lua", kSavingGame);
+        BackgroundPlayer player("END_BY=" + std::string(c.endBy), "--headless --frames " + std::string(c.frames)
+                                                                      + " --data-dir " + quoted(tmp.file("data")) + " "
+                                                                      + quoted(tmp.file("game")));
+        ASSERT_TRUE(player.waitForOutput("] ready\n", 60)) << player.output;
+        if (c.signal) {
+            player.signal(c.signal);
+        }
+        EXPECT_EQ(c.status, player.waitForExit(30)) << player.output;
+        player.waitForOutput("(the end of the output)", 5);
+        const int saved = savedThenEnded(player.output);
+        if (c.saved == 0) {
+            EXPECT_GE(saved, 20) << player.output;
+        } else {
+            EXPECT_EQ(c.saved, saved) << player.output;
+        }
+        EXPECT_EQ(saved, resumedAt(tmp, "game"));
+    }
+
+    test::TempDir tmp;
+    tmp.write("game/scripts/main.lua", kSavingGame);
+    ASSERT_EQ(0, mkfifo(tmp.file("game/fifo").c_str(), 0600));
+    BackgroundPlayer player("END_BY=stuck LANTERN_PLAYER_TERM_GRACE=30",
+                            "--headless --data-dir " + quoted(tmp.file("data")) + " " + quoted(tmp.file("game")));
+    ASSERT_TRUE(player.waitForOutput("] ready\n", 60)) << player.output;
+    player.signal(SIGTERM);
+    ASSERT_TRUE(player.waitForOutput("] saved at ", 30)) << player.output;
+    ASSERT_TRUE(player.signalTaken(SIGTERM, 10));
+    player.signal(SIGTERM);
+    EXPECT_TRUE(player.waitForOutput("the main loop did not end after the signal", 10)) << player.output;
+    EXPECT_EQ(143, player.waitForExit(30)) << player.output;
+}
+
+// The window manager's close passes through the background step too, so what the game saves
+// there is what it had at the close: after a minimise (saved then) and a restore, the moves made
+// since are kept. A game still in the background at the close is not sent there again.
+TEST_F(PlayerWindowTest, ClosingTheWindowKeepsWhatTheGameSavedOnTheBackground)
+{
+    struct Case
+    {
+        const char* name;
+        bool minimise;
+        bool restore;
+    };
+    const Case cases[] = {
+        {"a close", false, false},
+        {"a minimise, a restore, a close", true, true},
+        {"a close while minimised", true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        tmp.write("game/scripts/main.lua", kSavingGame);
+        const std::unique_ptr<BackgroundPlayer> started = play(tmp);
+        BackgroundPlayer& player = *started;
+        ASSERT_TRUE(player.waitForOutput("] ready\n", 60)) << player.output;
+        const unsigned long game = desktop.waitForWindow("game", 10);
+        ASSERT_NE(0u, game) << player.output;
+        const std::string id = std::to_string(game);
+        int minimisedAt = -1;
+        if (c.minimise)
+        {
+            ASSERT_EQ(0, desktop.run("xdotool windowminimize --sync " + id));
+            ASSERT_TRUE(player.waitForOutput("] saved at ", 30)) << player.output;
+            minimisedAt = std::atoi(player.output.c_str() + player.output.find("] saved at ") + 11);
+        }
+        if (c.restore)
+        {
+            ASSERT_EQ(0, desktop.run("xdotool windowactivate --sync " + id));
+            ASSERT_TRUE(player.waitForOutput("] back at ", 30)) << player.output;
+            // Play on a while: the close must keep these ticks.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        ASSERT_EQ(0, desktop.run("wmctrl -i -c " + id));
+        EXPECT_EQ(0, player.waitForExit(30)) << player.output;
+        player.waitForOutput("(the end of the output)", 5);
+        std::string output = player.output;
+        if (c.restore)
+        {
+            output.erase(0, output.find("] back at "));  // the minimise's save before it
+        }
+        const int saved = savedThenEnded(output);
+        if (c.minimise && !c.restore)
+        {
+            EXPECT_EQ(minimisedAt, saved) << player.output;
+        }
+        else
+        {
+            EXPECT_GT(saved, std::max(minimisedAt, 19)) << player.output;
+        }
+        EXPECT_EQ(saved, resumedAt(tmp, "game"));
+    }
 }
 
 // A redirected log has every line as it is written, in the order of the writes to both streams,

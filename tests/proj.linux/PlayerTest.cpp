@@ -1301,6 +1301,99 @@ TEST_F(PlayerWindowTest, ClosingTheWindowKeepsWhatTheGameSavedOnTheBackground)
     }
 }
 
+// Two edit boxes of a form in a 480x320 window, at window points (240, 120) and (240, 220); each
+// logs its events but "changed" with its text. REMOVE_ON_RETURN=1: the first box's handler takes
+// it out of the scene on its return event, as a name dialog does.
+const char* const kEditBoxForm =
+    "local scene = CCScene:create()\n"
+    "CCDirector:sharedDirector():runWithScene(scene)\n"
+    "for i = 1, 2 do\n"
+    "    local box = CCEditBox:create(CCSize(200, 40), CCScale9Sprite:create())\n"
+    "    box:setPosition(240, i == 1 and 200 or 100)\n"
+    "    box:setReturnType(kKeyboardReturnTypeDone)\n"
+    "    box:registerScriptEditBoxHandler(function(name, sender)\n"
+    "        if name ~= 'changed' then print(string.format('box %d %s %s', i, name, sender:getText())) end\n"
+    "        if i == 1 and name == 'returnDone' and os.getenv('REMOVE_ON_RETURN') then\n"
+    "            sender:removeFromParentAndCleanup(true)\n"
+    "        end\n"
+    "    end)\n"
+    "    scene:addChild(box)\n"
+    "end\n"
+    "CCDirector:sharedDirector():getScheduler():scheduleScriptFunc(function() print('ticked') end, 0.5, false)\n";
+
+// The lines of the boxes' events in the output, in order.
+std::vector<std::string> boxEvents(const std::string& output)
+{
+    std::vector<std::string> events;
+    for (size_t at = output.find("] box "); at != std::string::npos; at = output.find("] box ", at + 1)) {
+        events.push_back(output.substr(at + 2, output.find('\n', at) - at - 2));
+    }
+    return events;
+}
+
+// A press on another edit box while one edits ends the first and begins the second, and a press
+// on the box being edited ends and begins it again: every character typed after a press reaches
+// the box that has the focus. An edit box that its own return handler removes sends one return
+// event and one "ended".
+TEST_F(PlayerWindowTest, EditBoxesTakeTheTypingAsClicksMoveItAndAnswerReturnOnce)
+{
+    struct Case
+    {
+        const char* name;
+        const char* env;
+        std::vector<std::string> events;
+    };
+    const std::string first = "xdotool mousemove --window %w 240 120 click 1 && ";
+    const std::string second = "xdotool mousemove --window %w 240 220 click 1 && ";
+    const Case cases[] = {
+        {"a click on the other box, then on the box being edited", "",
+         {"box 1 began ", "box 1 returnDone user", "box 1 ended user", "box 2 began ", "box 2 returnDone secret",
+          "box 2 ended secret", "box 2 began secret", "box 2 returnDone secrets", "box 2 ended secrets"}},
+        {"a box removed by its return handler", "REMOVE_ON_RETURN=1",
+         {"box 1 began ", "box 1 returnDone ann", "box 1 ended ann"}},
+    };
+    // The input on the game's window, %w its id.
+    const std::string inputs[] = {
+        first + "xdotool type user && " + second + "xdotool type secret && " + second
+            + "xdotool type s && xdotool key Return",
+        first + "xdotool type ann && xdotool key Return",
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
+    {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        tmp.write("game/scripts/main.lua", kEditBoxForm);
+        const std::unique_ptr<BackgroundPlayer> started = play(tmp, "480x320", c.env);
+        BackgroundPlayer& player = *started;
+        ASSERT_TRUE(player.waitForOutput("] ticked\n", 60)) << player.output;
+        const unsigned long game = desktop.waitForWindow("game", 10);
+        ASSERT_NE(0u, game) << player.output;
+        const std::string id = std::to_string(game);
+        ASSERT_EQ(0, desktop.run("xdotool windowactivate --sync " + id));
+        ASSERT_TRUE(desktop.waitForFocus(game, 20));
+        std::string input = inputs[i];
+        for (size_t at = input.find("%w"); at != std::string::npos; at = input.find("%w")) {
+            input.replace(at, 2, id);
+        }
+        ASSERT_EQ(0, desktop.run(input));
+        ASSERT_TRUE(player.waitForOutput(c.events.back() + "\n", 30)) << player.output;
+        // Anything a second end would send comes within two more ticks.
+        std::string log;
+        for (int tick = 0; tick < 2; ++tick)
+        {
+            log += player.output;
+            player.output.clear();
+            ASSERT_TRUE(player.waitForOutput("] ticked\n", 30)) << log << player.output;
+        }
+        ASSERT_EQ(0, desktop.run("wmctrl -i -c " + id));
+        EXPECT_EQ(0, player.waitForExit(30)) << log << player.output;
+        player.waitForOutput("(the end of the output)", 5);
+        log += player.output;
+        EXPECT_EQ(c.events, boxEvents(log)) << log;
+    }
+}
+
 // A redirected log has every line as it is written, in the order of the writes to both streams,
 // in a window and headless: the game goes on until the test has read its lines, and the headless
 // summary of its Lua errors comes last.

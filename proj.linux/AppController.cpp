@@ -199,10 +199,12 @@ void AppController::applicationWillTerminate()
 void AppController::endRunningGame()
 {
     host::HostMainLoop& loop = host::HostMainLoop::shared();
-    if (!loop.hasFrameTimer()) {
+    if (!loop.hasFrameTimer())
+    {
         return;  // the director's end has run: the frame driver is gone
     }
-    if (!m_inBackground) {
+    if (!m_inBackground)
+    {
         applicationDidEnterBackground();
     }
     CCDirector::sharedDirector()->end();

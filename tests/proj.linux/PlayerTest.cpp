@@ -956,12 +956,14 @@ int savedThenEnded(const std::string& output)
 {
     const size_t saved = output.find("] saved at ");
     size_t at = saved == std::string::npos ? 0 : saved;
-    for (const char* event : {"] scene exitTransitionStart\n", "] scene exit\n", "] scene cleanup\n"}) {
+    for (const char* event : {"] scene exitTransitionStart\n", "] scene exit\n", "] scene cleanup\n"})
+    {
         const size_t next = output.find(event, at);
         EXPECT_NE(std::string::npos, next) << event << output;
         at = next == std::string::npos ? at : next;
     }
-    if (saved == std::string::npos) {
+    if (saved == std::string::npos)
+    {
         return -1;
     }
     EXPECT_EQ(1u, occurrences(output, "] saved at ")) << output;
@@ -972,8 +974,9 @@ int savedThenEnded(const std::string& output)
 int resumedAt(const test::TempDir& tmp, const std::string& game)
 {
     std::string out;
-    EXPECT_EQ(0, runPlayerWithOutput("", "--headless --frames 1 --data-dir " + quoted(tmp.file("data")) + " "
-                                              + quoted(tmp.file(game)), &out))
+    EXPECT_EQ(
+        0, runPlayerWithOutput(
+               "", "--headless --frames 1 --data-dir " + quoted(tmp.file("data")) + " " + quoted(tmp.file(game)), &out))
         << out;
     const size_t at = out.find("] resumed at ");
     return at == std::string::npos ? -2 : std::atoi(out.c_str() + at + 13);
@@ -1203,7 +1206,8 @@ TEST(PlayerTest, EveryEndOfTheRunPassesThroughTheBackgroundAndKeepsWhatTheGameSa
         {"SIGINT", "0", "", SIGINT, 130, 0},
         {"the game's own endToLua", "0", "game", 0, 0, -1},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         test::TempDir tmp;
         tmp.write("game/scripts/main.lua", kSavingGame);
@@ -1211,15 +1215,19 @@ TEST(PlayerTest, EveryEndOfTheRunPassesThroughTheBackgroundAndKeepsWhatTheGameSa
                                                                       + " --data-dir " + quoted(tmp.file("data")) + " "
                                                                       + quoted(tmp.file("game")));
         ASSERT_TRUE(player.waitForOutput("] ready\n", 60)) << player.output;
-        if (c.signal) {
+        if (c.signal)
+        {
             player.signal(c.signal);
         }
         EXPECT_EQ(c.status, player.waitForExit(30)) << player.output;
         player.waitForOutput("(the end of the output)", 5);
         const int saved = savedThenEnded(player.output);
-        if (c.saved == 0) {
+        if (c.saved == 0)
+        {
             EXPECT_GE(saved, 20) << player.output;
-        } else {
+        }
+        else
+        {
             EXPECT_EQ(c.saved, saved) << player.output;
         }
         EXPECT_EQ(saved, resumedAt(tmp, "game"));
@@ -1325,7 +1333,8 @@ const char* const kEditBoxForm =
 std::vector<std::string> boxEvents(const std::string& output)
 {
     std::vector<std::string> events;
-    for (size_t at = output.find("] box "); at != std::string::npos; at = output.find("] box ", at + 1)) {
+    for (size_t at = output.find("] box "); at != std::string::npos; at = output.find("] box ", at + 1))
+    {
         events.push_back(output.substr(at + 2, output.find('\n', at) - at - 2));
     }
     return events;
@@ -1346,10 +1355,12 @@ TEST_F(PlayerWindowTest, EditBoxesTakeTheTypingAsClicksMoveItAndAnswerReturnOnce
     const std::string first = "xdotool mousemove --window %w 240 120 click 1 && ";
     const std::string second = "xdotool mousemove --window %w 240 220 click 1 && ";
     const Case cases[] = {
-        {"a click on the other box, then on the box being edited", "",
+        {"a click on the other box, then on the box being edited",
+         "",
          {"box 1 began ", "box 1 returnDone user", "box 1 ended user", "box 2 began ", "box 2 returnDone secret",
           "box 2 ended secret", "box 2 began secret", "box 2 returnDone secrets", "box 2 ended secrets"}},
-        {"a box removed by its return handler", "REMOVE_ON_RETURN=1",
+        {"a box removed by its return handler",
+         "REMOVE_ON_RETURN=1",
          {"box 1 began ", "box 1 returnDone ann", "box 1 ended ann"}},
     };
     // The input on the game's window, %w its id.
@@ -1373,7 +1384,8 @@ TEST_F(PlayerWindowTest, EditBoxesTakeTheTypingAsClicksMoveItAndAnswerReturnOnce
         ASSERT_EQ(0, desktop.run("xdotool windowactivate --sync " + id));
         ASSERT_TRUE(desktop.waitForFocus(game, 20));
         std::string input = inputs[i];
-        for (size_t at = input.find("%w"); at != std::string::npos; at = input.find("%w")) {
+        for (size_t at = input.find("%w"); at != std::string::npos; at = input.find("%w"))
+        {
             input.replace(at, 2, id);
         }
         ASSERT_EQ(0, desktop.run(input));

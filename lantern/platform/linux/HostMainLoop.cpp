@@ -71,7 +71,8 @@ bool HostMainLoop::turn()
 
 bool HostMainLoop::fireFrameTimer()
 {
-    if (!m_fire) {
+    if (!m_fire)
+    {
         return false;
     }
     // Copy: the callback may replace or stop the timer.

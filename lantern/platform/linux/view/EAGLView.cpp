@@ -206,7 +206,8 @@ void EAGLView::touchesBegan(const std::vector<EAGLTouch>& touches)
         handleTouchesAfterKeyboardShow();
         // A press that ended a field's editing, and with it the keyboard, goes on to the game:
         // a press on another edit box begins that one. The view's own keyboard keeps it.
-        if (m_isKeyboardShown) {
+        if (m_isKeyboardShown)
+        {
             return;
         }
     }

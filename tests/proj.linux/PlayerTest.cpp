@@ -1406,6 +1406,58 @@ TEST_F(PlayerWindowTest, EditBoxesTakeTheTypingAsClicksMoveItAndAnswerReturnOnce
     }
 }
 
+// A drag cut by a minimise with the button held ends with "cancelled" (the window leaves the
+// screen; the release outside never reaches the game), and the first click after the restore is
+// a touch of its own: "began" and "ended".
+TEST_F(PlayerWindowTest, ADragCutByAMinimiseIsCancelledAndTheNextClickBeginsAnew)
+{
+    test::TempDir tmp;
+    tmp.write(
+        "game/scripts/main.lua",
+        "local scene = CCScene:create()\n"
+        "local layer = CCLayer:create()\n"
+        "layer:setTouchEnabled(true)\n"
+        "layer:addNodeEventListener(NODE_TOUCH_EVENT, function(event)\n"
+        "    print('touch ' .. event.name)\n"
+        "    return true\n"
+        "end)\n"
+        "scene:addChild(layer)\n"
+        "CCDirector:sharedDirector():runWithScene(scene)\n"
+        "CCNotificationCenter:sharedNotificationCenter():registerScriptObserver(scene, function()\n"
+        "    print('back')\n"
+        "end, 'APP_ENTER_FOREGROUND_EVENT')\n"
+        "CCDirector:sharedDirector():getScheduler():scheduleScriptFunc(function() print('ticked') end, 0.5, false)\n");
+    const std::unique_ptr<BackgroundPlayer> started = play(tmp);
+    BackgroundPlayer& player = *started;
+    ASSERT_TRUE(player.waitForOutput("] ticked\n", 60)) << player.output;
+    const unsigned long game = desktop.waitForWindow("game", 10);
+    ASSERT_NE(0u, game) << player.output;
+    const std::string id = std::to_string(game);
+    ASSERT_EQ(0, desktop.run("xdotool mousemove --window " + id + " 80 60 mousedown 1 && xdotool mousemove --window "
+                             + id + " 90 60 && xdotool mousemove --window " + id + " 100 60"));
+    ASSERT_TRUE(player.waitForOutput("] touch moved\n", 30)) << player.output;
+    ASSERT_EQ(0, desktop.run("xdotool windowminimize --sync " + id));
+    ASSERT_TRUE(player.waitForOutput("] touch cancelled\n", 30)) << player.output;
+    ASSERT_EQ(0, desktop.run("xdotool mousemove 600 500 mouseup 1 && xdotool windowactivate --sync " + id));
+    ASSERT_TRUE(player.waitForOutput("] back\n", 30)) << player.output;
+    ASSERT_EQ(0, desktop.run("xdotool mousemove --window " + id + " 40 30 click 1"));
+    ASSERT_TRUE(player.waitForOutput("] touch ended\n", 30)) << player.output;
+    ASSERT_EQ(0, desktop.run("wmctrl -i -c " + id));
+    EXPECT_EQ(0, player.waitForExit(30)) << player.output;
+    player.waitForOutput("(the end of the output)", 5);
+    std::vector<std::string> touches;
+    for (size_t at = player.output.find("] touch "); at != std::string::npos;
+         at = player.output.find("] touch ", at + 1))
+    {
+        const std::string name = player.output.substr(at + 8, player.output.find('\n', at) - at - 8);
+        if (touches.empty() || name != "moved" || touches.back() != "moved")
+        {
+            touches.push_back(name);
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{"began", "moved", "cancelled", "began", "ended"}), touches) << player.output;
+}
+
 // A redirected log has every line as it is written, in the order of the writes to both streams,
 // in a window and headless: the game goes on until the test has read its lines, and the headless
 // summary of its Lua errors comes last.

@@ -239,6 +239,9 @@ int main(int argc, char** argv)
     if (!options.cacheDir.empty()) {
         settings.set("files.cache_dir", absolutePath(options.cacheDir));
     }
+    // The window's class names the game among other windows (SDL reads it when its video starts);
+    // a class the user set wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", settings.getString(host::HostPaths::kAppIdKey).c_str(), 0);
     if (!options.headless && displayNames().empty())
     {
         std::fprintf(stderr, "lantern: no display (DISPLAY and WAYLAND_DISPLAY are not set): running headless\n");

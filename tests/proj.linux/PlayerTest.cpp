@@ -1458,6 +1458,46 @@ TEST_F(PlayerWindowTest, ADragCutByAMinimiseIsCancelledAndTheNextClickBeginsAnew
     EXPECT_EQ((std::vector<std::string>{"began", "moved", "cancelled", "began", "ended"}), touches) << player.output;
 }
 
+// The window's icon name (what a taskbar lists) is its title, and its class names the game by its
+// id, so a player finds the game among other windows.
+TEST_F(PlayerWindowTest, TheWindowsIconNameAndClassNameTheGame)
+{
+    if (desktop.run("command -v xprop") != 0)
+    {
+        GTEST_SKIP() << "no xprop";
+    }
+    struct Case
+    {
+        const char* env;
+        const char* title;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"LANTERN_APP_ID=com.example.klondike", "game",
+         "WM_ICON_NAME(STRING) = \"game\"\n_NET_WM_ICON_NAME(UTF8_STRING) = \"game\"\n"
+         "WM_CLASS(STRING) = \"com.example.klondike\", \"com.example.klondike\"\n"},
+        {"'LANTERN_WINDOW_TITLE=Klondike \xe2\x99\xa0'", "Klondike \xe2\x99\xa0",
+         "WM_ICON_NAME(UTF8_STRING) = \"Klondike \xe2\x99\xa0\"\n_NET_WM_ICON_NAME(UTF8_STRING) = \"Klondike "
+         "\xe2\x99\xa0\"\nWM_CLASS(STRING) = \"game\", \"game\"\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        test::TempDir tmp;
+        tmp.write("game/scripts/main.lua", "CCDirector:sharedDirector():runWithScene(CCScene:create())\n");
+        const std::unique_ptr<BackgroundPlayer> started = play(tmp, "160x120", c.env);
+        BackgroundPlayer& player = *started;
+        const unsigned long game = desktop.waitForWindow(c.title, 60);
+        ASSERT_NE(0u, game) << player.output;
+        std::string props;
+        EXPECT_EQ(
+            0, desktop.run("xprop -id " + std::to_string(game) + " WM_ICON_NAME _NET_WM_ICON_NAME WM_CLASS", &props));
+        EXPECT_EQ(c.expected, props);
+        ASSERT_EQ(0, desktop.run("wmctrl -i -c " + std::to_string(game)));
+        EXPECT_EQ(0, player.waitForExit(30)) << player.output;
+    }
+}
+
 // A redirected log has every line as it is written, in the order of the writes to both streams,
 // in a window and headless: the game goes on until the test has read its lines, and the headless
 // summary of its Lua errors comes last.

@@ -1247,9 +1247,10 @@ TEST(PlayerTest, EveryEndOfTheRunPassesThroughTheBackgroundAndKeepsWhatTheGameSa
     EXPECT_EQ(143, player.waitForExit(30)) << player.output;
 }
 
-// The window manager's close passes through the background step too, so what the game saves
-// there is what it had at the close: after a minimise (saved then) and a restore, the moves made
-// since are kept. A game still in the background at the close is not sent there again.
+// The window manager's close, and a signal, pass through the background step in a window too, so
+// what the game saves there is what it had at the end: after a minimise (saved then) and a
+// restore, the moves made since are kept. A game still in the background at the close is not
+// sent there again.
 TEST_F(PlayerWindowTest, ClosingTheWindowKeepsWhatTheGameSavedOnTheBackground)
 {
     struct Case
@@ -1257,11 +1258,15 @@ TEST_F(PlayerWindowTest, ClosingTheWindowKeepsWhatTheGameSavedOnTheBackground)
         const char* name;
         bool minimise;
         bool restore;
+        int signal;  // the end instead of the close; 0: the close
+        int status;
     };
     const Case cases[] = {
-        {"a close", false, false},
-        {"a minimise, a restore, a close", true, true},
-        {"a close while minimised", true, false},
+        {"a close", false, false, 0, 0},
+        {"a minimise, a restore, a close", true, true, 0, 0},
+        {"a close while minimised", true, false, 0, 0},
+        {"SIGTERM", false, false, SIGTERM, 143},
+        {"a minimise, a restore, SIGINT", true, true, SIGINT, 130},
     };
     for (const Case& c : cases)
     {
@@ -1288,8 +1293,15 @@ TEST_F(PlayerWindowTest, ClosingTheWindowKeepsWhatTheGameSavedOnTheBackground)
             // Play on a while: the close must keep these ticks.
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
-        ASSERT_EQ(0, desktop.run("wmctrl -i -c " + id));
-        EXPECT_EQ(0, player.waitForExit(30)) << player.output;
+        if (c.signal)
+        {
+            player.signal(c.signal);
+        }
+        else
+        {
+            ASSERT_EQ(0, desktop.run("wmctrl -i -c " + id));
+        }
+        EXPECT_EQ(c.status, player.waitForExit(30)) << player.output;
         player.waitForOutput("(the end of the output)", 5);
         std::string output = player.output;
         if (c.restore)

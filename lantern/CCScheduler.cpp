@@ -110,7 +110,8 @@ void CCScheduler::scheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget, 
     }
     else
     {
-        CCAssertOrReturn(pElement->paused == bPaused, "");
+        CCAssertOrReturn(pElement->paused == bPaused, "CCScheduler#scheduleSelector: the target's timers are scheduled "
+                                                      "with the other paused state; nothing is scheduled");
     }
 
     if (pElement->timers == nullptr)
@@ -259,7 +260,9 @@ void CCScheduler::scheduleUpdateForTarget(CCObject* pTarget, int nPriority, bool
     HASH_FIND_PTR(m_pHashForUpdates, &pTarget, pHashElement);
     if (pHashElement)
     {
-        CCAssertOrReturn(pHashElement->entry->markedForDeletion, "");
+        CCAssertOrReturn(
+            pHashElement->entry->markedForDeletion,
+            "CCScheduler#scheduleUpdateForTarget: the target's update is scheduled already; nothing changes");
         // Revived: keeps its priority and list.
         pHashElement->entry->paused = bPaused;
         pHashElement->entry->markedForDeletion = false;
@@ -455,7 +458,7 @@ void CCScheduler::unscheduleScriptEntry(unsigned int uScheduleScriptEntryID)
 
 void CCScheduler::setTargetPaused(CCObject* pTarget, bool bPaused)
 {
-    CCAssertOrReturn(pTarget != nullptr, "");
+    CCAssertOrReturn(pTarget != nullptr, "CCScheduler#pauseTarget/resumeTarget: Argument target must be non-NULL");
 
     _hashSelectorEntry* pElement = nullptr;
     HASH_FIND_PTR(m_pHashForTimers, &pTarget, pElement);

@@ -180,11 +180,13 @@ void AppController::applicationDidBecomeActive()
 
 void AppController::applicationDidEnterBackground()
 {
+    m_inBackground = true;
     CCApplication::sharedApplication()->applicationDidEnterBackground();
 }
 
 void AppController::applicationWillEnterForeground()
 {
+    m_inBackground = false;
     CCApplication::sharedApplication()->applicationWillEnterForeground();
 }
 
@@ -192,4 +194,19 @@ void AppController::applicationWillTerminate()
 {
     host::HostNotificationCenter::defaultCenter().postNotification(host::kHostApplicationWillTerminate);
     host::HostDefaultsStore::flushShared();
+}
+
+void AppController::endRunningGame()
+{
+    host::HostMainLoop& loop = host::HostMainLoop::shared();
+    if (!loop.hasFrameTimer())
+    {
+        return;  // the director's end has run: the frame driver is gone
+    }
+    if (!m_inBackground)
+    {
+        applicationDidEnterBackground();
+    }
+    CCDirector::sharedDirector()->end();
+    loop.fireFrameTimer();
 }

@@ -23,6 +23,11 @@ public:
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
     void applicationWillTerminate();
+    /** An end the player or the system makes (the window's close, SIGTERM or SIGINT, the last
+     *  frame of --frames): the background step, unless the game is in the background already,
+     *  then the director's end run through its last frame, as a script's endToLua. Nothing when
+     *  the game has ended itself. */
+    void endRunningGame();
 
     RootViewController* viewController() const { return m_viewController.get(); }
     lantern::SDLEventPump* eventPump() const { return m_pump.get(); }
@@ -38,6 +43,7 @@ private:
     std::unique_ptr<lantern::SDLEventPump> m_pump;
     /** The store kit's delegate and the scripts' account listener. */
     AppControllerAccount m_account;
+    bool m_inBackground = false;
 };
 
 #endif

@@ -245,6 +245,9 @@ int main(int argc, char** argv)
     if (!options.cacheDir.empty()) {
         settings.set("files.cache_dir", absolutePath(options.cacheDir));
     }
+    // The window's class names the game among other windows (SDL reads it when its video starts);
+    // a class the user set wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", settings.getString(host::HostPaths::kAppIdKey).c_str(), 0);
     if (!options.headless && displayNames().empty())
     {
         std::fprintf(stderr, "lantern: no display (DISPLAY and WAYLAND_DISPLAY are not set): running headless\n");
@@ -275,11 +278,13 @@ int main(int argc, char** argv)
             status = 1;
         } else {
             host::HostMainLoop::shared().run(options.frames);
-            s_loopEnded = true;
             if (!options.screenshot.empty() && !writeScreenshot(options.screenshot)) {
                 std::fprintf(stderr, "lantern: cannot write %s\n", options.screenshot.c_str());
                 status = 1;
             }
+            // A second signal during the end still exits at once.
+            controller.endRunningGame();
+            s_loopEnded = true;
             if (options.headless && CCLuaStack::reportedErrorCount() > 0) {
                 // The frames went on, as in a window; a test run still has to fail.
                 std::fprintf(stderr, "lantern: %lu Lua error(s) were reported\n", CCLuaStack::reportedErrorCount());

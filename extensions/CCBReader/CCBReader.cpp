@@ -198,7 +198,7 @@ void CCBReader::setAnimationManager(CCBAnimationManager* pAnimationManager)
 
 void CCBReader::setCCBRootPath(const char* pCCBRootPath)
 {
-    CCAssertOrReturn(pCCBRootPath != nullptr, "");
+    CCAssertOrReturn(pCCBRootPath != nullptr, "CCBReader::setCCBRootPath: the path is nil; the root path is kept");
     m_sCCBRootPath = pCCBRootPath;
 }
 

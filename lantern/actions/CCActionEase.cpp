@@ -16,7 +16,7 @@ CCActionEase* CCActionEase::create(CCActionInterval* pAction)
 
 bool CCActionEase::initWithAction(CCActionInterval* pAction)
 {
-    CCAssertOrReturn(pAction, "", false);
+    CCAssertOrReturn(pAction, "CCActionEase: the inner action is nil", false);
     if (!nestOver(pAction) || !CCActionInterval::initWithDuration(pAction->getDuration()))
     {
         return false;

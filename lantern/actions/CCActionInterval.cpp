@@ -79,7 +79,7 @@ CCActionInterval* CCActionInterval::reverse()
 void CCActionInterval::setAmplitudeRate(float amp)
 {
     CC_UNUSED_PARAM(amp);
-    CCAssert(0, "");
+    CCAssert(0, "CCActionInterval::setAmplitudeRate: this action has no amplitude; nothing is set");
 }
 
 NS_CC_END

@@ -37,7 +37,7 @@ bool CCGridAction::isOwnGridKind(CCGridBase* pGrid) const
 
 CCGridBase* CCGridAction::getGrid()
 {
-    CCAssert(false, "");
+    CCAssert(false, "CCGridAction::getGrid: a plain grid action makes no grid; a 3D or tiled grid action does");
     return nullptr;
 }
 
@@ -67,7 +67,8 @@ void CCGridAction::startWithTarget(CCNode* pTarget)
             return;
         }
         // A grid that cannot be taken over is replaced by a fresh one.
-        CCAssert(false, "");
+        CCAssert(false,
+                 "CCGridAction: the node's reused grid is inactive or of another size or kind; a new grid replaces it");
     }
     if (pOld && pOld->isActive())
     {

@@ -187,17 +187,17 @@ void CCGridBase::afterDraw(CCNode* pTarget)
 
 void CCGridBase::blit()
 {
-    CCAssert(false, "");
+    CCAssert(false, "CCGridBase::blit: a plain grid base has no grid to draw; nothing is drawn");
 }
 
 void CCGridBase::reuse()
 {
-    CCAssert(false, "");
+    CCAssert(false, "CCGridBase::reuse: a plain grid base has no grid to reuse; nothing changes");
 }
 
 void CCGridBase::calculateVertexPoints()
 {
-    CCAssert(false, "");
+    CCAssert(false, "CCGridBase::calculateVertexPoints: a plain grid base has no vertices; nothing is made");
 }
 
 NS_CC_END

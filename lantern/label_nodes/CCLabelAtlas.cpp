@@ -43,7 +43,7 @@ bool CCLabelAtlas::initWithString(const char* string, const char* charMapFile, u
 bool CCLabelAtlas::initWithString(const char* string, CCTexture2D* texture, unsigned int itemWidth,
                                   unsigned int itemHeight, unsigned int startCharMap)
 {
-    CCAssertOrReturn(string != nullptr, "", false);
+    CCAssertOrReturn(string != nullptr, "CCLabelAtlas::initWithString: the string is nil", false);
     if (!CCAtlasNode::initWithTexture(texture, itemWidth, itemHeight, (unsigned int)std::strlen(string))) {
         return false;
     }

@@ -280,7 +280,9 @@ void CCLabelBMFont::setString(const char* newString, bool needUpdateLabel)
     {
         m_sInitialStringUTF8 = newString;
     }
-    unsigned short* utf16 = cc_utf8_to_utf16(newString);
+    // An ill-formed sequence draws as U+FFFD (left out, with a log line, by a font without it),
+    // as in the other labels: the good characters around it still show.
+    unsigned short* utf16 = cc_utf8_to_utf16(cc_utf8_sanitized(newString).c_str());
     setString(utf16, needUpdateLabel);
     delete[] utf16;
 }

@@ -95,7 +95,8 @@ bool CCLayerMultiplex::initWithArray(CCArray* arrayOfLayers)
 
 void CCLayerMultiplex::addLayer(CCLayer* layer)
 {
-    CCAssertOrReturn(m_pLayers != nullptr, "");
+    CCAssertOrReturn(m_pLayers != nullptr,
+                     "CCLayerMultiplex::addLayer: the multiplex was made without layers; nothing is added");
     m_pLayers->addObject(layer);
 }
 

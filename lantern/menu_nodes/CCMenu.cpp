@@ -1,6 +1,7 @@
 #include "menu_nodes/CCMenu.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdarg>
 #include <vector>
 
@@ -81,8 +82,10 @@ bool countsFit(const std::vector<unsigned int>& counts, unsigned int children, c
     fits = fits && placed == 0;
     if (!fits)
     {
-        CCLog("CCMenu: %s: the counts do not match the %u items; nothing is moved", layout, children);
-        ccAssertFailed("");
+        char text[160];
+        std::snprintf(text, sizeof text, "CCMenu: %s: the counts do not match the %u items; nothing is moved", layout,
+                      children);
+        ccAssertFailed(text);
     }
     return fits;
 }

@@ -1,6 +1,8 @@
 #ifndef LANTERN_PLATFORM_CCCOMMON_H
 #define LANTERN_PLATFORM_CCCOMMON_H
 
+#include <type_traits>
+
 #include "platform/CCPlatformMacros.h"
 
 NS_CC_BEGIN
@@ -38,15 +40,39 @@ void CCMessageBox(const char* pszMsg, const char* pszTitle);
  *  then logged as "Assert failed: %s" when the engine does not take it. */
 void ccAssertFailed(const char* msg);
 
+/** An assertion's text as given; an empty literal does not compile: a refusal names what it
+ *  refuses. */
+template <typename Text> constexpr const char* ccAssertText(const Text& text)
+{
+    if constexpr (std::is_array<Text>::value)
+    {
+        static_assert(std::extent<Text>::value > 1, "an assertion's text names what it refuses");
+    }
+    return text;
+}
+
 NS_CC_END
 
 // Reports a broken contract; the caller decides what the operation leaves behind.
-#define CCAssert(cond, msg) \
-    do { if (!(cond)) { ::lantern::ccAssertFailed(msg); } } while (0)
+#define CCAssert(cond, msg)                                                                                            \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (!(cond))                                                                                                   \
+        {                                                                                                              \
+            ::lantern::ccAssertFailed(::lantern::ccAssertText(msg));                                                   \
+        }                                                                                                              \
+    } while (0)
 
 // Reports a broken contract and leaves the function (with the given value, if any).
-#define CCAssertOrReturn(cond, msg, ...) \
-    do { if (!(cond)) { ::lantern::ccAssertFailed(msg); return __VA_ARGS__; } } while (0)
+#define CCAssertOrReturn(cond, msg, ...)                                                                               \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (!(cond))                                                                                                   \
+        {                                                                                                              \
+            ::lantern::ccAssertFailed(::lantern::ccAssertText(msg));                                                   \
+            return __VA_ARGS__;                                                                                        \
+        }                                                                                                              \
+    } while (0)
 
 #define CCLOG(...) ::lantern::CCLog(__VA_ARGS__)
 #define CCLOGINFO(...) ::lantern::CCLogDebug(__VA_ARGS__)

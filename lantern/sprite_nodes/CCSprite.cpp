@@ -195,7 +195,7 @@ bool CCSprite::initWithTexture(CCTexture2D* pTexture, const CCRect& rect, bool r
 
 bool CCSprite::initWithSpriteFrame(CCSpriteFrame* pSpriteFrame)
 {
-    CCAssertOrReturn(pSpriteFrame != nullptr, "", false);
+    CCAssertOrReturn(pSpriteFrame != nullptr, "CCSprite::initWithSpriteFrame: the sprite frame is nil", false);
     const bool result = initWithTexture(pSpriteFrame->getTexture(), pSpriteFrame->getRect());
     setDisplayFrame(pSpriteFrame);
     return result;
@@ -203,7 +203,7 @@ bool CCSprite::initWithSpriteFrame(CCSpriteFrame* pSpriteFrame)
 
 bool CCSprite::initWithSpriteFrameName(const char* pszSpriteFrameName)
 {
-    CCAssertOrReturn(pszSpriteFrameName != nullptr, "", false);
+    CCAssertOrReturn(pszSpriteFrameName != nullptr, "CCSprite::initWithSpriteFrameName: the frame name is nil", false);
     CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(pszSpriteFrameName);
     return initWithSpriteFrame(frame);
 }
@@ -459,8 +459,9 @@ void CCSprite::addChild(CCNode* pChild, int zOrder, int tag)
 
 void CCSprite::reorderChild(CCNode* pChild, int zOrder)
 {
-    CCAssertOrReturn(pChild != nullptr, "");
-    CCAssertOrReturn(m_pChildren && m_pChildren->containsObject(pChild), "");
+    CCAssertOrReturn(pChild != nullptr, "CCSprite::reorderChild: the child is nil");
+    CCAssertOrReturn(m_pChildren && m_pChildren->containsObject(pChild),
+                     "CCSprite::reorderChild: the node is not a child of this sprite; nothing is reordered");
     if (zOrder == pChild->getZOrder()) {
         return;
     }

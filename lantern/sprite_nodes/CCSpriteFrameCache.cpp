@@ -201,7 +201,7 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* pszPlist)
     }
     else
     {
-        CCLog("lantern: CCSpriteFrameCache: Couldn't load texture");
+        CCLog("lantern: CCSpriteFrameCache: Couldn't load texture %s of %s", texturePath.c_str(), pszPlist);
     }
 }
 

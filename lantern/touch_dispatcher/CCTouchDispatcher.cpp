@@ -66,7 +66,8 @@ void CCTouchDispatcher::forceAddHandler(CCTouchHandler* pHandler, CCArray* pArra
         {
             ++u;
         }
-        CCAssertOrReturn(h->getDelegate() != pHandler->getDelegate(), "");
+        CCAssertOrReturn(h->getDelegate() != pHandler->getDelegate(),
+                         "CCTouchDispatcher: the delegate is added already; it is not added again");
     }
     pArray->insertObject(pHandler, u);
 }
@@ -161,7 +162,8 @@ void CCTouchDispatcher::removeAllDelegates()
 
 CCTouchHandler* CCTouchDispatcher::findHandler(CCArray* pArray, CCTouchDelegate* pDelegate)
 {
-    CCAssertOrReturn(pArray != nullptr && pDelegate != nullptr, "", nullptr);
+    CCAssertOrReturn(pArray != nullptr && pDelegate != nullptr,
+                     "CCTouchDispatcher::findHandler: a nil list or delegate", nullptr);
     CCObject* pObj = nullptr;
     CCARRAY_FOREACH(pArray, pObj)
     {
@@ -176,7 +178,8 @@ CCTouchHandler* CCTouchDispatcher::findHandler(CCArray* pArray, CCTouchDelegate*
 
 void CCTouchDispatcher::touches(CCSet* pTouches, CCEvent* pEvent, unsigned int uIndex)
 {
-    CCAssertOrReturn(uIndex < ccTouchMax, "");
+    CCAssertOrReturn(uIndex < ccTouchMax,
+                     "CCTouchDispatcher::touches: not a touch phase (0 to 3); nothing is dispatched");
 
     m_bLocked = true;
     const unsigned int targetedCount = m_pTargetedHandlers->count();

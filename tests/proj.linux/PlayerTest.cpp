@@ -923,6 +923,65 @@ const char* const kNotificationLog =
     "    end, name)\n"
     "end\n";
 
+// Saves its ticks in the user defaults on the background event, and a start prints what the last
+// run saved; the running scene's node events are logged. END_BY=game ends it with endToLua at
+// tick 20, END_BY=stuck blocks the background step on the FIFO of the game's folder.
+const char* const kSavingGame =
+    "local director = CCDirector:sharedDirector()\n"
+    "local defaults = CCUserDefault:sharedUserDefault()\n"
+    "print('resumed at ' .. defaults:getIntegerForKey('ticks', -1))\n"
+    "local ticks = 0\n"
+    "director:getScheduler():scheduleScriptFunc(function()\n"
+    "    ticks = ticks + 1\n"
+    "    if ticks == 20 then\n"
+    "        print('ready')\n"
+    "        if os.getenv('END_BY') == 'game' then director:endToLua() end\n"
+    "    end\n"
+    "end, 0, false)\n"
+    "local scene = CCScene:create()\n"
+    "scene:addNodeEventListener(NODE_EVENT, function(event) print('scene ' .. event.name) end)\n"
+    "director:runWithScene(scene)\n"
+    "CCNotificationCenter:sharedNotificationCenter():registerScriptObserver(scene, function()\n"
+    "    defaults:setIntegerForKey('ticks', ticks)\n"
+    "    print('saved at ' .. ticks)\n"
+    "    if os.getenv('END_BY') == 'stuck' then io.open((__LUA_STARTUP_FILE__:gsub('scripts/main.lua$', 'fifo'))) end\n"
+    "end, 'APP_ENTER_BACKGROUND_EVENT')\n"
+    "CCNotificationCenter:sharedNotificationCenter():registerScriptObserver(scene, function()\n"
+    "    print('back at ' .. ticks)\n"
+    "end, 'APP_ENTER_FOREGROUND_EVENT')\n";
+
+// The ticks a run of kSavingGame saved at its end, once, before its scene's exit and cleanup (-1
+// when it did not save); those events come in order either way.
+int savedThenEnded(const std::string& output)
+{
+    const size_t saved = output.find("] saved at ");
+    size_t at = saved == std::string::npos ? 0 : saved;
+    for (const char* event : {"] scene exitTransitionStart\n", "] scene exit\n", "] scene cleanup\n"})
+    {
+        const size_t next = output.find(event, at);
+        EXPECT_NE(std::string::npos, next) << event << output;
+        at = next == std::string::npos ? at : next;
+    }
+    if (saved == std::string::npos)
+    {
+        return -1;
+    }
+    EXPECT_EQ(1u, occurrences(output, "] saved at ")) << output;
+    return std::atoi(output.c_str() + saved + 11);
+}
+
+// What the next start of the game read back of what the last run saved.
+int resumedAt(const test::TempDir& tmp, const std::string& game)
+{
+    std::string out;
+    EXPECT_EQ(
+        0, runPlayerWithOutput(
+               "", "--headless --frames 1 --data-dir " + quoted(tmp.file("data")) + " " + quoted(tmp.file(game)), &out))
+        << out;
+    const size_t at = out.find("] resumed at ");
+    return at == std::string::npos ? -2 : std::atoi(out.c_str() + at + 13);
+}
+
 // A virtual desktop with a window manager for each test, and the game of a folder played on it
 // in a window titled "game".
 class PlayerWindowTest : public ::testing::Test
@@ -936,11 +995,12 @@ protected:
         }
     }
     /** Plays GAME_DIR/game of the folder, its saved data in GAME_DIR/data. */
-    std::unique_ptr<BackgroundPlayer> play(const test::TempDir& tmp) const
+    std::unique_ptr<BackgroundPlayer> play(const test::TempDir& tmp, const std::string& size = "160x120",
+                                           const std::string& env = "") const
     {
         return std::unique_ptr<BackgroundPlayer>(
-            new BackgroundPlayer(desktop.environment() + " LANTERN_WINDOW_TITLE=game",
-                                 "--size 160x120 --frames 100000 --data-dir " + quoted(tmp.file("data")) + " "
+            new BackgroundPlayer(desktop.environment() + " LANTERN_WINDOW_TITLE=game " + env,
+                                 "--size " + size + " --frames 100000 --data-dir " + quoted(tmp.file("data")) + " "
                                      + quoted(tmp.file("game"))));
     }
 
@@ -1123,6 +1183,331 @@ TEST_F(PlayerWindowTest, TheGuidesPauseMenuHoldsThroughAFocusChangeAMinimiseAndA
         << player.output;
     EXPECT_NE(std::string::npos, player.output.find("key back at tick " + at + " paused false")) << player.output;
     EXPECT_EQ(1u, occurrences(player.output, "notification APP_ENTER_BACKGROUND_EVENT")) << player.output;
+}
+
+// Every end the player or the system makes passes through the background step before the
+// director's end, as the game's own endToLua ends, so what the game saves there is read back on
+// its next start: the last of --frames, SIGTERM and SIGINT, each with the status it had. The
+// game's own end is not a background. A second SIGTERM during the step ends the player at once.
+TEST(PlayerTest, EveryEndOfTheRunPassesThroughTheBackgroundAndKeepsWhatTheGameSaved)
+{
+    struct Case
+    {
+        const char* name;
+        const char* frames;
+        const char* endBy;
+        int signal;  // sent once the game is ready; 0: none
+        int status;
+        int saved;  // the ticks saved at the end, -1 for none, 0 for "as the run had them"
+    };
+    const Case cases[] = {
+        {"the last of --frames", "30", "", 0, 0, 29},
+        {"SIGTERM", "0", "", SIGTERM, 143, 0},
+        {"SIGINT", "0", "", SIGINT, 130, 0},
+        {"the game's own endToLua", "0", "game", 0, 0, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        tmp.write("game/scripts/main.lua", kSavingGame);
+        BackgroundPlayer player("END_BY=" + std::string(c.endBy), "--headless --frames " + std::string(c.frames)
+                                                                      + " --data-dir " + quoted(tmp.file("data")) + " "
+                                                                      + quoted(tmp.file("game")));
+        ASSERT_TRUE(player.waitForOutput("] ready\n", 60)) << player.output;
+        if (c.signal)
+        {
+            player.signal(c.signal);
+        }
+        EXPECT_EQ(c.status, player.waitForExit(30)) << player.output;
+        player.waitForOutput("(the end of the output)", 5);
+        const int saved = savedThenEnded(player.output);
+        if (c.saved == 0)
+        {
+            EXPECT_GE(saved, 20) << player.output;
+        }
+        else
+        {
+            EXPECT_EQ(c.saved, saved) << player.output;
+        }
+        EXPECT_EQ(saved, resumedAt(tmp, "game"));
+    }
+
+    test::TempDir tmp;
+    tmp.write("game/scripts/main.lua", kSavingGame);
+    ASSERT_EQ(0, mkfifo(tmp.file("game/fifo").c_str(), 0600));
+    BackgroundPlayer player("END_BY=stuck LANTERN_PLAYER_TERM_GRACE=30",
+                            "--headless --data-dir " + quoted(tmp.file("data")) + " " + quoted(tmp.file("game")));
+    ASSERT_TRUE(player.waitForOutput("] ready\n", 60)) << player.output;
+    player.signal(SIGTERM);
+    ASSERT_TRUE(player.waitForOutput("] saved at ", 30)) << player.output;
+    ASSERT_TRUE(player.signalTaken(SIGTERM, 10));
+    player.signal(SIGTERM);
+    EXPECT_TRUE(player.waitForOutput("the main loop did not end after the signal", 10)) << player.output;
+    EXPECT_EQ(143, player.waitForExit(30)) << player.output;
+}
+
+// The window manager's close, and a signal, pass through the background step in a window too, so
+// what the game saves there is what it had at the end: after a minimise (saved then) and a
+// restore, the moves made since are kept. A game still in the background at the close is not
+// sent there again.
+TEST_F(PlayerWindowTest, ClosingTheWindowKeepsWhatTheGameSavedOnTheBackground)
+{
+    struct Case
+    {
+        const char* name;
+        bool minimise;
+        bool restore;
+        int signal;  // the end instead of the close; 0: the close
+        int status;
+    };
+    const Case cases[] = {
+        {"a close", false, false, 0, 0},
+        {"a minimise, a restore, a close", true, true, 0, 0},
+        {"a close while minimised", true, false, 0, 0},
+        {"SIGTERM", false, false, SIGTERM, 143},
+        {"a minimise, a restore, SIGINT", true, true, SIGINT, 130},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        tmp.write("game/scripts/main.lua", kSavingGame);
+        const std::unique_ptr<BackgroundPlayer> started = play(tmp);
+        BackgroundPlayer& player = *started;
+        ASSERT_TRUE(player.waitForOutput("] ready\n", 60)) << player.output;
+        const unsigned long game = desktop.waitForWindow("game", 10);
+        ASSERT_NE(0u, game) << player.output;
+        const std::string id = std::to_string(game);
+        int minimisedAt = -1;
+        if (c.minimise)
+        {
+            ASSERT_EQ(0, desktop.run("xdotool windowminimize --sync " + id));
+            ASSERT_TRUE(player.waitForOutput("] saved at ", 30)) << player.output;
+            minimisedAt = std::atoi(player.output.c_str() + player.output.find("] saved at ") + 11);
+        }
+        if (c.restore)
+        {
+            ASSERT_EQ(0, desktop.run("xdotool windowactivate --sync " + id));
+            ASSERT_TRUE(player.waitForOutput("] back at ", 30)) << player.output;
+            // Play on a while: the close must keep these ticks.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        if (c.signal)
+        {
+            player.signal(c.signal);
+        }
+        else
+        {
+            ASSERT_EQ(0, desktop.run("wmctrl -i -c " + id));
+        }
+        EXPECT_EQ(c.status, player.waitForExit(30)) << player.output;
+        player.waitForOutput("(the end of the output)", 5);
+        std::string output = player.output;
+        if (c.restore)
+        {
+            output.erase(0, output.find("] back at "));  // the minimise's save before it
+        }
+        const int saved = savedThenEnded(output);
+        if (c.minimise && !c.restore)
+        {
+            EXPECT_EQ(minimisedAt, saved) << player.output;
+        }
+        else
+        {
+            EXPECT_GT(saved, std::max(minimisedAt, 19)) << player.output;
+        }
+        EXPECT_EQ(saved, resumedAt(tmp, "game"));
+    }
+}
+
+// Two edit boxes of a form in a 480x320 window, at window points (240, 120) and (240, 220); each
+// logs its events but "changed" with its text. REMOVE_ON_RETURN=1: the first box's handler takes
+// it out of the scene on its return event, as a name dialog does.
+const char* const kEditBoxForm =
+    "local scene = CCScene:create()\n"
+    "CCDirector:sharedDirector():runWithScene(scene)\n"
+    "for i = 1, 2 do\n"
+    "    local box = CCEditBox:create(CCSize(200, 40), CCScale9Sprite:create())\n"
+    "    box:setPosition(240, i == 1 and 200 or 100)\n"
+    "    box:setReturnType(kKeyboardReturnTypeDone)\n"
+    "    box:registerScriptEditBoxHandler(function(name, sender)\n"
+    "        if name ~= 'changed' then print(string.format('box %d %s %s', i, name, sender:getText())) end\n"
+    "        if i == 1 and name == 'returnDone' and os.getenv('REMOVE_ON_RETURN') then\n"
+    "            sender:removeFromParentAndCleanup(true)\n"
+    "        end\n"
+    "    end)\n"
+    "    scene:addChild(box)\n"
+    "end\n"
+    "CCDirector:sharedDirector():getScheduler():scheduleScriptFunc(function() print('ticked') end, 0.5, false)\n";
+
+// The lines of the boxes' events in the output, in order.
+std::vector<std::string> boxEvents(const std::string& output)
+{
+    std::vector<std::string> events;
+    for (size_t at = output.find("] box "); at != std::string::npos; at = output.find("] box ", at + 1))
+    {
+        events.push_back(output.substr(at + 2, output.find('\n', at) - at - 2));
+    }
+    return events;
+}
+
+// A press on another edit box while one edits ends the first and begins the second, and a press
+// on the box being edited ends and begins it again: every character typed after a press reaches
+// the box that has the focus. An edit box that its own return handler removes sends one return
+// event and one "ended".
+TEST_F(PlayerWindowTest, EditBoxesTakeTheTypingAsClicksMoveItAndAnswerReturnOnce)
+{
+    struct Case
+    {
+        const char* name;
+        const char* env;
+        std::vector<std::string> events;
+    };
+    const std::string first = "xdotool mousemove --window %w 240 120 click 1 && ";
+    const std::string second = "xdotool mousemove --window %w 240 220 click 1 && ";
+    const Case cases[] = {
+        {"a click on the other box, then on the box being edited",
+         "",
+         {"box 1 began ", "box 1 returnDone user", "box 1 ended user", "box 2 began ", "box 2 returnDone secret",
+          "box 2 ended secret", "box 2 began secret", "box 2 returnDone secrets", "box 2 ended secrets"}},
+        {"a box removed by its return handler",
+         "REMOVE_ON_RETURN=1",
+         {"box 1 began ", "box 1 returnDone ann", "box 1 ended ann"}},
+    };
+    // The input on the game's window, %w its id.
+    const std::string inputs[] = {
+        first + "xdotool type user && " + second + "xdotool type secret && " + second
+            + "xdotool type s && xdotool key Return",
+        first + "xdotool type ann && xdotool key Return",
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
+    {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        tmp.write("game/scripts/main.lua", kEditBoxForm);
+        const std::unique_ptr<BackgroundPlayer> started = play(tmp, "480x320", c.env);
+        BackgroundPlayer& player = *started;
+        ASSERT_TRUE(player.waitForOutput("] ticked\n", 60)) << player.output;
+        const unsigned long game = desktop.waitForWindow("game", 10);
+        ASSERT_NE(0u, game) << player.output;
+        const std::string id = std::to_string(game);
+        ASSERT_EQ(0, desktop.run("xdotool windowactivate --sync " + id));
+        ASSERT_TRUE(desktop.waitForFocus(game, 20));
+        std::string input = inputs[i];
+        for (size_t at = input.find("%w"); at != std::string::npos; at = input.find("%w"))
+        {
+            input.replace(at, 2, id);
+        }
+        ASSERT_EQ(0, desktop.run(input));
+        ASSERT_TRUE(player.waitForOutput(c.events.back() + "\n", 30)) << player.output;
+        // Anything a second end would send comes within two more ticks.
+        std::string log;
+        for (int tick = 0; tick < 2; ++tick)
+        {
+            log += player.output;
+            player.output.clear();
+            ASSERT_TRUE(player.waitForOutput("] ticked\n", 30)) << log << player.output;
+        }
+        ASSERT_EQ(0, desktop.run("wmctrl -i -c " + id));
+        EXPECT_EQ(0, player.waitForExit(30)) << log << player.output;
+        player.waitForOutput("(the end of the output)", 5);
+        log += player.output;
+        EXPECT_EQ(c.events, boxEvents(log)) << log;
+    }
+}
+
+// A drag cut by a minimise with the button held ends with "cancelled" (the window leaves the
+// screen; the release outside never reaches the game), and the first click after the restore is
+// a touch of its own: "began" and "ended".
+TEST_F(PlayerWindowTest, ADragCutByAMinimiseIsCancelledAndTheNextClickBeginsAnew)
+{
+    test::TempDir tmp;
+    tmp.write(
+        "game/scripts/main.lua",
+        "local scene = CCScene:create()\n"
+        "local layer = CCLayer:create()\n"
+        "layer:setTouchEnabled(true)\n"
+        "layer:addNodeEventListener(NODE_TOUCH_EVENT, function(event)\n"
+        "    print('touch ' .. event.name)\n"
+        "    return true\n"
+        "end)\n"
+        "scene:addChild(layer)\n"
+        "CCDirector:sharedDirector():runWithScene(scene)\n"
+        "CCNotificationCenter:sharedNotificationCenter():registerScriptObserver(scene, function()\n"
+        "    print('back')\n"
+        "end, 'APP_ENTER_FOREGROUND_EVENT')\n"
+        "CCDirector:sharedDirector():getScheduler():scheduleScriptFunc(function() print('ticked') end, 0.5, false)\n");
+    const std::unique_ptr<BackgroundPlayer> started = play(tmp);
+    BackgroundPlayer& player = *started;
+    ASSERT_TRUE(player.waitForOutput("] ticked\n", 60)) << player.output;
+    const unsigned long game = desktop.waitForWindow("game", 10);
+    ASSERT_NE(0u, game) << player.output;
+    const std::string id = std::to_string(game);
+    ASSERT_EQ(0, desktop.run("xdotool mousemove --window " + id + " 80 60 mousedown 1 && xdotool mousemove --window "
+                             + id + " 90 60 && xdotool mousemove --window " + id + " 100 60"));
+    ASSERT_TRUE(player.waitForOutput("] touch moved\n", 30)) << player.output;
+    ASSERT_EQ(0, desktop.run("xdotool windowminimize --sync " + id));
+    ASSERT_TRUE(player.waitForOutput("] touch cancelled\n", 30)) << player.output;
+    ASSERT_EQ(0, desktop.run("xdotool mousemove 600 500 mouseup 1 && xdotool windowactivate --sync " + id));
+    ASSERT_TRUE(player.waitForOutput("] back\n", 30)) << player.output;
+    ASSERT_EQ(0, desktop.run("xdotool mousemove --window " + id + " 40 30 click 1"));
+    ASSERT_TRUE(player.waitForOutput("] touch ended\n", 30)) << player.output;
+    ASSERT_EQ(0, desktop.run("wmctrl -i -c " + id));
+    EXPECT_EQ(0, player.waitForExit(30)) << player.output;
+    player.waitForOutput("(the end of the output)", 5);
+    std::vector<std::string> touches;
+    for (size_t at = player.output.find("] touch "); at != std::string::npos;
+         at = player.output.find("] touch ", at + 1))
+    {
+        const std::string name = player.output.substr(at + 8, player.output.find('\n', at) - at - 8);
+        if (touches.empty() || name != "moved" || touches.back() != "moved")
+        {
+            touches.push_back(name);
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{"began", "moved", "cancelled", "began", "ended"}), touches) << player.output;
+}
+
+// The window's icon name (what a taskbar lists) is its title, and its class names the game by its
+// id, so a player finds the game among other windows.
+TEST_F(PlayerWindowTest, TheWindowsIconNameAndClassNameTheGame)
+{
+    if (desktop.run("command -v xprop") != 0)
+    {
+        GTEST_SKIP() << "no xprop";
+    }
+    struct Case
+    {
+        const char* env;
+        const char* title;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"LANTERN_APP_ID=com.example.klondike", "game",
+         "WM_ICON_NAME(STRING) = \"game\"\n_NET_WM_ICON_NAME(UTF8_STRING) = \"game\"\n"
+         "WM_CLASS(STRING) = \"com.example.klondike\", \"com.example.klondike\"\n"},
+        {"'LANTERN_WINDOW_TITLE=Klondike \xe2\x99\xa0'", "Klondike \xe2\x99\xa0",
+         "WM_ICON_NAME(UTF8_STRING) = \"Klondike \xe2\x99\xa0\"\n_NET_WM_ICON_NAME(UTF8_STRING) = \"Klondike "
+         "\xe2\x99\xa0\"\nWM_CLASS(STRING) = \"game\", \"game\"\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        test::TempDir tmp;
+        tmp.write("game/scripts/main.lua", "CCDirector:sharedDirector():runWithScene(CCScene:create())\n");
+        const std::unique_ptr<BackgroundPlayer> started = play(tmp, "160x120", c.env);
+        BackgroundPlayer& player = *started;
+        const unsigned long game = desktop.waitForWindow(c.title, 60);
+        ASSERT_NE(0u, game) << player.output;
+        std::string props;
+        EXPECT_EQ(
+            0, desktop.run("xprop -id " + std::to_string(game) + " WM_ICON_NAME _NET_WM_ICON_NAME WM_CLASS", &props));
+        EXPECT_EQ(c.expected, props);
+        ASSERT_EQ(0, desktop.run("wmctrl -i -c " + std::to_string(game)));
+        EXPECT_EQ(0, player.waitForExit(30)) << player.output;
+    }
 }
 
 // A redirected log has every line as it is written, in the order of the writes to both streams,

@@ -96,6 +96,10 @@ bool EditBoxImplLinux::textFieldShouldBeginEditing(HostTextField*)
 
 bool EditBoxImplLinux::textFieldShouldEndEditing(HostTextField*)
 {
+    if (!m_editState)
+    {
+        return true;  // a handler of this end removed the box, which ends editing again
+    }
     m_editState = false;
     m_editBox->setText(m_editBox->getText());
     const char* returnEvent = "return";

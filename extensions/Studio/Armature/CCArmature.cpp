@@ -331,7 +331,7 @@ bool CCArmature::init(const char* name)
         CCArmatureData* armatureData = manager->getArmatureData(m_sName.c_str());
         if (!armatureData)
             CCLog("CCArmature: no armature data named \"%s\" is loaded", m_sName.c_str());
-        CCAssertOrReturn(armatureData, "", false);
+        CCAssertOrReturn(armatureData, "CCArmature: no armature data of this name is loaded", false);
         if (longestBoneChain(armatureData) > CCBone::kMaxChainDepth)
         {
             CCLOG("CCArmature: the bones of %s form a chain longer than %d bones; the armature is not built",

@@ -65,11 +65,21 @@ bool HostMainLoop::turn()
             m_nextDeadline = now + step;  // fell behind: do not fire a burst to catch up
         }
     }
+    fireFrameTimer();
+    return !m_quit;
+}
+
+bool HostMainLoop::fireFrameTimer()
+{
+    if (!m_fire)
+    {
+        return false;
+    }
     // Copy: the callback may replace or stop the timer.
     std::function<void()> fire = m_fire;
     ++m_framesFired;
     fire();
-    return !m_quit;
+    return true;
 }
 
 void HostMainLoop::run(long maxFrames)

@@ -56,6 +56,9 @@ public:
     bool turn();
     /** Turns until a quit is requested or, when maxFrames > 0, that many frames fired. */
     void run(long maxFrames = 0);
+    /** Fires the frame timer once now, a quit asked or not (the last frame of an end the player
+     *  makes); false when there is no timer. */
+    bool fireFrameTimer();
     void requestQuit() { m_quit = true; }
     bool quitRequested() const { return m_quit; }
     /** Drops the timer, the pump, posted work and the counters. */

@@ -145,7 +145,7 @@ unsigned int ZipUtils::ccInflateMemory(unsigned char* in, unsigned int inLength,
 
 int ZipUtils::ccInflateGZipFile(const char* path, unsigned char** out)
 {
-    CCAssertOrReturn(out, "", -1);
+    CCAssertOrReturn(out, "ZipUtils: no place for the inflated data (out is null)", -1);
     *out = nullptr;
 
     gzFile in = gzopen(path, "rb");
@@ -245,7 +245,7 @@ static unsigned int readBigEndian16(const unsigned char* p)
 
 int ZipUtils::ccInflateCCZBuffer(const unsigned char* buffer, long len, unsigned char** out)
 {
-    CCAssertOrReturn(out, "", -1);
+    CCAssertOrReturn(out, "ZipUtils: no place for the inflated data (out is null)", -1);
     *out = nullptr;
     if (!buffer || len <= 0)
     {
@@ -349,7 +349,7 @@ int ZipUtils::ccInflateCCZBuffer(const unsigned char* buffer, long len, unsigned
 
 int ZipUtils::ccInflateCCZFile(const char* path, unsigned char** out)
 {
-    CCAssertOrReturn(out, "", -1);
+    CCAssertOrReturn(out, "ZipUtils: no place for the inflated data (out is null)", -1);
     *out = nullptr;
     unsigned long size = 0;
     unsigned char* data = CZHelperFunc::getFileData(path, "rb", &size);

@@ -341,10 +341,11 @@ TEST_F(IntervalTest, NullInnerActionsAreRefusedAfterTheAssertion)
     EXPECT_EQ(nullptr, CCSpawn::createWithTwoActions(some, nullptr));
     EXPECT_EQ(nullptr, CCReverseTime::create(nullptr));
     EXPECT_EQ(nullptr, CCActionEase::create(nullptr));
-    EXPECT_EQ((std::vector<std::string>{"pAction != __null", "pAction != __null", "pAction != __null",
-                                        "pActionOne != __null", "pActionTwo != __null", "pAction1 != __null",
-                                        "pAction2 != __null", "pAction != __null", ""}),
-              engine->asserts);
+    EXPECT_EQ(
+        (std::vector<std::string>{"pAction != __null", "pAction != __null", "pAction != __null", "pActionOne != __null",
+                                  "pActionTwo != __null", "pAction1 != __null", "pAction2 != __null",
+                                  "pAction != __null", "CCActionEase: the inner action is nil"}),
+        engine->asserts);
     RecordingScriptEngine::uninstall();
 }
 

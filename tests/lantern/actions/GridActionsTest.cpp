@@ -143,7 +143,11 @@ TEST_F(GridActionsTest, ReuseOfAGridThatCannotBeTakenOverBuildsAFreshOneAfterThe
         ASSERT_NE(fresh, nullptr) << r.name;
         EXPECT_TRUE(fresh->isActive()) << r.name;
         EXPECT_EQ(fresh->getGridSize().width, r.size.width) << r.name;
-        EXPECT_EQ(std::vector<std::string>{""}, engine->asserts) << r.name;
+        EXPECT_EQ(
+            std::vector<std::string>{"CCGridAction: the node's reused grid is inactive or of another size or kind; a "
+                                     "new grid replaces it"},
+            engine->asserts)
+            << r.name;
     }
 }
 
@@ -241,7 +245,9 @@ TEST_F(GridActionsTest, GridInstantsCopyAsThemselves)
     CCGridAction* bare = static_cast<CCGridAction*>(CCTiledGrid3DAction::create(1, CCSize(2, 2))->copy()->autorelease());
     EXPECT_EQ(typeid(*bare), typeid(CCGridAction));
     EXPECT_EQ(bare->getGrid(), nullptr);
-    EXPECT_EQ(std::vector<std::string>{""}, engine->asserts);
+    EXPECT_EQ(std::vector<std::string>{"CCGridAction::getGrid: a plain grid action makes no grid; a 3D or tiled grid "
+                                       "action does"},
+              engine->asserts);
     EXPECT_NE(dynamic_cast<CCReverseTime*>(bare->reverse()), nullptr);
 }
 

@@ -190,7 +190,11 @@ TEST_F(GridBaseTest, BaseMeshOperationsAreAbstract)
     base->blit();
     base->reuse();
     base->calculateVertexPoints();
-    EXPECT_EQ((std::vector<std::string>{"", "", ""}), engine->asserts);
+    EXPECT_EQ((std::vector<std::string>{"CCGridBase::blit: a plain grid base has no grid to draw; nothing is drawn",
+                                        "CCGridBase::reuse: a plain grid base has no grid to reuse; nothing changes",
+                                        "CCGridBase::calculateVertexPoints: a plain grid base has no vertices; nothing "
+                                        "is made"}),
+              engine->asserts);
     base->release();
 }
 

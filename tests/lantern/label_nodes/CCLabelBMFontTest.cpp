@@ -90,7 +90,7 @@ TEST_F(LabelBMFontTest, LinesStackByCommonHeight)
     EXPECT_EQ(visibleGlyphs(label), 0);
 }
 
-TEST_F(LabelBMFontTest, ShorterTextHidesSpritesAndUpdateFlagKeepsTheText)
+TEST_F(LabelBMFontTest, ShorterTextHidesSpritesUpdateFlagKeepsTheTextAndBadBytesLeaveTheRest)
 {
     CCLabelBMFont* label = CCLabelBMFont::create("AAAAA", fnt.c_str());
     label->setString("AV");
@@ -101,10 +101,21 @@ TEST_F(LabelBMFontTest, ShorterTextHidesSpritesAndUpdateFlagKeepsTheText)
     EXPECT_STREQ(label->getString(), "AV");
     EXPECT_EQ(visibleGlyphs(label), 1);
 
-    label->setString("\xC3\x28");
-    EXPECT_STREQ(label->getString(), "\xC3\x28");
-    EXPECT_EQ(visibleGlyphs(label), 0);
-    EXPECT_TRUE(label->getContentSize().equals(CCSize(0, 0)));
+    // The good characters of an ill-formed text show; each bad sequence is U+FFFD, which this
+    // font lacks: left out, and named in the log.
+    const CCSize av = label->getContentSize();
+    for (const char* bad : {"A\xFFV", "A\xC3V",
+                            "\xE0\x80\xAF"
+                            "AV\xF4\x90\x80\x80"})
+    {
+        SCOPED_TRACE(bad);
+        lantern::test::StdoutCapture capture;
+        label->setString(bad);
+        EXPECT_NE(std::string::npos, capture.finish().find("not defined in this bitmap: 65533"));
+        EXPECT_STREQ(label->getString(), bad);
+        EXPECT_EQ(visibleGlyphs(label), 2);
+        EXPECT_FLOAT_EQ(label->getContentSize().height, av.height);
+    }
 
     CCLabelBMFont* bare = CCLabelBMFont::create();
     ASSERT_NE(bare, nullptr);

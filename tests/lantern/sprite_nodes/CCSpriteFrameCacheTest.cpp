@@ -135,7 +135,10 @@ TEST_F(SpriteFrameCacheTest, TexturePathRules)
               frame("n")->getTexture());
     // No image: nothing added, not recorded as loaded.
     EXPECT_EQ(nullptr, frame("z"));
-    EXPECT_NE(std::string::npos, log.find("Lantern: CCSpriteFrameCache: Couldn't load texture"));
+    // The line names the image and the sheet.
+    EXPECT_NE(std::string::npos, log.find("Lantern: CCSpriteFrameCache: Couldn't load texture " + dir.file("nopng.png")
+                                          + " of " + nameless + "\n"))
+        << log;
     writePng("nopng.png");
     cache()->addSpriteFramesWithFile(nameless.c_str());
     EXPECT_NE(nullptr, frame("z"));

@@ -39,7 +39,7 @@ CCSkin::~CCSkin()
 
 bool CCSkin::initWithSpriteFrameName(const char* pszSpriteFrameName)
 {
-    CCAssertOrReturn(pszSpriteFrameName != nullptr, "", false);
+    CCAssertOrReturn(pszSpriteFrameName != nullptr, "CCSkin::initWithSpriteFrameName: the frame name is nil", false);
     CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(pszSpriteFrameName);
     if (!frame)
     {

@@ -1,6 +1,7 @@
 // The window and input library, opened when a window is first asked for: a headless run never
 // loads it.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include "platform/linux/deferred/DeferredSymbol.h"
 
@@ -25,6 +26,7 @@ LANTERN_DEFERRED(sdlLibrary, int, SDL_GL_SetSwapInterval, (int interval), (inter
 LANTERN_DEFERRED(sdlLibrary, void, SDL_GL_SwapWindow, (SDL_Window * window), (window))
 LANTERN_DEFERRED(sdlLibrary, const char*, SDL_GetError, (void), ())
 LANTERN_DEFERRED(sdlLibrary, Uint32, SDL_GetWindowID, (SDL_Window * window), (window))
+LANTERN_DEFERRED(sdlLibrary, SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * window, SDL_SysWMinfo* info), (window, info))
 LANTERN_DEFERRED(sdlLibrary, int, SDL_InitSubSystem, (Uint32 flags), (flags))
 LANTERN_DEFERRED(sdlLibrary, int, SDL_PollEvent, (SDL_Event * event), (event))
 LANTERN_DEFERRED(sdlLibrary, void, SDL_QuitSubSystem, (Uint32 flags), (flags))

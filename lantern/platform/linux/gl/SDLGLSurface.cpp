@@ -11,8 +11,13 @@
 #include <SDL.h>
 
 #include "platform/CCCommon.h"
+#include "platform/linux/HostSharedLibrary.h"
 #include "platform/linux/gl/GLExtensions.h"
 #include "support/ccUTF8.h"
+
+// Last: the X library's header defines names as macros.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 NS_CC_BEGIN
 
@@ -21,6 +26,40 @@ namespace {
 void* lookupProc(const char* name)
 {
     return SDL_GL_GetProcAddress(name);
+}
+
+/** Gives an X11 window the icon name a taskbar and an iconified window show: SDL sets only the
+ *  window's name. The calls go to the X library that SDL has loaded. */
+void setIconName(SDL_Window* window, const std::string& name)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    {
+        return;
+    }
+    static host::HostSharedLibrary x11("libX11.so.6");
+    using InternAtom = Atom (*)(Display*, const char*, Bool);
+    using ChangeProperty = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
+    const auto intern = reinterpret_cast<InternAtom>(x11.symbol("XInternAtom"));
+    const auto change = reinterpret_cast<ChangeProperty>(x11.symbol("XChangeProperty"));
+    if (!intern || !change)
+    {
+        CCLog("GL: the window's icon name is not set: %s", x11.error().c_str());
+        return;
+    }
+    Display* display = info.info.x11.display;
+    const Window id = info.info.x11.window;
+    const Atom utf8 = intern(display, "UTF8_STRING", False);
+    bool ascii = true;
+    for (unsigned char c : name)
+    {
+        ascii = ascii && c < 0x80;
+    }
+    const auto* text = reinterpret_cast<const unsigned char*>(name.data());
+    const int length = static_cast<int>(name.size());
+    change(display, id, XA_WM_ICON_NAME, ascii ? XA_STRING : utf8, 8, PropModeReplace, text, length);
+    change(display, id, intern(display, "_NET_WM_ICON_NAME", False), utf8, 8, PropModeReplace, text, length);
 }
 
 std::set<std::string> loadedObjects()
@@ -117,13 +156,15 @@ bool SDLGLSurface::init(const std::string& title, int width, int height)
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     const std::set<std::string> loadedBefore = loadedObjects();
-    SDL_Window* window = SDL_CreateWindow(cc_utf8_sanitized(title).c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    const std::string name = cc_utf8_sanitized(title);
+    SDL_Window* window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!window) {
         CCLog("GL: cannot open a window: %s", SDL_GetError());
         return false;
     }
     m_window = window;
+    setIconName(window, name);
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         CCLog("GL: cannot create a GL ES 2.0 context: %s", SDL_GetError());

@@ -204,7 +204,12 @@ void EAGLView::touchesBegan(const std::vector<EAGLTouch>& touches)
 {
     if (m_isKeyboardShown) {
         handleTouchesAfterKeyboardShow();
-        return;
+        // A press that ended a field's editing, and with it the keyboard, goes on to the game:
+        // a press on another edit box begins that one. The view's own keyboard keeps it.
+        if (m_isKeyboardShown)
+        {
+            return;
+        }
     }
     handleTouches(EAGLTouchPhase::Began, touches);
 }

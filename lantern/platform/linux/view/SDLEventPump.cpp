@@ -99,6 +99,16 @@ bool SDLEventPump::fromOtherWindow(unsigned int windowId) const
     return windowId != 0 && m_windowId != 0 && windowId != m_windowId;
 }
 
+void SDLEventPump::cancelMouseTouch()
+{
+    if (m_mouseDown && m_view)
+    {
+        m_mouseDown = false;
+        m_releaseLost = true;
+        m_view->touchesCancelled({{kMouseTouchId, m_mouseAt.x, m_mouseAt.y}});
+    }
+}
+
 bool SDLEventPump::handleEvent(const SDL_Event& event)
 {
     switch (event.type) {
@@ -115,6 +125,7 @@ bool SDLEventPump::handleEvent(const SDL_Event& event)
             return false;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
+            cancelMouseTouch();
             if (!m_inBackground) {
                 m_inBackground = true;
                 call(m_lifecycle.didEnterBackground);
@@ -155,8 +166,9 @@ bool SDLEventPump::handleEvent(const SDL_Event& event)
         const float scale = pixelsPerPoint();
         if (event.type == SDL_MOUSEMOTION) {
             if (m_mouseDown) {
-                m_view->touchesMoved({{kMouseTouchId, static_cast<float>(event.motion.x) / scale,
-                                       static_cast<float>(event.motion.y) / scale}});
+                m_mouseAt =
+                    CCPoint(static_cast<float>(event.motion.x) / scale, static_cast<float>(event.motion.y) / scale);
+                m_view->touchesMoved({{kMouseTouchId, m_mouseAt.x, m_mouseAt.y}});
             }
             break;
         }
@@ -166,10 +178,21 @@ bool SDLEventPump::handleEvent(const SDL_Event& event)
         std::vector<EAGLTouch> touch{{kMouseTouchId, static_cast<float>(event.button.x) / scale,
                                       static_cast<float>(event.button.y) / scale}};
         if (event.type == SDL_MOUSEBUTTONDOWN) {
+            cancelMouseTouch();
+            m_releaseLost = false;
             m_mouseDown = true;
+            m_mouseAt = CCPoint(touch[0].x, touch[0].y);
             m_view->touchesBegan(touch);
         } else if (m_mouseDown) {
             m_mouseDown = false;
+            m_view->touchesEnded(touch);
+        }
+        else if (m_releaseLost)
+        {
+            // SDL still held the button whose release went elsewhere, and took this click's press
+            // for it: the click is a touch of its own.
+            m_releaseLost = false;
+            m_view->touchesBegan(touch);
             m_view->touchesEnded(touch);
         }
         break;

@@ -14,7 +14,9 @@ class EAGLView;
 /** Turns SDL events into the GL view's touches and text input and into life-cycle calls: the
  *  game window's minimise or hide enters the background, its restore or show is the foreground,
  *  and its close ends the game. A focus change alone is neither, and the events of other windows
- *  (an alert's dialog) move nothing. The mouse is one finger with id kMouseTouchId. */
+ *  (an alert's dialog) move nothing. The mouse is one finger with id kMouseTouchId; its touch is
+ *  cancelled when the window leaves the screen, or when the button is pressed again with no
+ *  release heard (it went to another client). */
 class SDLEventPump
 {
 public:
@@ -49,11 +51,18 @@ private:
 
     /** Input that a window other than the game's had (0 names none). */
     bool fromOtherWindow(unsigned int windowId) const;
+    /** Ends the mouse's touch, when one is down, with the cancelled phase: its release will not
+     *  reach the game. */
+    void cancelMouseTouch();
 
     EAGLView* m_view;
     unsigned int m_windowId;
     Lifecycle m_lifecycle;
     bool m_mouseDown = false;
+    /** Where the mouse's touch was last, in view points. */
+    CCPoint m_mouseAt;
+    /** The touch was cancelled with the button down and no release heard since. */
+    bool m_releaseLost = false;
     bool m_inBackground = false;
     bool m_textInput = false;
     /** The field rectangle last handed to the input method. */

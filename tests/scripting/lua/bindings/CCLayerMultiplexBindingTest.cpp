@@ -40,7 +40,9 @@ TEST_F(CCLayerMultiplexBindingTest, CreateFormsAndSwitching)
         {"m:switchTo(2^40)", "error: ASSERT FAILED ON LUA EXECUTE: Invalid index in MultiplexLayer switchTo message"},
         {"m:switchTo()", argError("switchTo", 2, "[no object]", "number")},
         {"CCLayerMultiplex:createWithLayer(nil)", "nil"},
-        {"CCLayerMultiplex:create():addLayer(CCLayer:create())", "error: ASSERT FAILED ON LUA EXECUTE: "},
+        {"CCLayerMultiplex:create():addLayer(CCLayer:create())",
+         "error: ASSERT FAILED ON LUA EXECUTE: CCLayerMultiplex::addLayer: the multiplex was made without layers; "
+         "nothing is added"},
     };
     expectCases(std::begin(cases), std::end(cases));
     EXPECT_EQ(m->getEnabledLayer(), 2u);  // the failed calls changed nothing

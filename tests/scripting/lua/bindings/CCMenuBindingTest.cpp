@@ -101,10 +101,14 @@ TEST_F(CCMenuBindingTest, AlignmentTakesIntegerCountsOnly)
                       "before = at(0) .. ',' .. at(2) .. ',' .. at(4)"));
     // Two rows: the first two items share a row above the other three, spread over the width.
     EXPECT_EQ("-80:7,-120:-8,120:-8", eval("before"));
+    const auto misfit = [](const std::string& layout) {
+        return "error: ASSERT FAILED ON LUA EXECUTE: CCMenu: " + layout
+               + ": the counts do not match the 5 items; nothing is moved";
+    };
     const Case cases[] = {
-        {"m:alignItemsInColumnsWithArray(ints(2, 2))", "error: ASSERT FAILED ON LUA EXECUTE: "},
-        {"m:alignItemsInRowsWithArray(ints(3, 1))", "error: ASSERT FAILED ON LUA EXECUTE: "},
-        {"m:alignItemsInColumnsWithArray(nil)", "error: ASSERT FAILED ON LUA EXECUTE: "},
+        {"m:alignItemsInColumnsWithArray(ints(2, 2))", misfit("alignItemsInColumnsWithArray")},
+        {"m:alignItemsInRowsWithArray(ints(3, 1))", misfit("alignItemsInRowsWithArray")},
+        {"m:alignItemsInColumnsWithArray(nil)", misfit("alignItemsInColumnsWithArray")},
         {"(function() local a = ints(2); a:addObject(CCString:create('3')); "
          "return m:alignItemsInColumnsWithArray(a) end)()",
          argError("alignItemsInColumnsWithArray", 2, "CCArray", "CCArray of CCInteger")},

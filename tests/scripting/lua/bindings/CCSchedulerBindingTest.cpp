@@ -115,18 +115,25 @@ TEST_F(CCSchedulerBindingTest, TargetsAndTimeScale)
 {
     Ticker* ticker = new Ticker();
     setGlobal("ticker", ticker, "CCObject");
+    const std::string noTarget = "CCScheduler#pauseTarget/resumeTarget: Argument target must be non-NULL";
     const Case cases[] = {
         {"sched:setTimeScale(2), sched:getTimeScale()", "nil,2"},
         {"sched:scheduleUpdateForTarget(ticker, 1.9, false)", ""},
-        {"sched:scheduleUpdateForTarget(ticker, 1, false)", "error: ASSERT FAILED ON LUA EXECUTE: "},
+        {"sched:scheduleUpdateForTarget(ticker, 1, false)",
+         "error: ASSERT FAILED ON LUA EXECUTE: CCScheduler#scheduleUpdateForTarget: the target's update is scheduled "
+         "already; nothing changes"},
         {"sched:scheduleUpdateForTarget(nil, 0, false)", argError("scheduleUpdateForTarget", 2, "nil", "CCObject")},
         {"sched:scheduleUpdateForTarget(ticker, 0)", argError("scheduleUpdateForTarget", 4, "[no object]", "boolean")},
         {"sched:isTargetPaused(ticker)", "false"},
+        // A node's second scheduleUpdate names what it refuses.
+        {"(function() local n = CCNode:create() n:scheduleUpdate() n:scheduleUpdate() end)()",
+         "error: ASSERT FAILED ON LUA EXECUTE: CCScheduler#scheduleUpdateForTarget: the target's update is scheduled "
+         "already; nothing changes"},
         {"sched:pauseTarget(ticker), sched:isTargetPaused(ticker)", "nil,true"},
         {"sched:resumeTarget(ticker), sched:isTargetPaused(ticker)", "nil,false"},
         {"sched:isTargetPaused(nil)", "error: ASSERT FAILED ON LUA EXECUTE: target must be non nil"},
-        {"sched:pauseTarget(nil)", "error: ASSERT FAILED ON LUA EXECUTE: "},
-        {"sched:resumeTarget(nil)", "error: ASSERT FAILED ON LUA EXECUTE: "},
+        {"sched:pauseTarget(nil)", "error: ASSERT FAILED ON LUA EXECUTE: " + noTarget},
+        {"sched:resumeTarget(nil)", "error: ASSERT FAILED ON LUA EXECUTE: " + noTarget},
         {"sched:unscheduleUpdateForTarget(nil), sched:unscheduleAllForTarget(nil)", "nil"},
         {"luab.type(CCDirector:sharedDirector():getScheduler())", "CCScheduler"},
     };

@@ -82,8 +82,11 @@ int floorBox(lua_State* L)
 {
     const auto* pt = static_cast<const CCPoint*>(luab_tousertype(L, 2, nullptr));
     CCMoveBy* action = CCMoveBy::create(static_cast<float>(lua_tonumber(L, 1)), *pt);
-    *static_cast<void**>(lua_newuserdata(L, sizeof(void*))) = action;
+    // An object box's size: the address and the class (the metatable).
+    auto* box = static_cast<const void**>(lua_newuserdata(L, 2 * sizeof(void*)));
+    box[0] = action;
     lua_getfield(L, LUA_REGISTRYINDEX, "CCMoveBy");
+    box[1] = lua_topointer(L, -1);
     lua_setmetatable(L, -2);
     return 1;
 }

@@ -1072,6 +1072,12 @@ class Generator:
         o.append("")
         return name
 
+    def accessorself(self, t):
+        """An accessor's self: an object of the type, const or not, else null (the lookup that
+        reached the accessor went by a metatable, which a script can replace)."""
+        name = t.name if t.name.startswith("const ") else "const " + t.name
+        return "luab_toself(L, %s)" % cstr(name)
+
     def emit_var(self, row):
         cls = row.cls
         t = self.mod.types[cls.utype]
@@ -1086,7 +1092,7 @@ class Generator:
         o.append("static int %s(lua_State* L)" % getter)
         o.append("{")
         if not static:
-            o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, "luab_tousertype(L, 1, nullptr)")))
+            o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, self.accessorself(t))))
             o.append("    if (!self)")
             o.append("        luab_error(L, %s, nullptr);" % selfmsg)
         cat = d["cat"]
@@ -1118,7 +1124,7 @@ class Generator:
         o.append("static int %s(lua_State* L)" % setter)
         o.append("{")
         o.append("    luab_CheckError err;")
-        o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, "luab_tousertype(L, 1, nullptr)")))
+        o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, self.accessorself(t))))
         o.append("    if (!self)")
         o.append("        luab_error(L, %s, nullptr);" % selfmsg)
         if cat == "ptrfield":
@@ -1162,7 +1168,7 @@ class Generator:
         o = self.out
         o.append("static int %s(lua_State* L)" % getter)
         o.append("{")
-        o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, "luab_tousertype(L, 1, nullptr)")))
+        o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, self.accessorself(t))))
         o.append("    if (!self)")
         o.append("        luab_error(L, %s, nullptr);" % cstr("invalid 'self' in accessing variable '%s'" % var))
         o.append("    luab_pushusertype(L, %s, %s);" % (self.boxptr(b, "static_cast<%s*>(self)" % b.cxx),

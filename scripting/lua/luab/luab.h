@@ -92,6 +92,13 @@ int luab_isenum(lua_State* L, int lo, int def, int low, int high, const char* na
  */
 int luab_isself(lua_State* L, const char* type, void** self, luab_CheckError* err);
 
+/**
+ * The object a variable accessor's self (index 1) holds when it is of the type or a type derived
+ * from it; else null (nil, a released object, another value, or an object given another
+ * metatable).
+ */
+void* luab_toself(lua_State* L, const char* type);
+
 // Conversions (luab_to.cpp): the default is returned for an index past the top.
 double luab_tonumber(lua_State* L, int narg, double def);
 const char* luab_tostring(lua_State* L, int narg, const char* def);

@@ -93,17 +93,13 @@ int class_table_get_index(lua_State* L)
 
 /**
  * Pushes the described field of the object box at index 1 as its getter would, reading the
- * stored value itself; false, pushing nothing, when the box holds no object.
+ * stored value itself; false, pushing nothing, when the box holds no object or is not of the
+ * class `owner` (the metatable whose field it is).
  */
-bool readfield(lua_State* L, const FieldRead& f)
+bool readfield(lua_State* L, const FieldRead& f, const void* owner)
 {
-    void* block = lua_touserdata(L, 1);
-    const size_t size = lua_objlen(L, 1);
-    void* object = nullptr;
-    if (size == sizeof(void*))
-        object = *static_cast<void**>(block);
-    else if (InlineRecord* r = inlinehead(block, size))
-        object = r->value;
+    const BoxHead* b = boxhead(lua_touserdata(L, 1), lua_objlen(L, 1));
+    void* object = ofclass(b, owner) ? b->value : nullptr;
     if (!object)
         return false;
     char* at = static_cast<char*>(object) + f.offset;
@@ -159,7 +155,7 @@ bool readarmedfield(lua_State* L, const FieldTable& fields)
         lua_getfenv(L, 1);
         plain = lua_topointer(L, -1) == fields.registry;
     }
-    if (plain && readfield(L, *field))
+    if (plain && readfield(L, *field, fields.owner))
         return true;
     lua_settop(L, 2);  // the member lookup keeps the object and the key only
     return false;
@@ -206,7 +202,7 @@ int class_index_event(lua_State* L)
         if (t == LUA_TLIGHTUSERDATA)
         {
             const FieldRead* f = fieldread(lua_touserdata(L, -1));
-            if (f && readfield(L, *f))
+            if (f && readfield(L, *f, lua_topointer(L, mt)))
                 return 1;
         }
         Cached c = resolvelookup(L, LUA_ENVIRONINDEX, 2);
@@ -521,7 +517,7 @@ int class_gc_event(lua_State* L)
 {
     if (!isbox(L, 1) || inlinerecord(L, 1))
         return 0;  // an inline record's value goes with its userdata
-    void* u = *static_cast<void**>(lua_touserdata(L, 1));
+    void* u = boxhead(L, 1)->value;
     if (!u)
         return 0;
     lua_settop(L, 1);

@@ -146,7 +146,7 @@ int script_releaseownership(lua_State* L)
     else if (isbox(L, 1))
     {
         lua_gc(L, LUA_GCCOLLECT, 0);
-        void* u = *static_cast<void**>(lua_touserdata(L, 1));
+        void* u = boxhead(L, 1)->value;
         getregtable(L, kGcTable);
         lua_pushlightuserdata(L, u);
         lua_rawget(L, -2);
@@ -261,7 +261,8 @@ int script_cast(lua_State* L)
         v = luab_tousertype(L, 1, nullptr);
     const char* s = lua_type(L, 2) == LUA_TSTRING || lua_type(L, 2) == LUA_TNUMBER ? lua_tostring(L, 2)
                                                                                     : nullptr;
-    if (v && s && !castable(L, v, s))
+    // A box given another metatable casts to nothing: its class is not what it says.
+    if (v && s && ((isbox(L, 1) && !hasownclass(L, 1)) || !castable(L, v, s)))
         v = nullptr;
     InlineRecord* r = v ? inlinerecord(L, 1) : nullptr;
     if (r && s && r->value == v)
@@ -286,8 +287,8 @@ int script_isnull(lua_State* L)
         lua_pushboolean(L, lua_touserdata(L, top) == nullptr);
         return 1;
     }
-    void** box = static_cast<void**>(lua_touserdata(L, top));
-    lua_pushboolean(L, !isbox(L, top) || *box == nullptr);
+    const BoxHead* box = boxhead(L, top);
+    lua_pushboolean(L, !box || !box->value);
     return 1;
 }
 

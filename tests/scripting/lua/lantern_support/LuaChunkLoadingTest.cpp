@@ -109,9 +109,10 @@ TEST_F(LuaChunkLoadingTest, BytecodeFromAScriptOrTheDataFolderIsRefused)
         EXPECT_EQ(0, m_stack->executeScriptFile(file.c_str())) << i;
         EXPECT_EQ(0, m_stack->executeScriptFile((cache + "cached.lua").c_str())) << i;
         const std::string log = capture.finish();
-        EXPECT_NE(std::string::npos,
-                  log.find("[LUA ERROR] load \"" + file + "\", error: [string \"" + file + "\"]: " + kRefused))
-            << log;
+        // The log line names the file; the message names the chunk as Lua does (shortened).
+        const size_t line = log.find("[LUA ERROR] load \"" + file + "\", error: [string \"");
+        ASSERT_NE(std::string::npos, line) << log;
+        EXPECT_NE(std::string::npos, log.substr(line, log.find('\n', line) - line).find(kRefused)) << log;
     }
 #ifdef LUAJIT_VERSION
     expectLua("return select(2, load(chunk, '=given')):find('^given: precompiled chunk refused') and 1");

@@ -291,6 +291,10 @@ void cachegetter(lua_State* L, int c, int key, int getter, int level);
 /** Has an object of the metatable (lua_topointer) passed the test for the type name? */
 bool cachedisa(lua_State* L, const void* mt, const char* type);
 
+/** cachedisa for a type name of static storage (a literal): no other text can take its place,
+ *  so its address alone is compared. */
+bool cachedisaliteral(lua_State* L, const void* mt, const char* type);
+
 /** Records that objects of the metatable pass the test for the type name. */
 void cacheisa(lua_State* L, const void* mt, const char* type);
 

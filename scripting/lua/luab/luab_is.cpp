@@ -442,7 +442,7 @@ int luab_isself(lua_State* L, const char* type, void** self, luab_CheckError* er
     {
         const auto* b = static_cast<const BoxHead*>(u);
         const void* mt = lua_topointer(L, -1);
-        const bool known = ofclass(b, mt) && cachedisa(L, mt, type);
+        const bool known = ofclass(b, mt) && cachedisaliteral(L, mt, type);
         lua_pop(L, 1);
         if (known)
         {

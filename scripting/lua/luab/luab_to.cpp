@@ -6,6 +6,12 @@ using namespace luab_detail;
 
 double luab_tonumber(lua_State* L, int narg, double def)
 {
+    if (narg > 0 && narg <= LUA_MINSTACK)
+    {
+        // An acceptable index past the top reads as none, and as 0: only a 0 asks again.
+        const double v = lua_tonumber(L, narg);
+        return v != 0 || lua_type(L, narg) != LUA_TNONE ? v : def;
+    }
     int idx = absindex(L, narg);
     return idx ? lua_tonumber(L, idx) : def;
 }

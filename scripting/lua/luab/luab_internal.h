@@ -196,15 +196,16 @@ void dropviews(lua_State* L, void* owner);
 
 // Lookup and type-test caches (luab_cache.cpp). Indices are absolute.
 
-/** On LuaJIT, notes that the object box at idx has (or may have) a peer: the member lookup in
- *  front of a type's own (frontindex) hands its lookups to the type's. Nothing on PUC Lua. */
+/** On LuaJIT, records the peer the object box at idx has now, for the member lookup in front of
+ *  a type's own (frontindex): every change of a box's environment calls it afterwards. Nothing
+ *  on PUC Lua. */
 void markpeered(lua_State* L, int idx);
 
 /** On LuaJIT, puts a Lua function in front of the `__index` of the metatable at mt, the type's
  *  own lookup moving to its ".lookup": LuaJIT compiles a Lua lookup into a loop but leaves the
- *  loop for a C one. It answers a string key that the type's cache holds a plain value for (a
- *  method) on an object of the type without a peer, and hands everything else to ".lookup".
- *  Nothing on PUC Lua. */
+ *  loop for a C one. On an object of the type it answers a string key from the object's peer
+ *  (as recorded by markpeered), else one that the type's cache holds a plain value for (a
+ *  method), and hands everything else to ".lookup". Nothing on PUC Lua. */
 void frontindex(lua_State* L, int mt);
 
 /** Pushes a new lookup cache for the metatable at mt (the environment of its `__index`). */

@@ -317,11 +317,8 @@ int script_setpeer(lua_State* L)
     {
         return luaL_error(L, "Invalid argument #2 to setpeer: table or nil expected.");
     }
-    else
-    {
-        markpeered(L, top - 1);
-    }
-    lua_setfenv(L, -2);
+    lua_setfenv(L, top - 1);
+    markpeered(L, top - 1);
     return 0;
 }
 

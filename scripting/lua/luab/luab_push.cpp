@@ -536,6 +536,7 @@ void clearbox(lua_State* L, int idx)
     boxhead(L, idx)->value = nullptr;
     lua_pushvalue(L, LUA_REGISTRYINDEX);
     lua_setfenv(L, idx);
+    markpeered(L, idx);
 }
 
 }  // namespace

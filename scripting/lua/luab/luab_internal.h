@@ -162,6 +162,10 @@ inline bool isboxof(lua_State* L, int idx, void* p)
     return b && b->value == p;
 }
 
+/** The mark a box's class takes while a script has given it another metatable
+ *  (debug.setmetatable, see luab_open): such a class matches no metatable. */
+const uintptr_t kForeignClass = 1;
+
 /** Is the metatable (lua_topointer) the class of the object userdata's head? */
 inline bool ofclass(const BoxHead* b, const void* mt) { return b && b->cls == mt; }
 

@@ -437,14 +437,13 @@ __attribute__((noinline)) int checkself(lua_State* L, const char* type, void** s
 int luab_isself(lua_State* L, const char* type, void** self, luab_CheckError* err)
 {
     // The common case first: an object box of a metatable that passed before.
+    // Its class is its metatable unless marked (a script gave it another), and a marked class
+    // is in no cache.
     void* u = lua_touserdata(L, 1);
-    if (u && lua_objlen(L, 1) == sizeof(BoxHead) && lua_getmetatable(L, 1))
+    if (u && lua_objlen(L, 1) == sizeof(BoxHead))
     {
         const auto* b = static_cast<const BoxHead*>(u);
-        const void* mt = lua_topointer(L, -1);
-        const bool known = ofclass(b, mt) && cachedisaliteral(L, mt, type);
-        lua_pop(L, 1);
-        if (known)
+        if (cachedisaliteral(L, b->cls, type))
         {
             *self = b->value;
             return 1;

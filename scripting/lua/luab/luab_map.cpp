@@ -109,6 +109,26 @@ void mapinheritance(lua_State* L, const char* name, const char* base)
     lua_pop(L, 1);
 }
 
+/**
+ * debug.setmetatable, the one way a script sets a userdata's metatable: as the library's, and
+ * an object box given a metatable other than its class has its class marked, so that checks
+ * read the box alone.
+ */
+int script_debugsetmetatable(lua_State* L)
+{
+    const int t = lua_type(L, 2);
+    luaL_argcheck(L, t == LUA_TNIL || t == LUA_TTABLE, 2, "nil or table expected");
+    lua_settop(L, 2);
+    const auto given = reinterpret_cast<uintptr_t>(t == LUA_TTABLE ? lua_topointer(L, 2) : nullptr);
+    lua_pushboolean(L, lua_setmetatable(L, 1));  // pops the metatable
+    if (BoxHead* b = boxhead(L, 1))
+    {
+        const auto own = reinterpret_cast<uintptr_t>(b->cls) & ~kForeignClass;
+        b->cls = reinterpret_cast<const void*>(given == own ? own : own | kForeignClass);
+    }
+    return 1;
+}
+
 // ---- the `luab` script table ---------------------------------------------------------
 
 int script_type(lua_State* L)
@@ -606,6 +626,14 @@ void luab_open(lua_State* L)
 
     opencaches(L);
     luab_newmetatable(L, LUAB_COMMONCLASS);
+
+    lua_getglobal(L, "debug");
+    if (lua_istable(L, -1))
+    {
+        lua_pushcfunction(L, script_debugsetmetatable);
+        lua_setfield(L, -2, "setmetatable");
+    }
+    lua_pop(L, 1);
 
     lua_getglobal(L, "luab");
     if (!lua_istable(L, -1))

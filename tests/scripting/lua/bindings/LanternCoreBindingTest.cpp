@@ -597,6 +597,8 @@ TEST_F(LanternCoreBindingTest, AnObjectGivenAnotherMetatablePassesNoCheck)
         {"CCNode:create():setContentSize(forged(ccp(1, 2), getmetatable(CCSize(0, 0))))",
          "error in function 'setContentSize'." + arg2 + "'CCSize' expected.\n"},
         {"assert(luab.cast(forged(CCNode:create(), arrmt), 'CCArray') == nil)", "passed"},
+        {"CCArray:create():addObject(forged(CCNode:create(), nil))",
+         "error in function 'addObject'.\n     argument #2 is 'userdata'; 'CCObject' expected.\n"},
         {"local n = forged(CCNode:create(), arrmt) debug.setmetatable(n, nodemt) n:setPosition(3, 4) "
          "assert(n:getPositionX() == 3)",
          "passed"},

@@ -149,12 +149,10 @@ bool readarmedfield(lua_State* L, const FieldTable& fields)
     }
     if (!field)
         return false;
-    bool plain = lua_getmetatable(L, 1) && lua_topointer(L, -1) == fields.owner;
-    if (plain)
-    {
-        lua_getfenv(L, 1);
-        plain = lua_topointer(L, -1) == fields.registry;
-    }
+    // A box of the class (readfield) has the class's metatable: only its peer is asked.
+    lua_getfenv(L, 1);
+    const bool plain = lua_topointer(L, -1) == fields.registry;
+    lua_pop(L, 1);
     if (plain && readfield(L, *field, fields.owner))
         return true;
     lua_settop(L, 2);  // the member lookup keeps the object and the key only

@@ -440,10 +440,10 @@ int luab_isself(lua_State* L, const char* type, void** self, luab_CheckError* er
     // Its class is its metatable unless marked (a script gave it another), and a marked class
     // is in no cache.
     void* u = lua_touserdata(L, 1);
-    if (u && lua_objlen(L, 1) == sizeof(BoxHead))
+    if (u)  // a light userdata has the length 0 of no box
     {
-        const auto* b = static_cast<const BoxHead*>(u);
-        if (cachedisaliteral(L, b->cls, type))
+        const BoxHead* b = boxhead(u, lua_objlen(L, 1));
+        if (b && cachedisaliteral(L, b->cls, type))
         {
             *self = b->value;
             return 1;

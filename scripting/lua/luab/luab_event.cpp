@@ -678,14 +678,17 @@ local getmetatable, rawget, type = getmetatable, rawget, type
 return function(o, k)
     if type(k) == "string" and type(o) == "userdata" and getmetatable(o) == owner then
         local p = peers[o]
-        if p ~= true then
-            if p ~= nil then
-                local v = p[k]
-                if v ~= nil then
-                    return v
-                end
-            end
+        if p == nil then
             local v = cache[k]
+            if v ~= nil and type(v) ~= "userdata" then
+                return v
+            end
+        elseif p ~= true then
+            local v = p[k]
+            if v ~= nil then
+                return v
+            end
+            v = cache[k]
             if v ~= nil and type(v) ~= "userdata" then
                 return v
             end

@@ -169,15 +169,19 @@ const uintptr_t kForeignClass = 1;
 /** Is the metatable (lua_topointer) the class of the object userdata's head? */
 inline bool ofclass(const BoxHead* b, const void* mt) { return b && b->cls == mt; }
 
-/** Gives the object userdata at idx the metatable at mt, as its class too. */
-inline void setboxclass(lua_State* L, int idx, int mt)
+/** Gives the object userdata at idx, whose head is given, the metatable at mt, as its class
+ *  too. */
+inline void setboxclass(lua_State* L, int idx, int mt, BoxHead* head)
 {
     idx = absindex(L, idx);
     mt = absindex(L, mt);
-    boxhead(L, idx)->cls = lua_topointer(L, mt);
+    head->cls = lua_topointer(L, mt);
     lua_pushvalue(L, mt);
     lua_setmetatable(L, idx);
 }
+
+/** Gives the object userdata at idx the metatable at mt, as its class too. */
+inline void setboxclass(lua_State* L, int idx, int mt) { setboxclass(L, idx, mt, boxhead(L, absindex(L, idx))); }
 
 /** Has the object userdata at idx its class as its metatable? False for any other value. */
 bool hasownclass(lua_State* L, int idx);

@@ -301,11 +301,12 @@ void pushusertype_internal(lua_State* L, void* value, const char* type, bool add
     if (lua_isnil(L, -1))
     {
         lua_pop(L, 1);
-        static_cast<BoxHead*>(lua_newuserdata(L, sizeof(BoxHead)))->value = value;
+        auto* head = static_cast<BoxHead*>(lua_newuserdata(L, sizeof(BoxHead)));
+        head->value = value;
         lua_pushlightuserdata(L, value);
         lua_pushvalue(L, -2);
         lua_rawset(L, box);
-        setboxclass(L, -1, mt);
+        setboxclass(L, -1, mt, head);
         lua_pushvalue(L, LUA_REGISTRYINDEX);
         lua_setfenv(L, -2);
         // A value the root holds nothing of has no other box to record.
@@ -458,7 +459,7 @@ void* luab_pushinlinerecord(lua_State* L, size_t size, const char* type)
     r->value = r + 1;
     r->mark = kInlineMark;
     r->owned = 1;
-    setboxclass(L, -1, -2);
+    setboxclass(L, -1, -2, r);
     lua_remove(L, -2);
     lua_pushvalue(L, LUA_REGISTRYINDEX);
     lua_setfenv(L, -2);

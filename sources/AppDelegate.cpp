@@ -13,6 +13,7 @@
 #include "platform/linux/HostDefaultsStore.h"
 #include "platform/linux/view/CCEGLView.h"
 #include "platform/linux/view/EAGLView.h"
+#include "shaders/CCShaderCache.h"
 #include "scripting/lua/lantern_support/CCLuaEngine.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
 #include "scripting/lua/lantern_support/CCLuaStartup.h"
@@ -86,6 +87,12 @@ bool AppDelegate::applicationDidFinishLaunching()
     director->setOpenGLView(glView);
     director->setProjection(kCCDirectorProjection2D);
     director->setAnimationInterval(1.0 / 60);
+
+    // What the engine draws with is built before a script can fill the memory.
+    if (glView->isOpenGLReady())
+    {
+        CCShaderCache::sharedShaderCache()->buildDefaultShaders();
+    }
 
     m_stack = CCLuaEngine::defaultEngine()->getLuaStack();
     CC_SAFE_RETAIN(m_stack);

@@ -88,6 +88,9 @@ public:
     const char* vertexShaderLog();
     const char* fragmentShaderLog();
 
+    /** Is the program's build deferred and not run yet? */
+    bool isBuildPending() const { return m_pDeferredBuild != nullptr; }
+
     GLuint getProgram() const
     {
         build();

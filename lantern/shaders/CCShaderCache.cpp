@@ -130,6 +130,17 @@ void CCShaderCache::loadDefaultShaders()
     }
 }
 
+void CCShaderCache::buildDefaultShaders()
+{
+    for (int type = 0; type < kDefaultShaderCount; ++type)
+    {
+        if (CCGLProgram* program = programForKey(kDefaultShaders[type].key))
+        {
+            program->getProgram();  // runs a deferred build
+        }
+    }
+}
+
 CCGLProgram* CCShaderCache::storeDefaultShader(int type, bool deferred)
 {
     CCScopedRef<CCGLProgram> program(new CCGLProgram());

@@ -35,6 +35,9 @@ public:
 
     bool init();
     void loadDefaultShaders();
+    /** Builds every built-in program that is not built yet, keeping the program objects
+     *  already handed out: the engine can then draw while memory is short. */
+    void buildDefaultShaders();
     /** The program under the key, or null. */
     CCGLProgram* programForKey(const char* key);
     /** Stores the program (retained), replacing one under the same key. */

@@ -15,6 +15,10 @@
 #include "scripting/lua/lantern_support/CCLuaStack.h"
 #include "sources/AppDelegate.h"
 #include "support/CCNotificationCenter.h"
+#include "platform/linux/view/CCEGLView.h"
+#include "shaders/CCGLProgram.h"
+#include "shaders/CCShaderCache.h"
+#include "support/HeadlessGL.h"
 #include "support/HostDirectories.h"
 #include "support/RecordingScriptEngine.h"
 #include "support/TestHelpers.h"
@@ -77,6 +81,32 @@ TEST_F(AppDelegateTest, StartScriptGetsItsPathSearchPathsAndLogLines)
     EXPECT_NE(std::string::npos, lines[at + 1].find("LOAD LUA FILE: " + path));
     EXPECT_NE(std::string::npos, lines[at + 2].find(rule));
     EXPECT_NE(std::string::npos, lines[at + 3].find("script ran"));
+}
+
+// A script that fills the memory before anything is drawn leaves the engine able to draw.
+TEST_F(AppDelegateTest, DefaultProgramsAreBuiltBeforeTheStartScript)
+{
+    test::HeadlessGL gl;
+    ASSERT_TRUE(gl.ok());
+    test::HostDirectories dirs;
+    dirs.bundle().write("scripts/main.lua", "ran = 'yes'");
+    CCEGLView::sharedOpenGLView()->setSurface(gl.surface());
+    {
+        AppDelegate app;
+        EXPECT_TRUE(app.applicationDidFinishLaunching());
+        EXPECT_EQ("yes", globalString(app, "ran"));
+        for (const char* key :
+             {kCCShader_PositionTextureColor, kCCShader_PositionTextureColorAlphaTest, kCCShader_PositionColor,
+              kCCShader_PositionTexture, kCCShader_PositionTexture_uColor, kCCShader_PositionTextureA8Color,
+              kCCShader_Position_uColor, kCCShader_PositionLengthTexureColor, kCCShader_PositionTextureGray,
+              kCCShader_ControlSwitch})
+        {
+            CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(key);
+            ASSERT_NE(nullptr, program) << key;
+            EXPECT_FALSE(program->isBuildPending()) << key;
+        }
+    }
+    CCEGLView::sharedOpenGLView()->setSurface(nullptr);
 }
 
 TEST_F(AppDelegateTest, PathWithQuotesReachesLuaAsPlainText)

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "support/xxtea/xxtea.h"
+
 namespace lantern {
 namespace test {
 
@@ -107,6 +109,17 @@ std::string readFile(const std::string& path)
 std::string fixturePath(const std::string& relative)
 {
     return std::string(LANTERN_TEST_FIXTURES) + "/" + relative;
+}
+
+std::string xxteaEncrypted(const std::string& plain, const std::string& key)
+{
+    xxtea_long length = 0;
+    unsigned char* data =
+        xxtea_encrypt(reinterpret_cast<const unsigned char*>(plain.data()), static_cast<xxtea_long>(plain.size()),
+                      reinterpret_cast<const unsigned char*>(key.data()), static_cast<xxtea_long>(key.size()), &length);
+    std::string out(reinterpret_cast<char*>(data), data ? length : 0);
+    std::free(data);
+    return out;
 }
 
 }  // namespace test

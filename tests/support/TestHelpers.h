@@ -50,6 +50,8 @@ private:
 
 std::string readFile(const std::string& path);
 std::string fixturePath(const std::string& relative);
+/** The bytes XXTEA-encrypted with the key, as a signed file holds them after its sign. */
+std::string xxteaEncrypted(const std::string& plain, const std::string& key);
 
 /** Stands by while a call that may open a named pipe runs: past the time limit it opens the
  *  pipe itself, again and again until stopped, so that an open waiting there returns and the

@@ -38,17 +38,22 @@ int bareSetPosition(lua_State* L)
 
 // The objects every case reaches as locals. CCLabelTTF is five bound classes deep
 // (CCLabelTTF, CCSprite, CCNode, CCScriptEventDispatcher, CCObject).
-const char* const kSetup =
-    "bench_node = CCNode:create() bench_node:retain()\n"
-    "bench_sprite = CCSprite:create() bench_sprite:retain()\n"
-    "bench_label = CCLabelTTF:create() bench_label:retain()\n"
-    "local Class = {} Class.__index = Class function Class:m(x, y) end\n"
-    "bench_lua = setmetatable({}, Class)\n"
-    "bench_plain = {} function bench_plain:m(x, y) end\n";
+const char* const kSetup = "bench_node = CCNode:create() bench_node:retain()\n"
+                           "bench_sprite = CCSprite:create() bench_sprite:retain()\n"
+                           "bench_label = CCLabelTTF:create() bench_label:retain()\n"
+                           "local Class = {} Class.__index = Class function Class:m(x, y) end\n"
+                           "bench_lua = setmetatable({}, Class)\n"
+                           "bench_plain = {} function bench_plain:m(x, y) end\n"
+                           // A node with a field the script stored on it (a peer), and coroutines to resume.
+                           "bench_peered = CCNode:create() bench_peered:retain() bench_peered.vx = 1\n"
+                           "bench_co = coroutine.create(function() while true do coroutine.yield() end end)\n"
+                           "bench_resume = coroutine.resume\n"
+                           "bench_rawresume = select(2, debug.getupvalue(coroutine.resume, 1)) or coroutine.resume\n";
 
 const char* const kPrelude =
     "local obj, plain, node, sprite, label = bench_lua, bench_plain, bench_node, bench_sprite, bench_label "
-    "local bare = bench_bare ";
+    "local bare, peered, co, resume, rawresume = bench_bare, bench_peered, bench_co, bench_resume, "
+    "bench_rawresume ";
 
 struct Case
 {
@@ -73,6 +78,10 @@ std::vector<Case> cases()
         {"sprite_getPositionX", "sprite:getPositionX()", 0, 0},
         {"depth5_setPosition", "label:setPosition(i, 2)", 0, 0},
         {"depth5_getPositionX", "label:getPositionX()", 0, 0},
+        {"peered_getPositionX", "peered:getPositionX()", 0, 0},
+        // coroutine.resume as scripts see it (bounded in depth) and the interpreter's own.
+        {"resume", "resume(co)", 0, 0},
+        {"raw_resume", "rawresume(co)", 0, 0},
         // Seven arguments all given, and the same row with five left to their defaults.
         {"play_all_given", "node:benchPlay('w', i, 2, 1, 0, 'm', true)", 0, 0},
         {"play_defaults", "node:benchPlay('w', i)", 0, 0},
@@ -178,6 +187,12 @@ int main(int argc, char** argv)
     printRatio(all, "five classes deep / node, setPosition", "depth5_setPosition", "node_setPosition", "<= 1.10");
     printRatio(all, "five classes deep / node, getPositionX", "depth5_getPositionX", "node_getPositionX", "<= 1.10");
     printRatio(all, "node:setPosition / bare C through the class", "node_setPosition", "bare_via_class", "<= 1.3");
+    printRatio(all, "node:getPositionX / bare C through the class", "node_getPositionX", "bare_via_class", "-");
+    std::printf("  %-46s %6.1f ns  (goal <= 40-69 ns, reference getters timed apart)\n", "node:getPositionX",
+                find(all, "node_getPositionX")->best * 1e9);
+    printRatio(all, "with a stored field / without, getPositionX", "peered_getPositionX", "node_getPositionX",
+               "<= 1.5");
+    printRatio(all, "coroutine.resume / the interpreter's own", "resume", "raw_resume", "-");
     printRatio(all, "bare C through the class / bare C local", "bare_via_class", "bare_local", "-");
     printRatio(all, "defaults / all seven given", "play_defaults", "play_all_given", "-");
     printRatio(all, "defaults / node:setPosition", "play_defaults", "node_setPosition", "-");
@@ -186,7 +201,7 @@ int main(int argc, char** argv)
 
     for (Case& c : all)
         luaL_unref(L, LUA_REGISTRYINDEX, c.chunk);
-    luaL_dostring(L, "bench_node:release() bench_sprite:release() bench_label:release()");
+    luaL_dostring(L, "bench_node:release() bench_sprite:release() bench_label:release() bench_peered:release()");
     stack->release();
     lantern::CCPoolManager::purgePoolManager();
     return 0;

@@ -55,12 +55,13 @@ struct Case
     const char* name;
     const char* bound;
     const char* lua;
+    const char* goal = nullptr;  // the bound row's goal, printed as its label
 };
 
 const Case kCases[] = {
-    {"ccp", "v = ccp(i, 2)", "v = {x = i, y = 2}"},
+    {"ccp", "v = ccp(i, 2)", "v = {x = i, y = 2}", "goal <= 2x ccp/lua"},
     {"CCSize", "v = CCSize(i, 2)", "v = {width = i, height = 2}"},
-    {"point_x", "v = pt.x", "v = record.x"},
+    {"point_x", "v = pt.x", "v = record.x", "goal <= 2x point_x/floor_index"},
     {"getParent", "v = child:getParent()", "v = obj:getParent()"},
     {"sharedDirector", "v = CCDirector:sharedDirector()", "v = Class.shared()"},
     {"getChildByTag", "v = node:getChildByTag(3)", "v = obj:getChildByTag(3)"},
@@ -82,8 +83,11 @@ int floorBox(lua_State* L)
 {
     const auto* pt = static_cast<const CCPoint*>(luab_tousertype(L, 2, nullptr));
     CCMoveBy* action = CCMoveBy::create(static_cast<float>(lua_tonumber(L, 1)), *pt);
-    *static_cast<void**>(lua_newuserdata(L, sizeof(void*))) = action;
+    // An object box's size: the address and the class (the metatable).
+    auto* box = static_cast<const void**>(lua_newuserdata(L, 2 * sizeof(void*)));
+    box[0] = action;
     lua_getfield(L, LUA_REGISTRYINDEX, "CCMoveBy");
+    box[1] = lua_topointer(L, -1);
     lua_setmetatable(L, -2);
     return 1;
 }
@@ -140,7 +144,7 @@ void drainPool()
     CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
 }
 
-void runCase(benchmark::State& state, const char* statement)
+void runCase(benchmark::State& state, const char* statement, const char* goal = nullptr)
 {
     Host host;
     if (!host.L)
@@ -149,6 +153,8 @@ void runCase(benchmark::State& state, const char* statement)
         return;
     }
     bench::runLuaCallLoop(state, host.L, kPrelude, statement, kCalls, drainPool);
+    if (goal)
+        state.SetLabel(goal);
 }
 
 int registerCases()
@@ -156,7 +162,7 @@ int registerCases()
     for (const Case& c : kCases)
     {
         benchmark::RegisterBenchmark((std::string("BM_ScriptCost/") + c.name + "/bound").c_str(),
-                                     [c](benchmark::State& s) { runCase(s, c.bound); })
+                                     [c](benchmark::State& s) { runCase(s, c.bound, c.goal); })
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((std::string("BM_ScriptCost/") + c.name + "/lua").c_str(),
                                      [c](benchmark::State& s) { runCase(s, c.lua); })

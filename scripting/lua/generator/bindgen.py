@@ -927,20 +927,31 @@ class Generator:
             # before the self check the next overload repeats.
             checks = checks[1:] + checks[:1]
         o = self.out
-        o.append("static int %s(lua_State* L)" % name)
-        o.append("{")
         first = 1 if row.what == "global" else 2
+        dispatchlines = []
         for count, target in dispatch:
-            # Numbers that only an earlier overload takes go to it directly.
-            o.append("    if (" + " && ".join(["lua_gettop(L) == %d" % (first - 1 + count)] +
-                                              ["lua_type(L, %d) == LUA_TNUMBER" % (first + k)
-                                               for k in range(count)]) + ")")
-            o.append("        return %s(L);" % target)
+            # Numbers that only an earlier overload takes go to it directly, past its own test
+            # of them.
+            dispatchlines.append("    if (" + " && ".join(
+                ["lua_gettop(L) == %d" % (first - 1 + count)] +
+                ["lua_type(L, %d) == LUA_TNUMBER" % (first + k) for k in range(count)]) + ")")
+            dispatchlines.append("        return %s_run(L, true);" % target)
+        if fast:
+            # All numbers given: `numbers` says the arguments passed (the test of NAME below, or
+            # of a later overload's dispatch), and only the self test is left.
+            guard = fast[:1 + len(row.args)]
+            rest = fast[1 + len(row.args):]
+            o.append("static int %s_run(lua_State* L, bool numbers)" % name)
+        else:
+            o.append("static int %s(lua_State* L)" % name)
+        o.append("{")
+        if not fast:
+            o += dispatchlines
         o.append("    luab_CheckError err;")
         if row.what == "method":
             o.append("    void* selfp = nullptr;  // set by the self check")
         if fast:
-            o.append("    if ((" + " && ".join(fast) + ")")
+            o.append("    if ((" + " && ".join(["numbers"] + rest) + ")")
             o.append("        || (" + ("\n            && ".join(checks)) + "))")
         else:
             o.append("    if (" + ("\n        && ".join(checks)) + ")")
@@ -988,6 +999,13 @@ class Generator:
             o.append("    return 0;")
         o.append("}")
         o.append("")
+        if fast:
+            o.append("static int %s(lua_State* L)" % name)
+            o.append("{")
+            o += dispatchlines
+            o.append("    return %s_run(L, %s);" % (name, " && ".join(guard)))
+            o.append("}")
+            o.append("")
 
     def nil_strings(self, row, first):
         """The indices of the row's string arguments that reach the engine as null for nil."""
@@ -1072,6 +1090,12 @@ class Generator:
         o.append("")
         return name
 
+    def accessorself(self, t):
+        """An accessor's self: an object of the type, const or not, else null (the lookup that
+        reached the accessor went by a metatable, which a script can replace)."""
+        name = t.name if t.name.startswith("const ") else "const " + t.name
+        return "luab_toself(L, %s)" % cstr(name)
+
     def emit_var(self, row):
         cls = row.cls
         t = self.mod.types[cls.utype]
@@ -1086,7 +1110,7 @@ class Generator:
         o.append("static int %s(lua_State* L)" % getter)
         o.append("{")
         if not static:
-            o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, "luab_tousertype(L, 1, nullptr)")))
+            o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, self.accessorself(t))))
             o.append("    if (!self)")
             o.append("        luab_error(L, %s, nullptr);" % selfmsg)
         cat = d["cat"]
@@ -1118,7 +1142,7 @@ class Generator:
         o.append("static int %s(lua_State* L)" % setter)
         o.append("{")
         o.append("    luab_CheckError err;")
-        o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, "luab_tousertype(L, 1, nullptr)")))
+        o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, self.accessorself(t))))
         o.append("    if (!self)")
         o.append("        luab_error(L, %s, nullptr);" % selfmsg)
         if cat == "ptrfield":
@@ -1162,7 +1186,7 @@ class Generator:
         o = self.out
         o.append("static int %s(lua_State* L)" % getter)
         o.append("{")
-        o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, "luab_tousertype(L, 1, nullptr)")))
+        o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, self.accessorself(t))))
         o.append("    if (!self)")
         o.append("        luab_error(L, %s, nullptr);" % cstr("invalid 'self' in accessing variable '%s'" % var))
         o.append("    luab_pushusertype(L, %s, %s);" % (self.boxptr(b, "static_cast<%s*>(self)" % b.cxx),

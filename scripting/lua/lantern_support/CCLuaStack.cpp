@@ -13,6 +13,7 @@
 #include "platform/CCFileUtils.h"
 #include "scripting/lua/lantern_support/CCLuaStackModules.h"
 #include "scripting/lua/lantern_support/LanternLuaLoader.h"
+#include "scripting/lua/lantern_support/LuaChunkLoading.h"
 #include "scripting/lua/lantern_support/LuaErrorUnwind.h"
 #include "scripting/lua/lantern_support/LuaNativeDepth.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
@@ -232,6 +233,7 @@ bool CCLuaStack::init()
     s_map[m_state] = this;
 
     luaL_openlibs(m_state);
+    restrictChunkLoading(m_state);
     boundNativeRecursion(m_state);
     registerCollectGarbage(m_state);
     // Native modules come from the preloads alone: the host's Lua folders (and LUA_CPATH) hold
@@ -396,8 +398,9 @@ int CCLuaStack::executeScriptFile(const char* filename)
     FileBuffer data(utils->getFileData(fullPath.c_str(), "rb", &size));
     if (!data)
         return 0;
-    if (lua_loadbuffer(m_state, reinterpret_cast<const char*>(data.get()), static_cast<int>(size),
-                       fullPath.c_str()) != 0)
+    if (lua_loadbuffer(m_state, reinterpret_cast<const char*>(data.get()), static_cast<int>(size), fullPath.c_str(),
+                       shipsWithGame(fullPath))
+        != 0)
     {
         lua_pop(m_state, 1);  // the message was logged by the loader
         return 0;
@@ -791,7 +794,7 @@ int CCLuaStack::lua_print(lua_State* L)
     return 0;
 }
 
-int CCLuaStack::lua_loadbuffer(lua_State* L, const char* chunk, int chunkSize, const char* chunkName)
+int CCLuaStack::lua_loadbuffer(lua_State* L, const char* chunk, int chunkSize, const char* chunkName, bool precompiled)
 {
     CCLuaStack* stack = CCLuaStack::stack(L);
     int status;
@@ -814,7 +817,15 @@ int CCLuaStack::lua_loadbuffer(lua_State* L, const char* chunk, int chunkSize, c
     }
     else
     {
-        status = luaL_loadbuffer(L, chunk, chunkSize > 0 ? static_cast<size_t>(chunkSize) : 0, chunkName);
+        const size_t size = chunkSize > 0 ? static_cast<size_t>(chunkSize) : 0;
+        if (!precompiled && isPrecompiledChunk(chunk, size))
+        {
+            ++s_reportedErrors;
+            pushPrecompiledRefusal(L, chunkName);
+            CCLog("[LUA ERROR] load \"%s\", error: %s", chunkName, lua_tostring(L, -1));
+            return LUA_ERRSYNTAX;
+        }
+        status = luaL_loadbuffer(L, chunk, size, chunkName);
     }
 
     if (status != 0)
@@ -911,6 +922,8 @@ int CCLuaStack::lua_loadChunksFromZIP(lua_State* L)
     unsigned long zipSize = size;
     const bool isSigned =
         stack && fileData && stack->isSigned(reinterpret_cast<const char*>(fileData.get()), size);
+    // The entries of a signed archive, or of one the game ships, may be precompiled.
+    const bool precompiled = isSigned || (fileData && shipsWithGame(zipFilePath));
     if (isSigned)
     {
         xxtea_long plainLength = 0;
@@ -947,7 +960,8 @@ int CCLuaStack::lua_loadChunksFromZIP(lua_State* L)
             if (!bytes || entrySize == 0)
                 continue;
             if (lua_loadbuffer(L, reinterpret_cast<const char*>(bytes.get()), static_cast<int>(entrySize),
-                               entry.c_str()) == 0)
+                               entry.c_str(), precompiled)
+                == 0)
             {
                 lua_setfield(L, -2, entry.c_str());
                 ++count;

@@ -101,8 +101,11 @@ public:
 
     /** The replaced global print. */
     static int lua_print(lua_State* L);
-    /** Compiles a chunk (decrypting a signed one); pushes the function or the error message. */
-    static int lua_loadbuffer(lua_State* L, const char* chunk, int chunkSize, const char* chunkName);
+    /** Compiles a chunk (decrypting a signed one); pushes the function or the error message.
+     *  A precompiled chunk loads when it was signed or `precompiled` allows it (a file the game
+     *  ships, see LuaChunkLoading.h); else it is refused with a load error. */
+    static int lua_loadbuffer(lua_State* L, const char* chunk, int chunkSize, const char* chunkName,
+                              bool precompiled = false);
     /** Lua errors reported since the process started: chunks that did not load and calls
      *  that raised, in any state. The player's exit status reads it. */
     static unsigned long reportedErrorCount();

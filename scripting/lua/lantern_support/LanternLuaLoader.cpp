@@ -5,6 +5,7 @@
 
 #include "platform/CCFileUtils.h"
 #include "scripting/lua/lantern_support/CCLuaStack.h"
+#include "scripting/lua/lantern_support/LuaChunkLoading.h"
 
 using namespace lantern;
 
@@ -35,7 +36,7 @@ int lantern_lua_loader(lua_State* L)
     lua_pop(L, 1);
     if (debugLoader)
     {
-        if (luaL_loadfile(L, name.c_str()) == 0)
+        if (lantern::loadChunkFile(L, name.c_str(), lantern::shipsWithGame(name)) == 0)
             return 1;
         lua_pop(L, 1);
         return 0;
@@ -78,7 +79,7 @@ int lantern_lua_loader(lua_State* L)
     if (!data)
         return 0;
     // Either the compiled function or the load error message, for require to report.
-    CCLuaStack::lua_loadbuffer(L, reinterpret_cast<const char*>(data.get()), static_cast<int>(size),
-                               chunkName.c_str());
+    CCLuaStack::lua_loadbuffer(L, reinterpret_cast<const char*>(data.get()), static_cast<int>(size), chunkName.c_str(),
+                               shipsWithGame(chunkName));
     return 1;
 }

@@ -88,9 +88,17 @@ int luab_islive(lua_State* L, int lo, luab_CheckError* err);
 int luab_isenum(lua_State* L, int lo, int def, int low, int high, const char* name, luab_CheckError* err);
 /**
  * luab_isusertype of a method's self (index 1, required) that, when it passes, also stores what
- * luab_tousertype(L, 1, nullptr) answers in *self.
+ * luab_tousertype(L, 1, nullptr) answers in *self. The type name is a text of static storage (a
+ * literal).
  */
 int luab_isself(lua_State* L, const char* type, void** self, luab_CheckError* err);
+
+/**
+ * The object a variable accessor's self (index 1) holds when it is of the type (a literal) or a
+ * type derived from it; else null (nil, a released object, another value, or an object given another
+ * metatable).
+ */
+void* luab_toself(lua_State* L, const char* type);
 
 // Conversions (luab_to.cpp): the default is returned for an index past the top.
 double luab_tonumber(lua_State* L, int narg, double def);

@@ -346,6 +346,12 @@ bool cachedisa(lua_State* L, const void* mt, const char* type)
     return holds(isaslot(mt, type), L, mt, type);
 }
 
+bool cachedisaliteral(lua_State* L, const void* mt, const char* type)
+{
+    const TypedEntry& e = isaslot(mt, type);
+    return e.key == mt && e.type == type && e.L == L && e.epoch == s_epoch;
+}
+
 void cacheisa(lua_State* L, const void* mt, const char* type)
 {
     fill(isaslot(mt, type), L, mt, type);

@@ -93,17 +93,13 @@ int class_table_get_index(lua_State* L)
 
 /**
  * Pushes the described field of the object box at index 1 as its getter would, reading the
- * stored value itself; false, pushing nothing, when the box holds no object.
+ * stored value itself; false, pushing nothing, when the box holds no object or is not of the
+ * class `owner` (the metatable whose field it is).
  */
-bool readfield(lua_State* L, const FieldRead& f)
+bool readfield(lua_State* L, const FieldRead& f, const void* owner)
 {
-    void* block = lua_touserdata(L, 1);
-    const size_t size = lua_objlen(L, 1);
-    void* object = nullptr;
-    if (size == sizeof(void*))
-        object = *static_cast<void**>(block);
-    else if (InlineRecord* r = inlinehead(block, size))
-        object = r->value;
+    const BoxHead* b = boxhead(lua_touserdata(L, 1), lua_objlen(L, 1));
+    void* object = ofclass(b, owner) ? b->value : nullptr;
     if (!object)
         return false;
     char* at = static_cast<char*>(object) + f.offset;
@@ -153,13 +149,11 @@ bool readarmedfield(lua_State* L, const FieldTable& fields)
     }
     if (!field)
         return false;
-    bool plain = lua_getmetatable(L, 1) && lua_topointer(L, -1) == fields.owner;
-    if (plain)
-    {
-        lua_getfenv(L, 1);
-        plain = lua_topointer(L, -1) == fields.registry;
-    }
-    if (plain && readfield(L, *field))
+    // A box of the class (readfield) has the class's metatable: only its peer is asked.
+    lua_getfenv(L, 1);
+    const bool plain = lua_topointer(L, -1) == fields.registry;
+    lua_pop(L, 1);
+    if (plain && readfield(L, *field, fields.owner))
         return true;
     lua_settop(L, 2);  // the member lookup keeps the object and the key only
     return false;
@@ -206,7 +200,7 @@ int class_index_event(lua_State* L)
         if (t == LUA_TLIGHTUSERDATA)
         {
             const FieldRead* f = fieldread(lua_touserdata(L, -1));
-            if (f && readfield(L, *f))
+            if (f && readfield(L, *f, lua_topointer(L, mt)))
                 return 1;
         }
         Cached c = resolvelookup(L, LUA_ENVIRONINDEX, 2);
@@ -272,8 +266,8 @@ void storeatubox(lua_State* L, int obj)
         lua_newtable(L);
         lua_pushvalue(L, -1);
         lua_setfenv(L, obj);
+        markpeered(L, obj);
     }
-    markpeered(L, obj);
     lua_pushvalue(L, 2);
     lua_pushvalue(L, 3);
     lua_settable(L, -3);
@@ -521,7 +515,7 @@ int class_gc_event(lua_State* L)
 {
     if (!isbox(L, 1) || inlinerecord(L, 1))
         return 0;  // an inline record's value goes with its userdata
-    void* u = *static_cast<void**>(lua_touserdata(L, 1));
+    void* u = boxhead(L, 1)->value;
     if (!u)
         return 0;
     lua_settop(L, 1);
@@ -676,22 +670,36 @@ namespace {
 const char kPeeredKey = 0;
 const char kFrontKey = 0;
 
-// The front lookup's maker: (metatable, its cache, the peered set) -> __index.
+// The front lookup's maker: (metatable, its cache, the peers) -> __index. peers[o] is the peer
+// of an object box that has one, or true for one that had a peer.
 const char* const kFront = R"lua(
-local owner, cache, peered = ...
+local owner, cache, peers = ...
 local getmetatable, rawget, type = getmetatable, rawget, type
 return function(o, k)
-    if type(k) == "string" and type(o) == "userdata" and not peered[o] and getmetatable(o) == owner then
-        local v = cache[k]
-        if v ~= nil and type(v) ~= "userdata" then
-            return v
+    if type(k) == "string" and type(o) == "userdata" and getmetatable(o) == owner then
+        local p = peers[o]
+        if p == nil then
+            local v = cache[k]
+            if v ~= nil and type(v) ~= "userdata" then
+                return v
+            end
+        elseif p ~= true then
+            local v = p[k]
+            if v ~= nil then
+                return v
+            end
+            v = cache[k]
+            if v ~= nil and type(v) ~= "userdata" then
+                return v
+            end
         end
     end
     return rawget(owner, ".lookup")(o, k)
 end
 )lua";
 
-/** Pushes the set of object boxes that have had a peer (weak keys), made on first use. */
+/** Pushes the peers of object boxes that have had one, made on first use. Weak values too: a
+ *  peer that refers to its box (a handler that calls it) must not keep the box alive. */
 void pushpeered(lua_State* L)
 {
     lua_pushlightuserdata(L, const_cast<char*>(&kPeeredKey));
@@ -702,7 +710,7 @@ void pushpeered(lua_State* L)
     lua_newtable(L);
     lua_newtable(L);
     lua_pushstring(L, "__mode");
-    lua_pushstring(L, "k");
+    lua_pushstring(L, "kv");
     lua_rawset(L, -3);
     lua_setmetatable(L, -2);
     lua_pushlightuserdata(L, const_cast<char*>(&kPeeredKey));
@@ -710,16 +718,16 @@ void pushpeered(lua_State* L)
     lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
-/** debug.setfenv, which gives a userdata a peer too. */
+/** debug.setfenv, which gives a userdata a peer too: the library's, recording the peer. */
 int setfenvmarking(lua_State* L)
 {
+    luaL_checktype(L, 2, LUA_TTABLE);
+    lua_settop(L, 2);
+    if (lua_setfenv(L, 1) == 0)
+        return luaL_error(L, "'setfenv' cannot change environment of given object");
     if (lua_type(L, 1) == LUA_TUSERDATA)
         luab_detail::markpeered(L, 1);
-    const int n = lua_gettop(L);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, n, LUA_MULTRET);
-    return lua_gettop(L);
+    return 1;
 }
 
 }  // namespace
@@ -729,7 +737,22 @@ void luab_detail::markpeered(lua_State* L, int idx)
     idx = absindex(L, idx);
     pushpeered(L);
     lua_pushvalue(L, idx);
-    lua_pushboolean(L, 1);
+    lua_getfenv(L, idx);
+    if (lua_rawequal(L, -1, LUA_REGISTRYINDEX) || !lua_istable(L, -1))
+    {
+        // No peer now: the front lookup hands the box on, once it has had one.
+        lua_pop(L, 1);
+        lua_pushvalue(L, idx);
+        lua_rawget(L, -3);
+        const bool had = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        if (!had)
+        {
+            lua_pop(L, 2);
+            return;
+        }
+        lua_pushboolean(L, 1);
+    }
     lua_rawset(L, -3);
     lua_pop(L, 1);
 }
@@ -755,14 +778,12 @@ void luab_detail::frontindex(lua_State* L, int mt)
         if (lua_istable(L, -1))
         {
             lua_getfield(L, -1, "setfenv");
-            if (lua_iscfunction(L, -1))
+            const bool library = lua_iscfunction(L, -1);
+            lua_pop(L, 1);
+            if (library)
             {
-                lua_pushcclosure(L, setfenvmarking, 1);
+                lua_pushcfunction(L, setfenvmarking);
                 lua_setfield(L, -2, "setfenv");
-            }
-            else
-            {
-                lua_pop(L, 1);
             }
         }
         lua_pop(L, 1);

@@ -97,12 +97,22 @@ inline void rawgetptr(lua_State* L, int t, void* p)
 }
 
 /**
- * The head of a record userdata that holds its value itself: the pointer every box starts with
- * (to the value right after the head, null once detached), a mark, and whether Lua owns it.
+ * The head every object userdata starts with: the object's address (null once detached) and its
+ * class, the address of the type metatable the engine gave the userdata (registered metatables
+ * live as long as the state). A script can replace the metatable (debug.setmetatable), never
+ * the class: every type check reads the class, and a box whose metatable is not its class
+ * passes none.
  */
-struct InlineRecord
+struct BoxHead
 {
     void* value;
+    const void* cls;
+};
+
+/** A record userdata that holds its value itself, right after this head: a mark, and whether
+ *  Lua owns it. */
+struct InlineRecord : BoxHead
+{
     unsigned mark;
     unsigned owned;
 };
@@ -126,22 +136,55 @@ inline InlineRecord* inlinerecord(lua_State* L, int idx)
     return inlinehead(lua_touserdata(L, idx), lua_objlen(L, idx));
 }
 
-/**
- * Is the value at idx one of the runtime's object userdata: a full userdata of one pointer, or
- * an inline record (which starts with its pointer too)?
- */
-inline bool isbox(lua_State* L, int idx)
+/** The head of an object userdata, given its block and size: a box or an inline record. */
+inline BoxHead* boxhead(void* block, size_t size)
+{
+    if (size == sizeof(BoxHead))
+        return static_cast<BoxHead*>(block);
+    return inlinehead(block, size);
+}
+
+/** The head of the object userdata at idx, or null for any other value. */
+inline BoxHead* boxhead(lua_State* L, int idx)
 {
     if (lua_type(L, idx) != LUA_TUSERDATA)
-        return false;
-    return lua_objlen(L, idx) == sizeof(void*) || inlinerecord(L, idx) != nullptr;
+        return nullptr;
+    return boxhead(lua_touserdata(L, idx), lua_objlen(L, idx));
 }
+
+/** Is the value at idx one of the runtime's object userdata (a box or an inline record)? */
+inline bool isbox(lua_State* L, int idx) { return boxhead(L, idx) != nullptr; }
 
 /** Is the value at idx a box of the pointer? A script's box table may hold any value. */
 inline bool isboxof(lua_State* L, int idx, void* p)
 {
-    return isbox(L, idx) && *static_cast<void**>(lua_touserdata(L, idx)) == p;
+    const BoxHead* b = boxhead(L, idx);
+    return b && b->value == p;
 }
+
+/** The mark a box's class takes while a script has given it another metatable
+ *  (debug.setmetatable, see luab_open): such a class matches no metatable. */
+const uintptr_t kForeignClass = 1;
+
+/** Is the metatable (lua_topointer) the class of the object userdata's head? */
+inline bool ofclass(const BoxHead* b, const void* mt) { return b && b->cls == mt; }
+
+/** Gives the object userdata at idx, whose head is given, the metatable at mt, as its class
+ *  too. */
+inline void setboxclass(lua_State* L, int idx, int mt, BoxHead* head)
+{
+    idx = absindex(L, idx);
+    mt = absindex(L, mt);
+    head->cls = lua_topointer(L, mt);
+    lua_pushvalue(L, mt);
+    lua_setmetatable(L, idx);
+}
+
+/** Gives the object userdata at idx the metatable at mt, as its class too. */
+inline void setboxclass(lua_State* L, int idx, int mt) { setboxclass(L, idx, mt, boxhead(L, absindex(L, idx))); }
+
+/** Has the object userdata at idx its class as its metatable? False for any other value. */
+bool hasownclass(lua_State* L, int idx);
 
 /** Pushes the box table of the metatable at the absolute index (its own, else the default). */
 void pushboxtable(lua_State* L, int mt);
@@ -161,15 +204,16 @@ void dropviews(lua_State* L, void* owner);
 
 // Lookup and type-test caches (luab_cache.cpp). Indices are absolute.
 
-/** On LuaJIT, notes that the object box at idx has (or may have) a peer: the member lookup in
- *  front of a type's own (frontindex) hands its lookups to the type's. Nothing on PUC Lua. */
+/** On LuaJIT, records the peer the object box at idx has now, for the member lookup in front of
+ *  a type's own (frontindex): every change of a box's environment calls it afterwards. Nothing
+ *  on PUC Lua. */
 void markpeered(lua_State* L, int idx);
 
 /** On LuaJIT, puts a Lua function in front of the `__index` of the metatable at mt, the type's
  *  own lookup moving to its ".lookup": LuaJIT compiles a Lua lookup into a loop but leaves the
- *  loop for a C one. It answers a string key that the type's cache holds a plain value for (a
- *  method) on an object of the type without a peer, and hands everything else to ".lookup".
- *  Nothing on PUC Lua. */
+ *  loop for a C one. On an object of the type it answers a string key from the object's peer
+ *  (as recorded by markpeered), else one that the type's cache holds a plain value for (a
+ *  method), and hands everything else to ".lookup". Nothing on PUC Lua. */
 void frontindex(lua_State* L, int mt);
 
 /** Pushes a new lookup cache for the metatable at mt (the environment of its `__index`). */
@@ -255,6 +299,10 @@ void cachegetter(lua_State* L, int c, int key, int getter, int level);
 
 /** Has an object of the metatable (lua_topointer) passed the test for the type name? */
 bool cachedisa(lua_State* L, const void* mt, const char* type);
+
+/** cachedisa for a type name of static storage (a literal): no other text can take its place,
+ *  so its address alone is compared. */
+bool cachedisaliteral(lua_State* L, const void* mt, const char* type);
 
 /** Records that objects of the metatable pass the test for the type name. */
 void cacheisa(lua_State* L, const void* mt, const char* type);

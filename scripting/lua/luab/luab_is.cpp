@@ -29,25 +29,40 @@ int failproblem(luab_CheckError* err, int lo, const char* expected, const char* 
 }
 
 const char* const kReleased = "a released object";
+const char kForeignMetatable[] = "an object given another metatable";
+// The problem of a method's self, which luab_error words as an invalid self.
+const char kForeignSelf[] = "an invalid self";
 
 /** Is the value at the absolute index an object box whose pointer was cleared? */
 bool isreleased(lua_State* L, int idx)
 {
-    void* u = lua_touserdata(L, idx);
-    return u && !lua_islightuserdata(L, idx) && lua_objlen(L, idx) == sizeof(void*) &&
-           !*static_cast<void**>(u);
+    return lua_type(L, idx) == LUA_TUSERDATA && lua_objlen(L, idx) == sizeof(BoxHead)
+           && !static_cast<BoxHead*>(lua_touserdata(L, idx))->value;
 }
 
-/** Is the userdata at the absolute index of the type or of a type derived from it? */
-bool isusertype(lua_State* L, int idx, const char* type, bool cache)
+enum class Kind
 {
-    if (!lua_getmetatable(L, idx))
-        return false;
+    no,
+    yes,
+    foreign,  // an object userdata whose metatable is not its class
+};
+
+/** Is the userdata at the absolute index an object of the type or of a type derived from it? */
+Kind isusertype(lua_State* L, int idx, const char* type, bool cache)
+{
+    const BoxHead* b = boxhead(L, idx);
+    if (!b || !lua_getmetatable(L, idx))
+        return Kind::no;
     const void* mtp = lua_topointer(L, -1);
+    if (!ofclass(b, mtp))
+    {
+        lua_pop(L, 1);
+        return Kind::foreign;
+    }
     if (cache && cachedisa(L, mtp, type))
     {
         lua_pop(L, 1);
-        return true;
+        return Kind::yes;
     }
     int mt = lua_gettop(L);
     luab_pushinterned(L, type);
@@ -59,10 +74,20 @@ bool isusertype(lua_State* L, int idx, const char* type, bool cache)
     if (kind && cache)
         cacheisa(L, mtp, type);
     lua_pop(L, 1);
-    return kind;
+    return kind ? Kind::yes : Kind::no;
 }
 
 }  // namespace
+
+bool luab_detail::hasownclass(lua_State* L, int idx)
+{
+    const BoxHead* b = boxhead(L, idx);
+    if (!b || !lua_getmetatable(L, idx))
+        return false;
+    const bool own = ofclass(b, lua_topointer(L, -1));
+    lua_pop(L, 1);
+    return own;
+}
 
 bool luab_detail::insuper(lua_State* L, int mt, const char* type)
 {
@@ -180,7 +205,11 @@ void luab_error(lua_State* L, const char* msg, luab_CheckError* err)
     const char* text = msg + 2;
     const char* found = argtypename(L, err->argIndex);  // before anything else is pushed
     luaL_where(L, 1);
-    if (err->problem)
+    if (err->problem == kForeignSelf)
+    {
+        lua_pushfstring(L, "%s\n     invalid 'self': %s; '%s' expected.\n", text, kForeignMetatable, err->expected);
+    }
+    else if (err->problem)
     {
         const char* what = msg[1] == 'f' ? lua_pushfstring(L, "argument #%d", err->argIndex) : "value";
         if (err->expected)
@@ -335,8 +364,14 @@ int luab_detail::checkusertype(lua_State* L, int lo, const char* type, int def, 
         resolveinstance(L, idx);
         t = lua_type(L, idx);
     }
-    if (t == LUA_TUSERDATA && isusertype(L, idx, type, cache))
-        return 1;
+    if (t == LUA_TUSERDATA)
+    {
+        const Kind kind = isusertype(L, idx, type, cache);
+        if (kind == Kind::yes)
+            return 1;
+        if (kind == Kind::foreign)
+            return failproblem(err, lo, type, kForeignMetatable);
+    }
     return fail(err, lo, type);
 }
 
@@ -388,7 +423,11 @@ namespace {
 __attribute__((noinline)) int checkself(lua_State* L, const char* type, void** self, luab_CheckError* err)
 {
     if (!checkusertype(L, 1, type, 0, err, true))
+    {
+        if (err && err->problem == kForeignMetatable)
+            err->problem = kForeignSelf;
         return 0;
+    }
     *self = luab_tousertype(L, 1, nullptr);
     return 1;
 }
@@ -398,18 +437,25 @@ __attribute__((noinline)) int checkself(lua_State* L, const char* type, void** s
 int luab_isself(lua_State* L, const char* type, void** self, luab_CheckError* err)
 {
     // The common case first: an object box of a metatable that passed before.
+    // Its class is its metatable unless marked (a script gave it another), and a marked class
+    // is in no cache.
     void* u = lua_touserdata(L, 1);
-    if (u && lua_objlen(L, 1) == sizeof(void*) && lua_getmetatable(L, 1))
+    if (u)  // a light userdata has the length 0 of no box
     {
-        const bool known = cachedisa(L, lua_topointer(L, -1), type);
-        lua_pop(L, 1);
-        if (known)
+        const BoxHead* b = boxhead(u, lua_objlen(L, 1));
+        if (b && cachedisaliteral(L, b->cls, type))
         {
-            *self = *static_cast<void**>(u);
+            *self = b->value;
             return 1;
         }
     }
     return checkself(L, type, self, err);
+}
+
+void* luab_toself(lua_State* L, const char* type)
+{
+    void* self = nullptr;
+    return luab_isself(L, type, &self, nullptr) ? self : nullptr;
 }
 
 int luab_nilstring(lua_State* L, const int* indices, int count)

@@ -109,6 +109,26 @@ void mapinheritance(lua_State* L, const char* name, const char* base)
     lua_pop(L, 1);
 }
 
+/**
+ * debug.setmetatable, the one way a script sets a userdata's metatable: as the library's, and
+ * an object box given a metatable other than its class has its class marked, so that checks
+ * read the box alone.
+ */
+int script_debugsetmetatable(lua_State* L)
+{
+    const int t = lua_type(L, 2);
+    luaL_argcheck(L, t == LUA_TNIL || t == LUA_TTABLE, 2, "nil or table expected");
+    lua_settop(L, 2);
+    const auto given = reinterpret_cast<uintptr_t>(t == LUA_TTABLE ? lua_topointer(L, 2) : nullptr);
+    lua_pushboolean(L, lua_setmetatable(L, 1));  // pops the metatable
+    if (BoxHead* b = boxhead(L, 1))
+    {
+        const auto own = reinterpret_cast<uintptr_t>(b->cls) & ~kForeignClass;
+        b->cls = reinterpret_cast<const void*>(given == own ? own : own | kForeignClass);
+    }
+    return 1;
+}
+
 // ---- the `luab` script table ---------------------------------------------------------
 
 int script_type(lua_State* L)
@@ -146,7 +166,7 @@ int script_releaseownership(lua_State* L)
     else if (isbox(L, 1))
     {
         lua_gc(L, LUA_GCCOLLECT, 0);
-        void* u = *static_cast<void**>(lua_touserdata(L, 1));
+        void* u = boxhead(L, 1)->value;
         getregtable(L, kGcTable);
         lua_pushlightuserdata(L, u);
         lua_rawget(L, -2);
@@ -261,7 +281,8 @@ int script_cast(lua_State* L)
         v = luab_tousertype(L, 1, nullptr);
     const char* s = lua_type(L, 2) == LUA_TSTRING || lua_type(L, 2) == LUA_TNUMBER ? lua_tostring(L, 2)
                                                                                     : nullptr;
-    if (v && s && !castable(L, v, s))
+    // A box given another metatable casts to nothing: its class is not what it says.
+    if (v && s && ((isbox(L, 1) && !hasownclass(L, 1)) || !castable(L, v, s)))
         v = nullptr;
     InlineRecord* r = v ? inlinerecord(L, 1) : nullptr;
     if (r && s && r->value == v)
@@ -286,8 +307,8 @@ int script_isnull(lua_State* L)
         lua_pushboolean(L, lua_touserdata(L, top) == nullptr);
         return 1;
     }
-    void** box = static_cast<void**>(lua_touserdata(L, top));
-    lua_pushboolean(L, !isbox(L, top) || *box == nullptr);
+    const BoxHead* box = boxhead(L, top);
+    lua_pushboolean(L, !box || !box->value);
     return 1;
 }
 
@@ -316,11 +337,8 @@ int script_setpeer(lua_State* L)
     {
         return luaL_error(L, "Invalid argument #2 to setpeer: table or nil expected.");
     }
-    else
-    {
-        markpeered(L, top - 1);
-    }
-    lua_setfenv(L, -2);
+    lua_setfenv(L, top - 1);
+    markpeered(L, top - 1);
     return 0;
 }
 
@@ -608,6 +626,14 @@ void luab_open(lua_State* L)
 
     opencaches(L);
     luab_newmetatable(L, LUAB_COMMONCLASS);
+
+    lua_getglobal(L, "debug");
+    if (lua_istable(L, -1))
+    {
+        lua_pushcfunction(L, script_debugsetmetatable);
+        lua_setfield(L, -2, "setmetatable");
+    }
+    lua_pop(L, 1);
 
     lua_getglobal(L, "luab");
     if (!lua_istable(L, -1))

@@ -301,12 +301,12 @@ void pushusertype_internal(lua_State* L, void* value, const char* type, bool add
     if (lua_isnil(L, -1))
     {
         lua_pop(L, 1);
-        *static_cast<void**>(lua_newuserdata(L, sizeof(void*))) = value;
+        auto* head = static_cast<BoxHead*>(lua_newuserdata(L, sizeof(BoxHead)));
+        head->value = value;
         lua_pushlightuserdata(L, value);
         lua_pushvalue(L, -2);
         lua_rawset(L, box);
-        lua_pushvalue(L, mt);
-        lua_setmetatable(L, -2);
+        setboxclass(L, -1, mt, head);
         lua_pushvalue(L, LUA_REGISTRYINDEX);
         lua_setfenv(L, -2);
         // A value the root holds nothing of has no other box to record.
@@ -320,8 +320,7 @@ void pushusertype_internal(lua_State* L, void* value, const char* type, bool add
         if (!keep)
         {
             forgetrooted(L, value);
-            lua_pushvalue(L, mt);
-            lua_setmetatable(L, -2);
+            setboxclass(L, -1, mt);
         }
     }
     if (addtoroot)
@@ -382,7 +381,7 @@ int luab_pushrooted(lua_State* L, void* value, const char* type)
         lua_settop(L, top);
         return 0;
     }
-    if (*static_cast<void**>(lua_touserdata(L, -1)) == value && lua_getmetatable(L, -1))
+    if (isboxof(L, -1, value) && lua_getmetatable(L, -1))
     {
         // The pointer's rooted userdata of this very type is its one box: nothing to change.
         const void* mt = lua_topointer(L, -1);
@@ -460,8 +459,8 @@ void* luab_pushinlinerecord(lua_State* L, size_t size, const char* type)
     r->value = r + 1;
     r->mark = kInlineMark;
     r->owned = 1;
-    lua_insert(L, -2);
-    lua_setmetatable(L, -2);
+    setboxclass(L, -1, -2, r);
+    lua_remove(L, -2);
     lua_pushvalue(L, LUA_REGISTRYINDEX);
     lua_setfenv(L, -2);
     return r->value;
@@ -497,8 +496,7 @@ void luab_detail::castinline(lua_State* L, int idx, const char* type)
     if (!keep)
     {
         forgetrooted(L, inlinerecord(L, idx)->value);
-        lua_pushvalue(L, mt);
-        lua_setmetatable(L, idx);
+        setboxclass(L, idx, mt);
     }
     lua_settop(L, mt - 1);
     lua_pushvalue(L, idx);
@@ -516,7 +514,7 @@ int luab_register_gc(lua_State* L, int lo)
         r->owned = 1;
         return 1;
     }
-    void* u = *static_cast<void**>(lua_touserdata(L, idx));
+    void* u = boxhead(L, idx)->value;
     getregtable(L, kGcTable);
     rawgetptr(L, -1, u);
     int answer = 0;
@@ -536,9 +534,10 @@ namespace {
 /** Clears a userdata: null pointer, no peer. */
 void clearbox(lua_State* L, int idx)
 {
-    *static_cast<void**>(lua_touserdata(L, idx)) = nullptr;
+    boxhead(L, idx)->value = nullptr;
     lua_pushvalue(L, LUA_REGISTRYINDEX);
     lua_setfenv(L, idx);
+    markpeered(L, idx);
 }
 
 }  // namespace
@@ -548,7 +547,7 @@ void luab_detach(lua_State* L, int lo)
     int idx = absindex(L, lo);
     if (!idx || !isbox(L, idx))
         return;
-    void* p = *static_cast<void**>(lua_touserdata(L, idx));
+    void* p = boxhead(L, idx)->value;
     if (!p)
         return;
     if (InlineRecord* r = inlinerecord(L, idx))

@@ -6,6 +6,12 @@ using namespace luab_detail;
 
 double luab_tonumber(lua_State* L, int narg, double def)
 {
+    if (narg > 0 && narg <= LUA_MINSTACK)
+    {
+        // An acceptable index past the top reads as none, and as 0: only a 0 asks again.
+        const double v = lua_tonumber(L, narg);
+        return v != 0 || lua_type(L, narg) != LUA_TNONE ? v : def;
+    }
     int idx = absindex(L, narg);
     return idx ? lua_tonumber(L, idx) : def;
 }
@@ -47,11 +53,8 @@ void* luab_tousertype(lua_State* L, int narg, void* def)
         void* u = lua_touserdata(L, narg);
         if (u)
         {
-            size_t n = lua_objlen(L, narg);
-            if (n == sizeof(void*))
-                return *static_cast<void**>(u);
-            if (InlineRecord* r = inlinehead(u, n))
-                return r->value;
+            if (const BoxHead* b = boxhead(u, lua_objlen(L, narg)))
+                return b->value;
         }
     }
     int idx;
@@ -63,9 +66,8 @@ void* luab_tousertype(lua_State* L, int narg, void* def)
         resolveinstance(L, idx);
         t = lua_type(L, idx);
     }
-    if (t != LUA_TUSERDATA || (lua_objlen(L, idx) != sizeof(void*) && !inlinerecord(L, idx)))
-        return nullptr;
-    return *static_cast<void**>(lua_touserdata(L, idx));
+    const BoxHead* b = t == LUA_TUSERDATA ? boxhead(L, idx) : nullptr;
+    return b ? b->value : nullptr;
 }
 
 double luab_tofieldnumber(lua_State* L, int lo, int index, double def)

@@ -82,6 +82,9 @@ REPRO = [
     ("census_sees_a_kept_node", 3, {}),
     ("bonekit_slot_let_go", 5, {}),
     ("bonekit_child_armature_ring", 5, {}),
+    ("front_lookup_after_peer", 3, {"CASE": "setpeer"}),
+    ("front_lookup_after_peer", 3, {"CASE": "setfenv"}),
+    ("front_lookup_after_peer", 3, {"CASE": "field"}),
 ]
 
 # Census findings not mended yet, by row (or row prefix): the classes a row may leave, and why.

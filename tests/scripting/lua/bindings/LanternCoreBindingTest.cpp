@@ -563,6 +563,50 @@ TEST_F(LanternCoreBindingTest, ClassesKnowTheirBases)
     EXPECT_EQ("Attempt to call a non-callable object.", run("local n = CCNode()"));
 }
 
+TEST_F(LanternCoreBindingTest, AnObjectGivenAnotherMetatablePassesNoCheck)
+{
+    // debug.setmetatable hands an object another class's methods and fields; each check reads
+    // the class its box was given instead.
+    ASSERT_EQ("", run("arrmt, nodemt = getmetatable(CCArray:create()), getmetatable(CCNode:create()) "
+                      "spritemt, pointmt = getmetatable(CCSprite:create()), getmetatable(ccp(0, 0)) "
+                      "function forged(o, mt) debug.setmetatable(o, mt) return o end "
+                      "function fails(f) local ok, e = pcall(f) "
+                      "return ok and 'passed' or (string.gsub(e, '^[^\\n]-:%d+: ', '')) end"));
+    const std::string self = "\n     invalid 'self': an object given another metatable; ";
+    const std::string arg2 = "\n     argument #2 is an object given another metatable; ";
+    const struct
+    {
+        const char* code;
+        std::string expected;
+    } cases[] = {
+        {"local n = forged(CCNode:create(), arrmt) n:addObject(n)",
+         "error in function 'addObject'." + self + "'CCArray' expected.\n"},
+        {"forged(CCNode:create(), spritemt):setTextureRect(CCRect(0, 0, 1, 1))",
+         "error in function 'setTextureRect'." + self + "'CCSprite' expected.\n"},
+        {"forged(CCSprite:create(), nodemt):setPosition(1, 2)",
+         "error in function 'setPosition'." + self + "'CCNode' expected.\n"},
+        {"CCArray:create():addObject(forged(CCNode:create(), arrmt))",
+         "error in function 'addObject'." + arg2 + "'CCObject' expected.\n"},
+        {"CCNode:create():addChild(forged(CCSprite:create(), nodemt))",
+         "error in function 'addChild'." + arg2 + "'CCNode' expected.\n"},
+        {"local p = forged(CCSize(1, 2), pointmt) return p.x", "invalid 'self' in accessing variable 'x'"},
+        {"forged(CCSize(1, 2), pointmt).y = 5", "invalid 'self' in accessing variable 'y'"},
+        // The row that raises for setPosition takes two numbers.
+        {"CCNode:create():setPosition(forged(CCSize(1, 2), pointmt))",
+         "error in function 'setPosition'.\n     argument #2 is 'CCPoint'; 'number' expected.\n"},
+        {"CCNode:create():setContentSize(forged(ccp(1, 2), getmetatable(CCSize(0, 0))))",
+         "error in function 'setContentSize'." + arg2 + "'CCSize' expected.\n"},
+        {"assert(luab.cast(forged(CCNode:create(), arrmt), 'CCArray') == nil)", "passed"},
+        {"CCArray:create():addObject(forged(CCNode:create(), nil))",
+         "error in function 'addObject'.\n     argument #2 is 'userdata'; 'CCObject' expected.\n"},
+        {"local n = forged(CCNode:create(), arrmt) debug.setmetatable(n, nodemt) n:setPosition(3, 4) "
+         "assert(n:getPositionX() == 3)",
+         "passed"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, eval(std::string("fails(function() ") + c.code + " end)")) << c.code;
+}
+
 TEST_F(LanternCoreBindingTest, EngineTypesMapToTheirLuaNames)
 {
     struct Mapping { const std::type_info& type; const char* name; };

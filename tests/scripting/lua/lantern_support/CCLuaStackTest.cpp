@@ -263,7 +263,7 @@ TEST_F(CCLuaStackTest, LoaderAndSearchPathTemplates)
     lua_rawgeti(L, -1, 2);
     EXPECT_EQ(lantern_lua_loader, lua_tocfunction(L, -1));
     lua_pop(L, 1);
-    EXPECT_EQ(5u, lua_objlen(L, -1));  // preload, ours, and Lua's three
+    EXPECT_EQ(3u, lua_objlen(L, -1));  // preload, ours, and Lua files
     lua_pop(L, 2);
 
     // No native module is looked for outside the preloads, whatever LUA_CPATH says.
@@ -445,14 +445,7 @@ TEST_F(CCLuaStackTest, NativeRecursionEndsInAnError)
 
 std::string encrypt(const std::string& plain, const std::string& key)
 {
-    xxtea_long length = 0;
-    unsigned char* data = xxtea_encrypt(reinterpret_cast<const unsigned char*>(plain.data()),
-                                        static_cast<xxtea_long>(plain.size()),
-                                        reinterpret_cast<const unsigned char*>(key.data()),
-                                        static_cast<xxtea_long>(key.size()), &length);
-    std::string out(reinterpret_cast<char*>(data), length);
-    std::free(data);
-    return out;
+    return lantern::test::xxteaEncrypted(plain, key);
 }
 
 TEST_F(CCLuaStackTest, SignedChunksDecryptWithTheRightKeyOnly)

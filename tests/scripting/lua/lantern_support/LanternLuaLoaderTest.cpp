@@ -12,6 +12,7 @@
 #include "platform/CCFileUtils.h"
 #include "support/TestHelpers.h"
 #include "support/xxtea/xxtea.h"
+#include "support/HostDirectories.h"
 #include "support/ScopedLogLevel.h"
 
 using namespace lantern;
@@ -48,14 +49,7 @@ protected:
 
     static std::string encrypt(const std::string& plain, const std::string& key)
     {
-        xxtea_long length = 0;
-        unsigned char* data = xxtea_encrypt(reinterpret_cast<const unsigned char*>(plain.data()),
-                                            static_cast<xxtea_long>(plain.size()),
-                                            reinterpret_cast<const unsigned char*>(key.data()),
-                                            static_cast<xxtea_long>(key.size()), &length);
-        std::string out(reinterpret_cast<char*>(data), length);
-        std::free(data);
-        return out;
+        return lantern::test::xxteaEncrypted(plain, key);
     }
 
     TempDir m_dir;
@@ -193,10 +187,12 @@ int appendChunk(lua_State*, const void* bytes, size_t size, void* out)
     return 0;
 }
 
-// A chunk precompiled by the running interpreter loads from an archive, signed or not; one of
-// the other interpreter's format (PUC Lua 5.1's, LuaJIT 2.1's) is refused with a log line.
+// A chunk precompiled by the running interpreter loads from an archive the game ships, signed or
+// not; one of the other interpreter's format (PUC Lua 5.1's, LuaJIT 2.1's) is refused with a log
+// line.
 TEST_F(LanternLuaLoaderTest, PrecompiledEntriesLoadOnTheirOwnInterpreterOnly)
 {
+    lantern::test::HostDirectories dirs;
     const std::string sign = "SGN!";
     const std::string key = "chunk-key";
     std::string dumped;
@@ -206,10 +202,12 @@ TEST_F(LanternLuaLoaderTest, PrecompiledEntriesLoadOnTheirOwnInterpreterOnly)
     const std::string puc("\x1bLua\x51\x00\x01\x04\x08\x04\x08\x00\x00\x00", 14);
     const std::string jit("\x1bLJ\x02\x08\x00\x00\x00", 8);
     m_stack->setXXTEAKeyAndSign(key.data(), static_cast<int>(key.size()), sign.data(), static_cast<int>(sign.size()));
-    const std::string zip = writeZip("compiled.zip", {{"compiled", dumped},
-                                                      {"compiled.signed", sign + encrypt(dumped, key)},
-                                                      {"foreign.puc", puc},
-                                                      {"foreign.jit", jit}});
+    const std::string zip = dirs.bundle().write(
+        "compiled.zip",
+        lantern::test::readFile(writeZip("compiled.zip", {{"compiled", dumped},
+                                                          {"compiled.signed", sign + encrypt(dumped, key)},
+                                                          {"foreign.puc", puc},
+                                                          {"foreign.jit", jit}})));
     int result = 0;
     const std::string log = logOf("local zip = " + quoted(zip) + R"lua(
         assert(CCLuaLoadChunksFromZIP(zip) == true)

@@ -1,5 +1,7 @@
 #include "base_nodes/CCOwnershipWalk.h"
 
+#include <deque>
+#include <mutex>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,27 +12,13 @@
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCSet.h"
 #include "menu_nodes/CCMenuItemToggle.h"
-#include "misc_nodes/CCClippingNode.h"
-#include "misc_nodes/CCProgressTimer.h"
 #include "platform/CCCommon.h"
-#include "sprite_nodes/CCSprite.h"
 
 NS_CC_BEGIN
 
 namespace {
 
 unsigned long long s_steps = 0;
-
-void listNode(CCNode* node, CCOwnedObjects& owned)
-{
-    // The node's own list: a widget's renderers are in it, though its getChildren leaves them out.
-    if (CCArray* children = node->CCNode::getChildren())
-    {
-        for (unsigned int i = 0; i < children->count(); ++i)
-            owned.add(children->objectAtIndex(i));
-    }
-    owned.add(node->getUserObject());
-}
 
 void listArray(CCArray* array, CCOwnedObjects& owned)
 {
@@ -53,9 +41,7 @@ void listSet(CCSet* set, CCOwnedObjects& owned)
         owned.add(*it);
 }
 
-void listStencil(CCClippingNode* node, CCOwnedObjects& owned) { owned.add(node->getStencil()); }
 void listSubItems(CCMenuItemToggle* toggle, CCOwnedObjects& owned) { owned.add(toggle->getSubItems()); }
-void listProgressSprite(CCProgressTimer* timer, CCOwnedObjects& owned) { owned.add(timer->getSprite()); }
 
 }  // namespace
 
@@ -65,12 +51,20 @@ struct CCOwnershipWalkKinds
     // The kinds that apply to each class met so far, by its type (two entries for one class
     // are harmless).
     std::unordered_map<const std::type_info*, std::vector<size_t>> byClass;
+    // Loader threads make objects too, whose CCOwned members register: the lists are read and
+    // written under it. Listers make nothing, so a walk never registers.
+    std::mutex lock;
 
     CCOwnershipWalkKinds()
-        : kinds{CCOwnershipWalk::kindOf(&listNode), CCOwnershipWalk::kindOf(&listArray),
-                CCOwnershipWalk::kindOf(&listDictionary), CCOwnershipWalk::kindOf(&listSet),
-                CCOwnershipWalk::kindOf(&listStencil), CCOwnershipWalk::kindOf(&listSubItems),
-                CCOwnershipWalk::kindOf(&listProgressSprite)}
+        : kinds{CCOwnershipWalk::Kind{&CCOwnershipWalk::isA<CCArray>, &CCOwnershipWalk::listAs<CCArray>,
+                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listArray), 0},
+                CCOwnershipWalk::Kind{&CCOwnershipWalk::isA<CCDictionary>, &CCOwnershipWalk::listAs<CCDictionary>,
+                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listDictionary), 0},
+                CCOwnershipWalk::Kind{&CCOwnershipWalk::isA<CCSet>, &CCOwnershipWalk::listAs<CCSet>,
+                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listSet), 0},
+                CCOwnershipWalk::Kind{&CCOwnershipWalk::isA<CCMenuItemToggle>,
+                                      &CCOwnershipWalk::listAs<CCMenuItemToggle>,
+                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listSubItems), 0}}
     {
     }
 
@@ -85,13 +79,35 @@ struct CCOwnershipWalkKinds
 bool CCOwnershipWalk::addKind(const Kind& kind)
 {
     CCOwnershipWalkKinds& all = CCOwnershipWalkKinds::all();
+    std::lock_guard<std::mutex> guard(all.lock);
+    if (!kind.list)
+    {
+        for (const Kind& each : all.kinds)
+        {
+            if (!each.list && each.call == kind.call && each.offset == kind.offset)
+                return true;
+        }
+    }
     all.kinds.push_back(kind);
     all.byClass.clear();
     return true;
 }
 
-void CCOwnershipWalk::listOwned(CCObject* object, CCOwnedObjects& owned)
+void CCOwnershipWalk::listOwned(CCObject* object, CCOwnedObjects& owned, size_t* children)
 {
+    // A node's own list first: a widget's renderers are in it, though its getChildren leaves
+    // them out.
+    const size_t start = owned.m_objects.size();
+    if (CCNode* node = dynamic_cast<CCNode*>(object))
+    {
+        if (CCArray* list = node->CCNode::getChildren())
+        {
+            for (unsigned int i = 0; i < list->count(); ++i)
+                owned.add(list->objectAtIndex(i));
+        }
+    }
+    if (children)
+        *children = owned.m_objects.size() - start;
     CCOwnershipWalkKinds& all = CCOwnershipWalkKinds::all();
     const std::type_info* type = &typeid(*object);
     auto found = all.byClass.find(type);
@@ -106,7 +122,7 @@ void CCOwnershipWalk::listOwned(CCObject* object, CCOwnedObjects& owned)
         found = all.byClass.emplace(type, std::move(applying)).first;
     }
     for (size_t i : found->second)
-        all.kinds[i].call(all.kinds[i].list, object, owned);
+        all.kinds[i].call(all.kinds[i], object, owned);
 }
 
 bool CCOwnershipWalk::owns(CCObject* holder, const CCObject* object)
@@ -115,64 +131,117 @@ bool CCOwnershipWalk::owns(CCObject* holder, const CCObject* object)
         return false;
     if (holder == object)
         return true;
-    return walk(holder, object, nullptr);
+    return walk(holder, object, nullptr, false, 0) != End::done;
 }
 
 std::vector<CCObject*> CCOwnershipWalk::ownedBy(CCObject* holder)
 {
     std::vector<CCObject*> met;
     if (holder)
-        walk(holder, nullptr, &met);
+        walk(holder, nullptr, &met, false, 0);
     return met;
 }
 
-bool CCOwnershipWalk::walk(CCObject* holder, const CCObject* object, std::vector<CCObject*>* met)
+CCOwnershipWalk::End CCOwnershipWalk::walk(CCObject* holder, const CCObject* object, std::vector<CCObject*>* met,
+                                           bool bounded, int treeRoom)
 {
-    // Nothing is allocated for a holder that owns nothing (a leaf).
-    CCOwnedObjects pending;
+    std::lock_guard<std::mutex> guard(CCOwnershipWalkKinds::all().lock);
+    // What is met is walked nearest first: a node's children at the depth of the node, any
+    // other reference one deeper, so that the depth is that of the shortest chain. A child is
+    // taken whenever met (a node has one parent: once), any other object the first time it is
+    // met; `done` keeps an object from being listed twice. Nothing is allocated for a holder
+    // that owns nothing (a leaf).
+    struct Entry
+    {
+        CCObject* object;
+        int depth;
+        int tree;  // nodes from holder down its own children to it, 0 off holder's tree
+    };
+    std::deque<Entry> pending;
     std::unordered_set<const CCObject*> seen;
-    for (CCObject* next = holder; next;)
+    std::unordered_set<const CCObject*> done;
+    CCOwnedObjects owned;
+    for (Entry next{holder, 0, 1};;)
     {
         ++s_steps;
-        const size_t start = pending.m_objects.size();
-        listOwned(next, pending);
-        if (seen.empty() && pending.m_objects.size() > start)
+        if (treeRoom > 0 && next.tree > treeRoom)
+            return End::pastTree;
+        if (bounded && next.depth > kMaxDepth)
+            return End::pastDepth;
+        owned.m_objects.clear();
+        size_t children = 0;
+        listOwned(next.object, owned, &children);
+        if (!owned.m_objects.empty() && done.empty())
+        {
             seen.insert(holder);
-        // What was met before leaves the list; the rest stays to be walked.
-        size_t kept = start;
-        for (size_t i = start; i < pending.m_objects.size(); ++i)
-        {
-            CCObject* owned = pending.m_objects[i];
-            if (owned == object)
-                return true;
-            if (seen.insert(owned).second)
-            {
-                pending.m_objects[kept++] = owned;
-                if (met)
-                    met->push_back(owned);
-            }
+            done.insert(holder);
         }
-        pending.m_objects.resize(kept);
-        if (seen.size() > static_cast<size_t>(kMaxObjects))
+        for (size_t i = 0; i < owned.m_objects.size(); ++i)
         {
-            CCLog("lantern: CCOwnershipWalk: an object owns more than %d objects; the walk stops there and "
-                  "takes it as owning",
-                  kMaxObjects);
-            return true;
+            CCObject* each = owned.m_objects[i];
+            if (each == object)
+                return End::found;
+            const bool first = seen.insert(each).second;
+            if (i < children && !done.count(each))
+                pending.push_front({each, next.depth, next.tree ? next.tree + 1 : 0});
+            else if (first)
+                pending.push_back({each, next.depth + 1, 0});
+            if (met && first)
+                met->push_back(each);
         }
-        next = nullptr;
-        if (!pending.m_objects.empty())
+        do
         {
-            next = pending.m_objects.back();
-            pending.m_objects.pop_back();
+            if (pending.empty())
+                return End::done;
+            next = pending.front();
+            pending.pop_front();
+        } while (!done.insert(next.object).second);
+        if (done.size() > static_cast<size_t>(kMaxObjects))
+        {
+            if (!bounded)
+                CCLog("lantern: CCOwnershipWalk: an object owns more than %d objects; the walk stops there and "
+                      "takes it as owning",
+                      kMaxObjects);
+            return End::pastObjects;
         }
+    }
+}
+
+bool CCOwnershipWalk::refuse(End end, const char* setter)
+{
+    switch (end)
+    {
+    case End::done:
+        return false;
+    case End::found:
+        return refuseRing(setter);
+    case End::pastObjects:
+        CCLog("lantern: %s: refused, what it would keep owns more than %d objects", setter, kMaxObjects);
+        return true;
+    case End::pastDepth:
+        CCLog("lantern: %s: refused, what it would keep owns objects more than %d references deep", setter, kMaxDepth);
+        return true;
+    case End::pastTree:
+        CCLog("lantern: %s: refused, the tree would be deeper than %d nodes", setter, CCNode::kMaxTreeDepth);
+        return true;
     }
     return false;
 }
 
 bool CCOwnershipWalk::closesRing(CCObject* owner, CCObject* owned, const char* setter)
 {
-    return owns(owned, owner) && refuseRing(setter);
+    if (!owner || !owned)
+        return false;
+    if (owner == owned)
+        return refuseRing(setter);
+    return refuse(walk(owned, owner, nullptr, true, 0), setter);
+}
+
+bool CCOwnershipWalk::refusesChild(CCNode* parent, CCNode* child, int treeRoom, const char* setter)
+{
+    if (parent == child)
+        return refuseRing(setter);
+    return refuse(treeRoom < 1 ? End::pastTree : walk(child, parent, nullptr, true, treeRoom), setter);
 }
 
 bool CCOwnershipWalk::refuseRing(const char* setter)

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "actions/CCAction.h"
+#include "base_nodes/CCOwned.h"
 #include "extensions/Studio/EventSelector.h"
 
 namespace lantern {
@@ -103,7 +104,7 @@ protected:
     bool m_bLoop;
     SEL_FrameEventCallFunc m_pFrameEventCallFunc;
     lantern::CCObject* m_pFrameEventTarget;  // weak: a selector target, kept by whoever set it
-    lantern::CCDictionary* m_pScriptObjectDict;  // owning
+    lantern::CCOwned<lantern::CCDictionary> m_pScriptObjectDict{this};
 };
 
 }  // namespace timeline

@@ -44,6 +44,15 @@ public:
         CCReleaseQueue::release(old);
         return true;
     }
+    /** As set, taking over the caller's one reference to `object` (a new object's): kept or
+     *  refused, the caller holds none after. */
+    bool adopt(CCObject* owner, T* object, const char* setter)
+    {
+        const bool kept = set(owner, object, setter);
+        if (object)
+            object->release();
+        return kept;
+    }
     /** Lets go of the object: that closes no ring. */
     void reset()
     {
@@ -61,8 +70,20 @@ private:
     T* m_pObject = nullptr;
     // The same object as the walk reads it: where a class declares the member, T may be only
     // declared, and the walk's reading needs no conversion.
-    CCObject* m_pWalked = nullptr;
+    CCObject* m_pWalked = nullptr;  // owning: the reference m_pObject holds
 };
+
+/** A CCOwned member with a getter and a setter that asks the walk (refused: logged, kept as it
+ *  was). */
+#define CC_SYNTHESIZE_OWNED(varType, varName, funName)                                                                 \
+private:                                                                                                               \
+    CCOwned<std::remove_pointer<varType>::type> varName{this};                                                         \
+                                                                                                                       \
+public:                                                                                                                \
+    virtual varType get##funName(void) const { return varName; }                                                       \
+                                                                                                                       \
+public:                                                                                                                \
+    virtual void set##funName(varType var) { varName.set(this, var, "set" #funName); }
 
 NS_CC_END
 

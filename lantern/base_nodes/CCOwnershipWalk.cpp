@@ -52,8 +52,9 @@ struct CCOwnershipWalkKinds
     // are harmless).
     std::unordered_map<const std::type_info*, std::vector<size_t>> byClass;
     // Loader threads make objects too, whose CCOwned members register: the lists are read and
-    // written under it. Listers make nothing, so a walk never registers.
-    std::mutex lock;
+    // written under it (a walk may start another: the BoneKit walk goes on through nodes).
+    // Listers make nothing, so a walk never registers.
+    std::recursive_mutex lock;
 
     CCOwnershipWalkKinds()
         : kinds{CCOwnershipWalk::Kind{&CCOwnershipWalk::isA<CCArray>, &CCOwnershipWalk::listAs<CCArray>,
@@ -79,7 +80,7 @@ struct CCOwnershipWalkKinds
 bool CCOwnershipWalk::addKind(const Kind& kind)
 {
     CCOwnershipWalkKinds& all = CCOwnershipWalkKinds::all();
-    std::lock_guard<std::mutex> guard(all.lock);
+    std::lock_guard<std::recursive_mutex> guard(all.lock);
     if (!kind.list)
     {
         for (const Kind& each : all.kinds)
@@ -145,7 +146,7 @@ std::vector<CCObject*> CCOwnershipWalk::ownedBy(CCObject* holder)
 CCOwnershipWalk::End CCOwnershipWalk::walk(CCObject* holder, const CCObject* object, std::vector<CCObject*>* met,
                                            bool bounded, int treeRoom)
 {
-    std::lock_guard<std::mutex> guard(CCOwnershipWalkKinds::all().lock);
+    std::lock_guard<std::recursive_mutex> guard(CCOwnershipWalkKinds::all().lock);
     // What is met is walked nearest first: a node's children at the depth of the node, any
     // other reference one deeper, so that the depth is that of the shortest chain. A child is
     // taken whenever met (a node has one parent: once), any other object the first time it is
@@ -153,7 +154,7 @@ CCOwnershipWalk::End CCOwnershipWalk::walk(CCObject* holder, const CCObject* obj
     // that owns nothing (a leaf).
     struct Entry
     {
-        CCObject* object;
+        CCObject* object;  // weak: read during one walk, which changes nothing
         int depth;
         int tree;  // nodes from holder down its own children to it, 0 off holder's tree
     };

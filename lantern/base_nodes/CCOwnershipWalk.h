@@ -23,7 +23,7 @@ public:
 
 private:
     friend class CCOwnershipWalk;
-    std::vector<CCObject*> m_objects;
+    std::vector<CCObject*> m_objects;  // weak: read during one walk, which changes nothing
 };
 
 /** The walk of owning references: what an object keeps alive, and what those keep, down to the

@@ -91,7 +91,7 @@ protected:
     /** Binds the timelines to `parent` and its descendants, depth first. */
     void foreachNodeDescendant(lantern::CCNode* parent);
 
-    std::map<int, lantern::CCArray*> m_tTimelineMap;
+    std::map<int, lantern::CCArray*> m_tTimelineMap;  // owning
     lantern::CCArray* m_pTimelineList;  // owning
     int m_nDuration;
     double m_dTime;

@@ -14,6 +14,7 @@
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCObjectCensus.h"
 #include "cocoa/CCInteger.h"
+#include "extensions/GUI/CCControlExtension/CCControlSlider.h"
 #include "extensions/Studio/Action/ActionNode.h"
 #include "extensions/Studio/ActionTimeline/CCActionTimeline.h"
 #include "extensions/Studio/ActionTimeline/CCTimeLine.h"
@@ -344,6 +345,15 @@ TEST_F(OwnershipWalkTest, EverySetterRefusesTheReferenceThatWouldCloseARing)
              node->setUserObject(action);
              action->setObject(node);
              return action->getActionNode() == nullptr;
+         }},
+        {"a property macro's member: a slider's thumb sprite that keeps the slider", "setThumbSprite",
+         [] {
+             extension::CCControlSlider* slider = new extension::CCControlSlider();
+             slider->autorelease();
+             CCSprite* thumb = CCSprite::create();
+             thumb->setUserObject(slider);
+             slider->setThumbSprite(thumb);
+             return slider->getThumbSprite() == nullptr;
          }},
         {"a timeline's node keeping the timeline", "CCNode::setUserObject",
          [] {

@@ -82,6 +82,11 @@ REPRO = [
     ("census_sees_a_kept_node", 3, {}),
     ("bonekit_slot_let_go", 5, {}),
     ("bonekit_child_armature_ring", 5, {}),
+    ("owning_bounds", 3, {"CASE": "tree"}),
+    ("owning_bounds", 3, {"CASE": "objects"}),
+    ("owning_bounds", 3, {"CASE": "depth"}),
+    ("owning_bounds", 3, {"CASE": "progress"}),
+    ("owning_bounds", 3, {"CASE": "touchgroup"}),
 ]
 
 # Census findings not mended yet, by row (or row prefix): the classes a row may leave, and why.

@@ -11,7 +11,6 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCSet.h"
-#include "menu_nodes/CCMenuItemToggle.h"
 #include "platform/CCCommon.h"
 
 NS_CC_BEGIN
@@ -41,8 +40,6 @@ void listSet(CCSet* set, CCOwnedObjects& owned)
         owned.add(*it);
 }
 
-void listSubItems(CCMenuItemToggle* toggle, CCOwnedObjects& owned) { owned.add(toggle->getSubItems()); }
-
 }  // namespace
 
 struct CCOwnershipWalkKinds
@@ -62,10 +59,7 @@ struct CCOwnershipWalkKinds
                 CCOwnershipWalk::Kind{&CCOwnershipWalk::isA<CCDictionary>, &CCOwnershipWalk::listAs<CCDictionary>,
                                       reinterpret_cast<CCOwnershipWalk::AnyLister>(&listDictionary), 0},
                 CCOwnershipWalk::Kind{&CCOwnershipWalk::isA<CCSet>, &CCOwnershipWalk::listAs<CCSet>,
-                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listSet), 0},
-                CCOwnershipWalk::Kind{&CCOwnershipWalk::isA<CCMenuItemToggle>,
-                                      &CCOwnershipWalk::listAs<CCMenuItemToggle>,
-                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listSubItems), 0}}
+                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listSet), 0}}
     {
     }
 
@@ -94,11 +88,18 @@ bool CCOwnershipWalk::addKind(const Kind& kind)
     return true;
 }
 
-void CCOwnershipWalk::listOwned(CCObject* object, CCOwnedObjects& owned, size_t* children)
+void CCOwnershipWalk::listOwned(CCOwnedRef ref, CCOwnedObjects& owned)
 {
+    owned.m_objects.clear();
+    owned.m_children = 0;
+    if (ref.family)
+    {
+        ref.family->list(ref.object, owned);
+        return;
+    }
+    CCObject* object = const_cast<CCObject*>(static_cast<const CCObject*>(ref.object));
     // A node's own list first: a widget's renderers are in it, though its getChildren leaves
     // them out.
-    const size_t start = owned.m_objects.size();
     if (CCNode* node = dynamic_cast<CCNode*>(object))
     {
         if (CCArray* list = node->CCNode::getChildren())
@@ -107,8 +108,7 @@ void CCOwnershipWalk::listOwned(CCObject* object, CCOwnedObjects& owned, size_t*
                 owned.add(list->objectAtIndex(i));
         }
     }
-    if (children)
-        *children = owned.m_objects.size() - start;
+    owned.endChildren();
     CCOwnershipWalkKinds& all = CCOwnershipWalkKinds::all();
     const std::type_info* type = &typeid(*object);
     auto found = all.byClass.find(type);
@@ -130,9 +130,16 @@ bool CCOwnershipWalk::owns(CCObject* holder, const CCObject* object)
 {
     if (!holder || !object)
         return false;
-    if (holder == object)
+    return owns(CCOwnedRef(holder), CCOwnedRef(object));
+}
+
+bool CCOwnershipWalk::owns(CCOwnedRef holder, CCOwnedRef object)
+{
+    if (!holder.object || !object.object)
+        return false;
+    if (holder.object == object.object)
         return true;
-    return walk(holder, object, nullptr, false, 0) != End::done;
+    return walk(holder, object.object, nullptr, false, 0) != End::done;
 }
 
 std::vector<CCObject*> CCOwnershipWalk::ownedBy(CCObject* holder)
@@ -143,24 +150,24 @@ std::vector<CCObject*> CCOwnershipWalk::ownedBy(CCObject* holder)
     return met;
 }
 
-CCOwnershipWalk::End CCOwnershipWalk::walk(CCObject* holder, const CCObject* object, std::vector<CCObject*>* met,
+CCOwnershipWalk::End CCOwnershipWalk::walk(CCOwnedRef holder, const void* object, std::vector<CCObject*>* met,
                                            bool bounded, int treeRoom)
 {
     std::lock_guard<std::recursive_mutex> guard(CCOwnershipWalkKinds::all().lock);
-    // What is met is walked nearest first: a node's children at the depth of the node, any
-    // other reference one deeper, so that the depth is that of the shortest chain. A child is
-    // taken whenever met (a node has one parent: once), any other object the first time it is
-    // met; `done` keeps an object from being listed twice. Nothing is allocated for a holder
-    // that owns nothing (a leaf).
+    // What is met is walked nearest first: children at the depth of their holder, any other
+    // reference one deeper, so that the depth is that of the shortest chain. A child is taken
+    // whenever met (it has one parent: once), any other object the first time it is met;
+    // `done` keeps an object from being listed twice. Nothing is allocated for a holder that
+    // owns nothing (a leaf).
     struct Entry
     {
-        CCObject* object;  // weak: read during one walk, which changes nothing
+        CCOwnedRef ref;
         int depth;
         int tree;  // nodes from holder down its own children to it, 0 off holder's tree
     };
     std::deque<Entry> pending;
-    std::unordered_set<const CCObject*> seen;
-    std::unordered_set<const CCObject*> done;
+    std::unordered_set<const void*> seen;
+    std::unordered_set<const void*> done;
     CCOwnedObjects owned;
     for (Entry next{holder, 0, 1};;)
     {
@@ -169,26 +176,24 @@ CCOwnershipWalk::End CCOwnershipWalk::walk(CCObject* holder, const CCObject* obj
             return End::pastTree;
         if (bounded && next.depth > kMaxDepth)
             return End::pastDepth;
-        owned.m_objects.clear();
-        size_t children = 0;
-        listOwned(next.object, owned, &children);
+        listOwned(next.ref, owned);
         if (!owned.m_objects.empty() && done.empty())
         {
-            seen.insert(holder);
-            done.insert(holder);
+            seen.insert(holder.object);
+            done.insert(holder.object);
         }
         for (size_t i = 0; i < owned.m_objects.size(); ++i)
         {
-            CCObject* each = owned.m_objects[i];
-            if (each == object)
+            const CCOwnedRef each = owned.m_objects[i];
+            if (each.object == object)
                 return End::found;
-            const bool first = seen.insert(each).second;
-            if (i < children && !done.count(each))
+            const bool first = seen.insert(each.object).second;
+            if (i < owned.m_children && !done.count(each.object))
                 pending.push_front({each, next.depth, next.tree ? next.tree + 1 : 0});
             else if (first)
                 pending.push_back({each, next.depth + 1, 0});
-            if (met && first)
-                met->push_back(each);
+            if (met && first && !each.family)
+                met->push_back(const_cast<CCObject*>(static_cast<const CCObject*>(each.object)));
         }
         do
         {
@@ -196,7 +201,7 @@ CCOwnershipWalk::End CCOwnershipWalk::walk(CCObject* holder, const CCObject* obj
                 return End::done;
             next = pending.front();
             pending.pop_front();
-        } while (!done.insert(next.object).second);
+        } while (!done.insert(next.ref.object).second);
         if (done.size() > static_cast<size_t>(kMaxObjects))
         {
             if (!bounded)
@@ -208,48 +213,58 @@ CCOwnershipWalk::End CCOwnershipWalk::walk(CCObject* holder, const CCObject* obj
     }
 }
 
-bool CCOwnershipWalk::refuse(End end, const char* setter)
+std::string CCOwnershipWalk::why(End end)
 {
     switch (end)
     {
     case End::done:
-        return false;
+        return std::string();
     case End::found:
-        return refuseRing(setter);
+        return "it would close a ring of owning references";
     case End::pastObjects:
-        CCLog("lantern: %s: refused, what it would keep owns more than %d objects", setter, kMaxObjects);
-        return true;
+        return "what it would keep owns more than " + std::to_string(kMaxObjects) + " objects";
     case End::pastDepth:
-        CCLog("lantern: %s: refused, what it would keep owns objects more than %d references deep", setter, kMaxDepth);
-        return true;
+        return "what it would keep owns objects more than " + std::to_string(kMaxDepth) + " references deep";
     case End::pastTree:
-        CCLog("lantern: %s: refused, the tree would be deeper than %d nodes", setter, CCNode::kMaxTreeDepth);
-        return true;
+        return "the tree would be deeper than " + std::to_string(CCNode::kMaxTreeDepth) + " nodes";
     }
-    return false;
+    return std::string();
+}
+
+std::string CCOwnershipWalk::refusal(CCOwnedRef owner, CCOwnedRef owned)
+{
+    if (!owner.object || !owned.object)
+        return std::string();
+    if (owner.object == owned.object)
+        return why(End::found);
+    return why(walk(owned, owner.object, nullptr, true, 0));
+}
+
+bool CCOwnershipWalk::refuse(const char* setter, const std::string& why)
+{
+    CCLog("lantern: %s: refused, %s", setter, why.c_str());
+    return true;
 }
 
 bool CCOwnershipWalk::closesRing(CCObject* owner, CCObject* owned, const char* setter)
 {
     if (!owner || !owned)
         return false;
-    if (owner == owned)
-        return refuseRing(setter);
-    return refuse(walk(owned, owner, nullptr, true, 0), setter);
+    const std::string reason = refusal(owner, owned);
+    return !reason.empty() && refuse(setter, reason);
 }
 
 bool CCOwnershipWalk::refusesChild(CCNode* parent, CCNode* child, int treeRoom, const char* setter)
 {
     if (parent == child)
         return refuseRing(setter);
-    return refuse(treeRoom < 1 ? End::pastTree : walk(child, parent, nullptr, true, treeRoom), setter);
+    const std::string reason = why(
+        treeRoom < 1 ? End::pastTree
+                     : walk(static_cast<CCObject*>(child), static_cast<CCObject*>(parent), nullptr, true, treeRoom));
+    return !reason.empty() && refuse(setter, reason);
 }
 
-bool CCOwnershipWalk::refuseRing(const char* setter)
-{
-    CCLog("lantern: %s: refused, it would close a ring of owning references", setter);
-    return true;
-}
+bool CCOwnershipWalk::refuseRing(const char* setter) { return refuse(setter, why(End::found)); }
 
 int CCOwnershipWalk::nodesAbove(CCNode* node, int limit, const CCNode* target, bool* reached)
 {

@@ -2,6 +2,7 @@
 #define LANTERN_BASE_NODES_CCOWNERSHIPWALK_H
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 #include "cocoa/CCObject.h"
@@ -9,6 +10,32 @@
 NS_CC_BEGIN
 
 class CCNode;
+class CCOwnedObjects;
+
+/** A family of plain (not reference-counted) objects the walk goes through, BoneKit's among
+ *  them: its lister says what one of them owns. */
+struct CCOwnedFamily
+{
+    void (*list)(const void* object, CCOwnedObjects& owned);
+};
+
+/** What the walk meets: a reference-counted object (no family) or a plain object of a family. */
+struct CCOwnedRef
+{
+    CCOwnedRef(const CCObject* value)
+        : object(value)
+        , family(nullptr)
+    {
+    }
+    CCOwnedRef(const void* value, const CCOwnedFamily* of)
+        : object(value)
+        , family(of)
+    {
+    }
+
+    const void* object;           // weak: read during one walk, which changes nothing
+    const CCOwnedFamily* family;  // weak: a family is a static table
+};
 
 /** What one object owns, as its kind's lister hands it to the walk. */
 class CCOwnedObjects
@@ -18,12 +45,22 @@ public:
     void add(CCObject* owned)
     {
         if (owned)
-            m_objects.push_back(owned);
+            m_objects.push_back(CCOwnedRef(owned));
     }
+    /** A plain object of `family` the holder owns; null is skipped. */
+    void addPart(const void* owned, const CCOwnedFamily* family)
+    {
+        if (owned)
+            m_objects.push_back(CCOwnedRef(owned, family));
+    }
+    /** Marks what was added so far as the holder's children: a tree of its own bound, not
+     *  counted in the walk's depth. */
+    void endChildren() { m_children = m_objects.size(); }
 
 private:
     friend class CCOwnershipWalk;
-    std::vector<CCObject*> m_objects;  // weak: read during one walk, which changes nothing
+    std::vector<CCOwnedRef> m_objects;
+    size_t m_children = 0;
 };
 
 /** The walk of owning references: what an object keeps alive, and what those keep, down to the
@@ -50,6 +87,8 @@ public:
     /** Whether `holder` is `object` or owns it through any chain of owning references (past
      *  kMaxObjects, the walk stops, logs and answers true). */
     static bool owns(CCObject* holder, const CCObject* object);
+    /** As owns, for objects of any family. */
+    static bool owns(CCOwnedRef holder, CCOwnedRef object);
 
     /** What `holder` owns through any chain of owning references, itself left out; at most
      *  kMaxObjects of them (past it, the walk stops and logs). */
@@ -59,6 +98,11 @@ public:
      *  setter, when `owned` is `owner` or owns it, and the new reference would close a ring, or
      *  when the walk from `owned` passes its bounds (a line of its own). */
     static bool closesRing(CCObject* owner, CCObject* owned, const char* setter);
+    /** Why `owner` may not keep `owned`, objects of any family ("it would close a ring of
+     *  owning references", or the bound passed), or empty when it may; nothing is logged. */
+    static std::string refusal(CCOwnedRef owner, CCOwnedRef owned);
+    /** The log line of a refusal, "<setter>: refused, <why>"; true. */
+    static bool refuse(const char* setter, const std::string& why);
     /** addChild's check, one walk of the child and what it owns: true, with the line, when the
      *  child owns `parent`, when the child's own tree is more than `treeRoom` nodes deep, or when
      *  the walk passes its bounds. */
@@ -129,9 +173,8 @@ private:
         owned.add(*reinterpret_cast<CCObject* const*>(base + kind.offset));
     }
     static bool addKind(const Kind& kind);
-    /** Appends what `object` owns directly; `children`, when given, gets how many of those (the
-     *  first ones) are the node's children. */
-    static void listOwned(CCObject* object, CCOwnedObjects& owned, size_t* children = nullptr);
+    /** Appends what `object` owns directly, its children (a node's) first, marked. */
+    static void listOwned(CCOwnedRef object, CCOwnedObjects& owned);
     /** How a walk ended. */
     enum class End
     {
@@ -143,8 +186,9 @@ private:
     };
     /** The walk from `holder` until `object` (null: none) is met; with `met`, what it met; with
      *  `bounded`, within kMaxDepth; with treeRoom > 0, within that many nodes of holder's tree. */
-    static End walk(CCObject* holder, const CCObject* object, std::vector<CCObject*>* met, bool bounded, int treeRoom);
-    static bool refuse(End end, const char* setter);
+    static End walk(CCOwnedRef holder, const void* object, std::vector<CCObject*>* met, bool bounded, int treeRoom);
+    /** The reason of a refusal for how a walk ended; empty for a walk that met nothing. */
+    static std::string why(End end);
 };
 
 NS_CC_END

@@ -187,11 +187,19 @@ CCOwnershipWalk::End CCOwnershipWalk::walk(CCOwnedRef holder, const void* object
             const CCOwnedRef each = owned.m_objects[i];
             if (each.object == object)
                 return End::found;
-            const bool first = seen.insert(each.object).second;
-            if (i < owned.m_children && !done.count(each.object))
-                pending.push_front({each, next.depth, next.tree ? next.tree + 1 : 0});
-            else if (first)
+            // A child needs no entry in `seen`: a tree is most of what a walk meets.
+            bool first = false;
+            if (i < owned.m_children)
+            {
+                if (!done.count(each.object))
+                    pending.push_front({each, next.depth, next.tree ? next.tree + 1 : 0});
+                first = met && seen.insert(each.object).second;
+            }
+            else if (seen.insert(each.object).second)
+            {
                 pending.push_back({each, next.depth + 1, 0});
+                first = true;
+            }
             if (met && first && !each.family)
                 met->push_back(const_cast<CCObject*>(static_cast<const CCObject*>(each.object)));
         }

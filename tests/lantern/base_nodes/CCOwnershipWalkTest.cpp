@@ -464,6 +464,20 @@ TEST_F(OwnershipWalkTest, AChainOfUserObjectsCostsTheSameALinkWhateverItsLength)
     EXPECT_LT(large, small * 1.5) << small << " " << large;
 }
 
+// addChild walks the child's tree once: its depth and its rings in one walk, a step a node.
+TEST_F(OwnershipWalkTest, AddChildWalksTheChildsTreeOnce)
+{
+    CCNode* layer = CCNode::create();
+    for (int i = 0; i < 1000; ++i)
+        layer->addChild(CCNode::create());
+    CCNode* parent = CCNode::create();
+    const unsigned long long before = CCOwnershipWalk::steps();
+    parent->addChild(layer);
+    // The layer and its children, and the parent on the way up.
+    EXPECT_EQ(1002u, CCOwnershipWalk::steps() - before);
+    EXPECT_EQ(parent, layer->getParent());
+}
+
 // What closes no ring is kept: a user object below the node or shared by two nodes, a child
 // whose user object is beside the tree, a stencil below the clipping node.
 TEST_F(OwnershipWalkTest, WhatClosesNoRingIsKept)

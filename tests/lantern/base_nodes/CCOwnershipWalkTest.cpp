@@ -33,6 +33,7 @@
 #include "misc_nodes/CCClippingNode.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "misc_nodes/CCRenderTexture.h"
+#include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCAnimationFrame.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/TestHelpers.h"
@@ -271,6 +272,13 @@ TEST_F(OwnershipWalkTest, EverySetterRefusesTheReferenceThatWouldCloseARing)
              info->setObject(frame, "frame");
              frame->setUserInfo(info);
              return frame->getUserInfo() == nullptr;
+         }},
+        {"an animation's frames holding the animation", "CCAnimation::setFrames",
+         [] {
+             CCAnimation* animation = CCAnimation::create();
+             CCArray* frames = CCArray::createWithObject(animation);
+             animation->setFrames(frames);
+             return animation->getFrames() != frames;
          }},
         {"a widget's script dictionary holding the widget", "Widget::setScriptObjectDict",
          [] {

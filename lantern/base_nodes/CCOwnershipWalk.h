@@ -64,11 +64,12 @@ private:
 };
 
 /** The walk of owning references: what an object keeps alive, and what those keep, down to the
- *  end. It follows a node's children (a bone's child bones) and user object, a container's
- *  elements, every CCOwned member (CCOwned.h: each registers itself for its class), and what each
- *  kind registered with addKind lists (sub-items, a bone's displays, an armature's animation and
- *  bone dictionary, ...). Weak references, parents, and the scheduler and action manager every
- *  node keeps, are not owning edges here. Every setter that gives an object an owning reference
+ *  end. It follows a node's children (a bone's child bones), a container's elements, every
+ *  CCOwned member (CCOwned.h: each registers itself for its class, a node's user object among
+ *  them), what each kind registered with addKind lists (a bone's display manager, an armature's
+ *  animation and bone dictionary, ...), and the plain objects of a family (BoneKit's bones,
+ *  slots and displays) its lister names. Weak references, parents, and the scheduler and action
+ *  manager every node keeps, are not owning edges here. Every setter that gives an object an owning reference
  *  asks closesRing first (a CCOwned member's set does), so that the engine's own references never
  *  form a ring that nothing frees.
  *
@@ -118,8 +119,8 @@ public:
      *  its child bones), itself included, counted to at most limit + 1. */
     static int nodesBelow(CCNode* node, int limit);
 
-    /** Lists what objects of class T (and classes derived from it) own beyond a node's children
-     *  and user object, a container's elements and their CCOwned members. Called once per class,
+    /** Lists what objects of class T (and classes derived from it) own beyond a node's children,
+     *  a container's elements and their CCOwned members. Called once per class,
      *  from its source; the answer is true so that it can initialise a static. */
     template <typename T>
     static bool addKind(void (*list)(T*, CCOwnedObjects&))

@@ -10,8 +10,12 @@ removed or ends), or `// weak: why` (why nothing the pointer reads can end first
 every class and struct body in the folders of the classes a script reaches and looks at each
 member (not a function, not static) of pointer type to a `CC...` class, to a reference-counted
 class of those folders (one that derives from CCObject) or to one of BoneKit's plain objects a
-script reaches (Object, DBObject, Animation and their kinds). ALLOW_LIST holds "path:
-Class::member  why" lines for the few that need no mark.
+script reaches (Object, DBObject, Animation and their kinds). The same holds for a member a
+property macro declares (CC_SYNTHESIZE*, CC_PROPERTY*) with such a pointer type, and for a
+container member (any template) whose arguments hold such a pointer: each says its kind at its
+line. An owning member the walk must follow is a CCOwned<T> (CC_SYNTHESIZE_OWNED for a property),
+which needs no mark. ALLOW_LIST holds "path: Class::member  why" lines for the few that need no
+mark.
 """
 import bisect
 import os
@@ -28,6 +32,13 @@ ENDINGS = (".h", ".cpp", ".inl")
 MARK = re.compile(r"//\s*(owning\b|back-pointer: cleared by \S|weak: \S)")
 HEAD = re.compile(r"\b(class|struct|union)\s+(?:[A-Z_]+_DLL\s+)?(\w+)?[^;(){}]*$")
 BASES = re.compile(r"\b(?:class|struct)\s+(?:[A-Z_]+_DLL\s+)?(\w+)\s*(?:final\s*)?:([^{;]*)\{")
+PROPERTY = re.compile(r"\b(CC_SYNTHESIZE\w*|CC_PROPERTY\w*)\s*\(\s*(?:const\s+)?(?:\w+::)*(\w+)\s*\*\s*(?:const\s*)?,"
+                      r"\s*(\w+)")
+# Templates that are no raw pointer: the typed references and the callables.
+WRAPPERS = ("CCWeakRef", "CCOwned", "CCScopedRef", "ObjectWeakRef", "function", "CCObjectHold")
+CONTAINER = re.compile(r"^(?:mutable\s+)?(?:const\s+)?(?:\w+::)*(\w+)\s*<(.*)>\s*(?:const\s+)?(\w+)\s*"
+                       r"(?:\[[^\]]*\])?\s*(?:=[^;]*|\{[^;]*\})?;$")
+POINTER = re.compile(r"(?:\w+::)*(\w+)\s*(?:const\s*)?\*")
 MEMBER = re.compile(r"^\s*(?:mutable\s+)?(?:const\s+)?(?:(?:[\w]+::)*)(\w+)\s*(?:const\s*)?\*\s*(?:const\s+)?"
                     r"(\w+(?:\s*,\s*\*?\s*\w+)*)\s*(?:\[[^\]]*\])?\s*(?:=[^;]*|\{[^;]*\})?;")
 
@@ -139,29 +150,61 @@ def members(code):
                 start = i + 1
 
 
+def without_properties(text):
+    """The statement with its leading property macro calls cut out (they may end without a
+    semicolon, so that the member after them is read in the same statement)."""
+    while True:
+        m = re.match(r"\s*(CC_SYNTHESIZE\w*|CC_PROPERTY\w*)\s*\(", text)
+        if not m:
+            return text
+        depth, i = 1, m.end()
+        while i < len(text) and depth:
+            depth += {"(": 1, ")": -1}.get(text[i], 0)
+            i += 1
+        text = re.sub(r"[^\n]", " ", text[:i]) + text[i:]
+
+
 def findings(root):
     sources = list(files(root))
     stripped = [(rel, strip(code)) for rel, code in sources]
     known = counted(stripped)
+
+    def engine(kind):
+        return (kind.startswith("CC") or kind in known) and kind not in ("CCObjectHold",)
+
     for (rel, code), (_, bare) in zip(sources, stripped):
         raw_lines = code.split("\n")
         for number, cls, text in members(bare):
+
+            def refused(row, name, what):
+                if MARK.search(raw_lines[row - 1]):
+                    return []
+                return [("%s: %s::%s" % (rel, cls, name),
+                         "%s:%d: %s::%s (%s) has no kind at its line (// owning, // back-pointer: cleared by X,"
+                         " // weak: why)" % (rel, row, cls, name, what))]
+
+            for m in PROPERTY.finditer(text):
+                if m.group(1) != "CC_SYNTHESIZE_OWNED" and engine(m.group(2)):
+                    row = number + text[:m.start()].count("\n")
+                    yield from refused(row, m.group(3), "%s* in %s" % (m.group(2), m.group(1)))
+            text = without_properties(text)
+            first = number + (len(text) - len(text.lstrip()) and text[:len(text) - len(text.lstrip())].count("\n"))
+            text = text.strip()
             if re.match(r"(static|typedef|using|friend|return)\b", text) or "(" in text:
                 continue
-            m = MEMBER.match(" ".join(text.split()))
-            if not m:
+            last = first + text.count("\n")
+            flat = " ".join(text.split())
+            m = MEMBER.match(flat)
+            if m:
+                if engine(m.group(1)):
+                    for name in re.split(r"\s*,\s*\*?\s*", m.group(2)):
+                        yield from refused(last, name, m.group(1) + "*")
                 continue
-            kind = m.group(1)
-            if not (kind.startswith("CC") or kind in known) or kind in ("CCObjectHold",):
-                continue
-            last = number + text.count("\n")
-            line = raw_lines[last - 1]
-            if MARK.search(line):
-                continue
-            for name in re.split(r"\s*,\s*\*?\s*", m.group(2)):
-                yield ("%s: %s::%s" % (rel, cls, name),
-                       "%s:%d: %s::%s (%s*) has no kind at its line (// owning, // back-pointer: cleared by X,"
-                       " // weak: why)" % (rel, last, cls, name, kind))
+            m = CONTAINER.match(flat)
+            if m and m.group(1) not in WRAPPERS:
+                held = [k for k in POINTER.findall(m.group(2)) if engine(k)]
+                if held:
+                    yield from refused(last, m.group(3), "%s<...%s*...>" % (m.group(1), held[0]))
 
 
 if __name__ == "__main__":

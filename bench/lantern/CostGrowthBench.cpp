@@ -219,6 +219,36 @@ double addChildDownAChain(int n)
     return secondsSince(start);
 }
 
+// A chain of user objects built from its tail, each new node taking the chain so far: a link's
+// walk is bounded (CCOwnershipWalk::kMaxDepth), past which the link is refused and a new chain
+// starts.
+double chainUserObjects(int n)
+{
+    std::vector<CCNode*> nodes;
+    for (int i = 0; i < n; ++i)
+        nodes.push_back(CCNode::create());
+    const Clock::time_point start = Clock::now();
+    for (int i = 1; i < n; ++i)
+        nodes[i]->setUserObject(nodes[i - 1]);
+    return secondsSince(start);
+}
+
+// A layer of n nodes taken out of one parent and added to another, per node: addChild's one
+// walk of the layer.
+double reparentLayer(int n)
+{
+    CCNode* from = CCNode::create();
+    CCNode* to = CCNode::create();
+    CCNode* layer = CCNode::create();
+    from->addChild(layer);
+    for (int i = 0; i < n; ++i)
+        layer->addChild(CCNode::create());
+    const Clock::time_point start = Clock::now();
+    layer->removeFromParentAndCleanup(false);
+    to->addChild(layer);
+    return secondsSince(start);
+}
+
 // The GL surface of the tile and texture rows, made once and ended before the process ends.
 std::unique_ptr<bench::HeadlessSurface2D> g_surface;
 
@@ -355,6 +385,8 @@ const Row kRows[] = {
     {"FirstSortAllChildren", "first sortAllChildren", firstSortOfChildren, 3000},
     {"FirstSortTouchables", "first sortAllTouchableNodes", firstSortOfTouchables, 3000},
     {"AddChildDownAChain", "addChild down a chain", addChildDownAChain, 90},
+    {"ChainUserObjects", "setUserObject, chain from its tail", chainUserObjects, 2000},
+    {"ReparentLayer", "re-parent a layer, per node", reparentLayer, 10000},
     {"PlaceTiles", "setTileGID, tiles placed", placeTiles, 3000},
     {"PlaceTilesWithSprites", "setTileGID+tileAt, removeTileAt", placeTilesWithSprites, 3000},
     {"ReplaceTilesOfSprites", "setTileGID of tiles with sprites", replaceTilesOfSprites, 3000},

@@ -25,7 +25,7 @@ public:
     /** The blended pivot of the playing states. */
     Point tweenPivot;
     /** Child bones and slots in the order added; not owned. */
-    std::vector<DBObject*> children;
+    std::vector<DBObject*> children;  // owning: in the walk (the armature frees them)
     /** The first slot added; the bone's display operations go to it. */
     Slot* slot;  // back-pointer: cleared by Bone::removeChild and dispose
     /** The only animation allowed to switch the display; empty allows every one. */

@@ -32,7 +32,7 @@ public:
     int32_t currentIndex;
     std::string blendMode;
     /** Display objects and child armatures; owned. */
-    std::vector<Object*> displayList;
+    std::vector<Object*> displayList;  // owning
 
     explicit Slot(IDisplayBridge* displayBridge);
     virtual ~Slot();

@@ -175,7 +175,7 @@ private:
     std::string m_sLastCompletedSequenceName;
     CCDictionary* m_pKeyframeCallFuncs;  // owning
     /** Animated nodes this manager holds a reference to. */
-    std::set<CCNode*> m_heldNodes;
+    std::set<CCNode*> m_heldNodes;  // owning
 };
 
 /** Turns one angle of its target (read and written through the node's getter and setter)

@@ -36,7 +36,7 @@ public:
     static CCNodeLoaderLibrary* sharedCCNodeLoaderLibrary();
 
 private:
-    std::map<std::string, CCNodeLoader*> mCCNodeLoaders;
+    std::map<std::string, CCNodeLoader*> mCCNodeLoaders;  // owning
 };
 
 NS_CC_EXT_END

@@ -62,7 +62,6 @@ CCNode::CCNode()
     , m_obContentSize(CCSizeZero)
     , m_nTag(kCCNodeTagInvalid)
     , m_pUserData(nullptr)
-    , m_pUserObject(nullptr)
     , m_pScheduler(nullptr)
     , m_pActionManager(nullptr)
     , m_pComponentContainer(nullptr)
@@ -102,7 +101,7 @@ CCNode::~CCNode()
     CC_SAFE_RELEASE(m_pGrid);
     CC_SAFE_RELEASE(m_pShaderProgram);
     // A chain of user objects ends without a frame per link.
-    CCReleaseQueue::release(m_pUserObject);
+    m_pUserObject.reset();
 
     if (m_pChildren && m_pChildren->count() > 0)
     {
@@ -322,13 +321,7 @@ CCObject* CCNode::getUserObject() { return m_pUserObject; }
 void CCNode::setUserObject(CCObject* pUserObject)
 {
     // The node owns its user object: one that owns the node would make a ring never freed.
-    if (pUserObject != m_pUserObject && CCOwnershipWalk::closesRing(this, pUserObject, "CCNode::setUserObject"))
-    {
-        return;
-    }
-    CC_SAFE_RETAIN(pUserObject);
-    CC_SAFE_RELEASE(m_pUserObject);
-    m_pUserObject = pUserObject;
+    m_pUserObject.set(this, pUserObject, "CCNode::setUserObject");
 }
 
 CCGLProgram* CCNode::getShaderProgram() { return m_pShaderProgram; }
@@ -582,12 +575,8 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag)
         CCOwnershipWalk::refuseRing("CCNode::addChild");
         return;
     }
-    if (above + CCOwnershipWalk::nodesBelow(child, kMaxTreeDepth - above) > kMaxTreeDepth)
-    {
-        CCLog("lantern: CCNode::addChild: refused, the tree would be deeper than %d nodes", kMaxTreeDepth);
-        return;
-    }
-    if (CCOwnershipWalk::closesRing(this, child, "CCNode::addChild"))
+    // One walk of the child: its tree within the room left below this node, and no ring.
+    if (CCOwnershipWalk::refusesChild(this, child, kMaxTreeDepth - above, "CCNode::addChild"))
     {
         return;
     }

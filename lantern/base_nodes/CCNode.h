@@ -1,6 +1,7 @@
 #ifndef LANTERN_BASE_NODES_CCNODE_H
 #define LANTERN_BASE_NODES_CCNODE_H
 
+#include "base_nodes/CCOwned.h"
 #include "ccTypes.h"
 #include "cocoa/CCAffineTransform.h"
 #include "cocoa/CCGeometry.h"
@@ -307,7 +308,7 @@ protected:
     CCSize m_obContentSize;
     int m_nTag;
     void* m_pUserData;
-    CCObject* m_pUserObject;  // owning
+    CCOwned<CCObject> m_pUserObject{this};
     CCScheduler* m_pScheduler;  // owning
     CCActionManager* m_pActionManager;  // owning
     CCComponentContainer* m_pComponentContainer;  // owning

@@ -1,5 +1,7 @@
 #include "base_nodes/CCOwnershipWalk.h"
 
+#include <deque>
+#include <mutex>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
@@ -9,28 +11,13 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCSet.h"
-#include "menu_nodes/CCMenuItemToggle.h"
-#include "misc_nodes/CCClippingNode.h"
-#include "misc_nodes/CCProgressTimer.h"
 #include "platform/CCCommon.h"
-#include "sprite_nodes/CCSprite.h"
 
 NS_CC_BEGIN
 
 namespace {
 
 unsigned long long s_steps = 0;
-
-void listNode(CCNode* node, CCOwnedObjects& owned)
-{
-    // The node's own list: a widget's renderers are in it, though its getChildren leaves them out.
-    if (CCArray* children = node->CCNode::getChildren())
-    {
-        for (unsigned int i = 0; i < children->count(); ++i)
-            owned.add(children->objectAtIndex(i));
-    }
-    owned.add(node->getUserObject());
-}
 
 void listArray(CCArray* array, CCOwnedObjects& owned)
 {
@@ -53,10 +40,6 @@ void listSet(CCSet* set, CCOwnedObjects& owned)
         owned.add(*it);
 }
 
-void listStencil(CCClippingNode* node, CCOwnedObjects& owned) { owned.add(node->getStencil()); }
-void listSubItems(CCMenuItemToggle* toggle, CCOwnedObjects& owned) { owned.add(toggle->getSubItems()); }
-void listProgressSprite(CCProgressTimer* timer, CCOwnedObjects& owned) { owned.add(timer->getSprite()); }
-
 }  // namespace
 
 struct CCOwnershipWalkKinds
@@ -65,12 +48,18 @@ struct CCOwnershipWalkKinds
     // The kinds that apply to each class met so far, by its type (two entries for one class
     // are harmless).
     std::unordered_map<const std::type_info*, std::vector<size_t>> byClass;
+    // Loader threads make objects too, whose CCOwned members register: the lists are read and
+    // written under it (a walk may start another: the BoneKit walk goes on through nodes).
+    // Listers make nothing, so a walk never registers.
+    std::recursive_mutex lock;
 
     CCOwnershipWalkKinds()
-        : kinds{CCOwnershipWalk::kindOf(&listNode), CCOwnershipWalk::kindOf(&listArray),
-                CCOwnershipWalk::kindOf(&listDictionary), CCOwnershipWalk::kindOf(&listSet),
-                CCOwnershipWalk::kindOf(&listStencil), CCOwnershipWalk::kindOf(&listSubItems),
-                CCOwnershipWalk::kindOf(&listProgressSprite)}
+        : kinds{CCOwnershipWalk::Kind{&CCOwnershipWalk::isA<CCArray>, &CCOwnershipWalk::listAs<CCArray>,
+                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listArray), 0},
+                CCOwnershipWalk::Kind{&CCOwnershipWalk::isA<CCDictionary>, &CCOwnershipWalk::listAs<CCDictionary>,
+                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listDictionary), 0},
+                CCOwnershipWalk::Kind{&CCOwnershipWalk::isA<CCSet>, &CCOwnershipWalk::listAs<CCSet>,
+                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listSet), 0}}
     {
     }
 
@@ -85,13 +74,41 @@ struct CCOwnershipWalkKinds
 bool CCOwnershipWalk::addKind(const Kind& kind)
 {
     CCOwnershipWalkKinds& all = CCOwnershipWalkKinds::all();
+    std::lock_guard<std::recursive_mutex> guard(all.lock);
+    if (!kind.list)
+    {
+        for (const Kind& each : all.kinds)
+        {
+            if (!each.list && each.call == kind.call && each.offset == kind.offset)
+                return true;
+        }
+    }
     all.kinds.push_back(kind);
     all.byClass.clear();
     return true;
 }
 
-void CCOwnershipWalk::listOwned(CCObject* object, CCOwnedObjects& owned)
+void CCOwnershipWalk::listOwned(CCOwnedRef ref, CCOwnedObjects& owned)
 {
+    owned.m_objects.clear();
+    owned.m_children = 0;
+    if (ref.family)
+    {
+        ref.family->list(ref.object, owned);
+        return;
+    }
+    CCObject* object = const_cast<CCObject*>(static_cast<const CCObject*>(ref.object));
+    // A node's own list first: a widget's renderers are in it, though its getChildren leaves
+    // them out.
+    if (CCNode* node = dynamic_cast<CCNode*>(object))
+    {
+        if (CCArray* list = node->CCNode::getChildren())
+        {
+            for (unsigned int i = 0; i < list->count(); ++i)
+                owned.add(list->objectAtIndex(i));
+        }
+    }
+    owned.endChildren();
     CCOwnershipWalkKinds& all = CCOwnershipWalkKinds::all();
     const std::type_info* type = &typeid(*object);
     auto found = all.byClass.find(type);
@@ -106,80 +123,156 @@ void CCOwnershipWalk::listOwned(CCObject* object, CCOwnedObjects& owned)
         found = all.byClass.emplace(type, std::move(applying)).first;
     }
     for (size_t i : found->second)
-        all.kinds[i].call(all.kinds[i].list, object, owned);
+        all.kinds[i].call(all.kinds[i], object, owned);
 }
 
 bool CCOwnershipWalk::owns(CCObject* holder, const CCObject* object)
 {
     if (!holder || !object)
         return false;
-    if (holder == object)
+    return owns(CCOwnedRef(holder), CCOwnedRef(object));
+}
+
+bool CCOwnershipWalk::owns(CCOwnedRef holder, CCOwnedRef object)
+{
+    if (!holder.object || !object.object)
+        return false;
+    if (holder.object == object.object)
         return true;
-    return walk(holder, object, nullptr);
+    return walk(holder, object.object, nullptr, false, 0) != End::done;
 }
 
 std::vector<CCObject*> CCOwnershipWalk::ownedBy(CCObject* holder)
 {
     std::vector<CCObject*> met;
     if (holder)
-        walk(holder, nullptr, &met);
+        walk(holder, nullptr, &met, false, 0);
     return met;
 }
 
-bool CCOwnershipWalk::walk(CCObject* holder, const CCObject* object, std::vector<CCObject*>* met)
+CCOwnershipWalk::End CCOwnershipWalk::walk(CCOwnedRef holder, const void* object, std::vector<CCObject*>* met,
+                                           bool bounded, int treeRoom)
 {
-    // Nothing is allocated for a holder that owns nothing (a leaf).
-    CCOwnedObjects pending;
-    std::unordered_set<const CCObject*> seen;
-    for (CCObject* next = holder; next;)
+    std::lock_guard<std::recursive_mutex> guard(CCOwnershipWalkKinds::all().lock);
+    // What is met is walked nearest first: children at the depth of their holder, any other
+    // reference one deeper, so that the depth is that of the shortest chain. A child is taken
+    // whenever met (it has one parent: once), any other object the first time it is met;
+    // `done` keeps an object from being listed twice. Nothing is allocated for a holder that
+    // owns nothing (a leaf).
+    struct Entry
+    {
+        CCOwnedRef ref;
+        int depth;
+        int tree;  // nodes from holder down its own children to it, 0 off holder's tree
+    };
+    std::deque<Entry> pending;
+    std::unordered_set<const void*> seen;
+    std::unordered_set<const void*> done;
+    CCOwnedObjects owned;
+    for (Entry next{holder, 0, 1};;)
     {
         ++s_steps;
-        const size_t start = pending.m_objects.size();
-        listOwned(next, pending);
-        if (seen.empty() && pending.m_objects.size() > start)
-            seen.insert(holder);
-        // What was met before leaves the list; the rest stays to be walked.
-        size_t kept = start;
-        for (size_t i = start; i < pending.m_objects.size(); ++i)
+        if (treeRoom > 0 && next.tree > treeRoom)
+            return End::pastTree;
+        if (bounded && next.depth > kMaxDepth)
+            return End::pastDepth;
+        listOwned(next.ref, owned);
+        if (!owned.m_objects.empty() && done.empty())
         {
-            CCObject* owned = pending.m_objects[i];
-            if (owned == object)
-                return true;
-            if (seen.insert(owned).second)
+            seen.insert(holder.object);
+            done.insert(holder.object);
+        }
+        for (size_t i = 0; i < owned.m_objects.size(); ++i)
+        {
+            const CCOwnedRef each = owned.m_objects[i];
+            if (each.object == object)
+                return End::found;
+            // A child needs no entry in `seen`: a tree is most of what a walk meets.
+            bool first = false;
+            if (i < owned.m_children)
             {
-                pending.m_objects[kept++] = owned;
-                if (met)
-                    met->push_back(owned);
+                if (!done.count(each.object))
+                    pending.push_front({each, next.depth, next.tree ? next.tree + 1 : 0});
+                first = met && seen.insert(each.object).second;
             }
+            else if (seen.insert(each.object).second)
+            {
+                pending.push_back({each, next.depth + 1, 0});
+                first = true;
+            }
+            if (met && first && !each.family)
+                met->push_back(const_cast<CCObject*>(static_cast<const CCObject*>(each.object)));
         }
-        pending.m_objects.resize(kept);
-        if (seen.size() > static_cast<size_t>(kMaxObjects))
+        do
         {
-            CCLog("lantern: CCOwnershipWalk: an object owns more than %d objects; the walk stops there and "
-                  "takes it as owning",
-                  kMaxObjects);
-            return true;
-        }
-        next = nullptr;
-        if (!pending.m_objects.empty())
+            if (pending.empty())
+                return End::done;
+            next = pending.front();
+            pending.pop_front();
+        } while (!done.insert(next.ref.object).second);
+        if (done.size() > static_cast<size_t>(kMaxObjects))
         {
-            next = pending.m_objects.back();
-            pending.m_objects.pop_back();
+            if (!bounded)
+                CCLog("lantern: CCOwnershipWalk: an object owns more than %d objects; the walk stops there and "
+                      "takes it as owning",
+                      kMaxObjects);
+            return End::pastObjects;
         }
     }
-    return false;
+}
+
+std::string CCOwnershipWalk::why(End end)
+{
+    switch (end)
+    {
+    case End::done:
+        return std::string();
+    case End::found:
+        return "it would close a ring of owning references";
+    case End::pastObjects:
+        return "what it would keep owns more than " + std::to_string(kMaxObjects) + " objects";
+    case End::pastDepth:
+        return "what it would keep owns objects more than " + std::to_string(kMaxDepth) + " references deep";
+    case End::pastTree:
+        return "the tree would be deeper than " + std::to_string(CCNode::kMaxTreeDepth) + " nodes";
+    }
+    return std::string();
+}
+
+std::string CCOwnershipWalk::refusal(CCOwnedRef owner, CCOwnedRef owned)
+{
+    if (!owner.object || !owned.object)
+        return std::string();
+    if (owner.object == owned.object)
+        return why(End::found);
+    return why(walk(owned, owner.object, nullptr, true, 0));
+}
+
+bool CCOwnershipWalk::refuse(const char* setter, const std::string& why)
+{
+    CCLog("lantern: %s: refused, %s", setter, why.c_str());
+    return true;
 }
 
 bool CCOwnershipWalk::closesRing(CCObject* owner, CCObject* owned, const char* setter)
 {
-    return owns(owned, owner) && refuseRing(setter);
+    if (!owner || !owned)
+        return false;
+    const std::string reason = refusal(owner, owned);
+    return !reason.empty() && refuse(setter, reason);
 }
 
-bool CCOwnershipWalk::refuseRing(const char* setter)
+bool CCOwnershipWalk::refusesChild(CCNode* parent, CCNode* child, int treeRoom, const char* setter)
 {
-    CCLog("lantern: %s: refused, it would close a ring of owning references", setter);
-    return true;
+    if (parent == child)
+        return refuseRing(setter);
+    const std::string reason = why(
+        treeRoom < 1 ? End::pastTree
+                     : walk(static_cast<CCObject*>(child), static_cast<CCObject*>(parent), nullptr, true, treeRoom));
+    return !reason.empty() && refuse(setter, reason);
 }
+
+bool CCOwnershipWalk::refuseRing(const char* setter) { return refuse(setter, why(End::found)); }
 
 int CCOwnershipWalk::nodesAbove(CCNode* node, int limit, const CCNode* target, bool* reached)
 {

@@ -1,6 +1,8 @@
 #ifndef LANTERN_BASE_NODES_CCOWNERSHIPWALK_H
 #define LANTERN_BASE_NODES_CCOWNERSHIPWALK_H
 
+#include <atomic>
+#include <string>
 #include <vector>
 
 #include "cocoa/CCObject.h"
@@ -8,6 +10,32 @@
 NS_CC_BEGIN
 
 class CCNode;
+class CCOwnedObjects;
+
+/** A family of plain (not reference-counted) objects the walk goes through, BoneKit's among
+ *  them: its lister says what one of them owns. */
+struct CCOwnedFamily
+{
+    void (*list)(const void* object, CCOwnedObjects& owned);
+};
+
+/** What the walk meets: a reference-counted object (no family) or a plain object of a family. */
+struct CCOwnedRef
+{
+    CCOwnedRef(const CCObject* value)
+        : object(value)
+        , family(nullptr)
+    {
+    }
+    CCOwnedRef(const void* value, const CCOwnedFamily* of)
+        : object(value)
+        , family(of)
+    {
+    }
+
+    const void* object;           // weak: read during one walk, which changes nothing
+    const CCOwnedFamily* family;  // weak: a family is a static table
+};
 
 /** What one object owns, as its kind's lister hands it to the walk. */
 class CCOwnedObjects
@@ -17,37 +45,69 @@ public:
     void add(CCObject* owned)
     {
         if (owned)
-            m_objects.push_back(owned);
+            m_objects.push_back(CCOwnedRef(owned));
     }
+    /** A plain object of `family` the holder owns; null is skipped. */
+    void addPart(const void* owned, const CCOwnedFamily* family)
+    {
+        if (owned)
+            m_objects.push_back(CCOwnedRef(owned, family));
+    }
+    /** Marks what was added so far as the holder's children: a tree of its own bound, not
+     *  counted in the walk's depth. */
+    void endChildren() { m_children = m_objects.size(); }
 
 private:
     friend class CCOwnershipWalk;
-    std::vector<CCObject*> m_objects;
+    std::vector<CCOwnedRef> m_objects;
+    size_t m_children = 0;
 };
 
 /** The walk of owning references: what an object keeps alive, and what those keep, down to the
- *  end. It follows a node's children (a bone's child bones) and user object, a container's
- *  elements, and what each kind registered with addKind lists (a stencil, sub-items, a bone's
- *  displays and child armature, an armature's animation, an animation's user object, ...). Weak
- *  references, parents, and the scheduler and action manager every node keeps, are not owning
- *  edges here. Every setter that gives an object an owning reference asks closesRing first, so
- *  that the engine's own references never form a ring that nothing frees. */
+ *  end. It follows a node's children (a bone's child bones), a container's elements, every
+ *  CCOwned member (CCOwned.h: each registers itself for its class, a node's user object among
+ *  them), what each kind registered with addKind lists (a bone's display manager, an armature's
+ *  animation and bone dictionary, ...), and the plain objects of a family (BoneKit's bones,
+ *  slots and displays) its lister names. Weak references, parents, and the scheduler and action
+ *  manager every node keeps, are not owning edges here. Every setter that gives an object an owning reference
+ *  asks closesRing first (a CCOwned member's set does), so that the engine's own references never
+ *  form a ring that nothing frees.
+ *
+ *  A setter's walk costs at most a fixed bound: it meets at most kMaxObjects objects, and none
+ *  more than kMaxDepth references below the start (a node's children are not counted: a tree has
+ *  its own bound, CCNode::kMaxTreeDepth). Past either the setter is refused with a line that
+ *  names the bound. */
 class CCOwnershipWalk
 {
 public:
-    /** A walk visits at most this many objects; past it, it stops, logs and answers "owns". */
+    /** A walk visits at most this many objects. */
     static constexpr int kMaxObjects = 1 << 20;
+    /** A setter's walk follows owning references at most this deep, a node's children left out. */
+    static constexpr int kMaxDepth = 256;
 
-    /** Whether `holder` is `object` or owns it through any chain of owning references. */
+    /** Whether `holder` is `object` or owns it through any chain of owning references (past
+     *  kMaxObjects, the walk stops, logs and answers true). */
     static bool owns(CCObject* holder, const CCObject* object);
+    /** As owns, for objects of any family. */
+    static bool owns(CCOwnedRef holder, CCOwnedRef object);
 
     /** What `holder` owns through any chain of owning references, itself left out; at most
      *  kMaxObjects of them (past it, the walk stops and logs). */
     static std::vector<CCObject*> ownedBy(CCObject* holder);
 
     /** A setter's check before `owner` keeps `owned`: true, with the one log line naming the
-     *  setter, when `owned` is `owner` or owns it, and the new reference would close a ring. */
+     *  setter, when `owned` is `owner` or owns it, and the new reference would close a ring, or
+     *  when the walk from `owned` passes its bounds (a line of its own). */
     static bool closesRing(CCObject* owner, CCObject* owned, const char* setter);
+    /** Why `owner` may not keep `owned`, objects of any family ("it would close a ring of
+     *  owning references", or the bound passed), or empty when it may; nothing is logged. */
+    static std::string refusal(CCOwnedRef owner, CCOwnedRef owned);
+    /** The log line of a refusal, "<setter>: refused, <why>"; true. */
+    static bool refuse(const char* setter, const std::string& why);
+    /** addChild's check, one walk of the child and what it owns: true, with the line, when the
+     *  child owns `parent`, when the child's own tree is more than `treeRoom` nodes deep, or when
+     *  the walk passes its bounds. */
+    static bool refusesChild(CCNode* parent, CCNode* child, int treeRoom, const char* setter);
     /** The log line of a refused ring, for a setter that found it by a walk of its own (a
      *  parent chain); true. */
     static bool refuseRing(const char* setter);
@@ -59,13 +119,35 @@ public:
      *  its child bones), itself included, counted to at most limit + 1. */
     static int nodesBelow(CCNode* node, int limit);
 
-    /** Lists what objects of class T (and classes derived from it) own beyond a node's children
-     *  and user object and a container's elements. Called once per class, from its source;
-     *  the answer is true so that it can initialise a static. */
+    /** Lists what objects of class T (and classes derived from it) own beyond a node's children,
+     *  a container's elements and their CCOwned members. Called once per class,
+     *  from its source; the answer is true so that it can initialise a static. */
     template <typename T>
     static bool addKind(void (*list)(T*, CCOwnedObjects&))
     {
-        return addKind(kindOf(list));
+        return addKind(Kind{&isA<T>, &listAs<T>, reinterpret_cast<AnyLister>(list), 0});
+    }
+
+    /** Registers a CCOwned member of Owner, its object at `offset` bytes from an Owner pointer (CCOwned's
+     *  constructor calls it; a class's members are registered as its first object is made). */
+    template <typename Owner> static void addMember(long offset)
+    {
+        // The offsets met so far, so that a member is registered once, not at each object
+        // made: a few members of one type in a class at most (past four, addKind finds the
+        // entry it has).
+        static std::atomic<long> known[4] = {{-1}, {-1}, {-1}, {-1}};
+        for (std::atomic<long>& each : known)
+        {
+            long value = each.load(std::memory_order_acquire);
+            if (value == -1 && each.compare_exchange_strong(value, offset))
+            {
+                addKind(Kind{&isA<Owner>, &listMember<Owner>, nullptr, offset});
+                return;
+            }
+            if (value == offset)
+                return;
+        }
+        addKind(Kind{&isA<Owner>, &listMember<Owner>, nullptr, offset});
     }
 
     /** Objects visited and parents climbed by every walk so far: tests count work with it. */
@@ -77,29 +159,37 @@ private:
     struct Kind
     {
         bool (*matches)(CCObject*);
-        void (*call)(AnyLister, CCObject*, CCOwnedObjects&);
+        void (*call)(const Kind&, CCObject*, CCOwnedObjects&);
         AnyLister list;
+        long offset;
     };
-    template <typename T>
-    static Kind kindOf(void (*list)(T*, CCOwnedObjects&))
+    template <typename T> static bool isA(CCObject* object) { return dynamic_cast<T*>(object) != nullptr; }
+    template <typename T> static void listAs(const Kind& kind, CCObject* object, CCOwnedObjects& owned)
     {
-        return Kind{&isA<T>, &listAs<T>, reinterpret_cast<AnyLister>(list)};
+        reinterpret_cast<void (*)(T*, CCOwnedObjects&)>(kind.list)(dynamic_cast<T*>(object), owned);
     }
-    template <typename T>
-    static bool isA(CCObject* object)
+    template <typename Owner> static void listMember(const Kind& kind, CCObject* object, CCOwnedObjects& owned)
     {
-        return dynamic_cast<T*>(object) != nullptr;
-    }
-    template <typename T>
-    static void listAs(AnyLister list, CCObject* object, CCOwnedObjects& owned)
-    {
-        reinterpret_cast<void (*)(T*, CCOwnedObjects&)>(list)(dynamic_cast<T*>(object), owned);
+        const char* base = reinterpret_cast<const char*>(dynamic_cast<Owner*>(object));
+        owned.add(*reinterpret_cast<CCObject* const*>(base + kind.offset));
     }
     static bool addKind(const Kind& kind);
-    /** Appends what `object` owns directly. */
-    static void listOwned(CCObject* object, CCOwnedObjects& owned);
-    /** The walk from `holder` until `object` (null: none) is met; with `met`, what it met. */
-    static bool walk(CCObject* holder, const CCObject* object, std::vector<CCObject*>* met);
+    /** Appends what `object` owns directly, its children (a node's) first, marked. */
+    static void listOwned(CCOwnedRef object, CCOwnedObjects& owned);
+    /** How a walk ended. */
+    enum class End
+    {
+        done,
+        found,
+        pastObjects,
+        pastDepth,
+        pastTree
+    };
+    /** The walk from `holder` until `object` (null: none) is met; with `met`, what it met; with
+     *  `bounded`, within kMaxDepth; with treeRoom > 0, within that many nodes of holder's tree. */
+    static End walk(CCOwnedRef holder, const void* object, std::vector<CCObject*>* met, bool bounded, int treeRoom);
+    /** The reason of a refusal for how a walk ended; empty for a walk that met nothing. */
+    static std::string why(End end);
 };
 
 NS_CC_END

@@ -19,7 +19,7 @@ namespace {
 struct Census
 {
     std::mutex mutex;
-    std::unordered_set<CCObject*> objects;
+    std::unordered_set<CCObject*> objects;  // weak: each object takes itself out as it ends
     std::unordered_map<const void*, std::string> plain;
 };
 

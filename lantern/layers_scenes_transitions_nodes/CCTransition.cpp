@@ -27,21 +27,10 @@ void resetScene(CCScene* scene, bool visible)
     scene->getCamera()->restore();
 }
 
-// A transition owns the scenes it goes between.
-void listScenes(CCTransitionScene* transition, CCOwnedObjects& owned)
-{
-    owned.add(transition->getInScene());
-    owned.add(transition->getOutScene());
-}
-
-const bool s_scenesListed = CCOwnershipWalk::addKind(&listScenes);
-
 }  // namespace
 
 CCTransitionScene::CCTransitionScene()
-    : m_pInScene(nullptr)
-    , m_pOutScene(nullptr)
-    , m_fDuration(0)
+    : m_fDuration(0)
     , m_bIsInSceneOnTop(false)
     , m_bIsSendCleanupToScene(false)
 {
@@ -49,8 +38,8 @@ CCTransitionScene::CCTransitionScene()
 
 CCTransitionScene::~CCTransitionScene()
 {
-    CC_SAFE_RELEASE(m_pInScene);
-    CC_SAFE_RELEASE(m_pOutScene);
+    m_pInScene.reset();
+    m_pOutScene.reset();
 }
 
 bool CCTransitionScene::initWithDuration(float t, CCScene* scene)
@@ -61,33 +50,27 @@ bool CCTransitionScene::initWithDuration(float t, CCScene* scene)
         return false;
     }
     m_fDuration = t;
-    m_pInScene = scene;
-    m_pInScene->retain();
-
-    m_pOutScene = CCDirector::sharedDirector()->getRunningScene();
+    CCScene* out = CCDirector::sharedDirector()->getRunningScene();
     // A transition made while another runs goes from that one's incoming scene (from its
     // outgoing one when both go to the same scene): one that held the running transition would
     // hold every transition dropped before it.
-    if (CCTransitionScene* running = dynamic_cast<CCTransitionScene*>(m_pOutScene))
+    if (CCTransitionScene* running = dynamic_cast<CCTransitionScene*>(out))
     {
-        m_pOutScene = running->getInScene() != scene ? running->getInScene() : running->getOutScene();
+        out = running->getInScene() != scene ? running->getInScene() : running->getOutScene();
     }
-    if (!m_pOutScene)
+    if (!out)
     {
-        m_pOutScene = CCScene::create();
-        if (!m_pOutScene)
-        {
-            CC_SAFE_RELEASE_NULL(m_pInScene);
-            return false;
-        }
+        out = CCScene::create();
     }
-    m_pOutScene->retain();
-
-    if (m_pInScene == m_pOutScene)
+    if (scene == out)
     {
         ccAssertFailed("Incoming scene must be different from the outgoing scene");
-        CC_SAFE_RELEASE_NULL(m_pInScene);
-        CC_SAFE_RELEASE_NULL(m_pOutScene);
+    }
+    if (!out || scene == out || !m_pInScene.set(this, scene, "CCTransitionScene::initWithDuration")
+        || !m_pOutScene.set(this, out, "CCTransitionScene::initWithDuration"))
+    {
+        m_pInScene.reset();
+        m_pOutScene.reset();
         return false;
     }
     sceneOrder();

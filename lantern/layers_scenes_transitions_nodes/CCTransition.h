@@ -53,8 +53,8 @@ public:
     bool isInSceneOnTop() const { return m_bIsInSceneOnTop; }
 
 protected:
-    CCScene* m_pInScene;  // owning
-    CCScene* m_pOutScene;  // owning
+    CCOwned<CCScene> m_pInScene{this};
+    CCOwned<CCScene> m_pOutScene{this};
     float m_fDuration;
     bool m_bIsInSceneOnTop;
     bool m_bIsSendCleanupToScene;

@@ -9,12 +9,12 @@
 
 NS_CC_BEGIN
 
-CCMenuItemToggle::CCMenuItemToggle() : m_uSelectedIndex(0), m_pSubItems(nullptr) {}
-
-CCMenuItemToggle::~CCMenuItemToggle()
+CCMenuItemToggle::CCMenuItemToggle()
+    : m_uSelectedIndex(0)
 {
-    CC_SAFE_RELEASE(m_pSubItems);
 }
+
+CCMenuItemToggle::~CCMenuItemToggle() { m_pSubItems.reset(); }
 
 CCMenuItemToggle* CCMenuItemToggle::create()
 {
@@ -57,14 +57,7 @@ void CCMenuItemToggle::addSubItem(CCMenuItem* item)
     m_pSubItems->addObject(item);
 }
 
-void CCMenuItemToggle::setSubItems(CCArray* items)
-{
-    if (items != m_pSubItems && CCOwnershipWalk::closesRing(this, items, "CCMenuItemToggle::setSubItems"))
-    {
-        return;
-    }
-    ccRetainInto(m_pSubItems, items);
-}
+void CCMenuItemToggle::setSubItems(CCArray* items) { m_pSubItems.set(this, items, "CCMenuItemToggle::setSubItems"); }
 
 CCMenuItem* CCMenuItemToggle::selectedItem()
 {

@@ -40,7 +40,7 @@ public:
 
 protected:
     unsigned int m_uSelectedIndex;
-    CCArray* m_pSubItems;  // owning
+    CCOwned<CCArray> m_pSubItems{this};
 };
 
 NS_CC_END

@@ -37,16 +37,15 @@ void setProgramRecursively(CCNode* pNode, CCGLProgram* pProgram)
 }  // namespace
 
 CCClippingNode::CCClippingNode()
-: m_pStencil(nullptr)
-, m_fAlphaThreshold(0.0f)
-, m_bInverted(false)
+    : m_fAlphaThreshold(0.0f)
+    , m_bInverted(false)
 {
 }
 
 CCClippingNode::~CCClippingNode()
 {
     // A chain of stencils (each the stencil of the one before) ends without a frame per link.
-    CCReleaseQueue::release(m_pStencil);
+    m_pStencil.reset();
 }
 
 CCClippingNode* CCClippingNode::create()
@@ -66,7 +65,7 @@ bool CCClippingNode::init()
 
 bool CCClippingNode::init(CCNode* pStencil)
 {
-    ccRetainInto(m_pStencil, pStencil);
+    m_pStencil.set(this, pStencil, "CCClippingNode::init");
     m_fAlphaThreshold = 1;
     m_bInverted = false;
     CCStencilLevel::stencilBits();
@@ -79,7 +78,7 @@ void CCClippingNode::setStencil(CCNode* pStencil)
     {
         return;
     }
-    if (CCOwnershipWalk::closesRing(this, pStencil, "CCClippingNode::setStencil"))
+    if (pStencil && CCOwnershipWalk::closesRing(this, pStencil, "CCClippingNode::setStencil"))
     {
         return;
     }
@@ -90,7 +89,7 @@ void CCClippingNode::setStencil(CCNode* pStencil)
             stencil->onExit();
         });
     }
-    ccRetainInto(m_pStencil, pStencil);
+    m_pStencil.set(this, pStencil, "CCClippingNode::setStencil");
     if (m_bRunning && m_pStencil)
     {
         withStencil([](CCNode* stencil) {

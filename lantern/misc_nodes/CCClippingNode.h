@@ -40,7 +40,7 @@ public:
     void setInverted(bool bInverted) { m_bInverted = bInverted; }
 
 protected:
-    CCNode* m_pStencil;  // owning
+    CCOwned<CCNode> m_pStencil{this};
     float m_fAlphaThreshold;
     bool m_bInverted;
 

@@ -45,21 +45,20 @@ CCPoint lerpCorners(const CCPoint& min, const CCPoint& max, const CCPoint& alpha
 }  // namespace
 
 CCProgressTimer::CCProgressTimer()
-: m_eType(kCCProgressTimerTypeRadial)
-, m_fPercentage(0.0f)
-, m_pSprite(nullptr)
-, m_nVertexDataCount(0)
-, m_pVertexData(nullptr)
-, m_tMidpoint(0, 0)
-, m_tBarChangeRate(0, 0)
-, m_bReverseDirection(false)
+    : m_eType(kCCProgressTimerTypeRadial)
+    , m_fPercentage(0.0f)
+    , m_nVertexDataCount(0)
+    , m_pVertexData(nullptr)
+    , m_tMidpoint(0, 0)
+    , m_tBarChangeRate(0, 0)
+    , m_bReverseDirection(false)
 {
 }
 
 CCProgressTimer::~CCProgressTimer()
 {
     freeVertexData();
-    CC_SAFE_RELEASE(m_pSprite);
+    m_pSprite.reset();
 }
 
 CCProgressTimer* CCProgressTimer::create(CCSprite* sp)
@@ -115,13 +114,10 @@ void CCProgressTimer::setPercentage(float fPercentage)
 
 void CCProgressTimer::setSprite(CCSprite* pSprite)
 {
-    if (m_pSprite == pSprite)
+    if (m_pSprite == pSprite || !m_pSprite.set(this, pSprite, "CCProgressTimer::setSprite"))
     {
         return;
     }
-    CC_SAFE_RETAIN(pSprite);
-    CC_SAFE_RELEASE(m_pSprite);
-    m_pSprite = pSprite;
     setContentSize(m_pSprite ? m_pSprite->getContentSize() : CCSizeZero);
     freeVertexData();
 }

@@ -71,7 +71,7 @@ protected:
 
     CCProgressTimerType m_eType;
     float m_fPercentage;
-    CCSprite* m_pSprite;  // owning
+    CCOwned<CCSprite> m_pSprite{this};
     int m_nVertexDataCount;
     ccColorTexVertex2F* m_pVertexData;
     CCPoint m_tMidpoint;

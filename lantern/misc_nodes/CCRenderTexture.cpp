@@ -28,18 +28,17 @@ bool hasQcomExtension()
 }  // namespace
 
 CCRenderTexture::CCRenderTexture()
-: m_pSprite(nullptr)
-, m_uFBO(0)
-, m_uDepthRenderBufffer(0)
-, m_nOldFBO(0)
-, m_pTexture(nullptr)
-, m_pTextureCopy(nullptr)
-, m_ePixelFormat(kCCTexture2DPixelFormat_RGBA8888)
-, m_uClearFlags(0)
-, m_sClearColor(ccc4f(0, 0, 0, 0))
-, m_fClearDepth(0.0f)
-, m_nClearStencil(0)
-, m_bAutoDraw(false)
+    : m_uFBO(0)
+    , m_uDepthRenderBufffer(0)
+    , m_nOldFBO(0)
+    , m_pTexture(nullptr)
+    , m_pTextureCopy(nullptr)
+    , m_ePixelFormat(kCCTexture2DPixelFormat_RGBA8888)
+    , m_uClearFlags(0)
+    , m_sClearColor(ccc4f(0, 0, 0, 0))
+    , m_fClearDepth(0.0f)
+    , m_nClearStencil(0)
+    , m_bAutoDraw(false)
 {
 }
 
@@ -50,7 +49,7 @@ CCRenderTexture::~CCRenderTexture()
     {
         end();
     }
-    CC_SAFE_RELEASE(m_pSprite);
+    m_pSprite.reset();
     releaseGLObjects();
 }
 
@@ -203,12 +202,7 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
     return true;
 }
 
-void CCRenderTexture::setSprite(CCSprite* sprite)
-{
-    CC_SAFE_RETAIN(sprite);
-    CC_SAFE_RELEASE(m_pSprite);
-    m_pSprite = sprite;
-}
+void CCRenderTexture::setSprite(CCSprite* sprite) { m_pSprite.set(this, sprite, "CCRenderTexture::setSprite"); }
 
 void CCRenderTexture::begin()
 {

@@ -81,7 +81,7 @@ protected:
     /** begin, then one clear of the flagged buffers with the given values. */
     void beginWithClear(float r, float g, float b, float a, float depthValue, int stencilValue, GLbitfield flags);
 
-    CCSprite* m_pSprite;  // owning
+    CCOwned<CCSprite> m_pSprite{this};
     GLuint m_uFBO;
     GLuint m_uDepthRenderBufffer;
     GLint m_nOldFBO;

@@ -38,19 +38,6 @@ public: virtual void set##funName(varType var);
 protected: varType varName; \
 public: virtual varType get##funName(void);
 
-#define CC_SYNTHESIZE_RETAIN(varType, varName, funName) \
-private: varType varName; \
-public: virtual varType get##funName(void) const { return varName; } \
-public: virtual void set##funName(varType var) \
-{ \
-    if (varName != var) \
-    { \
-        CC_SAFE_RETAIN(var); \
-        CC_SAFE_RELEASE(varName); \
-        varName = var; \
-    } \
-}
-
 #define CC_UNUSED_PARAM(unusedparam) (void)(unusedparam)
 
 #define CC_CALLBACK_NONE

@@ -10,14 +10,14 @@
 NS_CC_BEGIN
 
 CCAnimation::CCAnimation()
-    : m_fTotalDelayUnits(0.0f), m_fDelayPerUnit(0.0f), m_pFrames(nullptr), m_bRestoreOriginalFrame(false), m_uLoops(1)
+    : m_fTotalDelayUnits(0.0f)
+    , m_fDelayPerUnit(0.0f)
+    , m_bRestoreOriginalFrame(false)
+    , m_uLoops(1)
 {
 }
 
-CCAnimation::~CCAnimation()
-{
-    CC_SAFE_RELEASE(m_pFrames);
-}
+CCAnimation::~CCAnimation() { m_pFrames.reset(); }
 
 CCAnimation* CCAnimation::create()
 {
@@ -124,13 +124,7 @@ float CCAnimation::getDuration()
     return m_fTotalDelayUnits * m_fDelayPerUnit;
 }
 
-void CCAnimation::setFrames(CCArray* frames)
-{
-    if (frames == m_pFrames) return;
-    CC_SAFE_RETAIN(frames);
-    CC_SAFE_RELEASE(m_pFrames);
-    m_pFrames = frames;
-}
+void CCAnimation::setFrames(CCArray* frames) { m_pFrames.set(this, frames, "CCAnimation::setFrames"); }
 
 CCObject* CCAnimation::copyWithZone(CCZone* pZone)
 {

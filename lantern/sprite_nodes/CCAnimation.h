@@ -1,6 +1,7 @@
 #ifndef LANTERN_SPRITE_NODES_CCANIMATION_H
 #define LANTERN_SPRITE_NODES_CCANIMATION_H
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 
@@ -49,7 +50,7 @@ public:
 private:
     float m_fTotalDelayUnits;
     float m_fDelayPerUnit;
-    CCArray* m_pFrames;  // owning
+    CCOwned<CCArray> m_pFrames{this};
     bool m_bRestoreOriginalFrame;
     unsigned int m_uLoops;
 };

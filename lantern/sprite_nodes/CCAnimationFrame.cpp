@@ -5,12 +5,16 @@
 
 NS_CC_BEGIN
 
-CCAnimationFrame::CCAnimationFrame() : m_pSpriteFrame(nullptr), m_fDelayUnits(0.0f), m_pUserInfo(nullptr) {}
+CCAnimationFrame::CCAnimationFrame()
+    : m_pSpriteFrame(nullptr)
+    , m_fDelayUnits(0.0f)
+{
+}
 
 CCAnimationFrame::~CCAnimationFrame()
 {
     CC_SAFE_RELEASE(m_pSpriteFrame);
-    CC_SAFE_RELEASE(m_pUserInfo);
+    m_pUserInfo.reset();
 }
 
 bool CCAnimationFrame::initWithSpriteFrame(CCSpriteFrame* spriteFrame, float delayUnits, CCDictionary* userInfo)
@@ -31,10 +35,7 @@ void CCAnimationFrame::setSpriteFrame(CCSpriteFrame* spriteFrame)
 
 void CCAnimationFrame::setUserInfo(CCDictionary* userInfo)
 {
-    if (userInfo == m_pUserInfo) return;
-    CC_SAFE_RETAIN(userInfo);
-    CC_SAFE_RELEASE(m_pUserInfo);
-    m_pUserInfo = userInfo;
+    m_pUserInfo.set(this, userInfo, "CCAnimationFrame::setUserInfo");
 }
 
 CCObject* CCAnimationFrame::copyWithZone(CCZone* pZone)

@@ -1,6 +1,7 @@
 #ifndef LANTERN_SPRITE_NODES_CCANIMATIONFRAME_H
 #define LANTERN_SPRITE_NODES_CCANIMATIONFRAME_H
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCObject.h"
 
 NS_CC_BEGIN
@@ -31,7 +32,7 @@ public:
 private:
     CCSpriteFrame* m_pSpriteFrame;  // owning
     float m_fDelayUnits;
-    CCDictionary* m_pUserInfo;  // owning
+    CCOwned<CCDictionary> m_pUserInfo{this};
 };
 
 NS_CC_END

@@ -74,7 +74,8 @@ private:
     CCDictionary* m_pTextures;  // owning
     /** Each texture's keys in m_pTextures, in the dictionary's order; in step with every store
      *  and removal, so removeTexture and keyForTexture need no walk of the keys. */
-    std::unordered_map<CCTexture2D*, std::vector<std::string>> m_keysOfTexture;
+    std::unordered_map<CCTexture2D*, std::vector<std::string>>
+        m_keysOfTexture;  // weak: m_pTextures holds them, in step
 };
 
 NS_CC_END

@@ -48,9 +48,7 @@ CCTMXLayer* CCTMXLayer::create(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* la
 }
 
 CCTMXLayer::CCTMXLayer()
-    : m_pTileSet(nullptr)
-    , m_pProperties(nullptr)
-    , m_tLayerSize(CCSizeZero)
+    : m_tLayerSize(CCSizeZero)
     , m_tCellsSize(CCSizeZero)
     , m_tMapTileSize(CCSizeZero)
     , m_pTiles(nullptr)
@@ -70,9 +68,9 @@ CCTMXLayer::CCTMXLayer()
 
 CCTMXLayer::~CCTMXLayer()
 {
-    CC_SAFE_RELEASE(m_pTileSet);
+    m_pTileSet.reset();
     CC_SAFE_RELEASE(m_pReusedTile);
-    CC_SAFE_RELEASE(m_pProperties);
+    m_pProperties.reset();
     if (m_pAtlasIndexArray) {
         ccCArrayFree(m_pAtlasIndexArray);
         m_pAtlasIndexArray = nullptr;

@@ -1,6 +1,7 @@
 #ifndef LANTERN_TILEMAP_PARALLAX_NODES_CCTMXLAYER_H
 #define LANTERN_TILEMAP_PARALLAX_NODES_CCTMXLAYER_H
 
+#include "base_nodes/CCOwned.h"
 #include <string>
 #include <vector>
 
@@ -65,12 +66,12 @@ public:
     virtual void setMapTileSize(const CCSize& size) { m_tMapTileSize = size; }
     virtual unsigned int* getTiles() { return m_pTiles; }
     virtual void setTiles(unsigned int* tiles) { m_pTiles = tiles; }
-    CC_SYNTHESIZE_RETAIN(CCTMXTilesetInfo*, m_pTileSet, TileSet);
+    CC_SYNTHESIZE_OWNED(CCTMXTilesetInfo*, m_pTileSet, TileSet);
 
 public:
     virtual unsigned int getLayerOrientation() { return m_uLayerOrientation; }
     virtual void setLayerOrientation(unsigned int orientation) { m_uLayerOrientation = orientation; }
-    CC_SYNTHESIZE_RETAIN(CCDictionary*, m_pProperties, Properties);
+    CC_SYNTHESIZE_OWNED(CCDictionary*, m_pProperties, Properties);
 
 private:
     CCPoint calculateLayerOffset(const CCPoint& offset);

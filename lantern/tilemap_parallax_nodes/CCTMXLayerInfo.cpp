@@ -5,8 +5,7 @@
 NS_CC_BEGIN
 
 CCTMXLayerInfo::CCTMXLayerInfo()
-    : m_pProperties(new CCDictionary())
-    , m_tLayerSize(CCSizeZero)
+    : m_tLayerSize(CCSizeZero)
     , m_pTiles(nullptr)
     , m_uTilesCount(0)
     , m_bVisible(true)
@@ -16,11 +15,12 @@ CCTMXLayerInfo::CCTMXLayerInfo()
     , m_uMaxGID(0)
     , m_tOffset(CCPointZero)
 {
+    m_pProperties.adopt(this, new CCDictionary(), "CCTMXLayerInfo");
 }
 
 CCTMXLayerInfo::~CCTMXLayerInfo()
 {
-    CC_SAFE_RELEASE(m_pProperties);
+    m_pProperties.reset();
     if (m_bOwnTiles && m_pTiles) {
         free(m_pTiles);
         m_pTiles = nullptr;

@@ -1,6 +1,7 @@
 #ifndef LANTERN_TILEMAP_PARALLAX_NODES_CCTMXLAYERINFO_H
 #define LANTERN_TILEMAP_PARALLAX_NODES_CCTMXLAYERINFO_H
 
+#include "base_nodes/CCOwned.h"
 #include <string>
 
 #include "cocoa/CCDictionary.h"
@@ -16,7 +17,7 @@ public:
     CCTMXLayerInfo();
     virtual ~CCTMXLayerInfo();
 
-    CC_SYNTHESIZE_RETAIN(CCDictionary*, m_pProperties, Properties);
+    CC_SYNTHESIZE_OWNED(CCDictionary*, m_pProperties, Properties);
 
 public:
     std::string m_sName;

@@ -5,15 +5,16 @@
 NS_CC_BEGIN
 
 CCTMXObjectGroup::CCTMXObjectGroup()
-    : m_pProperties(new CCDictionary()), m_pObjects(CCArray::create()), m_tPositionOffset(CCPointZero)
+    : m_tPositionOffset(CCPointZero)
 {
-    m_pObjects->retain();
+    m_pProperties.adopt(this, new CCDictionary(), "CCTMXObjectGroup");
+    m_pObjects.set(this, CCArray::create(), "CCTMXObjectGroup");
 }
 
 CCTMXObjectGroup::~CCTMXObjectGroup()
 {
-    CC_SAFE_RELEASE(m_pObjects);
-    CC_SAFE_RELEASE(m_pProperties);
+    m_pObjects.reset();
+    m_pProperties.reset();
 }
 
 CCString* CCTMXObjectGroup::propertyNamed(const char* propertyName)

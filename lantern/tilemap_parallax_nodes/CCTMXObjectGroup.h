@@ -1,6 +1,7 @@
 #ifndef LANTERN_TILEMAP_PARALLAX_NODES_CCTMXOBJECTGROUP_H
 #define LANTERN_TILEMAP_PARALLAX_NODES_CCTMXOBJECTGROUP_H
 
+#include "base_nodes/CCOwned.h"
 #include <string>
 
 #include "cocoa/CCArray.h"
@@ -20,8 +21,8 @@ public:
 
     virtual const CCPoint& getPositionOffset() { return m_tPositionOffset; }
     virtual void setPositionOffset(const CCPoint& offset) { m_tPositionOffset = offset; }
-    CC_SYNTHESIZE_RETAIN(CCDictionary*, m_pProperties, Properties);
-    CC_SYNTHESIZE_RETAIN(CCArray*, m_pObjects, Objects);
+    CC_SYNTHESIZE_OWNED(CCDictionary*, m_pProperties, Properties);
+    CC_SYNTHESIZE_OWNED(CCArray*, m_pObjects, Objects);
 
 public:
 

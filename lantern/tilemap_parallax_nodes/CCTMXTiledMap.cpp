@@ -21,20 +21,17 @@ CCTMXTiledMap* CCTMXTiledMap::createWithXML(const char* tmxString, const char* r
 }
 
 CCTMXTiledMap::CCTMXTiledMap()
-    : m_pObjectGroups(nullptr),
-      m_pProperties(nullptr),
-      m_pTileProperties(nullptr),
-      m_tMapSize(CCSizeZero),
-      m_tTileSize(CCSizeZero),
-      m_nMapOrientation(CCTMXOrientationOrtho)
+    : m_tMapSize(CCSizeZero)
+    , m_tTileSize(CCSizeZero)
+    , m_nMapOrientation(CCTMXOrientationOrtho)
 {
 }
 
 CCTMXTiledMap::~CCTMXTiledMap()
 {
-    CC_SAFE_RELEASE(m_pProperties);
-    CC_SAFE_RELEASE(m_pObjectGroups);
-    CC_SAFE_RELEASE(m_pTileProperties);
+    m_pProperties.reset();
+    m_pObjectGroups.reset();
+    m_pTileProperties.reset();
 }
 
 bool CCTMXTiledMap::initWithTMXFile(const char* tmxFile)

@@ -1,6 +1,7 @@
 #ifndef LANTERN_TILEMAP_PARALLAX_NODES_CCTMXTILEDMAP_H
 #define LANTERN_TILEMAP_PARALLAX_NODES_CCTMXTILEDMAP_H
 
+#include "base_nodes/CCOwned.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
@@ -43,14 +44,14 @@ public:
     virtual void setTileSize(const CCSize& size) { m_tTileSize = size; }
     virtual int getMapOrientation() { return m_nMapOrientation; }
     virtual void setMapOrientation(int orientation) { m_nMapOrientation = orientation; }
-    CC_SYNTHESIZE_RETAIN(CCArray*, m_pObjectGroups, ObjectGroups);
-    CC_SYNTHESIZE_RETAIN(CCDictionary*, m_pProperties, Properties);
+    CC_SYNTHESIZE_OWNED(CCArray*, m_pObjectGroups, ObjectGroups);
+    CC_SYNTHESIZE_OWNED(CCDictionary*, m_pProperties, Properties);
 
 private:
     void buildWithMapInfo(CCTMXMapInfo* mapInfo);
     CCTMXLayer* parseLayer(CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo);
     CCTMXTilesetInfo* tilesetForLayer(CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo);
-    CC_SYNTHESIZE_RETAIN(CCDictionary*, m_pTileProperties, TileProperties);
+    CC_SYNTHESIZE_OWNED(CCDictionary*, m_pTileProperties, TileProperties);
 
     CCSize m_tMapSize;
     CCSize m_tTileSize;

@@ -70,35 +70,30 @@ T* lastOf(CCArray* array)
 // ---- records
 
 CCTMXMapInfo::CCTMXMapInfo()
-    : m_pLayers(nullptr),
-      m_pTilesets(nullptr),
-      m_pObjectGroups(nullptr),
-      m_pProperties(nullptr),
-      m_pTileProperties(nullptr),
-      m_nOrientation(CCTMXOrientationOrtho),
-      m_tMapSize(CCSizeZero),
-      m_tTileSize(CCSizeZero),
-      m_nParentElement(TMXPropertyNone),
-      m_uParentGID(0),
-      m_nLayerAttribs(0),
-      m_bStoringCharacters(false),
-      m_uCurrentFirstGID(0),
-      m_bInData(false),
-      m_nTilesetDepth(0),
-      m_uMapCells(0),
-      m_uMapTiles(0),
-      m_uMaxMapCells(kDefaultMaxMapCells),
-      m_uMaxMapTiles(kDefaultMaxMapTiles)
+    : m_nOrientation(CCTMXOrientationOrtho)
+    , m_tMapSize(CCSizeZero)
+    , m_tTileSize(CCSizeZero)
+    , m_nParentElement(TMXPropertyNone)
+    , m_uParentGID(0)
+    , m_nLayerAttribs(0)
+    , m_bStoringCharacters(false)
+    , m_uCurrentFirstGID(0)
+    , m_bInData(false)
+    , m_nTilesetDepth(0)
+    , m_uMapCells(0)
+    , m_uMapTiles(0)
+    , m_uMaxMapCells(kDefaultMaxMapCells)
+    , m_uMaxMapTiles(kDefaultMaxMapTiles)
 {
 }
 
 CCTMXMapInfo::~CCTMXMapInfo()
 {
-    CC_SAFE_RELEASE(m_pTilesets);
-    CC_SAFE_RELEASE(m_pLayers);
-    CC_SAFE_RELEASE(m_pProperties);
-    CC_SAFE_RELEASE(m_pTileProperties);
-    CC_SAFE_RELEASE(m_pObjectGroups);
+    m_pTilesets.reset();
+    m_pLayers.reset();
+    m_pProperties.reset();
+    m_pTileProperties.reset();
+    m_pObjectGroups.reset();
 }
 
 // ---- reading

@@ -1,6 +1,7 @@
 #ifndef LANTERN_TILEMAP_PARALLAX_NODES_CCTMXXMLPARSER_H
 #define LANTERN_TILEMAP_PARALLAX_NODES_CCTMXXMLPARSER_H
 
+#include "base_nodes/CCOwned.h"
 #include <string>
 #include <vector>
 
@@ -48,9 +49,9 @@ public:
     virtual void setMapSize(const CCSize& size) { m_tMapSize = size; }
     virtual const CCSize& getTileSize() { return m_tTileSize; }
     virtual void setTileSize(const CCSize& size) { m_tTileSize = size; }
-    CC_SYNTHESIZE_RETAIN(CCArray*, m_pLayers, Layers);
-    CC_SYNTHESIZE_RETAIN(CCArray*, m_pTilesets, Tilesets);
-    CC_SYNTHESIZE_RETAIN(CCArray*, m_pObjectGroups, ObjectGroups);
+    CC_SYNTHESIZE_OWNED(CCArray*, m_pLayers, Layers);
+    CC_SYNTHESIZE_OWNED(CCArray*, m_pTilesets, Tilesets);
+    CC_SYNTHESIZE_OWNED(CCArray*, m_pObjectGroups, ObjectGroups);
 
 public:
     virtual int getParentElement() { return m_nParentElement; }
@@ -61,7 +62,7 @@ public:
     virtual void setLayerAttribs(int attribs) { m_nLayerAttribs = attribs; }
     virtual bool getStoringCharacters() { return m_bStoringCharacters; }
     virtual void setStoringCharacters(bool storing) { m_bStoringCharacters = storing; }
-    CC_SYNTHESIZE_RETAIN(CCDictionary*, m_pProperties, Properties);
+    CC_SYNTHESIZE_OWNED(CCDictionary*, m_pProperties, Properties);
 
 public:
 
@@ -69,7 +70,7 @@ public:
     virtual void endElement(void* ctx, const char* name) override;
     virtual void textHandler(void* ctx, const char* ch, int len) override;
 
-    CC_SYNTHESIZE_RETAIN(CCDictionary*, m_pTileProperties, TileProperties);
+    CC_SYNTHESIZE_OWNED(CCDictionary*, m_pTileProperties, TileProperties);
 
 public:
     const char* getCurrentString() { return m_sCurrentString.c_str(); }

@@ -27,7 +27,7 @@ public:
 
     bool tweenFrames;
     /** Index 0 is the lowest layer. */
-    std::vector<std::vector<AnimationState*>> layers;
+    std::vector<std::vector<AnimationState*>> layers;  // owning
     /** The armature it drives; null once the armature is destroyed (an animation a script made
      *  for an armature may outlive it). */
     ObjectWeakRef<Armature> armature;
@@ -37,7 +37,7 @@ public:
     std::vector<std::string> animationList;
     bool isPlaying;
     /** Not owned. */
-    std::vector<AnimationData*> animationDataList;
+    std::vector<AnimationData*> animationDataList;  // weak: the armature data, which outlives the animation
     float timeScale;
 
     explicit Animation(Armature* owner);
@@ -83,7 +83,7 @@ public:
 
 private:
     std::string _lastAnimationName;
-    std::vector<AnimationState*> _removedStates;
+    std::vector<AnimationState*> _removedStates;  // owning
 };
 
 }  // namespace boneKit

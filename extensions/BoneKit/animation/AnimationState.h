@@ -27,7 +27,7 @@ public:
     bool blendWithFirstFrame;
     std::string groupName;
     float blendWeight;
-    std::map<std::string, TimelineState*> timelineStates;
+    std::map<std::string, TimelineState*> timelineStates;  // owning
     float currentFadeWeight;
     /** The armature it plays; null once the armature is destroyed. */
     ObjectWeakRef<Armature> armature;

@@ -53,11 +53,11 @@ public:
     /** The slots' displays must be re-stacked on the next advance. */
     bool slotOrderDirty;
     /** Owned. */
-    std::vector<Slot*> memberSlots;
+    std::vector<Slot*> memberSlots;  // owning
     /** Owned; sorted by depth, deepest first. */
-    std::vector<Bone*> memberBones;
+    std::vector<Bone*> memberBones;  // owning
     /** Events queued during an advance, dispatched at its end. */
-    std::vector<Event*> pendingEvents;
+    std::vector<Event*> pendingEvents;  // owning
     bool forceAdvance;
     /** While set, added bones are appended to memberBones as they come, neither sorted in
      *  nor looked for in the list, which only bones new to the armature allow; whoever sets

@@ -2,148 +2,94 @@
 
 #include <stdexcept>
 #include <string>
-#include <unordered_set>
-#include <vector>
 
-#include "base_nodes/CCOwnershipWalk.h"
+#include "base_nodes/CCNode.h"
 #include "extensions/BoneKit/Bone.h"
 #include "extensions/BoneKit/Slot.h"
 #include "extensions/BoneKit/core/Armature.h"
-#include "extensions/BoneKit/renderer/CCBoneKit.h"
 #include "extensions/BoneKit/renderer/CCDBNode.h"
-#include "platform/CCCommon.h"
 
 namespace boneKit {
 
-bool OwnershipWalk::owns(Part holder, Part object, size_t limit)
-{
-    return ownsFrom(holder, object, limit, true);
-}
+namespace {
 
-bool OwnershipWalk::ownsWithin(Part holder, Part object, size_t limit)
-{
-    return ownsFrom(holder, object, limit, false);
-}
+void listMember(const void* object, lantern::CCOwnedObjects& owned);
+void listDisplay(const void* object, lantern::CCOwnedObjects& owned);
 
-bool OwnershipWalk::ownsFrom(Part holder, Part object, size_t limit, bool throughNodes)
+const lantern::CCOwnedFamily kMembers{&listMember};
+const lantern::CCOwnedFamily kDisplays{&listDisplay};
+
+// A bone's children are a tree of its own, not counted in the walk's depth.
+void listMember(const void* object, lantern::CCOwnedObjects& owned)
 {
-    if (holder.empty() || object.empty())
+    const DBObject* member = static_cast<const DBObject*>(object);
+    if (const Bone* bone = dynamic_cast<const Bone*>(member))
     {
-        return false;
+        for (const DBObject* child : bone->children)
+        {
+            owned.addPart(child, &kMembers);
+        }
+        owned.endChildren();
     }
-    return holder == object || walk(holder, object, limit, nullptr, throughNodes);
-}
-
-void OwnershipWalk::listNodes(Part holder, std::vector<lantern::CCNode*>& nodes, size_t limit)
-{
-    if (!holder.empty())
+    else if (const Slot* slot = dynamic_cast<const Slot*>(member))
     {
-        walk(holder, Part(static_cast<const Object*>(nullptr)), limit, &nodes, false);
-    }
-}
-
-bool OwnershipWalk::walk(Part holder, Part object, size_t limit, std::vector<lantern::CCNode*>* nodes,
-                         bool throughNodes)
-{
-    const auto key = [](const Part& part) -> const void* {
-        return part.member ? static_cast<const void*>(part.member) : static_cast<const void*>(part.display);
-    };
-    std::vector<Part> pending(1, holder);
-    std::unordered_set<const void*> seen{key(holder)};
-    bool found = false;
-    bool past = false;
-    // Takes an owned object into the walk, unless it is the one looked for or was met before.
-    const auto reach = [&](Part owned) {
-        if (owned.empty() || found || past)
+        for (const Object* entry : slot->displayList)
         {
-            return;
-        }
-        if (!object.empty() && owned == object)
-        {
-            found = true;
-        }
-        else if (seen.insert(key(owned)).second)
-        {
-            pending.push_back(owned);
-            past = seen.size() > limit;
-        }
-    };
-    while (!pending.empty() && !found)
-    {
-        if (past)
-        {
-            lantern::CCLog("lantern: BoneKit OwnershipWalk: an object owns more than %zu objects; the walk stops there "
-                           "and takes it as owning",
-                           limit);
-            return true;
-        }
-        const Part next = pending.back();
-        pending.pop_back();
-        if (nodes)
-        {
-            if (const CCDBNode* wrapper = dynamic_cast<const CCDBNode*>(next.display))
-            {
-                if (wrapper->getNode())
-                {
-                    nodes->push_back(const_cast<lantern::CCNode*>(wrapper->getNode()));
-                }
-                continue;
-            }
-        }
-        if (throughNodes)
-        {
-            const CCDBNode* wrapper = dynamic_cast<const CCDBNode*>(next.display);
-            lantern::CCNode* node = wrapper ? const_cast<lantern::CCNode*>(wrapper->getNode()) : nullptr;
-            if (node)
-            {
-                // The wrapped node owns `object` when it keeps a CCBoneKit node (itself among
-                // them) whose armature owns it: what the node keeps is walked, not every armature.
-                std::vector<lantern::CCObject*> kept = lantern::CCOwnershipWalk::ownedBy(node);
-                kept.push_back(node);
-                for (lantern::CCObject* each : kept)
-                {
-                    CCBoneKit* kit = dynamic_cast<CCBoneKit*>(each);
-                    found = found || (kit && kit->getArmature() && ownsWithin(kit->getArmature(), object, limit));
-                }
-                continue;
-            }
-        }
-        if (const Armature* armature = dynamic_cast<const Armature*>(next.display))
-        {
-            for (const Bone* bone : armature->memberBones)
-            {
-                reach(bone);
-            }
-            for (const Slot* slot : armature->memberSlots)
-            {
-                reach(slot);
-            }
-            reach(armature->getDisplay());
-        }
-        else if (const Bone* bone = dynamic_cast<const Bone*>(next.member))
-        {
-            for (const DBObject* child : bone->children)
-            {
-                reach(child);
-            }
-        }
-        else if (const Slot* slot = dynamic_cast<const Slot*>(next.member))
-        {
-            for (const Object* entry : slot->displayList)
-            {
-                reach(entry);
-            }
+            owned.addPart(entry, &kDisplays);
         }
     }
-    return found;
+}
+
+void listDisplay(const void* object, lantern::CCOwnedObjects& owned)
+{
+    const Object* display = static_cast<const Object*>(object);
+    if (const CCDBNode* wrapper = dynamic_cast<const CCDBNode*>(display))
+    {
+        owned.add(const_cast<lantern::CCNode*>(wrapper->getNode()));
+    }
+    else if (const Armature* armature = dynamic_cast<const Armature*>(display))
+    {
+        for (const Bone* bone : armature->memberBones)
+        {
+            owned.addPart(static_cast<const DBObject*>(bone), &kMembers);
+        }
+        for (const Slot* slot : armature->memberSlots)
+        {
+            owned.addPart(static_cast<const DBObject*>(slot), &kMembers);
+        }
+        owned.addPart(armature->getDisplay(), &kDisplays);
+    }
+}
+
+}  // namespace
+
+lantern::CCOwnedRef OwnershipWalk::ref(Part part)
+{
+    return part.member ? lantern::CCOwnedRef(part.member, &kMembers) : lantern::CCOwnedRef(part.display, &kDisplays);
+}
+
+bool OwnershipWalk::owns(Part holder, Part object)
+{
+    return !holder.empty() && !object.empty() && lantern::CCOwnershipWalk::owns(ref(holder), ref(object));
+}
+
+void OwnershipWalk::addTo(Part part, lantern::CCOwnedObjects& owned)
+{
+    const lantern::CCOwnedRef each = ref(part);
+    owned.addPart(each.object, each.family);
 }
 
 void OwnershipWalk::refuseRing(Part owner, Part owned, const char* setter)
 {
-    if (owns(owned, owner))
+    if (owner.empty() || owned.empty())
     {
-        lantern::CCOwnershipWalk::refuseRing(setter);
-        throw std::invalid_argument(std::string(setter) + ": refused, it would close a ring of owning references");
+        return;
+    }
+    const std::string why = lantern::CCOwnershipWalk::refusal(ref(owner), ref(owned));
+    if (!why.empty())
+    {
+        lantern::CCOwnershipWalk::refuse(setter, why);
+        throw std::invalid_argument(std::string(setter) + ": refused, " + why);
     }
 }
 

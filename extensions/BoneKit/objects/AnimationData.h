@@ -25,7 +25,7 @@ public:
     /** NaN lets each key frame's own easing apply; any other value replaces it. */
     float tweenEasing = NaN;
     /** Owned, except TransformTimeline::HIDE_TIMELINE, which may appear under several names. */
-    std::map<std::string, TransformTimeline*> timelines;
+    std::map<std::string, TransformTimeline*> timelines;  // owning
     /** Seconds. */
     float fadeInTime = 0;
     /** The armature data that listed the clip last (its owner while its list holds it). */

@@ -20,7 +20,7 @@ public:
     /** Owned, in document order; the first is the default skin. */
     std::vector<SkinData*> skinDataList;
     /** Owned, in document order. */
-    std::vector<AnimationData*> animationDataList;
+    std::vector<AnimationData*> animationDataList;  // owning
 
     ArmatureData() {}
     virtual ~ArmatureData();

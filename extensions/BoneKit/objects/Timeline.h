@@ -11,7 +11,7 @@ namespace boneKit {
 class Timeline
 {
 public:
-    std::vector<Frame*> frameList;
+    std::vector<Frame*> frameList;  // owning
     /** Seconds. */
     float duration = 0;
     float scale = 1;

@@ -48,18 +48,13 @@ CCBoneKit* createOrName(Armature* built, const std::string& armatureName, const 
     return nullptr;
 }
 
-// A CCBoneKit owns the nodes its armature keeps (its display node, among its children or taken
-// out of them): the engine's walk goes on through them.
+// A CCBoneKit owns its armature: the walk goes on through it to the nodes it keeps (its display
+// node, among its children or taken out of them).
 void listArmatureNodes(CCBoneKit* node, lantern::CCOwnedObjects& owned)
 {
-    std::vector<lantern::CCNode*> nodes;
     if (Armature* armature = node->getArmature())
     {
-        OwnershipWalk::listNodes(armature, nodes);
-    }
-    for (lantern::CCNode* each : nodes)
-    {
-        owned.add(each);
+        OwnershipWalk::addTo(static_cast<const Object*>(armature), owned);
     }
 }
 

@@ -9,9 +9,6 @@
 NS_CC_EXT_BEGIN
 
 CCControlColourPicker::CCControlColourPicker()
-    : m_colourPicker(nullptr)
-    , m_huePicker(nullptr)
-    , m_background(nullptr)
 {
     m_currentHsv.h = 0;
     m_currentHsv.s = 0;
@@ -32,9 +29,9 @@ CCControlColourPicker::~CCControlColourPicker()
     {
         m_colourPicker->removeFromParentAndCleanup(true);
     }
-    CC_SAFE_RELEASE_NULL(m_background);
-    CC_SAFE_RELEASE_NULL(m_huePicker);
-    CC_SAFE_RELEASE_NULL(m_colourPicker);
+    m_background.reset();
+    m_huePicker.reset();
+    m_colourPicker.reset();
 }
 
 CCControlColourPicker* CCControlColourPicker::create()
@@ -73,13 +70,13 @@ bool CCControlColourPicker::init()
 
     // Each picker is made with the one reference this picker keeps.
     CCControlHuePicker* huePicker = new CCControlHuePicker();
-    m_huePicker = huePicker;
+    m_huePicker.adopt(this, huePicker, "CCControlColourPicker::init");
     if (!huePicker->initWithTargetAndPos(huePicker, ccpAdd(corner, CCPoint(8, 8))))
     {
         return false;
     }
     CCControlSaturationBrightnessPicker* colourPicker = new CCControlSaturationBrightnessPicker();
-    m_colourPicker = colourPicker;
+    m_colourPicker.adopt(this, colourPicker, "CCControlColourPicker::init");
     if (!colourPicker->initWithTargetAndPos(colourPicker, ccpAdd(corner, CCPoint(28, 28))))
     {
         return false;

@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_GUI_CCCONTROLCOLOURPICKER_H
 #define LANTERN_EXTENSIONS_GUI_CCCONTROLCOLOURPICKER_H
 
+#include "base_nodes/CCOwned.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
 #include "extensions/GUI/CCControlExtension/CCControlHuePicker.h"
 #include "extensions/GUI/CCControlExtension/CCControlSaturationBrightnessPicker.h"
@@ -27,9 +28,9 @@ public:
     /** Never claims a touch: the two pickers take them. */
     virtual bool ccTouchBegan(CCTouch* pTouch, CCEvent* pEvent) override;
 
-    CC_SYNTHESIZE_RETAIN(CCControlSaturationBrightnessPicker*, m_colourPicker, colourPicker)
-    CC_SYNTHESIZE_RETAIN(CCControlHuePicker*, m_huePicker, HuePicker)
-    CC_SYNTHESIZE_RETAIN(CCSprite*, m_background, Background)
+    CC_SYNTHESIZE_OWNED(CCControlSaturationBrightnessPicker*, m_colourPicker, colourPicker)
+    CC_SYNTHESIZE_OWNED(CCControlHuePicker*, m_huePicker, HuePicker)
+    CC_SYNTHESIZE_OWNED(CCSprite*, m_background, Background)
 public:
     void hueSliderValueChanged(CCObject* sender, CCControlEvent controlEvent);
     void colourSliderValueChanged(CCObject* sender, CCControlEvent controlEvent);

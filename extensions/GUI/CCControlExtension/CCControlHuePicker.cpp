@@ -8,9 +8,7 @@
 NS_CC_EXT_BEGIN
 
 CCControlHuePicker::CCControlHuePicker()
-    : m_background(nullptr)
-    , m_slider(nullptr)
-    , m_hue(0.0f)
+    : m_hue(0.0f)
     , m_huePercentage(0.0f)
     , m_startPos(CCPointZero)
 {
@@ -19,8 +17,8 @@ CCControlHuePicker::CCControlHuePicker()
 CCControlHuePicker::~CCControlHuePicker()
 {
     removeAllChildrenWithCleanup(true);
-    CC_SAFE_RELEASE(m_background);
-    CC_SAFE_RELEASE(m_slider);
+    m_background.reset();
+    m_slider.reset();
 }
 
 CCControlHuePicker* CCControlHuePicker::create(CCNode* target, CCPoint pos)

@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_GUI_CCCONTROLHUEPICKER_H
 #define LANTERN_EXTENSIONS_GUI_CCCONTROLHUEPICKER_H
 
+#include "base_nodes/CCOwned.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
 #include "sprite_nodes/CCSprite.h"
 
@@ -20,8 +21,8 @@ public:
     virtual void setHue(float hueValue);
     virtual float getHuePercentage() const { return m_huePercentage; }
     virtual void setHuePercentage(float hueValueInPercent);
-    CC_SYNTHESIZE_RETAIN(CCSprite*, m_background, Background)
-    CC_SYNTHESIZE_RETAIN(CCSprite*, m_slider, Slider)
+    CC_SYNTHESIZE_OWNED(CCSprite*, m_background, Background)
+    CC_SYNTHESIZE_OWNED(CCSprite*, m_slider, Slider)
 public:
     virtual CCPoint getStartPos() const { return m_startPos; }
     virtual bool initWithTargetAndPos(CCNode* target, CCPoint pos);

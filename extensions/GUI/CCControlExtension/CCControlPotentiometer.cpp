@@ -10,9 +10,7 @@
 NS_CC_EXT_BEGIN
 
 CCControlPotentiometer::CCControlPotentiometer()
-    : m_thumbSprite(nullptr)
-    , m_progressTimer(nullptr)
-    , m_previousLocation(CCPointZero)
+    : m_previousLocation(CCPointZero)
     , m_value(0.0f)
     , m_minimumValue(0.0f)
     , m_maximumValue(0.0f)
@@ -21,8 +19,8 @@ CCControlPotentiometer::CCControlPotentiometer()
 
 CCControlPotentiometer::~CCControlPotentiometer()
 {
-    CC_SAFE_RELEASE(m_thumbSprite);
-    CC_SAFE_RELEASE(m_progressTimer);
+    m_thumbSprite.reset();
+    m_progressTimer.reset();
 }
 
 CCControlPotentiometer* CCControlPotentiometer::create(const char* backgroundFile, const char* progressFile,

@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_GUI_CCCONTROLPOTENTIOMETER_H
 #define LANTERN_EXTENSIONS_GUI_CCCONTROLPOTENTIOMETER_H
 
+#include "base_nodes/CCOwned.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "sprite_nodes/CCSprite.h"
@@ -19,8 +20,8 @@ public:
     CCControlPotentiometer();
     virtual ~CCControlPotentiometer();
 
-    CC_SYNTHESIZE_RETAIN(CCSprite*, m_thumbSprite, ThumbSprite)
-    CC_SYNTHESIZE_RETAIN(CCProgressTimer*, m_progressTimer, ProgressTimer)
+    CC_SYNTHESIZE_OWNED(CCSprite*, m_thumbSprite, ThumbSprite)
+    CC_SYNTHESIZE_OWNED(CCProgressTimer*, m_progressTimer, ProgressTimer)
     CC_SYNTHESIZE(CCPoint, m_previousLocation, PreviousLocation)
 public:
     bool initWithTrackSprite_ProgressTimer_ThumbSprite(CCSprite* trackSprite, CCProgressTimer* progressTimer,

@@ -7,10 +7,7 @@
 NS_CC_EXT_BEGIN
 
 CCControlSlider::CCControlSlider()
-    : m_thumbSprite(nullptr)
-    , m_progressSprite(nullptr)
-    , m_backgroundSprite(nullptr)
-    , m_value(0.0f)
+    : m_value(0.0f)
     , m_minimumValue(0.0f)
     , m_maximumValue(0.0f)
     , m_minimumAllowedValue(0.0f)
@@ -20,9 +17,9 @@ CCControlSlider::CCControlSlider()
 
 CCControlSlider::~CCControlSlider()
 {
-    CC_SAFE_RELEASE(m_thumbSprite);
-    CC_SAFE_RELEASE(m_progressSprite);
-    CC_SAFE_RELEASE(m_backgroundSprite);
+    m_thumbSprite.reset();
+    m_progressSprite.reset();
+    m_backgroundSprite.reset();
 }
 
 CCControlSlider* CCControlSlider::create(const char* bgFile, const char* progressFile, const char* thumbFile)

@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_GUI_CCCONTROLSLIDER_H
 #define LANTERN_EXTENSIONS_GUI_CCCONTROLSLIDER_H
 
+#include "base_nodes/CCOwned.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
 #include "sprite_nodes/CCSprite.h"
 
@@ -28,9 +29,9 @@ public:
     virtual void setMinimumAllowedValue(float value) { m_minimumAllowedValue = value; }
     virtual float getMaximumAllowedValue() const { return m_maximumAllowedValue; }
     virtual void setMaximumAllowedValue(float value) { m_maximumAllowedValue = value; }
-    CC_SYNTHESIZE_RETAIN(CCSprite*, m_thumbSprite, ThumbSprite)
-    CC_SYNTHESIZE_RETAIN(CCSprite*, m_progressSprite, ProgressSprite)
-    CC_SYNTHESIZE_RETAIN(CCSprite*, m_backgroundSprite, BackgroundSprite)
+    CC_SYNTHESIZE_OWNED(CCSprite*, m_thumbSprite, ThumbSprite)
+    CC_SYNTHESIZE_OWNED(CCSprite*, m_progressSprite, ProgressSprite)
+    CC_SYNTHESIZE_OWNED(CCSprite*, m_backgroundSprite, BackgroundSprite)
 public:
     virtual bool initWithSprites(CCSprite* backgroundSprite, CCSprite* progressSprite, CCSprite* thumbSprite);
 

@@ -19,11 +19,7 @@ const int kAutorepeatSpeedUpTicks = 12;
 }  // namespace
 
 CCControlStepper::CCControlStepper()
-    : m_minusSprite(nullptr)
-    , m_plusSprite(nullptr)
-    , m_minusLabel(nullptr)
-    , m_plusLabel(nullptr)
-    , m_value(0.0)
+    : m_value(0.0)
     , m_continuous(false)
     , m_repeatWhileHeld(false)
     , m_wraps(false)
@@ -39,10 +35,10 @@ CCControlStepper::CCControlStepper()
 CCControlStepper::~CCControlStepper()
 {
     unscheduleAllSelectors();
-    CC_SAFE_RELEASE(m_minusSprite);
-    CC_SAFE_RELEASE(m_plusSprite);
-    CC_SAFE_RELEASE(m_minusLabel);
-    CC_SAFE_RELEASE(m_plusLabel);
+    m_minusSprite.reset();
+    m_plusSprite.reset();
+    m_minusLabel.reset();
+    m_plusLabel.reset();
 }
 
 CCControlStepper* CCControlStepper::create(CCSprite* minusSprite, CCSprite* plusSprite)

@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_GUI_CCCONTROLSTEPPER_H
 #define LANTERN_EXTENSIONS_GUI_CCCONTROLSTEPPER_H
 
+#include "base_nodes/CCOwned.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSprite.h"
@@ -34,10 +35,10 @@ public:
     virtual void setStepValue(double stepValue);
     virtual void setValueWithSendingEvent(double value, bool send);
     virtual bool isContinuous() const { return m_continuous; }
-    CC_SYNTHESIZE_RETAIN(CCSprite*, m_minusSprite, MinusSprite)
-    CC_SYNTHESIZE_RETAIN(CCSprite*, m_plusSprite, PlusSprite)
-    CC_SYNTHESIZE_RETAIN(CCLabelTTF*, m_minusLabel, MinusLabel)
-    CC_SYNTHESIZE_RETAIN(CCLabelTTF*, m_plusLabel, PlusLabel)
+    CC_SYNTHESIZE_OWNED(CCSprite*, m_minusSprite, MinusSprite)
+    CC_SYNTHESIZE_OWNED(CCSprite*, m_plusSprite, PlusSprite)
+    CC_SYNTHESIZE_OWNED(CCLabelTTF*, m_minusLabel, MinusLabel)
+    CC_SYNTHESIZE_OWNED(CCLabelTTF*, m_plusLabel, PlusLabel)
 public:
     /** One auto-repeat tick. */
     virtual void update(float dt) override;

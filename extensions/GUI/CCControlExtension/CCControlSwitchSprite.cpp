@@ -15,11 +15,6 @@ CCControlSwitchSprite::CCControlSwitchSprite()
     , m_offPosition(0.0f)
     , m_textureLocation(0)
     , m_maskLocation(0)
-    , m_onSprite(nullptr)
-    , m_offSprite(nullptr)
-    , m_thumbSprite(nullptr)
-    , m_onLabel(nullptr)
-    , m_offLabel(nullptr)
     , m_sliderXPosition(0.0f)
     , m_maskTexture(nullptr)
     , m_stripTexture(nullptr)
@@ -28,11 +23,11 @@ CCControlSwitchSprite::CCControlSwitchSprite()
 
 CCControlSwitchSprite::~CCControlSwitchSprite()
 {
-    CC_SAFE_RELEASE(m_onSprite);
-    CC_SAFE_RELEASE(m_offSprite);
-    CC_SAFE_RELEASE(m_thumbSprite);
-    CC_SAFE_RELEASE(m_onLabel);
-    CC_SAFE_RELEASE(m_offLabel);
+    m_onSprite.reset();
+    m_offSprite.reset();
+    m_thumbSprite.reset();
+    m_onLabel.reset();
+    m_offLabel.reset();
     CC_SAFE_RELEASE(m_maskTexture);
     CC_SAFE_RELEASE(m_stripTexture);
 }

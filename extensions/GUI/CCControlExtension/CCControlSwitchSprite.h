@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_GUI_CCCONTROLSWITCHSPRITE_H
 #define LANTERN_EXTENSIONS_GUI_CCCONTROLSWITCHSPRITE_H
 
+#include "base_nodes/CCOwned.h"
 #include "actions/CCActionTweenDelegate.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSprite.h"
@@ -39,11 +40,11 @@ public:
     virtual void setMaskTexture(CCTexture2D* maskTexture);
     CC_SYNTHESIZE(GLuint, m_textureLocation, TextureLocation)
     CC_SYNTHESIZE(GLuint, m_maskLocation, MaskLocation)
-    CC_SYNTHESIZE_RETAIN(CCSprite*, m_onSprite, OnSprite)
-    CC_SYNTHESIZE_RETAIN(CCSprite*, m_offSprite, OffSprite)
-    CC_SYNTHESIZE_RETAIN(CCSprite*, m_thumbSprite, ThumbSprite)
-    CC_SYNTHESIZE_RETAIN(CCLabelTTF*, m_onLabel, OnLabel)
-    CC_SYNTHESIZE_RETAIN(CCLabelTTF*, m_offLabel, OffLabel)
+    CC_SYNTHESIZE_OWNED(CCSprite*, m_onSprite, OnSprite)
+    CC_SYNTHESIZE_OWNED(CCSprite*, m_offSprite, OffSprite)
+    CC_SYNTHESIZE_OWNED(CCSprite*, m_thumbSprite, ThumbSprite)
+    CC_SYNTHESIZE_OWNED(CCLabelTTF*, m_onLabel, OnLabel)
+    CC_SYNTHESIZE_OWNED(CCLabelTTF*, m_offLabel, OffLabel)
 
 protected:
     float m_sliderXPosition;

@@ -60,7 +60,6 @@ ccColor3B colorOf(int r, int g, int b)
 ActionNode::ActionNode()
     : m_fUnitTime(0.1f)
     , m_nActionTag(0)
-    , m_pObject(nullptr)
     , m_pActionSpawn(nullptr)
     , m_pAction(nullptr)
     , m_pFrameArray(nullptr)
@@ -76,19 +75,21 @@ ActionNode::~ActionNode()
 {
     CC_SAFE_RELEASE(m_pAction);
     CC_SAFE_RELEASE(m_pActionSpawn);
-    CC_SAFE_RELEASE(m_pObject);
+    m_pObject.reset();
     CC_SAFE_RELEASE(m_pFrameArray);
 }
 
 void ActionNode::setObject(CCObject* node)
 {
+    if (node == m_pObject || (node && CCOwnershipWalk::closesRing(this, node, "ActionNode::setObject")))
+        return;
     // The run made for the old object ends: its actions hold the node they ran on until stopped.
-    if (node != m_pObject && m_pAction)
+    if (m_pAction)
     {
         stopAction();
         m_pAction->stop();
     }
-    ccRetainInto(m_pObject, node);
+    m_pObject.set(this, node, "ActionNode::setObject");
 }
 
 void ActionNode::setUnitTime(float fTime)
@@ -292,10 +293,7 @@ void ActionNode::initActionNodeFromRoot(CCObject* root)
         setObject(widget);
 }
 
-CCNode* ActionNode::getActionNode()
-{
-    return dynamic_cast<CCNode*>(m_pObject);
-}
+CCNode* ActionNode::getActionNode() { return dynamic_cast<CCNode*>(m_pObject.get()); }
 
 CCSpawn* ActionNode::refreshActionProperty()
 {

@@ -5,6 +5,7 @@
 
 #include <rapidjson/document.h>
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCObject.h"
 #include "platform/CCPlatformMacros.h"
 
@@ -75,7 +76,7 @@ private:
 
     float m_fUnitTime;
     int m_nActionTag;
-    CCObject* m_pObject;  // owning
+    CCOwned<CCObject> m_pObject{this};
     CCSpawn* m_pActionSpawn;  // owning
     CCSequence* m_pAction;  // owning
     CCArray* m_pFrameArray;  // owning

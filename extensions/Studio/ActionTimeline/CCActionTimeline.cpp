@@ -46,7 +46,6 @@ ActionTimeline::ActionTimeline()
     , m_bLoop(false)
     , m_pFrameEventCallFunc(nullptr)
     , m_pFrameEventTarget(nullptr)
-    , m_pScriptObjectDict(nullptr)
 {
 }
 
@@ -61,7 +60,7 @@ ActionTimeline::~ActionTimeline()
     for (auto& entry : m_tTimelineMap)
         delete entry.second;
     delete m_pTimelineList;
-    CC_SAFE_RELEASE(m_pScriptObjectDict);
+    m_pScriptObjectDict.reset();
 }
 
 bool ActionTimeline::init()
@@ -177,9 +176,7 @@ ActionTimeline* ActionTimeline::reverse()
 
 void ActionTimeline::setScriptObjectDict(lantern::CCDictionary* dict)
 {
-    CC_SAFE_RETAIN(dict);
-    CC_SAFE_RELEASE(m_pScriptObjectDict);
-    m_pScriptObjectDict = dict;
+    m_pScriptObjectDict.set(this, dict, "ActionTimeline::setScriptObjectDict");
 }
 
 void ActionTimeline::startWithTarget(lantern::CCNode* target)

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "actions/CCAction.h"
+#include "base_nodes/CCOwned.h"
 #include "extensions/Studio/EventSelector.h"
 
 namespace lantern {
@@ -90,7 +91,7 @@ protected:
     /** Binds the timelines to `parent` and its descendants, depth first. */
     void foreachNodeDescendant(lantern::CCNode* parent);
 
-    std::map<int, lantern::CCArray*> m_tTimelineMap;
+    std::map<int, lantern::CCArray*> m_tTimelineMap;  // owning
     lantern::CCArray* m_pTimelineList;  // owning
     int m_nDuration;
     double m_dTime;
@@ -103,7 +104,7 @@ protected:
     bool m_bLoop;
     SEL_FrameEventCallFunc m_pFrameEventCallFunc;
     lantern::CCObject* m_pFrameEventTarget;  // weak: a selector target, kept by whoever set it
-    lantern::CCDictionary* m_pScriptObjectDict;  // owning
+    lantern::CCOwned<lantern::CCDictionary> m_pScriptObjectDict{this};
 };
 
 }  // namespace timeline

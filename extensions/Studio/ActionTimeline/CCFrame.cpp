@@ -10,25 +10,16 @@ namespace timeline {
 Frame::Frame()
     : m_uFrameIndex(0)
     , m_bTween(true)
-    , m_pNode(nullptr)
 {
 }
 
-Frame::~Frame()
-{
-    CC_SAFE_RELEASE(m_pNode);
-}
+Frame::~Frame() { m_pNode.reset(); }
 
 void Frame::setTimeline(Timeline* timeline) { m_pTimeline = timeline; }
 
 Timeline* Frame::getTimeline() const { return m_pTimeline.get(); }
 
-void Frame::setNode(lantern::CCNode* node)
-{
-    CC_SAFE_RETAIN(node);
-    CC_SAFE_RELEASE(m_pNode);
-    m_pNode = node;
-}
+void Frame::setNode(lantern::CCNode* node) { m_pNode.set(this, node, "Frame::setNode"); }
 
 void Frame::apply(float percent)
 {

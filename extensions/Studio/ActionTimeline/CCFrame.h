@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_STUDIO_ACTIONTIMELINE_CCFRAME_H
 #define LANTERN_EXTENSIONS_STUDIO_ACTIONTIMELINE_CCFRAME_H
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCObject.h"
 #include "cocoa/CCWeakRef.h"
 
@@ -51,7 +52,7 @@ protected:
     bool m_bTween;
     // Weak: the timeline holds its frames; a script may take a frame out of its list.
     lantern::CCWeakRef<Timeline> m_pTimeline;
-    lantern::CCNode* m_pNode;  // owning
+    lantern::CCOwned<lantern::CCNode> m_pNode{this};
 };
 
 }  // namespace timeline

@@ -25,7 +25,6 @@ Timeline::Timeline()
     , m_nToIndex(0)
     , m_nBetweenDuration(0)
     , m_nActionTag(0)
-    , m_pNode(nullptr)
     , m_nLastFrameIndex(0)
     , m_bSearched(false)
     , m_bMovedBack(false)
@@ -48,7 +47,7 @@ Timeline::~Timeline()
     // Released, not deleted: a call on the list (a script's removeAllObjects that let go of this
     // timeline) may still hold it.
     CC_SAFE_RELEASE(m_pFrames);
-    CC_SAFE_RELEASE(m_pNode);
+    m_pNode.reset();
 }
 
 bool Timeline::init()
@@ -113,9 +112,8 @@ ActionTimeline* Timeline::getActionTimeline() const { return m_pActionTimeline.g
 
 void Timeline::setNode(lantern::CCNode* node)
 {
-    CC_SAFE_RETAIN(node);
-    CC_SAFE_RELEASE(m_pNode);
-    m_pNode = node;
+    if (!m_pNode.set(this, node, "Timeline::setNode"))
+        return;
     lantern::CCObject* object = nullptr;
     CCARRAY_FOREACH(m_pFrames, object)
     {

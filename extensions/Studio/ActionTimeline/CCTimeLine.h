@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_STUDIO_ACTIONTIMELINE_CCTIMELINE_H
 #define LANTERN_EXTENSIONS_STUDIO_ACTIONTIMELINE_CCTIMELINE_H
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCObject.h"
 #include "cocoa/CCWeakRef.h"
 
@@ -87,7 +88,7 @@ protected:
     int m_nActionTag;
     // Weak: the action holds its timelines; a script may set one it does not hold.
     lantern::CCWeakRef<ActionTimeline> m_pActionTimeline;
-    lantern::CCNode* m_pNode;  // owning
+    lantern::CCOwned<lantern::CCNode> m_pNode{this};
     /** The frame index of the last search, once there was one. */
     int m_nLastFrameIndex;
     bool m_bSearched;

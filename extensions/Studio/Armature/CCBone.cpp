@@ -26,12 +26,8 @@ int chainAbove(CCBone* bone)
     return bones;
 }
 
-// A bone owns its display manager (and through it its displays) and its child armature.
-void listBoneOwned(CCBone* bone, CCOwnedObjects& owned)
-{
-    owned.add(bone->getDisplayManager());
-    owned.add(bone->getChildArmature());
-}
+// A bone owns its display manager (and through it its displays).
+void listBoneOwned(CCBone* bone, CCOwnedObjects& owned) { owned.add(bone->getDisplayManager()); }
 
 const bool s_boneOwnedListed = CCOwnershipWalk::addKind(&listBoneOwned);
 
@@ -53,11 +49,20 @@ CCBone* CCBone::create(const char* name)
 }
 
 CCBone::CCBone()
-    : m_pBoneData(nullptr), m_pArmature(nullptr), m_pChildArmature(nullptr), m_pDisplayManager(nullptr),
-      m_bIgnoreMovementBoneData(false), m_pTween(nullptr), m_pTweenData(nullptr), m_pParentBone(nullptr),
-      m_bBoneTransformDirty(true), m_tWorldTransform(CCAffineTransformMakeIdentity()), m_pWorldInfo(nullptr),
-      m_pArmatureParentBone(nullptr), m_fDataVersion(0), m_tBlendFunc({GL_ONE, GL_ONE_MINUS_SRC_ALPHA}),
-      m_bBlendDirty(false)
+    : m_pBoneData(nullptr)
+    , m_pArmature(nullptr)
+    , m_pDisplayManager(nullptr)
+    , m_bIgnoreMovementBoneData(false)
+    , m_pTween(nullptr)
+    , m_pTweenData(nullptr)
+    , m_pParentBone(nullptr)
+    , m_bBoneTransformDirty(true)
+    , m_tWorldTransform(CCAffineTransformMakeIdentity())
+    , m_pWorldInfo(nullptr)
+    , m_pArmatureParentBone(nullptr)
+    , m_fDataVersion(0)
+    , m_tBlendFunc({GL_ONE, GL_ONE_MINUS_SRC_ALPHA})
+    , m_bBlendDirty(false)
 {
 }
 
@@ -70,7 +75,7 @@ CCBone::~CCBone()
     dropDisplayManager();
     delete m_pWorldInfo;
     CC_SAFE_RELEASE(m_pBoneData);
-    CC_SAFE_RELEASE(m_pChildArmature);
+    m_pChildArmature.reset();
 }
 
 bool CCBone::init()
@@ -311,15 +316,12 @@ CCArray* CCBone::getColliderBodyList()
 
 void CCBone::setChildArmature(CCArmature* armature)
 {
-    if (m_pChildArmature == armature)
-        return;
-    if (CCOwnershipWalk::closesRing(this, armature, "CCBone::setChildArmature"))
+    if (m_pChildArmature == armature
+        || (armature && CCOwnershipWalk::closesRing(this, armature, "CCBone::setChildArmature")))
         return;
     if (!armature && m_pChildArmature)
         m_pChildArmature->setParentBone(nullptr);
-    CC_SAFE_RETAIN(armature);
-    CC_SAFE_RELEASE(m_pChildArmature);
-    m_pChildArmature = armature;
+    m_pChildArmature.set(this, armature, "CCBone::setChildArmature");
 }
 
 bool CCBone::addChildBone(CCBone* child)

@@ -106,7 +106,7 @@ protected:
     void dropTween();
     CCBoneData* m_pBoneData;  // owning
     CCWeakRef<CCArmature> m_pArmature;
-    CCArmature* m_pChildArmature;  // owning
+    CCOwned<CCArmature> m_pChildArmature{this};
     CCDisplayManager* m_pDisplayManager;  // owning
     bool m_bIgnoreMovementBoneData;
     /** Owned (retained); a script may retain it too. */

@@ -48,24 +48,15 @@ bool contains(const std::string& text, const char* part)
 
 }  // namespace
 
-CCComRender::CCComRender()
-    : m_pRender(nullptr)
-{
-    m_strName = "CCComRender";
-}
+CCComRender::CCComRender() { m_strName = "CCComRender"; }
 
 CCComRender::CCComRender(CCNode* node, const char* comName)
-    : m_pRender(node)
 {
-    if (m_pRender != nullptr)
-        m_pRender->retain();
+    m_pRender.set(this, node, "CCComRender::create");
     setName(comName);
 }
 
-CCComRender::~CCComRender()
-{
-    CC_SAFE_RELEASE_NULL(m_pRender);
-}
+CCComRender::~CCComRender() { m_pRender.reset(); }
 
 CCComRender* CCComRender::create()
 {
@@ -103,14 +94,7 @@ CCNode* CCComRender::getNode()
     return m_pRender;
 }
 
-void CCComRender::setNode(CCNode* pNode)
-{
-    if (pNode == m_pRender)
-        return;
-    CC_SAFE_RETAIN(pNode);
-    CC_SAFE_RELEASE(m_pRender);
-    m_pRender = pNode;
-}
+void CCComRender::setNode(CCNode* pNode) { m_pRender.set(this, pNode, "CCComRender::setNode"); }
 
 bool CCComRender::serialize(void* r)
 {

@@ -5,6 +5,7 @@
 
 #include <rapidjson/document.h>
 
+#include "base_nodes/CCOwned.h"
 #include "platform/CCPlatformMacros.h"
 #include "support/component/CCComponent.h"
 
@@ -56,7 +57,7 @@ private:
     void playSelectedMovement(const ComponentEntry& entry, CCArmature* armature);
 
 protected:
-    CCNode* m_pRender;  // owning
+    CCOwned<CCNode> m_pRender{this};
 };
 
 NS_CC_EXT_END

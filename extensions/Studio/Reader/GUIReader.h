@@ -60,7 +60,7 @@ private:
 
     std::string _filePath;
     CCDictionary* _fileDesignSizes;  // owning
-    std::map<std::string, CCObject*> _parseObjectMap;
+    std::map<std::string, CCObject*> _parseObjectMap;  // weak: never filled
     std::map<std::string, SEL_ParseEvent> _parseCallBackMap;
 };
 

@@ -13,8 +13,16 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCObjectCensus.h"
+#include "cocoa/CCInteger.h"
+#include "extensions/GUI/CCControlExtension/CCControlSlider.h"
+#include "extensions/Studio/Action/ActionNode.h"
+#include "extensions/Studio/ActionTimeline/CCActionTimeline.h"
+#include "extensions/Studio/ActionTimeline/CCTimeLine.h"
+#include "extensions/Studio/ActionTimeline/CCVisibleFrame.h"
 #include "extensions/Studio/Armature/CCArmature.h"
 #include "extensions/Studio/Armature/CCBone.h"
+#include "extensions/Studio/Components/CCComRender.h"
+#include "extensions/Studio/GUI/System/UITouchGroup.h"
 #include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIListView.h"
 #include "extensions/Studio/GUI/UIWidgets/UIRichElementCustomNode.h"
 #include "extensions/Studio/GUI/UIWidgets/UIRichText.h"
@@ -23,15 +31,56 @@
 #include "layers_scenes_transitions_nodes/CCTransitionFade.h"
 #include "menu_nodes/CCMenuItemToggle.h"
 #include "misc_nodes/CCClippingNode.h"
+#include "misc_nodes/CCProgressTimer.h"
+#include "misc_nodes/CCRenderTexture.h"
+#include "sprite_nodes/CCAnimation.h"
+#include "sprite_nodes/CCAnimationFrame.h"
+#include "sprite_nodes/CCSprite.h"
 #include "support/TestHelpers.h"
 
 using namespace lantern;
 using lantern::extension::CCArmature;
 using lantern::extension::CCBone;
+using studio::timeline::ActionTimeline;
+using studio::timeline::Timeline;
 
 namespace {
 
 const char* const kRingLine = "refused, it would close a ring of owning references";
+
+std::vector<std::string> refusalsIn(test::StdoutCapture& out)
+{
+    std::vector<std::string> refusals;
+    for (const std::string& line : out.lines())
+    {
+        if (line.find("refused") != std::string::npos)
+            refusals.push_back(line);
+    }
+    return refusals;
+}
+
+// A chain of `nodes` nodes, each the user object of the one before, built from its head (each
+// link's walk starts at a node that owns nothing); its head.
+CCNode* userObjectChain(int nodes)
+{
+    CCNode* head = CCNode::create();
+    CCNode* last = head;
+    for (int i = 1; i < nodes; ++i)
+    {
+        CCNode* next = CCNode::create();
+        last->setUserObject(next);
+        last = next;
+    }
+    return head;
+}
+
+// Whether a new node refuses `object` as its user object.
+bool refusesUserObject(CCObject* object)
+{
+    CCNode* holder = CCNode::create();
+    holder->setUserObject(object);
+    return holder->getUserObject() == nullptr;
+}
 
 class OwnershipWalkTest : public ::testing::Test
 {
@@ -197,6 +246,131 @@ TEST_F(OwnershipWalkTest, EverySetterRefusesTheReferenceThatWouldCloseARing)
              view->setItemModel(model);
              return view->getItemModel() == nullptr;
          }},
+        // The setters of CCOwned members, and rings those members close from the other side.
+        {"a progress timer whose sprite would be its parent", "CCProgressTimer::setSprite",
+         [] {
+             CCProgressTimer* timer = CCProgressTimer::create(CCSprite::create());
+             CCSprite* parent = CCSprite::create();
+             parent->addChild(timer);
+             timer->setSprite(parent);
+             return timer->getSprite() != parent;
+         }},
+        {"a render texture's sprite that keeps it", "CCRenderTexture::setSprite",
+         [] {
+             CCRenderTexture* texture = new CCRenderTexture();
+             texture->autorelease();
+             CCSprite* sprite = CCSprite::create();
+             sprite->setUserObject(texture);
+             texture->setSprite(sprite);
+             return texture->getSprite() == nullptr;
+         }},
+        {"an animation frame's user info holding the frame", "CCAnimationFrame::setUserInfo",
+         [] {
+             CCAnimationFrame* frame = new CCAnimationFrame();
+             frame->autorelease();
+             CCDictionary* info = CCDictionary::create();
+             info->setObject(frame, "frame");
+             frame->setUserInfo(info);
+             return frame->getUserInfo() == nullptr;
+         }},
+        {"an animation's frames holding the animation", "CCAnimation::setFrames",
+         [] {
+             CCAnimation* animation = CCAnimation::create();
+             CCArray* frames = CCArray::createWithObject(animation);
+             animation->setFrames(frames);
+             return animation->getFrames() != frames;
+         }},
+        {"a widget's script dictionary holding the widget", "Widget::setScriptObjectDict",
+         [] {
+             ui::Widget* widget = ui::Widget::create();
+             CCDictionary* dict = CCDictionary::create();
+             dict->setObject(widget, "self");
+             widget->setScriptObjectDict(dict);
+             return widget->getScriptObjectDict() == nullptr;
+         }},
+        {"an action timeline's script dictionary holding the timeline", "ActionTimeline::setScriptObjectDict",
+         [] {
+             ActionTimeline* action = ActionTimeline::create();
+             CCDictionary* dict = CCDictionary::create();
+             dict->setObject(action, "self");
+             action->setScriptObjectDict(dict);
+             return action->getScriptObjectDict() == nullptr;
+         }},
+        {"a render component's node that keeps the component", "CCComRender::setNode",
+         [] {
+             extension::CCComRender* render = extension::CCComRender::create();
+             CCNode* node = CCNode::create();
+             node->setUserObject(render);
+             render->setNode(node);
+             return render->getNode() == nullptr;
+         }},
+        {"a timeline's node that keeps the timeline", "Timeline::setNode",
+         [] {
+             Timeline* timeline = Timeline::create();
+             CCNode* node = CCNode::create();
+             node->setUserObject(timeline);
+             timeline->setNode(node);
+             return timeline->getNode() == nullptr;
+         }},
+        {"a frame's node that keeps the frame", "Frame::setNode",
+         [] {
+             studio::timeline::VisibleFrame* frame = studio::timeline::VisibleFrame::create();
+             CCNode* node = CCNode::create();
+             node->setUserObject(frame);
+             frame->setNode(node);
+             return frame->getNode() == nullptr;
+         }},
+        {"a touch group's root widget, out of its children, keeping the group", "CCNode::setUserObject",
+         [] {
+             ui::TouchGroup* group = ui::TouchGroup::create();
+             ui::Widget* root = group->getRootWidget();
+             root->removeFromParent();
+             root->setUserObject(group);
+             return root->getUserObject() == nullptr;
+         }},
+        {"a render component's node keeping the component", "CCNode::setUserObject",
+         [] {
+             extension::CCComRender* render = extension::CCComRender::create();
+             CCNode* node = CCNode::create();
+             render->setNode(node);
+             node->setUserObject(render);
+             return node->getUserObject() == nullptr;
+         }},
+        {"an action node's object keeping the action node", "CCNode::setUserObject",
+         [] {
+             extension::ActionNode* action = new extension::ActionNode();
+             action->autorelease();
+             CCNode* node = CCNode::create();
+             action->setObject(node);
+             node->setUserObject(action);
+             return node->getUserObject() == nullptr;
+         }},
+        {"an action node's object that keeps the action node", "ActionNode::setObject",
+         [] {
+             extension::ActionNode* action = new extension::ActionNode();
+             action->autorelease();
+             CCNode* node = CCNode::create();
+             node->setUserObject(action);
+             action->setObject(node);
+             return action->getActionNode() == nullptr;
+         }},
+        {"a property macro's member: a slider's thumb sprite that keeps the slider", "setThumbSprite",
+         [] {
+             extension::CCControlSlider* slider = new extension::CCControlSlider();
+             slider->autorelease();
+             CCSprite* thumb = CCSprite::create();
+             thumb->setUserObject(slider);
+             slider->setThumbSprite(thumb);
+             return slider->getThumbSprite() == nullptr;
+         }},
+        {"a timeline's node keeping the timeline", "CCNode::setUserObject",
+         [] {
+             Timeline* timeline = Timeline::create();
+             CCNode* node = CCNode::create();
+             timeline->setNode(node);
+             node->setUserObject(timeline);
+             return node->getUserObject() == nullptr;
+         }},
     };
     // A first round makes the singletons the objects use (the director, caches, the data manager).
     {
@@ -208,15 +382,108 @@ TEST_F(OwnershipWalkTest, EverySetterRefusesTheReferenceThatWouldCloseARing)
     expectEachLeavesNothing(rings, [](const Ring& ring, test::StdoutCapture& out) {
         EXPECT_TRUE(ring.close());
         // One refusal (a clipping node made without a GL stencil buffer says so too).
-        std::vector<std::string> refusals;
-        for (const std::string& line : out.lines())
-        {
-            if (line.find("refused") != std::string::npos)
-                refusals.push_back(line);
-        }
+        const std::vector<std::string> refusals = refusalsIn(out);
         ASSERT_EQ(refusals.size(), 1u);
         EXPECT_NE(refusals[0].find(std::string(ring.setter) + ": " + kRingLine), std::string::npos) << refusals[0];
     });
+}
+
+// A setter's walk stops at its bounds, and the setter is refused with a line naming the bound,
+// not the ring line: what it would keep owns objects past kMaxDepth references down, more than
+// kMaxObjects objects, or (at addChild) a tree deeper than the room below the parent.
+TEST_F(OwnershipWalkTest, ASetterPastTheWalksBoundsIsRefusedWithItsOwnLine)
+{
+    struct Bound
+    {
+        const char* what;
+        const char* line;
+        // Builds what the setter would keep and answers whether the setter refused it.
+        std::function<bool()> refused;
+    };
+    const Bound bounds[] = {
+        {"a chain of user objects past the depth bound",
+         "CCNode::setUserObject: refused, what it would keep owns "
+         "objects more than 256 references deep",
+         [] { return refusesUserObject(userObjectChain(CCOwnershipWalk::kMaxDepth + 2)); }},
+        {"a chain within the depth bound", "",
+         [] { return refusesUserObject(userObjectChain(CCOwnershipWalk::kMaxDepth)); }},
+        {"an array of more objects than the count bound",
+         "CCNode::setUserObject: refused, what it would keep owns more than 1048576 objects",
+         [] {
+             CCArray* many = CCArray::createWithCapacity(CCOwnershipWalk::kMaxObjects + 1);
+             for (int i = 0; i <= CCOwnershipWalk::kMaxObjects; ++i)
+                 many->addObject(CCInteger::create(i));
+             return refusesUserObject(many);
+         }},
+        {"a tree deeper than the room below the parent",
+         "CCNode::addChild: refused, the tree would be deeper than 1000 nodes",
+         [] {
+             CCNode* root = CCNode::create();
+             CCNode* last = root;
+             for (int i = 1; i < CCNode::kMaxTreeDepth; ++i)
+             {
+                 CCNode* next = CCNode::create();
+                 last->addChild(next);
+                 last = next;
+             }
+             CCNode* parent = CCNode::create();
+             parent->addChild(root);
+             return root->getParent() == nullptr;
+         }},
+    };
+    expectEachLeavesNothing(bounds, [](const Bound& bound, test::StdoutCapture& out) {
+        EXPECT_EQ(bound.refused(), *bound.line != 0);
+        const std::vector<std::string> refusals = refusalsIn(out);
+        if (!*bound.line)
+        {
+            EXPECT_TRUE(refusals.empty());
+            return;
+        }
+        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_NE(refusals[0].find(bound.line), std::string::npos) << refusals[0];
+    });
+}
+
+// A chain of user objects built from its tail (each new node takes the chain so far): a link's
+// walk is bounded by the depth bound, not by the links made before.
+TEST_F(OwnershipWalkTest, AChainOfUserObjectsCostsTheSameALinkWhateverItsLength)
+{
+    test::StdoutCapture quiet;
+    auto stepsPerLink = [](int links) {
+        CCNode* head = CCNode::create();
+        head->retain();
+        const unsigned long long before = CCOwnershipWalk::steps();
+        for (int i = 1; i < links; ++i)
+        {
+            CCNode* next = CCNode::create();
+            next->retain();
+            next->setUserObject(head);
+            head->release();
+            head = next;
+        }
+        const double steps = double(CCOwnershipWalk::steps() - before) / links;
+        head->release();
+        drain();
+        return steps;
+    };
+    const double small = stepsPerLink(1000);
+    const double large = stepsPerLink(5000);
+    EXPECT_LE(large, CCOwnershipWalk::kMaxDepth + 2);
+    EXPECT_LT(large, small * 1.5) << small << " " << large;
+}
+
+// addChild walks the child's tree once: its depth and its rings in one walk, a step a node.
+TEST_F(OwnershipWalkTest, AddChildWalksTheChildsTreeOnce)
+{
+    CCNode* layer = CCNode::create();
+    for (int i = 0; i < 1000; ++i)
+        layer->addChild(CCNode::create());
+    CCNode* parent = CCNode::create();
+    const unsigned long long before = CCOwnershipWalk::steps();
+    parent->addChild(layer);
+    // The layer and its children, and the parent on the way up.
+    EXPECT_EQ(1002u, CCOwnershipWalk::steps() - before);
+    EXPECT_EQ(parent, layer->getParent());
 }
 
 // What closes no ring is kept: a user object below the node or shared by two nodes, a child

@@ -85,6 +85,11 @@ REPRO = [
     ("front_lookup_after_peer", 3, {"CASE": "setpeer"}),
     ("front_lookup_after_peer", 3, {"CASE": "setfenv"}),
     ("front_lookup_after_peer", 3, {"CASE": "field"}),
+    ("owning_bounds", 3, {"CASE": "tree"}),
+    ("owning_bounds", 3, {"CASE": "objects"}),
+    ("owning_bounds", 3, {"CASE": "depth"}),
+    ("owning_bounds", 3, {"CASE": "progress"}),
+    ("owning_bounds", 3, {"CASE": "touchgroup"}),
 ]
 
 # Census findings not mended yet, by row (or row prefix): the classes a row may leave, and why.

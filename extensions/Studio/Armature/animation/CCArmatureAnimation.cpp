@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "base_nodes/CCOwnershipWalk.h"
-#include "cocoa/CCReleaseQueue.h"
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCString.h"
 #include "extensions/Studio/Armature/CCArmature.h"
@@ -17,19 +15,6 @@
 
 NS_CC_EXT_BEGIN
 
-namespace {
-
-// An animation owns its user object and its script objects; the armature it plays is weak.
-void listAnimationOwned(CCArmatureAnimation* animation, CCOwnedObjects& owned)
-{
-    owned.add(animation->getUserObject());
-    owned.add(animation->getScriptObjectDict());
-}
-
-const bool s_animationOwnedListed = CCOwnershipWalk::addKind(&listAnimationOwned);
-
-}  // namespace
-
 CCArmatureAnimation* CCArmatureAnimation::create(CCArmature* armature)
 {
     return ccCreateIfInit<CCArmatureAnimation>([&](CCArmatureAnimation* animation) { return animation->init(armature); });
@@ -38,11 +23,20 @@ CCArmatureAnimation* CCArmatureAnimation::create(CCArmature* armature)
 CCArmature* CCArmatureAnimation::getArmature() const { return m_pArmature.get(); }
 
 CCArmatureAnimation::CCArmatureAnimation()
-    : m_pAnimationData(nullptr), m_fSpeedScale(1.0f), m_pMovementData(nullptr), m_pArmature(nullptr),
-      m_pTweenList(nullptr), m_bIgnoreFrameEvent(false), m_bMovementListActive(false),
-      m_bMovementListLooping(false), m_uMovementListIndex(0), m_nMovementListDurationTo(-1),
-      m_pUserObject(nullptr), m_pScriptObjectDict(nullptr), m_pMovementEventCallFunc(nullptr),
-      m_pFrameEventCallFunc(nullptr), m_pMovementEventTarget(nullptr), m_pFrameEventTarget(nullptr)
+    : m_pAnimationData(nullptr)
+    , m_fSpeedScale(1.0f)
+    , m_pMovementData(nullptr)
+    , m_pArmature(nullptr)
+    , m_pTweenList(nullptr)
+    , m_bIgnoreFrameEvent(false)
+    , m_bMovementListActive(false)
+    , m_bMovementListLooping(false)
+    , m_uMovementListIndex(0)
+    , m_nMovementListDurationTo(-1)
+    , m_pMovementEventCallFunc(nullptr)
+    , m_pFrameEventCallFunc(nullptr)
+    , m_pMovementEventTarget(nullptr)
+    , m_pFrameEventTarget(nullptr)
 {
 }
 
@@ -51,8 +45,8 @@ CCArmatureAnimation::~CCArmatureAnimation()
     CC_SAFE_RELEASE(m_pTweenList);
     CC_SAFE_RELEASE(m_pAnimationData);
     // Chains of armatures through animation user objects end without a frame per link.
-    CCReleaseQueue::release(m_pUserObject);
-    CC_SAFE_RELEASE(m_pScriptObjectDict);
+    m_pUserObject.reset();
+    m_pScriptObjectDict.reset();
 }
 
 bool CCArmatureAnimation::init(CCArmature* armature)
@@ -414,22 +408,12 @@ void CCArmatureAnimation::setAnimationData(CCAnimationData* data)
 
 void CCArmatureAnimation::setUserObject(CCObject* userObject)
 {
-    if (userObject != m_pUserObject
-        && CCOwnershipWalk::closesRing(this, userObject, "CCArmatureAnimation::setUserObject"))
-        return;
-    CC_SAFE_RETAIN(userObject);
-    CC_SAFE_RELEASE(m_pUserObject);
-    m_pUserObject = userObject;
+    m_pUserObject.set(this, userObject, "CCArmatureAnimation::setUserObject");
 }
 
 void CCArmatureAnimation::setScriptObjectDict(CCDictionary* dict)
 {
-    if (dict != m_pScriptObjectDict
-        && CCOwnershipWalk::closesRing(this, dict, "CCArmatureAnimation::setScriptObjectDict"))
-        return;
-    CC_SAFE_RETAIN(dict);
-    CC_SAFE_RELEASE(m_pScriptObjectDict);
-    m_pScriptObjectDict = dict;
+    m_pScriptObjectDict.set(this, dict, "CCArmatureAnimation::setScriptObjectDict");
 }
 
 void CCArmatureAnimation::setMovementEventCallFunc(CCObject* target, SEL_MovementEventCallFunc callFunc)

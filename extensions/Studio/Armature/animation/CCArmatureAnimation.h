@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCObject.h"
@@ -147,8 +148,8 @@ protected:
     bool m_bMovementListLooping;
     unsigned int m_uMovementListIndex;
     int m_nMovementListDurationTo;
-    CCObject* m_pUserObject;  // owning
-    CCDictionary* m_pScriptObjectDict;  // owning
+    CCOwned<CCObject> m_pUserObject{this};
+    CCOwned<CCDictionary> m_pScriptObjectDict{this};
     SEL_MovementEventCallFunc m_pMovementEventCallFunc;
     SEL_FrameEventCallFunc m_pFrameEventCallFunc;
     CCObject* m_pMovementEventTarget;  // weak: a selector target, kept by whoever set it

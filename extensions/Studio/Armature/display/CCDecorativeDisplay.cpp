@@ -1,15 +1,10 @@
 #include "extensions/Studio/Armature/display/CCDecorativeDisplay.h"
 
-#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/ccCreateIfInit.h"
 
 NS_CC_EXT_BEGIN
 
 namespace {
-
-void listDecorativeOwned(CCDecorativeDisplay* display, CCOwnedObjects& owned) { owned.add(display->getDisplay()); }
-
-const bool s_decorativeOwnedListed = CCOwnershipWalk::addKind(&listDecorativeOwned);
 
 template <typename T>
 void retainAndStore(T*& field, T* value)
@@ -27,14 +22,16 @@ CCDecorativeDisplay* CCDecorativeDisplay::create()
     return ccCreateIfInit<CCDecorativeDisplay>([&](CCDecorativeDisplay* display) { return display->init(); });
 }
 
-CCDecorativeDisplay::CCDecorativeDisplay() : m_pDisplay(nullptr), m_pDisplayData(nullptr), m_pColliderDetector(nullptr)
+CCDecorativeDisplay::CCDecorativeDisplay()
+    : m_pDisplayData(nullptr)
+    , m_pColliderDetector(nullptr)
 {
 }
 
 CCDecorativeDisplay::~CCDecorativeDisplay()
 {
     CC_SAFE_RELEASE(m_pDisplayData);
-    CC_SAFE_RELEASE(m_pDisplay);
+    m_pDisplay.reset();
     CC_SAFE_RELEASE(m_pColliderDetector);
 }
 
@@ -45,9 +42,7 @@ bool CCDecorativeDisplay::init()
 
 void CCDecorativeDisplay::setDisplay(CCNode* display)
 {
-    if (display != m_pDisplay && CCOwnershipWalk::closesRing(this, display, "CCDecorativeDisplay::setDisplay"))
-        return;
-    retainAndStore(m_pDisplay, display);
+    m_pDisplay.set(this, display, "CCDecorativeDisplay::setDisplay");
 }
 
 void CCDecorativeDisplay::setDisplayData(CCDisplayData* data)

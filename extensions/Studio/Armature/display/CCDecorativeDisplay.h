@@ -27,7 +27,7 @@ public:
     virtual void setColliderDetector(CCColliderDetector* detector);
 
 protected:
-    CCNode* m_pDisplay;  // owning
+    CCOwned<CCNode> m_pDisplay{this};
     CCDisplayData* m_pDisplayData;  // owning
     CCColliderDetector* m_pColliderDetector;  // owning
 };

@@ -58,9 +58,9 @@ struct _DataInfo
     float toolVersion = 0;
     float dataVersion = 0;
 
-    std::vector<std::pair<std::string, CCArmatureData*>> armatures;
-    std::vector<std::pair<std::string, CCAnimationData*>> animations;
-    std::vector<std::pair<std::string, CCTextureData*>> textures;
+    std::vector<std::pair<std::string, CCArmatureData*>> armatures;    // owning
+    std::vector<std::pair<std::string, CCAnimationData*>> animations;  // owning
+    std::vector<std::pair<std::string, CCTextureData*>> textures;      // owning
     /** An assertion text to report on the main thread. */
     std::string failure;
 

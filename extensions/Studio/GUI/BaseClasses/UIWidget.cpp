@@ -64,7 +64,6 @@ Widget::Widget()
     , _opacity(255)
     , _flipX(false)
     , _flipY(false)
-    , _scriptObjectDict(nullptr)
 {
 }
 
@@ -87,7 +86,7 @@ Widget::~Widget()
         _nodes->removeAllObjects();
         _nodes->release();
     }
-    CC_SAFE_RELEASE(_scriptObjectDict);
+    _scriptObjectDict.reset();
 }
 
 Widget* Widget::create()
@@ -342,9 +341,7 @@ CCDictionary* Widget::getScriptObjectDict() const { return _scriptObjectDict; }
 
 void Widget::setScriptObjectDict(CCDictionary* dict)
 {
-    CC_SAFE_RETAIN(dict);
-    CC_SAFE_RELEASE(_scriptObjectDict);
-    _scriptObjectDict = dict;
+    _scriptObjectDict.set(this, dict, "Widget::setScriptObjectDict");
 }
 
 // ---- size

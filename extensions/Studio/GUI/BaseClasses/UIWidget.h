@@ -281,7 +281,7 @@ protected:
     uint8_t _opacity;
     bool _flipX;
     bool _flipY;
-    CCDictionary* _scriptObjectDict;  // owning
+    CCOwned<CCDictionary> _scriptObjectDict{this};
 
 private:
     void deliverTouchEvent(TouchEventType type);

@@ -8,7 +8,10 @@
 namespace lantern {
 namespace ui {
 
-TouchGroup::TouchGroup() : _rootWidget(nullptr), _selectedWidgets(nullptr) {}
+TouchGroup::TouchGroup()
+    : _selectedWidgets(nullptr)
+{
+}
 
 TouchGroup::~TouchGroup()
 {
@@ -17,7 +20,7 @@ TouchGroup::~TouchGroup()
         _selectedWidgets->removeAllObjects();
         _selectedWidgets->release();
     }
-    CC_SAFE_RELEASE(_rootWidget);
+    _rootWidget.reset();
 }
 
 TouchGroup* TouchGroup::create()
@@ -34,12 +37,11 @@ bool TouchGroup::init()
     if (_rootWidget)
     {
         removeChild(_rootWidget, true);
-        CC_SAFE_RELEASE_NULL(_rootWidget);
+        _rootWidget.reset();
     }
     _selectedWidgets = CCArray::create();
     _selectedWidgets->retain();
-    _rootWidget = Widget::create();
-    _rootWidget->retain();
+    _rootWidget.set(this, Widget::create(), "TouchGroup::init");
     addChild(_rootWidget);
     return true;
 }

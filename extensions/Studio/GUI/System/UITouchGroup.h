@@ -51,7 +51,7 @@ public:
     bool checkTouchEvent(Widget* w, CCTouch* touch, CCEvent* event);
 
 protected:
-    Widget* _rootWidget;  // owning
+    CCOwned<Widget> _rootWidget{this};
     /** The widgets that took touches and have not had their end or cancel yet. */
     CCArray* _selectedWidgets;  // owning
 

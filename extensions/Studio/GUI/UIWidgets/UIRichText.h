@@ -56,7 +56,7 @@ protected:
     bool _formatDirty;
     CCArray* _elements;  // owning
     /** The lines being built, during formatting only; each array holds its renderers. */
-    std::vector<CCArray*> _lineRenderers;
+    std::vector<CCArray*> _lineRenderers;  // owning
     float _lineSpaceLeft;
     float _verticalSpace;
     CCNode* _renderersContainer;  // weak: a renderer child (removeChild refuses it)

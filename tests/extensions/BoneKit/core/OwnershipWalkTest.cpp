@@ -318,18 +318,41 @@ TEST(OwnershipWalkTest, ARingThroughADeepChainIsRefused)
     EXPECT_EQ(nullptr, weak.get());
 }
 
-TEST(OwnershipWalkTest, PastItsLimitTheWalkLogsAndAnswersOwning)
+// The engine's walk and its bounds: child armatures nested past its depth (each level a slot
+// and the armature it shows) are refused with the bound's line, not the ring line.
+TEST(OwnershipWalkTest, NestingPastTheWalksDepthIsRefusedWithItsLine)
 {
     Rig rig("r");
     Rig other("o");
     EXPECT_TRUE(OwnershipWalk::owns(rig.armature, rig.slot));
     EXPECT_FALSE(OwnershipWalk::owns(rig.armature, other.slot));
     EXPECT_FALSE(OwnershipWalk::owns(rig.slot, rig.armature)) << "a member's armature is a back-pointer";
-    lantern::test::StdoutCapture out;
-    // The armature owns its bone, slot, display and the slot's display.
-    EXPECT_TRUE(OwnershipWalk::owns(rig.armature, other.slot, 2));
-    EXPECT_NE(std::string::npos, out.finish().find("owns more than 2 objects"));
-    EXPECT_FALSE(OwnershipWalk::owns(rig.armature, other.slot, 5));
-    delete rig.armature;
     delete other.armature;
+
+    lantern::test::StdoutCapture out;
+    Armature* top = rig.armature;
+    int levels = 1;
+    for (; levels < 200; ++levels)
+    {
+        Rig next("n" + std::to_string(levels));
+        try
+        {
+            next.slot->setChildArmature(top);
+        }
+        catch (const std::invalid_argument& refused)
+        {
+            EXPECT_NE(std::string::npos, std::string(refused.what()).find("more than 256 references deep"));
+            delete next.armature;
+            break;
+        }
+        top = next.armature;
+    }
+    EXPECT_GT(levels, 100);
+    EXPECT_LT(levels, 200);
+    const std::string log = out.finish();
+    EXPECT_NE(
+        std::string::npos,
+        log.find("Slot::setChildArmature: refused, what it would keep owns objects more than 256 references deep"));
+    EXPECT_EQ(std::string::npos, log.find("close a ring"));
+    delete top;
 }

@@ -13,14 +13,13 @@ namespace lantern {
 namespace ui {
 
 ListView::ListView()
-: _itemModel(nullptr)
-, _gravity(LISTVIEW_GRAVITY_CENTER_HORIZONTAL)
-, _itemsMargin(0.0f)
-, _listViewEventListener(nullptr)
-, _listViewEventSelector(nullptr)
-, _curSelectedIndex(0)
-, _refreshViewDirty(true)
-, _items(nullptr)
+    : _gravity(LISTVIEW_GRAVITY_CENTER_HORIZONTAL)
+    , _itemsMargin(0.0f)
+    , _listViewEventListener(nullptr)
+    , _listViewEventSelector(nullptr)
+    , _curSelectedIndex(0)
+    , _refreshViewDirty(true)
+    , _items(nullptr)
 {
 }
 
@@ -33,8 +32,7 @@ ListView::~ListView()
         _items->removeAllObjects();
         _items->release();
     }
-    if (_itemModel)
-        _itemModel->release();
+    _itemModel.reset();
 }
 
 ListView* ListView::create()
@@ -56,25 +54,11 @@ bool ListView::init()
 
 // ---- items
 
-namespace {
-
-// The item model is kept beside the items, which are children of the inner container.
-void listListViewOwned(ListView* view, CCOwnedObjects& owned) { owned.add(view->getItemModel()); }
-
-const bool s_listViewOwnedListed = CCOwnershipWalk::addKind(&listListViewOwned);
-
-}  // namespace
-
 void ListView::setItemModel(Widget* model)
 {
     if (!model)
         return;
-    if (model == _itemModel || CCOwnershipWalk::closesRing(this, model, "ListView::setItemModel"))
-        return;
-    model->retain();
-    if (_itemModel)
-        _itemModel->release();
-    _itemModel = model;
+    _itemModel.set(this, model, "ListView::setItemModel");
 }
 
 bool ListView::acceptsItem(Widget* item, int index, const char* operation)

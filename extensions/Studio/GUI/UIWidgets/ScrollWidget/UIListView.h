@@ -94,7 +94,7 @@ protected:
     bool acceptsItem(Widget* item, int index, const char* operation);
     void insertItem(Widget* item, int index);
 
-    Widget* _itemModel;  // owning
+    CCOwned<Widget> _itemModel{this};
     ListViewGravity _gravity;
     float _itemsMargin;
     CCObject* _listViewEventListener;  // weak: a selector target, kept by whoever set it

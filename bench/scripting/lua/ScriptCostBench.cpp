@@ -8,6 +8,10 @@
 // The floor of a field read of a userdata: "point_x/floor_index" reads a field whose `__index`
 // is a C function that only pushes a number (what Lua itself charges for the metamethod call).
 //
+// Two floors of `ccp` beside it: "floor_record" returns a new userdata of a record's size with a
+// metatable and nothing else, "floor_record_gc" the same with a metatable whose `__gc` does
+// nothing (what Lua itself charges for finalizing every record).
+//
 // Two floors of `CCMoveBy:create` beside them: "floor_call" makes the action in a plain C
 // function and returns its address (the call, the arguments and the native object);
 // "floor_box" returns it in a new userdata with the type's metatable and nothing recorded (what
@@ -92,6 +96,33 @@ int floorBox(lua_State* L)
     return 1;
 }
 
+/** floor_record(x, y): a new userdata holding the two numbers, given the metatable upvalue. */
+int floorRecord(lua_State* L)
+{
+    // A record's size: the head (address, class, mark, owner) and the point.
+    auto* r = static_cast<float*>(lua_newuserdata(L, 3 * sizeof(void*) + 2 * sizeof(float)));
+    r[6] = static_cast<float>(lua_tonumber(L, 1));
+    r[7] = static_cast<float>(lua_tonumber(L, 2));
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_setmetatable(L, -2);
+    return 1;
+}
+
+int noFinalizer(lua_State*) { return 0; }
+
+/** Registers floor_record under the name, over a new metatable with or without a `__gc`. */
+void registerFloorRecord(lua_State* L, const char* name, bool finalized)
+{
+    lua_newtable(L);
+    if (finalized)
+    {
+        lua_pushcfunction(L, noFinalizer);
+        lua_setfield(L, -2, "__gc");
+    }
+    lua_pushcclosure(L, floorRecord, 1);
+    lua_setglobal(L, name);
+}
+
 /** `__index` of the floor userdata: every key reads as 1. */
 int floorIndex(lua_State* L)
 {
@@ -116,6 +147,8 @@ public:
         L = m_script.L;
         lua_register(L, "floor_call", floorCall);
         lua_register(L, "floor_box", floorBox);
+        registerFloorRecord(L, "floor_record", false);
+        registerFloorRecord(L, "floor_record_gc", true);
         lua_newuserdata(L, sizeof(void*));
         lua_newtable(L);
         lua_pushcfunction(L, floorIndex);
@@ -170,6 +203,8 @@ int registerCases()
     }
     const char* const floors[][3] = {
         {"point_x", "floor_index", "v = fp.x"},
+        {"ccp", "floor_record", "v = floor_record(i, 2)"},
+        {"ccp", "floor_record_gc", "v = floor_record_gc(i, 2)"},
         {"CCMoveBy_create", "floor_call", "list[#list + 1] = floor_call(1, pt)"},
         {"CCMoveBy_create", "floor_box", "list[#list + 1] = floor_box(1, pt)"},
     };

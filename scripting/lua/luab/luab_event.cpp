@@ -572,9 +572,52 @@ void luab_classevents(lua_State* L)
         lua_pushcfunction(L, e.func);
         lua_rawset(L, -3);
     }
+    // No `__gc` yet: finalizing every value record would cost more than making it. The first
+    // pointer registered for collection gives one to its class (finalizeclass).
+}
+
+void luab_detail::finalizeclass(lua_State* L, int mt)
+{
+    mt = absindex(L, mt);
     lua_pushstring(L, "__gc");
+    lua_rawget(L, mt);
+    const bool finalized = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    lua_pushvalue(L, mt);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (finalized || lua_type(L, -1) != LUA_TSTRING)
+    {
+        lua_pop(L, 1);
+        return;
+    }
+    const int name = lua_gettop(L);
     getregistry(L, LUAB_GC_EVENT);
-    lua_rawset(L, -3);
+    const int event = name + 1;
+    lua_pushstring(L, "__gc");
+    lua_pushvalue(L, event);
+    lua_rawset(L, mt);
+    // Every class whose super set holds the name: a box registered under this class may take
+    // a derived one's metatable later.
+    getregtable(L, kSuperTable);
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0)
+    {
+        if (lua_istable(L, -2) && lua_istable(L, -1))
+        {
+            lua_pushvalue(L, name);
+            lua_rawget(L, -2);
+            const bool derived = lua_toboolean(L, -1) != 0;
+            lua_pop(L, 1);
+            if (derived)
+            {
+                lua_pushstring(L, "__gc");
+                lua_pushvalue(L, event);
+                lua_rawset(L, -4);
+            }
+        }
+        lua_pop(L, 1);
+    }
+    lua_settop(L, name - 1);
 }
 
 void luab_moduleevents(lua_State* L)

@@ -186,6 +186,10 @@ inline void setboxclass(lua_State* L, int idx, int mt) { setboxclass(L, idx, mt,
 /** Has the object userdata at idx its class as its metatable? False for any other value. */
 bool hasownclass(lua_State* L, int idx);
 
+/** Gives the class metatable at mt, and every class deriving from it, the runtime's `__gc`
+ *  (a pointer of the class is registered for collection). Stack unchanged. */
+void finalizeclass(lua_State* L, int mt);
+
 /** Pushes the box table of the metatable at the absolute index (its own, else the default). */
 void pushboxtable(lua_State* L, int mt);
 

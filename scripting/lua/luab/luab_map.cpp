@@ -67,6 +67,22 @@ void mapsuper(lua_State* L, const char* name, const char* base)
         }
     }
     lua_pop(L, 4);
+    // A class mapped under a finalized base is finalized too (finalizeclass).
+    getmetatableof(L, base);
+    if (lua_istable(L, -1))
+    {
+        lua_pushstring(L, "__gc");
+        lua_rawget(L, -2);
+        getmetatableof(L, name);
+        if (!lua_isnil(L, -2) && lua_istable(L, -1))
+        {
+            lua_pushstring(L, "__gc");
+            lua_pushvalue(L, -3);
+            lua_rawset(L, -3);
+        }
+        lua_pop(L, 2);
+    }
+    lua_pop(L, 1);
 }
 
 void mapinheritance(lua_State* L, const char* name, const char* base)

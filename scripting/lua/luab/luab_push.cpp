@@ -520,6 +520,7 @@ int luab_register_gc(lua_State* L, int lo)
     int answer = 0;
     if (lua_isnil(L, -1) && lua_getmetatable(L, idx))
     {
+        finalizeclass(L, -1);
         lua_pushlightuserdata(L, u);
         lua_insert(L, -2);
         lua_rawset(L, -4);

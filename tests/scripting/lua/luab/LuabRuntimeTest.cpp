@@ -446,6 +446,25 @@ TEST_F(LuabRuntimeTest, ARetypedObjectIsCollectedByTheCollectorItWasRegisteredUn
     EXPECT_EQ(1, g_collected);
 }
 
+TEST_F(LuabRuntimeTest, AClassIsFinalizedFromItsFirstRegisteredPointerOn)
+{
+    // Boxes of no registered pointer are not finalized: a class takes its `__gc` with the first
+    // pointer registered under it, its derived classes with it (a box may be refined to one).
+    ASSERT_EQ("", lua.run("function gc(t) return rawget(getmetatable(luab.cast(newthing(0), t)), '__gc') ~= nil end "
+                          "luab.cast(newthing(1), 'Mid'); collectgarbage()"));
+    EXPECT_EQ("false,false,false,false", lua.eval("gc('Base'), gc('Mid'), gc('Leaf'), gc('Other')"));
+    ASSERT_EQ("", lua.run("luab.takeownership(luab.cast(newthing(2), 'Mid'))"));
+    EXPECT_EQ("false,true,true,false", lua.eval("gc('Base'), gc('Mid'), gc('Leaf'), gc('Other')"));
+    // A class registered afterwards under a finalized one.
+    lua_State* L = lua.L;
+    luab_usertype(L, "Late");
+    luab_module(L, nullptr, 0);
+    luab_beginmodule(L, nullptr);
+    luab_cclass(L, "Late", "Late", "Leaf", nullptr);
+    luab_endmodule(L);
+    EXPECT_EQ("true", lua.eval("gc('Late')"));
+}
+
 TEST_F(LuabRuntimeTest, ReleasingOwnershipNeedsTheOwnMetatable)
 {
     ASSERT_EQ("", lua.run("p = newthing(4); u = luab.cast(p, 'Base'); luab.takeownership(u); luab.cast(p, 'Leaf')"));

@@ -83,7 +83,8 @@ def traced(player, game, work, window):
     command = ["strace", "-f", "-qq", "-e", "trace=open,openat", "-o", trace, player, "--frames", "3",
                "--data-dir", os.path.join(work, "data"), "--cache-dir", os.path.join(work, "cache"), game]
     if window:
-        command = ["xvfb-run", "-a"] + command
+        # A display search of this process's own: parallel tests' xvfb-runs do not meet.
+        command = ["xvfb-run", "-a", "-n", str(1000 + os.getpid() % 8000 * 4)] + command
     else:
         command.insert(command.index("--frames"), "--headless")
     done = run(command, env=env)

@@ -639,8 +639,8 @@ TEST(PlayerTest, AWindowedRunOpensTheWindowLibraryOnFirstUse)
     tmp.write("green/scripts/main.lua", kGreenGame);
     const std::string shot = tmp.file("green.png");
     std::string out;
-    ASSERT_EQ(0, runWithOutput("xvfb-run -a env MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null " + playerPath()
-                                   + " --size 16x8 --frames 3 --screenshot " + quoted(shot) + " "
+    ASSERT_EQ(0, runWithOutput(test::xvfbRunCommand() + " env MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null "
+                                   + playerPath() + " --size 16x8 --frames 3 --screenshot " + quoted(shot) + " "
                                    + quoted(tmp.file("green")),
                                &out))
         << out;
@@ -708,14 +708,20 @@ TEST(PlayerTest, AWindowAtDeviceScaleTwoMatchesHeadlessAndTakesClicksWhereTheyFa
         {"headless", "env " + env + " MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null " + playerPath()
                          + " --headless --frames 3 " + args + "--screenshot " + quoted(tmp.file("headless.png")) + " "
                          + quoted(tmp.file("scaled"))},
-        {"window", "xvfb-run -a -s '-screen 0 1280x1024x24' sh -c " + quoted("env " + env + " LANTERN_WINDOW_TITLE=\"" + title
-                         + "\" MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null " + playerPath()
-                         + " --frames 3000 " + args + "--screenshot " + tmp.file("window.png") + " "
-                         + tmp.file("scaled") + " & player=$!; "
-                         "timeout 20 xdotool search --sync --name \"" + title + "\" > /dev/null 2>&1; "
-                         "for i in $(seq 40); do kill -0 $player 2> /dev/null || break; "
-                         "xdotool search --name \"" + title + "\" mousemove --window %1 200 100 click 1 "
-                         "> /dev/null 2>&1; sleep 0.5; done; wait $player")},
+        {"window",
+         test::xvfbRunCommand() + " -s '-screen 0 1280x1024x24' sh -c "
+             + quoted("env " + env + " LANTERN_WINDOW_TITLE=\"" + title
+                      + "\" MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null " + playerPath() + " --frames 3000 "
+                      + args + "--screenshot " + tmp.file("window.png") + " " + tmp.file("scaled")
+                      + " & player=$!; "
+                        "timeout 20 xdotool search --sync --name \""
+                      + title
+                      + "\" > /dev/null 2>&1; "
+                        "for i in $(seq 40); do kill -0 $player 2> /dev/null || break; "
+                        "xdotool search --name \""
+                      + title
+                      + "\" mousemove --window %1 200 100 click 1 "
+                        "> /dev/null 2>&1; sleep 0.5; done; wait $player")},
     };
     for (const Run& run : runs) {
         SCOPED_TRACE(run.name);
@@ -780,7 +786,8 @@ TEST(PlayerTest, AnAlertInAWindowIsADialogWhoseClickedButtonReachesTheListener)
                                + tmp.file("asking") + " & player=$!; answer \"" + title + "\"; answer \"" + title
                                + " next\"; sleep 1; kill $player 2> /dev/null; wait $player";
     std::string out;
-    ASSERT_EQ(0, runWithOutput("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + quoted(script), &out)) << out;
+    ASSERT_EQ(0, runWithOutput(test::xvfbRunCommand() + " -s '-screen 0 1024x768x24' sh -c " + quoted(script), &out))
+        << out;
     EXPECT_NE(std::string::npos, out.find("clicked 2\n")) << out;
     EXPECT_EQ(1u, occurrences(out, "clicked ")) << out;
     EXPECT_NE(std::string::npos, out.find("next 2\n")) << out;
@@ -833,7 +840,8 @@ TEST(PlayerTest, SigtermWithADialogUpEndsThePlayerInOrder)
           "pgrep -f \"^" + playerPath() + " .*" + game + "\" > /dev/null && echo LEFT BEHIND; "
           "kill -9 $(pgrep -f \"^" + playerPath() + " .*" + game + "\") 2> /dev/null; true";
     std::string out;
-    ASSERT_EQ(0, runWithOutput("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + quoted(script), &out)) << out;
+    ASSERT_EQ(0, runWithOutput(test::xvfbRunCommand() + " -s '-screen 0 1024x768x24' sh -c " + quoted(script), &out))
+        << out;
     ASSERT_NE(std::string::npos, out.find("DIALOG\n")) << out;
     const size_t at = out.rfind("\nstatus ") + 1;
     ASSERT_NE(std::string::npos, at) << out;
@@ -1537,7 +1545,7 @@ TEST(PlayerTest, TheLogIsWrittenALineAtATimeInOneOrder)
     };
     const Run runs[] = {
         {"headless", "", "--headless --fixed-dt 0.016666668", 1},
-        {"window", "xvfb-run -a -s '-screen 0 640x480x24'", "--size 64x48", 0},
+        {"window", test::xvfbRunCommand() + " -s '-screen 0 640x480x24'", "--size 64x48", 0},
     };
     const bool xvfb = std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
     for (const Run& run : runs) {

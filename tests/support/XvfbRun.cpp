@@ -17,6 +17,8 @@
 namespace lantern {
 namespace test {
 
+std::string xvfbRunCommand() { return "xvfb-run -a -n " + std::to_string(1000 + (getpid() % 8000) * 4); }
+
 XvfbOutcome rerunUnderXvfb(const std::string& gtestFilter, std::string* output)
 {
     output->clear();
@@ -30,8 +32,8 @@ XvfbOutcome rerunUnderXvfb(const std::string& gtestFilter, std::string* output)
         *output = "cannot find this test binary";
         return XvfbOutcome::Failed;
     }
-    std::string cmd = "LANTERN_UNDER_XVFB=1 xvfb-run -a " + std::string(buf, static_cast<size_t>(n))
-        + " --gtest_filter='" + gtestFilter + "' 2>&1";
+    std::string cmd = "LANTERN_UNDER_XVFB=1 " + xvfbRunCommand() + " " + std::string(buf, static_cast<size_t>(n))
+                      + " --gtest_filter='" + gtestFilter + "' 2>&1";
     FILE* child = popen(cmd.c_str(), "r");
     if (!child) {
         *output = "cannot start xvfb-run";

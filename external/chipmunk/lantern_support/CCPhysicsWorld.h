@@ -10,6 +10,7 @@
 #include <lua.hpp>
 
 #include "base_nodes/CCNode.h"
+#include "external/chipmunk/lantern_support/CCPhysicsBodyList.h"
 
 NS_CC_BEGIN
 
@@ -40,12 +41,18 @@ class CCPhysicsVectorArray;
 class CCPhysicsWorld : public CCNode
 {
 public:
-    /** The most bodies, shapes and joints made for one world that live at once (a body or
-     *  shape the script keeps after its removal counts until it ends): past them a creation is
-     *  refused, gives null and logs the limit. */
+    /** The most bodies one world holds (listed, waiting to be added, or removed and waiting for
+     *  the next step), and the most shapes and joints made for it that live at once (a shape
+     *  the script keeps after its removal counts until it ends): past them a creation or an
+     *  addBody is refused, gives null and logs the limit. Removed bodies waiting for a step go
+     *  at once when a body needs their room and the world is not stepping. */
     static const unsigned int MAX_BODIES = 65536;
     static const unsigned int MAX_SHAPES = 262144;
     static const unsigned int MAX_JOINTS = 65536;
+    /** The most pairs of shapes one step tests for contact (ChipmunkAdapter::countTouchingPairs),
+     *  each of which may take memory for its contacts: a step past it (once the removed bodies
+     *  waiting for it are gone) is refused with a log line, and the world stays as it was. */
+    static const unsigned int MAX_CONTACT_PAIRS = 1048576;
     enum Kind
     {
         kBody,
@@ -91,7 +98,7 @@ public:
     CCPhysicsBody* createPolygonBody(float mass, int numVertexes, cpVect* vertexes, float offsetX, float offsetY);
 
     void addBody(CCPhysicsBody* body);
-    CCArray* getAllBodies() { return m_bodiesList; }
+    CCArray* getAllBodies() { return m_bodiesList.array(); }
     CCPhysicsBody* getBodyByTag(int tag);
     void removeBodyByTag(int tag, bool unbindNodes = true);
     void removeBody(CCPhysicsBody* body, bool unbindNodes = true);
@@ -112,7 +119,10 @@ public:
 
     /** Whether one more of the kind fits under its limit; false after the log line. */
     bool hasRoomFor(Kind kind);
+    /** The objects of the kind made for the world and alive. */
     unsigned int liveCount(Kind kind) const;
+    /** The bodies the world holds: listed, waiting to be added, or removed and waiting. */
+    unsigned int heldBodies() const;
     /** The count of the world's live shapes, shared with each of them: a shape counts until it
      *  ends, wherever it is then. */
     const std::shared_ptr<unsigned int>& liveShapes() const { return m_liveShapes; }
@@ -143,6 +153,10 @@ private:
     /** Applies the deferred constraint removals, shape removals and rigid-body frees while the
      *  space is unlocked, and schedules itself for the space's unlock otherwise. */
     void flushDeferred();
+    /** Takes the removed bodies out of the space and lets them go (the space is unlocked). */
+    void dropRemovedBodies();
+    /** More than MAX_CONTACT_PAIRS pairs of shapes in the space touch. */
+    bool tooManyTouchingPairs();
     static void flushDeferredAfterStep(cpSpace* space, void* key, void* data);
     /** Takes everything out of the space and detaches every object made for the world. */
     void emptySpace();
@@ -157,8 +171,8 @@ private:
     cpSpace* m_space;
     float m_stepInterval;
     std::map<cpBody*, CCPhysicsBody*> m_bodies;
-    CCArray* m_bodiesList;  // owning
-    CCArray* m_removedBodies;  // owning
+    CCPhysicsBodyList m_bodiesList;
+    CCPhysicsBodyList m_removedBodies;
     CCArray* m_removedShapes;  // owning
     CCArray* m_addedBodies;  // owning
     CCArray* m_addedShapes;  // owning

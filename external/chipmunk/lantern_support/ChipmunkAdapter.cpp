@@ -149,6 +149,50 @@ bool ChipmunkAdapter::isValidPolygon(int count, const cpVect* verts)
     return turns;
 }
 
+namespace {
+
+struct PairCount
+{
+    cpSpace* space;
+    cpShape* shape;
+    size_t count;
+    size_t limit;
+};
+
+void countPairWith(cpShape* other, void* data)
+{
+    PairCount* c = static_cast<PairCount*>(data);
+    cpBody* body = cpShapeGetBody(c->shape);
+    cpBody* otherBody = cpShapeGetBody(other);
+    // A pair of two dynamic shapes is counted once, from the lower address.
+    if (other == c->shape || otherBody == body
+        || (cpBodyGetType(otherBody) == CP_BODY_TYPE_DYNAMIC && other < c->shape))
+    {
+        return;
+    }
+    ++c->count;
+}
+
+void countPairsOf(cpShape* shape, void* data)
+{
+    PairCount* c = static_cast<PairCount*>(data);
+    if (c->count > c->limit || cpBodyGetType(cpShapeGetBody(shape)) != CP_BODY_TYPE_DYNAMIC)
+    {
+        return;
+    }
+    c->shape = shape;
+    cpSpaceBBQuery(c->space, cpShapeCacheBB(shape), cpShapeGetFilter(shape), countPairWith, c);
+}
+
+}  // namespace
+
+size_t ChipmunkAdapter::countTouchingPairs(cpSpace* space, size_t limit)
+{
+    PairCount c{space, nullptr, 0, limit};
+    cpSpaceEachShape(space, countPairsOf, &c);
+    return c.count;
+}
+
 bool ChipmunkAdapter::isLocked(cpSpace* space)
 {
     return space && cpSpaceIsLocked(space);

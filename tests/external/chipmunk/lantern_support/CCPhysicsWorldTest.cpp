@@ -454,6 +454,38 @@ TEST_F(PhysicsWorldTest, WorldDestroyedBeforeTheBodiesItMade)
     loose->release();
 }
 
+// A pile whose every pair of shapes touches would take memory for each pair's contacts: a step
+// past MAX_CONTACT_PAIRS is refused with its line and changes nothing (no body moves, no
+// listener runs); once bodies are removed the world steps again, the removed ones going first.
+TEST_F(PhysicsWorldTest, StepPastTheContactBoundIsRefusedAndChangesNothing)
+{
+    const unsigned int pile = 1500;  // 1,124,250 pairs
+    for (unsigned int i = 0; i < pile; ++i)
+        world->createCircleBody(1, 5, 0, 0)->setCollisionType(2);
+    CCPhysicsBody* moving = static_cast<CCPhysicsBody*>(world->getAllBodies()->objectAtIndex(0));
+    moving->setPosition(1, 1);
+    moving->setVelocity(100, 0);
+    world->addCollisionScriptListener(5, 2, 2);
+    {
+        StdoutCapture out;
+        steps(2);
+        const std::string log = out.finish();
+        EXPECT_NE(std::string::npos,
+                  log.find("CCPhysicsWorld::step() - more than 1048576 pairs of shapes touch (MAX_CONTACT_PAIRS); "
+                           "the step is refused"))
+            << log;
+    }
+    EXPECT_EQ(0, events("begin"));
+    EXPECT_EQ(1, moving->getPositionX());
+    drain();
+    // 100 bodies left: 4,950 pairs, the removed bodies' shapes gone before the count.
+    while (world->getAllBodies()->count() > 100)
+        world->removeBody(static_cast<CCPhysicsBody*>(world->getAllBodies()->lastObject()), true);
+    steps(1);
+    EXPECT_GT(events("begin"), 0);
+    EXPECT_LT(1, moving->getPositionX());
+}
+
 // The library does not check its allocations: a world holds a fixed number of live bodies,
 // shapes and joints, and refuses one more with a log line naming the limit, until one ends.
 TEST_F(PhysicsWorldTest, BodiesShapesAndJointsStopAtTheWorldsLimits)
@@ -461,19 +493,34 @@ TEST_F(PhysicsWorldTest, BodiesShapesAndJointsStopAtTheWorldsLimits)
     const auto refused = [](const std::string& log, const char* what) {
         return log.find(std::string("CCPhysicsWorld: a world holds at most ") + what) != std::string::npos;
     };
-    // Bodies: the ones made for the world and alive, added or not.
+    // Bodies: the ones the world holds, listed or removed and waiting for a step. A body made
+    // while there was room is refused by addBody once there is none.
+    CCPhysicsBody* loose = CCPhysicsBody::create(world, 1, 1);
     for (unsigned int i = 0; i < CCPhysicsWorld::MAX_BODIES; ++i)
-        ASSERT_NE(nullptr, CCPhysicsBody::createStaticBody(world)) << i;
+    {
+        CCPhysicsBody* body = CCPhysicsBody::createStaticBody(world);
+        ASSERT_NE(nullptr, body) << i;
+        world->addBody(body);
+    }
     {
         StdoutCapture out;
         EXPECT_EQ(nullptr, world->createCircleBody(1, 2, 0, 0));
         EXPECT_EQ(nullptr, world->createBoxBody(0, 2, 2));
         EXPECT_EQ(nullptr, CCPhysicsBody::create(world, 1, 1));
         EXPECT_EQ(nullptr, CCPhysicsBody::defaultStaticBody(world));
+        world->addBody(loose);
         EXPECT_TRUE(refused(out.finish(), "65536 bodies (MAX_BODIES); this one is refused"));
     }
+    EXPECT_EQ(+CCPhysicsWorld::MAX_BODIES, world->getAllBodies()->count());
+    // Removed and never stepped: the removed bodies wait, and give their room to the next one.
+    world->removeAllBodies();
     EXPECT_EQ(0u, world->getAllBodies()->count());
+    world->addBody(loose);
+    EXPECT_EQ(1u, world->getAllBodies()->count());
+    world->removeBody(loose);
     drain();
+    EXPECT_EQ(1u, world->liveCount(CCPhysicsWorld::kBody));  // waiting for the step
+    steps(1);
     EXPECT_EQ(0u, world->liveCount(CCPhysicsWorld::kBody));
 
     // Shapes: a shape kept after its removal counts until it ends.

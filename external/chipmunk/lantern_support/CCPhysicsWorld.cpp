@@ -296,6 +296,7 @@ void CCPhysicsWorld::step(float dt)
     }
     // A listener may drop the last reference to the world; it dies after the step, not in it.
     retain();
+    m_touchingPairsCounted = false;
     cpSpaceStep(m_space, dt);
     flushDeferred();
 
@@ -468,8 +469,34 @@ unsigned int CCPhysicsWorld::liveCount(Kind kind) const
 bool CCPhysicsWorld::tooManyTouchingPairs()
 {
     const size_t shapes = *m_liveShapes;
-    return shapes > 1 && shapes * (shapes - 1) / 2 > MAX_CONTACT_PAIRS
-           && ChipmunkAdapter::countTouchingPairs(m_space, MAX_CONTACT_PAIRS) > MAX_CONTACT_PAIRS;
+    if (shapes * (shapes - 1) / 2 <= MAX_CONTACT_PAIRS)
+    {
+        return false;
+    }
+    m_touchingPairs = ChipmunkAdapter::countTouchingPairs(m_space, MAX_CONTACT_PAIRS);
+    m_touchingPairsCounted = true;
+    return m_touchingPairs > MAX_CONTACT_PAIRS;
+}
+
+bool CCPhysicsWorld::hasRoomForPairsOf(cpShape* shape)
+{
+    // Counted again only when the sum since the last count would pass the bound: a pile costs
+    // at most the bound's worth of queries before its shapes are refused.
+    const size_t meets = ChipmunkAdapter::countTouching(m_space, shape);
+    if (m_touchingPairs + meets > MAX_CONTACT_PAIRS && !m_touchingPairsCounted)
+    {
+        m_touchingPairs = ChipmunkAdapter::countTouchingPairs(m_space, MAX_CONTACT_PAIRS);
+        m_touchingPairsCounted = true;
+    }
+    if (m_touchingPairs + meets <= MAX_CONTACT_PAIRS)
+    {
+        m_touchingPairs += meets;
+        return true;
+    }
+    CCLog("CCPhysicsWorld: a world makes room for at most %u pairs of touching shapes (MAX_CONTACT_PAIRS); this "
+          "shape is refused",
+          MAX_CONTACT_PAIRS);
+    return false;
 }
 
 unsigned int CCPhysicsWorld::heldBodies() const
@@ -733,6 +760,7 @@ void CCPhysicsWorld::removeShape(CCPhysicsShape* shape)
     const bool hold = !m_dying;
     if (hold)
         retain();
+    m_touchingPairsCounted = false;
     cpSpaceRemoveShape(m_space, shape->getShape());
     if (hold)
         letGo(this);

@@ -49,9 +49,11 @@ public:
     static const unsigned int MAX_BODIES = 65536;
     static const unsigned int MAX_SHAPES = 262144;
     static const unsigned int MAX_JOINTS = 65536;
-    /** The most pairs of shapes one step tests for contact (ChipmunkAdapter::countTouchingPairs),
-     *  each of which may take memory for its contacts: a step past it (once the removed bodies
-     *  waiting for it are gone) is refused with a log line, and the world stays as it was. */
+    /** The most pairs of touching shapes a world makes room for (ChipmunkAdapter::
+     *  countTouchingPairs), each of which takes memory in the library's index and for its
+     *  contacts: a shape that would pass it is refused (the call that makes it returns null),
+     *  and a step past it (once the removed bodies waiting for it are gone) is refused, the
+     *  world left as it was; each logs a line. */
     static const unsigned int MAX_CONTACT_PAIRS = 1048576;
     enum Kind
     {
@@ -119,6 +121,10 @@ public:
 
     /** Whether one more of the kind fits under its limit; false after the log line. */
     bool hasRoomFor(Kind kind);
+    /** Whether a shape not yet in the space keeps the pairs of touching shapes within
+     *  MAX_CONTACT_PAIRS (the library keeps a record of each pair from the shape's insertion
+     *  on); false after the log line. */
+    bool hasRoomForPairsOf(cpShape* shape);
     /** The objects of the kind made for the world and alive. */
     unsigned int liveCount(Kind kind) const;
     /** The bodies the world holds: listed, waiting to be added, or removed and waiting. */
@@ -182,6 +188,10 @@ private:
     std::vector<CCPhysicsBody*> m_drainingBodies;
     std::vector<cpConstraint*> m_deferredConstraints;
     std::vector<cpBody*> m_deferredRigidBodies;
+    // The touching pairs at the last count, and those that shapes added since may have made;
+    // counted again (when a shape would pass the bound) only after a step or a removal.
+    size_t m_touchingPairs = 0;
+    bool m_touchingPairsCounted = false;
     bool m_flushScheduled = false;
     bool m_flushing = false;
     // Set when the world starts dying: listeners are no longer called.

@@ -89,6 +89,8 @@ public:
      *  they are on two bodies, one of them dynamic, and their filters let them meet. Counted
      *  up to limit + 1 (the count stops there), each dynamic shape's box read anew. */
     static size_t countTouchingPairs(cpSpace* space, size_t limit);
+    /** The shapes in the space that a shape not yet in it would make such pairs with. */
+    static size_t countTouching(cpSpace* space, cpShape* shape);
 
     static cpCollisionType toCollisionType(int type);
     static int fromCollisionType(cpCollisionType type);

@@ -454,14 +454,35 @@ TEST_F(PhysicsWorldTest, WorldDestroyedBeforeTheBodiesItMade)
     loose->release();
 }
 
-// A pile whose every pair of shapes touches would take memory for each pair's contacts: a step
-// past MAX_CONTACT_PAIRS is refused with its line and changes nothing (no body moves, no
-// listener runs); once bodies are removed the world steps again, the removed ones going first.
-TEST_F(PhysicsWorldTest, StepPastTheContactBoundIsRefusedAndChangesNothing)
+// A pile whose every pair of shapes touches takes memory for each pair, in the library's index
+// from a shape's insertion on and for the pair's contacts in a step: a shape that would pass
+// MAX_CONTACT_PAIRS is refused, and so is a step (bodies moved into a pile), with its line and
+// without a change (no body moves, no listener runs); once bodies are removed the world steps
+// again, the removed ones going first.
+TEST_F(PhysicsWorldTest, PairsOfTouchingShapesStopAtTheWorldsLimit)
 {
-    const unsigned int pile = 1500;  // 1,124,250 pairs
-    for (unsigned int i = 0; i < pile; ++i)
-        world->createCircleBody(1, 5, 0, 0)->setCollisionType(2);
+    const auto logs = [](const std::string& log, const char* line) { return log.find(line) != std::string::npos; };
+    {
+        StdoutCapture out;
+        unsigned int made = 0;
+        for (unsigned int i = 0; i < 1500; ++i)
+            made += world->createCircleBody(1, 5, 0, 0) ? 1 : 0;
+        EXPECT_EQ(1448u, made);  // 1448 * 1447 / 2 pairs fit, one more shape does not
+        EXPECT_TRUE(logs(out.finish(), "a world makes room for at most 1048576 pairs of touching shapes "
+                                       "(MAX_CONTACT_PAIRS); this shape is refused"));
+    }
+    EXPECT_EQ(1448u, world->getAllBodies()->count());
+    clearBodies();
+
+    for (unsigned int i = 0; i < 1500; ++i)
+    {
+        CCPhysicsBody* body = CCPhysicsBody::create(world, 1, 1);
+        body->setPosition(20.0f * (i % 40), 20.0f * (i / 40));
+        body->addCircleShape(5, 0, 0)->setCollisionType(2);
+        world->addBody(body);
+    }
+    for (unsigned int i = 0; i < 1500; ++i)
+        static_cast<CCPhysicsBody*>(world->getAllBodies()->objectAtIndex(i))->setPosition(0, 0);
     CCPhysicsBody* moving = static_cast<CCPhysicsBody*>(world->getAllBodies()->objectAtIndex(0));
     moving->setPosition(1, 1);
     moving->setVelocity(100, 0);
@@ -469,18 +490,15 @@ TEST_F(PhysicsWorldTest, StepPastTheContactBoundIsRefusedAndChangesNothing)
     {
         StdoutCapture out;
         steps(2);
-        const std::string log = out.finish();
-        EXPECT_NE(std::string::npos,
-                  log.find("CCPhysicsWorld::step() - more than 1048576 pairs of shapes touch (MAX_CONTACT_PAIRS); "
-                           "the step is refused"))
-            << log;
+        EXPECT_TRUE(logs(out.finish(), "CCPhysicsWorld::step() - more than 1048576 pairs of shapes touch "
+                                       "(MAX_CONTACT_PAIRS); the step is refused"));
     }
     EXPECT_EQ(0, events("begin"));
     EXPECT_EQ(1, moving->getPositionX());
-    drain();
     // 100 bodies left: 4,950 pairs, the removed bodies' shapes gone before the count.
     while (world->getAllBodies()->count() > 100)
         world->removeBody(static_cast<CCPhysicsBody*>(world->getAllBodies()->lastObject()), true);
+    drain();
     steps(1);
     EXPECT_GT(events("begin"), 0);
     EXPECT_LT(1, moving->getPositionX());

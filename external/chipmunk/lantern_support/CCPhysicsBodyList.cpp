@@ -24,7 +24,14 @@ void CCPhysicsBodyList::add(CCPhysicsBody* body)
         return;
     }
     m_index.emplace(body, m_array->count());
+    m_byRigid[body->getBody()] = body;
     m_array->addObject(body);
+}
+
+CCPhysicsBody* CCPhysicsBodyList::find(cpBody* rigid) const
+{
+    auto it = m_byRigid.find(rigid);
+    return it == m_byRigid.end() ? nullptr : it->second;
 }
 
 bool CCPhysicsBodyList::take(CCPhysicsBody* body)
@@ -37,6 +44,11 @@ bool CCPhysicsBodyList::take(CCPhysicsBody* body)
     // The array's reference goes to the caller; the slot stays empty until the holes close.
     m_array->data->arr[it->second] = nullptr;
     m_index.erase(it);
+    auto rigid = m_byRigid.find(body->getBody());
+    if (rigid != m_byRigid.end() && rigid->second == body)
+    {
+        m_byRigid.erase(rigid);
+    }
     ++m_holes;
     if (m_holes * 2 >= m_array->count())
     {
@@ -57,6 +69,7 @@ std::vector<CCPhysicsBody*> CCPhysicsBodyList::takeAll()
     }
     slots->num = 0;
     m_index.clear();
+    m_byRigid.clear();
     return bodies;
 }
 

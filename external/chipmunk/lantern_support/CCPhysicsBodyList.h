@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <chipmunk/chipmunk.h>
+
 #include "platform/CCPlatformMacros.h"
 
 NS_CC_BEGIN
@@ -13,7 +15,8 @@ class CCPhysicsBody;
 
 /**
  * A world's list of bodies, retained, in the order they were added, with an index beside it:
- * finding and removing a body costs O(1) on average, whatever the list's length. A removal
+ * finding a body (by itself or by its rigid body) and removing it cost O(1) on average,
+ * whatever the list's length. A removal
  * leaves a hole that the list closes (keeping the order) once holes are half of it, or when
  * the array is read.
  */
@@ -26,6 +29,8 @@ public:
     CCPhysicsBodyList& operator=(const CCPhysicsBodyList&) = delete;
 
     bool contains(CCPhysicsBody* body) const { return m_index.count(body) != 0; }
+    /** The listed body of the rigid body, or null. */
+    CCPhysicsBody* find(cpBody* rigid) const;
     unsigned int count() const { return static_cast<unsigned int>(m_index.size()); }
     /** Appends the body and retains it; a body already listed stays where it is. */
     void add(CCPhysicsBody* body);
@@ -40,7 +45,8 @@ private:
     void closeHoles();
 
     CCArray* m_array;  // owning
-    std::unordered_map<CCPhysicsBody*, unsigned int> m_index;
+    std::unordered_map<CCPhysicsBody*, unsigned int> m_index;  // weak: the bodies m_array holds
+    std::unordered_map<cpBody*, CCPhysicsBody*> m_byRigid;     // weak: the bodies m_array holds
     unsigned int m_holes = 0;
 };
 

@@ -345,6 +345,7 @@ void CCPhysicsWorld::dropRemovedBodies()
     for (CCPhysicsBody* body : m_drainingBodies)
     {
         cpBody* rigid = body->getBody();
+        m_drainingByRigid[rigid] = body;
         if (rigid != cpSpaceGetStaticBody(m_space) && ChipmunkAdapter::isInSpace(m_space, rigid))
             cpSpaceRemoveBody(m_space, rigid);
     }
@@ -353,6 +354,7 @@ void CCPhysicsWorld::dropRemovedBodies()
     {
         CCPhysicsBody* body = m_drainingBodies[i];
         m_drainingBodies[i] = nullptr;
+        m_drainingByRigid.erase(body->getBody());
         body->release();
     }
     m_drainingBodies.clear();
@@ -700,19 +702,10 @@ CCPhysicsBody* CCPhysicsWorld::findBody(cpBody* body)
     auto it = m_bodies.find(body);
     if (it != m_bodies.end())
         return it->second;
-    CCArray* removedBodies = m_removedBodies.array();
-    for (unsigned int i = 0; i < removedBodies->count(); ++i)
-    {
-        CCPhysicsBody* removed = static_cast<CCPhysicsBody*>(removedBodies->objectAtIndex(i));
-        if (removed->getBody() == body)
-            return removed;
-    }
-    for (CCPhysicsBody* draining : m_drainingBodies)
-    {
-        if (draining && draining->getBody() == body)
-            return draining;
-    }
-    return nullptr;
+    if (CCPhysicsBody* removed = m_removedBodies.find(body))
+        return removed;
+    auto draining = m_drainingByRigid.find(body);
+    return draining == m_drainingByRigid.end() ? nullptr : draining->second;
 }
 
 CCPhysicsBody* CCPhysicsWorld::getBodyByCpBody(cpBody* body)

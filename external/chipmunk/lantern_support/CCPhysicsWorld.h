@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include <chipmunk/chipmunk.h>
@@ -53,8 +54,10 @@ public:
      *  countTouchingPairs), each of which takes memory in the library's index and for its
      *  contacts: a shape that would pass it is refused (the call that makes it returns null),
      *  and a step past it (once the removed bodies waiting for it are gone) is refused, the
-     *  world left as it was; each logs a line. */
-    static const unsigned int MAX_CONTACT_PAIRS = 1048576;
+     *  world left as it was; each logs a line. The library's removal of a shape scans the last
+     *  step's contacts, so removing a pile costs the square of its pairs: the bound keeps that
+     *  to a fraction of a second. */
+    static const unsigned int MAX_CONTACT_PAIRS = 65536;
     enum Kind
     {
         kBody,
@@ -186,6 +189,7 @@ private:
 
     // Removed bodies whose queue is being emptied; still found by getBodyByCpBody.
     std::vector<CCPhysicsBody*> m_drainingBodies;
+    std::unordered_map<cpBody*, CCPhysicsBody*> m_drainingByRigid;  // weak: each erased before its release
     std::vector<cpConstraint*> m_deferredConstraints;
     std::vector<cpBody*> m_deferredRigidBodies;
     // The touching pairs at the last count, and those that shapes added since may have made;

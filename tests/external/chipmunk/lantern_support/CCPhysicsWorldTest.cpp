@@ -465,23 +465,23 @@ TEST_F(PhysicsWorldTest, PairsOfTouchingShapesStopAtTheWorldsLimit)
     {
         StdoutCapture out;
         unsigned int made = 0;
-        for (unsigned int i = 0; i < 1500; ++i)
+        for (unsigned int i = 0; i < 400; ++i)
             made += world->createCircleBody(1, 5, 0, 0) ? 1 : 0;
-        EXPECT_EQ(1448u, made);  // 1448 * 1447 / 2 pairs fit, one more shape does not
-        EXPECT_TRUE(logs(out.finish(), "a world makes room for at most 1048576 pairs of touching shapes "
+        EXPECT_EQ(362u, made);  // 362 * 361 / 2 pairs fit, one more shape does not
+        EXPECT_TRUE(logs(out.finish(), "a world makes room for at most 65536 pairs of touching shapes "
                                        "(MAX_CONTACT_PAIRS); this shape is refused"));
     }
-    EXPECT_EQ(1448u, world->getAllBodies()->count());
+    EXPECT_EQ(362u, world->getAllBodies()->count());
     clearBodies();
 
-    for (unsigned int i = 0; i < 1500; ++i)
+    for (unsigned int i = 0; i < 400; ++i)
     {
         CCPhysicsBody* body = CCPhysicsBody::create(world, 1, 1);
         body->setPosition(20.0f * (i % 40), 20.0f * (i / 40));
         body->addCircleShape(5, 0, 0)->setCollisionType(2);
         world->addBody(body);
     }
-    for (unsigned int i = 0; i < 1500; ++i)
+    for (unsigned int i = 0; i < 400; ++i)
         static_cast<CCPhysicsBody*>(world->getAllBodies()->objectAtIndex(i))->setPosition(0, 0);
     CCPhysicsBody* moving = static_cast<CCPhysicsBody*>(world->getAllBodies()->objectAtIndex(0));
     moving->setPosition(1, 1);
@@ -490,7 +490,7 @@ TEST_F(PhysicsWorldTest, PairsOfTouchingShapesStopAtTheWorldsLimit)
     {
         StdoutCapture out;
         steps(2);
-        EXPECT_TRUE(logs(out.finish(), "CCPhysicsWorld::step() - more than 1048576 pairs of shapes touch "
+        EXPECT_TRUE(logs(out.finish(), "CCPhysicsWorld::step() - more than 65536 pairs of shapes touch "
                                        "(MAX_CONTACT_PAIRS); the step is refused"));
     }
     EXPECT_EQ(0, events("begin"));

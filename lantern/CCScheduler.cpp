@@ -69,6 +69,7 @@ CCScheduler::CCScheduler()
     , m_pCurrentTarget(nullptr)
     , m_bCurrentTargetSalvaged(false)
     , m_bUpdateHashLocked(false)
+    , m_unscheduledScriptEntries(0)
 {
 }
 
@@ -431,9 +432,39 @@ void CCScheduler::removeAllScriptEntries()
         m_scriptHandlerEntries.pop_back();
         if (pEntry)
         {
+            if (pEntry->isMarkedForDeletion())
+            {
+                --m_unscheduledScriptEntries;
+            }
             forgetScriptEntry(m_scriptEntriesById, pEntry);
             pEntry->release();
         }
+    }
+}
+
+void CCScheduler::dropUnscheduledScriptEntries()
+{
+    // Taken out of the list and the index first: a release that schedules again finds both
+    // consistent.
+    std::vector<CCSchedulerScriptHandle*> dropped;
+    auto kept = std::remove_if(m_scriptHandlerEntries.begin(), m_scriptHandlerEntries.end(),
+                               [&dropped](CCSchedulerScriptHandle* pEntry) {
+                                   if (!pEntry || !pEntry->isMarkedForDeletion())
+                                   {
+                                       return false;
+                                   }
+                                   dropped.push_back(pEntry);
+                                   return true;
+                               });
+    m_scriptHandlerEntries.erase(kept, m_scriptHandlerEntries.end());
+    m_unscheduledScriptEntries -= dropped.size();
+    for (CCSchedulerScriptHandle* pEntry : dropped)
+    {
+        forgetScriptEntry(m_scriptEntriesById, pEntry);
+    }
+    for (CCSchedulerScriptHandle* pEntry : dropped)
+    {
+        pEntry->release();
     }
 }
 
@@ -450,9 +481,19 @@ unsigned int CCScheduler::scheduleScriptFunc(unsigned int nHandler, float fInter
 void CCScheduler::unscheduleScriptEntry(unsigned int uScheduleScriptEntryID)
 {
     auto it = m_scriptEntriesById.find(uScheduleScriptEntryID);
-    if (it != m_scriptEntriesById.end())
+    if (it == m_scriptEntriesById.end() || it->second->isMarkedForDeletion())
     {
-        it->second->markedForDeletion();
+        return;
+    }
+    it->second->markedForDeletion();
+    ++m_unscheduledScriptEntries;
+    // Outside a pass, a scheduler that is not updated (a paused director's) keeps no more
+    // unscheduled entries than live ones, and a few.
+    const size_t kFewUnscheduled = 64;
+    if (!m_bUpdateHashLocked && m_unscheduledScriptEntries > kFewUnscheduled
+        && m_unscheduledScriptEntries * 2 >= m_scriptHandlerEntries.size())
+    {
+        dropUnscheduledScriptEntries();
     }
 }
 
@@ -583,6 +624,7 @@ void CCScheduler::runScriptTimers(float dt)
         {
             m_scriptHandlerEntries[i] = nullptr;
             compact.holes = true;
+            --m_unscheduledScriptEntries;
             forgetScriptEntry(m_scriptEntriesById, pEntry);
             pEntry->release();
         }

@@ -71,6 +71,8 @@ private:
     void setTargetPaused(CCObject* pTarget, bool bPaused);
     void runScriptTimers(float dt);
     void removeAllScriptEntries();
+    /** Drops the unscheduled script timers at once (no pass over them is under way). */
+    void dropUnscheduledScriptEntries();
 
 protected:
     float m_fTimeScale;
@@ -87,9 +89,12 @@ protected:
     std::map<int, _listEntry*> m_lastOfNegPriority;
     std::map<int, _listEntry*> m_lastOfPosPriority;
     // Script timers, retained, in the order they were scheduled; a pass leaves the slots of
-    // the entries it drops null until it ends. The index finds an entry by its id.
+    // the entries it drops null until it ends. The index finds an entry by its id. Unscheduled
+    // entries wait for the next pass, or go at once when they are more than a few and half of
+    // the list (a scheduler that is not updated, a paused director's, keeps no more).
     std::vector<CCSchedulerScriptHandle*> m_scriptHandlerEntries;
     std::unordered_map<unsigned int, CCSchedulerScriptHandle*> m_scriptEntriesById;
+    size_t m_unscheduledScriptEntries;
 };
 
 NS_CC_END

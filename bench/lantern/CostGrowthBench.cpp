@@ -19,6 +19,8 @@
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "external/chipmunk/lantern_support/CCPhysicsBody.h"
+#include "external/chipmunk/lantern_support/CCPhysicsWorld.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/linux/PlistValue.h"
 #include "platform/CCImage.h"
@@ -367,6 +369,84 @@ double findAndRemoveTextures(int n)
     return secondsSince(start) / 2;
 }
 
+// A frame of one node's enter-frame listeners, each one-shot and renewed when it runs (a
+// listener that removes itself and adds the next), n frames on: the cost of a frame.
+double renewedListenerFrames(int n)
+{
+    const int kListeners = 100;
+    CCNode* node = CCNode::create();
+    for (int i = 0; i < kListeners; ++i)
+        node->addScriptEventListener(NODE_ENTER_FRAME_EVENT, 1 + i);
+    int handler = kListeners;
+    const Clock::time_point start = Clock::now();
+    for (int frame = 0; frame < n; ++frame)
+    {
+        node->forEachListener(NODE_ENTER_FRAME_EVENT, [&](CCScriptHandlePair* p) {
+            node->removeScriptEventListener(p->listenerId);
+            node->addScriptEventListener(NODE_ENTER_FRAME_EVENT, ++handler);
+        });
+    }
+    return secondsSince(start);
+}
+
+/** A world, retained, holding n circle bodies apart (none touching), made untimed. */
+CCPhysicsWorld* worldOfBodies(int n, std::vector<CCPhysicsBody*>* bodies)
+{
+    CCPhysicsWorld* world = CCPhysicsWorld::create(0, 0);
+    world->retain();
+    for (int i = 0; i < n; ++i)
+    {
+        CCPhysicsBody* body = CCPhysicsBody::create(world, 1, 1);
+        body->setPosition(static_cast<float>(i % 256) * 10, static_cast<float>(i / 256) * 10);
+        body->addCircleShape(1, 0, 0);
+        world->addBody(body);
+        if (bodies)
+            bodies->push_back(body);
+    }
+    return world;
+}
+
+// removeBody of every body of a world that does not step, in a scattered order.
+double removeBodies(int n)
+{
+    std::vector<CCPhysicsBody*> bodies;
+    CCPhysicsWorld* world = worldOfBodies(n, &bodies);
+    std::shuffle(bodies.begin(), bodies.end(), std::mt19937(7));
+    const Clock::time_point start = Clock::now();
+    for (CCPhysicsBody* body : bodies)
+        world->removeBody(body, true);
+    const double seconds = secondsSince(start);
+    world->release();
+    return seconds;
+}
+
+// removeAllBodies of a world that does not step.
+double removeAllBodies(int n)
+{
+    CCPhysicsWorld* world = worldOfBodies(n, nullptr);
+    const Clock::time_point start = Clock::now();
+    world->removeAllBodies(true);
+    const double seconds = secondsSince(start);
+    world->release();
+    return seconds;
+}
+
+// createCircleBody, apart, into a world that does not step and has had as many made and removed.
+double createBodies(int n)
+{
+    CCPhysicsWorld* world = worldOfBodies(n, nullptr);
+    world->removeAllBodies(true);
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < n; ++i)
+    {
+        CCPhysicsBody* body = world->createCircleBody(1, 1, 0, 0);
+        body->setPosition(static_cast<float>(i % 256) * 10, static_cast<float>(i / 256) * 10);
+    }
+    const double seconds = secondsSince(start);
+    world->release();
+    return seconds;
+}
+
 struct Row
 {
     const char* id;
@@ -391,6 +471,10 @@ const Row kRows[] = {
     {"PlaceTilesWithSprites", "setTileGID+tileAt, removeTileAt", placeTilesWithSprites, 3000},
     {"ReplaceTilesOfSprites", "setTileGID of tiles with sprites", replaceTilesOfSprites, 3000},
     {"TextureKeys", "keyForTexture, removeTexture", findAndRemoveTextures, 1000},
+    {"RenewedListenerFrame", "frame of renewed listeners", renewedListenerFrames, 2000},
+    {"RemoveBody", "removeBody, world not stepping", removeBodies, 6000},
+    {"RemoveAllBodies", "removeAllBodies, per body", removeAllBodies, 6000},
+    {"CreateCircleBody", "createCircleBody after removals", createBodies, 6000},
 };
 
 std::string runName(const Row& row, int n)

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "cocoa/CCArray.h"
-#include "script_support/CCScriptHandlePair.h"
 #include "script_support/CCScriptSupport.h"
 
 NS_CC_BEGIN
@@ -12,6 +10,8 @@ int CCScriptEventDispatcher::s_nextScriptEventHandleIndex = 0;
 
 CCScriptEventDispatcher::CCScriptEventDispatcher()
     : m_scriptEventListeners(nullptr)
+    , m_walks(0)
+    , m_removedRecords(0)
 {
 }
 
@@ -39,9 +39,10 @@ int CCScriptEventDispatcher::addScriptEventListener(int event, int listener, int
 
 // Marks a live record removed and gives up its handler id (with no engine installed there is
 // nothing to give it up to).
-static void giveUp(CCScriptHandlePair* p)
+void CCScriptEventDispatcher::giveUp(CCScriptHandlePair* p)
 {
     p->removed = true;
+    ++m_removedRecords;
     if (CCScriptEngineProtocol* engine = ccScriptEngine())
     {
         engine->removeScriptHandler(p->listener);
@@ -50,21 +51,48 @@ static void giveUp(CCScriptHandlePair* p)
 
 // Gives up every live record that matches. Walks by index: the engine may add listeners while
 // handlers are given up.
-template <typename Match>
-static void removeWhere(CCArray* listeners, Match match)
+template <typename Match> void CCScriptEventDispatcher::removeWhere(Match match)
 {
-    if (!listeners)
+    if (!m_scriptEventListeners)
     {
         return;
     }
-    for (unsigned int i = 0; i < listeners->count(); ++i)
+    Walk walk(this);
+    for (unsigned int i = 0; i < m_scriptEventListeners->count(); ++i)
     {
-        CCScriptHandlePair* p = static_cast<CCScriptHandlePair*>(listeners->objectAtIndex(i));
+        CCScriptHandlePair* p = static_cast<CCScriptHandlePair*>(m_scriptEventListeners->objectAtIndex(i));
         if (!p->removed && match(p))
         {
             giveUp(p);
         }
     }
+}
+
+// Drops the removed records, keeping the order of the others, once they are at least half of
+// the list: each record is moved at most once per removal that came before, so removals cost
+// O(1) on average whatever the list's history.
+void CCScriptEventDispatcher::dropRemovedWhenDue()
+{
+    if (m_walks > 0 || !m_scriptEventListeners || m_removedRecords * 2 < m_scriptEventListeners->count())
+    {
+        return;
+    }
+    ccArray* records = m_scriptEventListeners->data;
+    unsigned int kept = 0;
+    for (unsigned int i = 0; i < records->num; ++i)
+    {
+        CCObject* record = records->arr[i];
+        if (static_cast<CCScriptHandlePair*>(record)->removed)
+        {
+            record->release();
+        }
+        else
+        {
+            records->arr[kept++] = record;
+        }
+    }
+    records->num = kept;
+    m_removedRecords = 0;
 }
 
 void CCScriptEventDispatcher::removeScriptEventListener(unsigned int listenerId)
@@ -88,22 +116,23 @@ void CCScriptEventDispatcher::removeScriptEventListener(unsigned int listenerId)
     if (p->listenerId == listenerId && !p->removed)
     {
         giveUp(p);
+        dropRemovedWhenDue();
     }
 }
 
 void CCScriptEventDispatcher::removeScriptEventListenersByEvent(int event)
 {
-    removeWhere(m_scriptEventListeners, [=](CCScriptHandlePair* p) { return p->event == event; });
+    removeWhere([=](CCScriptHandlePair* p) { return p->event == event; });
 }
 
 void CCScriptEventDispatcher::removeScriptEventListenersByTag(int tag)
 {
-    removeWhere(m_scriptEventListeners, [=](CCScriptHandlePair* p) { return p->tag == tag; });
+    removeWhere([=](CCScriptHandlePair* p) { return p->tag == tag; });
 }
 
 void CCScriptEventDispatcher::removeAllScriptEventListeners()
 {
-    removeWhere(m_scriptEventListeners, [](CCScriptHandlePair*) { return true; });
+    removeWhere([](CCScriptHandlePair*) { return true; });
 }
 
 NS_CC_END

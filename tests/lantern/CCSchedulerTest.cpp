@@ -397,8 +397,9 @@ TEST_F(SchedulerTest, ScriptTimerReentrancy)
 }
 
 // Many script timers, unscheduled oldest first and every third one (a search per call would be
-// 5e9 steps here): the pass drops exactly the marked ones, releases each handler once, and
-// runs the rest last to first; ids from before unscheduleAll name nothing after it.
+// 5e9 steps here): the marked ones are dropped (at once, once they are half of the list, or by
+// the pass), each handler released once, and the rest run last to first; ids from before
+// unscheduleAll name nothing after it.
 TEST_F(SchedulerTest, ManyScriptTimersUnscheduledByIdKeepTheirOrder)
 {
     RecordingScriptEngine* engine = RecordingScriptEngine::install();
@@ -414,6 +415,7 @@ TEST_F(SchedulerTest, ManyScriptTimersUnscheduledByIdKeepTheirOrder)
         if (gone[i]) sched->unscheduleScriptEntry(ids[i]);
     sched->unscheduleScriptEntry(ids[0]);  // twice: nothing more
     sched->unscheduleScriptEntry(ids.back() + 1000);  // never returned
+    const auto dropped = engine->calls;
     engine->clear();
     sched->update(0.1f);
 
@@ -423,9 +425,14 @@ TEST_F(SchedulerTest, ManyScriptTimersUnscheduledByIdKeepTheirOrder)
         if (c.name == "executeSchedule") ran.push_back(c.handler);
         if (c.name == "removeScriptHandler") released.push_back(c.handler);
     }
+    for (const auto& c : dropped)
+        if (c.name == "removeScriptHandler")
+            released.push_back(c.handler);
     for (int i = n - 1; i >= 0; --i)
         (gone[i] ? expectReleased : expectRan).push_back(1 + i);
     EXPECT_EQ(ran, expectRan);
+    std::sort(released.begin(), released.end());
+    std::sort(expectReleased.begin(), expectReleased.end());
     EXPECT_EQ(released, expectReleased);
 
     engine->clear();
@@ -444,6 +451,32 @@ TEST_F(SchedulerTest, ManyScriptTimersUnscheduledByIdKeepTheirOrder)
     sched->unscheduleScriptEntry(fresh);
     sched->update(0.1f);
     EXPECT_EQ(engine->count("removeScriptHandler"), 1);
+}
+
+// A scheduler that is never updated (a paused director's): timers scheduled and unscheduled
+// without end keep no more entries than the live ones and a few; an id still names its entry
+// after the drops, and a dropped id names nothing.
+TEST_F(SchedulerTest, UnscheduledScriptTimersDoNotPileUpWithoutPasses)
+{
+    RecordingScriptEngine* engine = RecordingScriptEngine::install();
+    const unsigned int live = sched->scheduleScriptFunc(1, 0, false);
+    CCPoolManager::sharedPoolManager()->pop();
+    unsigned int last = 0;
+    for (int i = 0; i < 10000; ++i)
+    {
+        last = sched->scheduleScriptFunc(2, 0, false);
+        CCPoolManager::sharedPoolManager()->pop();
+        sched->unscheduleScriptEntry(last);
+    }
+    const int droppedAtOnce = engine->count("removeScriptHandler");
+    EXPECT_GE(droppedAtOnce, 10000 - 64);
+    sched->unscheduleScriptEntry(last);  // a second time: nothing more
+    engine->clear();
+    sched->update(0.1f);
+    EXPECT_EQ(droppedAtOnce + engine->count("removeScriptHandler"), 10000);
+    sched->unscheduleScriptEntry(live);
+    sched->update(0.1f);
+    EXPECT_EQ(engine->callsNamed("removeScriptHandler").back().handler, 1);
 }
 
 // Many updates over a few dozen priorities, scheduled in a scattered order, some removed and

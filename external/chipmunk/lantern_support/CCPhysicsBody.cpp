@@ -622,7 +622,7 @@ CCPhysicsShape* CCPhysicsBody::addShape(cpShape* shape)
 {
     if (!shape)
         return nullptr;
-    if (m_world && !m_world->hasRoomFor(CCPhysicsWorld::kShape))
+    if (m_world && (!m_world->hasRoomFor(CCPhysicsWorld::kShape) || !m_world->hasRoomForPairsOf(shape)))
     {
         cpShapeFree(shape);
         return nullptr;

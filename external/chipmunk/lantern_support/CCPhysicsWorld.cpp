@@ -66,8 +66,8 @@ void letGo(CCObject* object)
 
 void CCPhysicsWorld::listOwned(CCPhysicsWorld* world, CCOwnedObjects& owned)
 {
-    for (CCArray* list : {world->m_bodiesList, world->m_addedBodies, world->m_removedBodies, world->m_addedShapes,
-                          world->m_removedShapes})
+    for (CCArray* list : {world->m_bodiesList.array(), world->m_addedBodies, world->m_removedBodies.array(),
+                          world->m_addedShapes, world->m_removedShapes})
         owned.add(list);
 }
 
@@ -78,8 +78,6 @@ const bool s_worldOwnedListed = CCOwnershipWalk::addKind(&CCPhysicsWorld::listOw
 CCPhysicsWorld::CCPhysicsWorld()
     : m_space(nullptr)
     , m_stepInterval(0)
-    , m_bodiesList(nullptr)
-    , m_removedBodies(nullptr)
     , m_removedShapes(nullptr)
     , m_addedBodies(nullptr)
     , m_addedShapes(nullptr)
@@ -108,8 +106,6 @@ bool CCPhysicsWorld::init()
     cpSpaceSetGravity(m_space, cpvzero);
     cpSpaceSetUserData(m_space, this);
     m_stepInterval = static_cast<float>(CCDirector::sharedDirector()->getAnimationInterval());
-    m_bodiesList = newArray();
-    m_removedBodies = newArray();
     m_removedShapes = newArray();
     m_addedBodies = newArray();
     m_addedShapes = newArray();
@@ -130,8 +126,10 @@ CCPhysicsWorld::~CCPhysicsWorld()
     // the world takes over once it lists the body.
     for (unsigned int i = 0; m_addedBodies && i < m_addedBodies->count(); ++i)
         m_addedBodies->objectAtIndex(i)->release();
-    CC_SAFE_RELEASE(m_bodiesList);
-    CC_SAFE_RELEASE(m_removedBodies);
+    for (CCPhysicsBody* body : m_bodiesList.takeAll())
+        body->release();
+    for (CCPhysicsBody* body : m_removedBodies.takeAll())
+        body->release();
     CC_SAFE_RELEASE(m_removedShapes);
     CC_SAFE_RELEASE(m_addedBodies);
     CC_SAFE_RELEASE(m_addedShapes);
@@ -282,8 +280,23 @@ void CCPhysicsWorld::step(float dt)
         CCLog("CCPhysicsWorld::step() - the world is already stepping");
         return;
     }
+    // Every pair of shapes whose boxes touch may take room for its contacts in the step. Past
+    // the bound, the removed bodies waiting for the step go first.
+    bool refused = tooManyTouchingPairs();
+    if (refused && m_removedBodies.count())
+    {
+        dropRemovedBodies();
+        refused = tooManyTouchingPairs();
+    }
+    if (refused)
+    {
+        CCLog("CCPhysicsWorld::step() - more than %u pairs of shapes touch (MAX_CONTACT_PAIRS); the step is refused",
+              MAX_CONTACT_PAIRS);
+        return;
+    }
     // A listener may drop the last reference to the world; it dies after the step, not in it.
     retain();
+    m_touchingPairsCounted = false;
     cpSpaceStep(m_space, dt);
     flushDeferred();
 
@@ -310,24 +323,7 @@ void CCPhysicsWorld::step(float dt)
             body->release();
         }
     }
-    if (m_removedBodies->count())
-    {
-        m_drainingBodies = takeAll<CCPhysicsBody>(m_removedBodies);
-        for (CCPhysicsBody* body : m_drainingBodies)
-        {
-            cpBody* rigid = body->getBody();
-            if (rigid != cpSpaceGetStaticBody(m_space) && ChipmunkAdapter::isInSpace(m_space, rigid))
-                cpSpaceRemoveBody(m_space, rigid);
-        }
-        // One at a time: a body destroyed here may reach listeners that look bodies up.
-        for (size_t i = 0; i < m_drainingBodies.size(); ++i)
-        {
-            CCPhysicsBody* body = m_drainingBodies[i];
-            m_drainingBodies[i] = nullptr;
-            body->release();
-        }
-        m_drainingBodies.clear();
-    }
+    dropRemovedBodies();
     if (m_addedShapes->count())
     {
         for (CCPhysicsShape* shape : takeAll<CCPhysicsShape>(m_addedShapes))
@@ -338,6 +334,30 @@ void CCPhysicsWorld::step(float dt)
         }
     }
     letGo(this);
+}
+
+void CCPhysicsWorld::dropRemovedBodies()
+{
+    // Not again while the bodies taken out are let go: what they reach is removed next time.
+    if (!m_removedBodies.count() || !m_drainingBodies.empty())
+        return;
+    m_drainingBodies = m_removedBodies.takeAll();
+    for (CCPhysicsBody* body : m_drainingBodies)
+    {
+        cpBody* rigid = body->getBody();
+        m_drainingByRigid[rigid] = body;
+        if (rigid != cpSpaceGetStaticBody(m_space) && ChipmunkAdapter::isInSpace(m_space, rigid))
+            cpSpaceRemoveBody(m_space, rigid);
+    }
+    // One at a time: a body destroyed here may reach listeners that look bodies up.
+    for (size_t i = 0; i < m_drainingBodies.size(); ++i)
+    {
+        CCPhysicsBody* body = m_drainingBodies[i];
+        m_drainingBodies[i] = nullptr;
+        m_drainingByRigid.erase(body->getBody());
+        body->release();
+    }
+    m_drainingBodies.clear();
 }
 
 // Deferred changes
@@ -448,6 +468,44 @@ unsigned int CCPhysicsWorld::liveCount(Kind kind) const
     return 0;
 }
 
+bool CCPhysicsWorld::tooManyTouchingPairs()
+{
+    const size_t shapes = *m_liveShapes;
+    if (shapes * (shapes - 1) / 2 <= MAX_CONTACT_PAIRS)
+    {
+        return false;
+    }
+    m_touchingPairs = ChipmunkAdapter::countTouchingPairs(m_space, MAX_CONTACT_PAIRS);
+    m_touchingPairsCounted = true;
+    return m_touchingPairs > MAX_CONTACT_PAIRS;
+}
+
+bool CCPhysicsWorld::hasRoomForPairsOf(cpShape* shape)
+{
+    // Counted again only when the sum since the last count would pass the bound: a pile costs
+    // at most the bound's worth of queries before its shapes are refused.
+    const size_t meets = ChipmunkAdapter::countTouching(m_space, shape);
+    if (m_touchingPairs + meets > MAX_CONTACT_PAIRS && !m_touchingPairsCounted)
+    {
+        m_touchingPairs = ChipmunkAdapter::countTouchingPairs(m_space, MAX_CONTACT_PAIRS);
+        m_touchingPairsCounted = true;
+    }
+    if (m_touchingPairs + meets <= MAX_CONTACT_PAIRS)
+    {
+        m_touchingPairs += meets;
+        return true;
+    }
+    CCLog("CCPhysicsWorld: a world makes room for at most %u pairs of touching shapes (MAX_CONTACT_PAIRS); this "
+          "shape is refused",
+          MAX_CONTACT_PAIRS);
+    return false;
+}
+
+unsigned int CCPhysicsWorld::heldBodies() const
+{
+    return static_cast<unsigned int>(m_bodies.size()) + m_addedBodies->count() + m_removedBodies.count();
+}
+
 bool CCPhysicsWorld::hasRoomFor(Kind kind)
 {
     static const struct
@@ -459,7 +517,9 @@ bool CCPhysicsWorld::hasRoomFor(Kind kind)
                    {MAX_SHAPES, "shapes", "MAX_SHAPES"},
                    {MAX_JOINTS, "joints", "MAX_JOINTS"}};
     const auto& limit = kLimits[kind];
-    if (liveCount(kind) < limit.limit)
+    if (kind == kBody && heldBodies() >= limit.limit && !isLocked() && !m_dying)
+        dropRemovedBodies();
+    if ((kind == kBody ? heldBodies() : liveCount(kind)) < limit.limit)
         return true;
     CCLog("CCPhysicsWorld: a world holds at most %u %s (%s); this one is refused", limit.limit, limit.what, limit.name);
     return false;
@@ -557,13 +617,13 @@ CCPhysicsBody* CCPhysicsWorld::createPolygonBody(float mass, int numVertexes, cp
 void CCPhysicsWorld::registerBody(CCPhysicsBody* body)
 {
     cpBody* rigid = body->getBody();
-    // Taken out and back in before its removal was applied: it simply stays in the space.
-    if (m_removedBodies->containsObject(body))
-        m_removedBodies->removeObject(body);
     if (cpBodyGetType(rigid) != CP_BODY_TYPE_STATIC && !cpSpaceContainsBody(m_space, rigid))
         cpSpaceAddBody(m_space, rigid);
     m_bodies[rigid] = body;
-    m_bodiesList->addObject(body);
+    m_bodiesList.add(body);
+    // Taken out and back in before its removal was applied: it simply stays in the space.
+    if (m_removedBodies.take(body))
+        body->release();
 }
 
 void CCPhysicsWorld::addBody(CCPhysicsBody* body)
@@ -580,6 +640,9 @@ void CCPhysicsWorld::addBody(CCPhysicsBody* body)
         CCLog("CCPhysicsWorld::addBody() - the body is already in the world");
         return;
     }
+    // A body taken out and not yet dropped keeps its room; another one needs room.
+    if (!m_removedBodies.contains(body) && !hasRoomFor(kBody))
+        return;
     // A body bound to the world, or to a node above it.
     if (CCOwnershipWalk::closesRing(this, body, "CCPhysicsWorld::addBody"))
         return;
@@ -615,10 +678,9 @@ void CCPhysicsWorld::removeBody(CCPhysicsBody* body, bool unbindNodes)
     auto it = m_bodies.find(body->getBody());
     if (it == m_bodies.end() || it->second != body)
         return;
-    if (m_addedBodies->containsObject(body))
-        m_addedBodies->removeObject(body);
-    m_removedBodies->addObject(body);
-    m_bodiesList->removeObject(body);
+    m_removedBodies.add(body);
+    if (m_bodiesList.take(body))
+        body->release();
     if (unbindNodes)
         body->unbind();
     m_bodies.erase(it);
@@ -640,18 +702,10 @@ CCPhysicsBody* CCPhysicsWorld::findBody(cpBody* body)
     auto it = m_bodies.find(body);
     if (it != m_bodies.end())
         return it->second;
-    for (unsigned int i = 0; i < m_removedBodies->count(); ++i)
-    {
-        CCPhysicsBody* removed = static_cast<CCPhysicsBody*>(m_removedBodies->objectAtIndex(i));
-        if (removed->getBody() == body)
-            return removed;
-    }
-    for (CCPhysicsBody* draining : m_drainingBodies)
-    {
-        if (draining && draining->getBody() == body)
-            return draining;
-    }
-    return nullptr;
+    if (CCPhysicsBody* removed = m_removedBodies.find(body))
+        return removed;
+    auto draining = m_drainingByRigid.find(body);
+    return draining == m_drainingByRigid.end() ? nullptr : draining->second;
 }
 
 CCPhysicsBody* CCPhysicsWorld::getBodyByCpBody(cpBody* body)
@@ -699,6 +753,7 @@ void CCPhysicsWorld::removeShape(CCPhysicsShape* shape)
     const bool hold = !m_dying;
     if (hold)
         retain();
+    m_touchingPairsCounted = false;
     cpSpaceRemoveShape(m_space, shape->getShape());
     if (hold)
         letGo(this);

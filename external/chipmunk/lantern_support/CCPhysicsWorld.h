@@ -4,12 +4,14 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include <chipmunk/chipmunk.h>
 #include <lua.hpp>
 
 #include "base_nodes/CCNode.h"
+#include "external/chipmunk/lantern_support/CCPhysicsBodyList.h"
 
 NS_CC_BEGIN
 
@@ -40,12 +42,22 @@ class CCPhysicsVectorArray;
 class CCPhysicsWorld : public CCNode
 {
 public:
-    /** The most bodies, shapes and joints made for one world that live at once (a body or
-     *  shape the script keeps after its removal counts until it ends): past them a creation is
-     *  refused, gives null and logs the limit. */
+    /** The most bodies one world holds (listed, waiting to be added, or removed and waiting for
+     *  the next step), and the most shapes and joints made for it that live at once (a shape
+     *  the script keeps after its removal counts until it ends): past them a creation or an
+     *  addBody is refused, gives null and logs the limit. Removed bodies waiting for a step go
+     *  at once when a body needs their room and the world is not stepping. */
     static const unsigned int MAX_BODIES = 65536;
     static const unsigned int MAX_SHAPES = 262144;
     static const unsigned int MAX_JOINTS = 65536;
+    /** The most pairs of touching shapes a world makes room for (ChipmunkAdapter::
+     *  countTouchingPairs), each of which takes memory in the library's index and for its
+     *  contacts: a shape that would pass it is refused (the call that makes it returns null),
+     *  and a step past it (once the removed bodies waiting for it are gone) is refused, the
+     *  world left as it was; each logs a line. The library's removal of a shape scans the last
+     *  step's contacts, so removing a pile costs the square of its pairs: the bound keeps that
+     *  to a fraction of a second. */
+    static const unsigned int MAX_CONTACT_PAIRS = 65536;
     enum Kind
     {
         kBody,
@@ -91,7 +103,7 @@ public:
     CCPhysicsBody* createPolygonBody(float mass, int numVertexes, cpVect* vertexes, float offsetX, float offsetY);
 
     void addBody(CCPhysicsBody* body);
-    CCArray* getAllBodies() { return m_bodiesList; }
+    CCArray* getAllBodies() { return m_bodiesList.array(); }
     CCPhysicsBody* getBodyByTag(int tag);
     void removeBodyByTag(int tag, bool unbindNodes = true);
     void removeBody(CCPhysicsBody* body, bool unbindNodes = true);
@@ -112,7 +124,14 @@ public:
 
     /** Whether one more of the kind fits under its limit; false after the log line. */
     bool hasRoomFor(Kind kind);
+    /** Whether a shape not yet in the space keeps the pairs of touching shapes within
+     *  MAX_CONTACT_PAIRS (the library keeps a record of each pair from the shape's insertion
+     *  on); false after the log line. */
+    bool hasRoomForPairsOf(cpShape* shape);
+    /** The objects of the kind made for the world and alive. */
     unsigned int liveCount(Kind kind) const;
+    /** The bodies the world holds: listed, waiting to be added, or removed and waiting. */
+    unsigned int heldBodies() const;
     /** The count of the world's live shapes, shared with each of them: a shape counts until it
      *  ends, wherever it is then. */
     const std::shared_ptr<unsigned int>& liveShapes() const { return m_liveShapes; }
@@ -143,6 +162,10 @@ private:
     /** Applies the deferred constraint removals, shape removals and rigid-body frees while the
      *  space is unlocked, and schedules itself for the space's unlock otherwise. */
     void flushDeferred();
+    /** Takes the removed bodies out of the space and lets them go (the space is unlocked). */
+    void dropRemovedBodies();
+    /** More than MAX_CONTACT_PAIRS pairs of shapes in the space touch. */
+    bool tooManyTouchingPairs();
     static void flushDeferredAfterStep(cpSpace* space, void* key, void* data);
     /** Takes everything out of the space and detaches every object made for the world. */
     void emptySpace();
@@ -157,8 +180,8 @@ private:
     cpSpace* m_space;
     float m_stepInterval;
     std::map<cpBody*, CCPhysicsBody*> m_bodies;
-    CCArray* m_bodiesList;  // owning
-    CCArray* m_removedBodies;  // owning
+    CCPhysicsBodyList m_bodiesList;
+    CCPhysicsBodyList m_removedBodies;
     CCArray* m_removedShapes;  // owning
     CCArray* m_addedBodies;  // owning
     CCArray* m_addedShapes;  // owning
@@ -166,8 +189,13 @@ private:
 
     // Removed bodies whose queue is being emptied; still found by getBodyByCpBody.
     std::vector<CCPhysicsBody*> m_drainingBodies;
+    std::unordered_map<cpBody*, CCPhysicsBody*> m_drainingByRigid;  // weak: each erased before its release
     std::vector<cpConstraint*> m_deferredConstraints;
     std::vector<cpBody*> m_deferredRigidBodies;
+    // The touching pairs at the last count, and those that shapes added since may have made;
+    // counted again (when a shape would pass the bound) only after a step or a removal.
+    size_t m_touchingPairs = 0;
+    bool m_touchingPairsCounted = false;
     bool m_flushScheduled = false;
     bool m_flushing = false;
     // Set when the world starts dying: listeners are no longer called.

@@ -1,7 +1,9 @@
 #include "external/chipmunk/lantern_support/ChipmunkAdapter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include <chipmunk/chipmunk_structs.h>
 
@@ -147,6 +149,126 @@ bool ChipmunkAdapter::isValidPolygon(int count, const cpVect* verts)
             turns = true;
     }
     return turns;
+}
+
+namespace {
+
+struct PairCount
+{
+    cpSpace* space;
+    cpShape* shape;
+    size_t count;
+    size_t limit;
+};
+
+/** A shape's box as the next step sees it, with what decides whether it meets another. */
+struct PairBox
+{
+    cpBB bb;
+    cpBody* body;
+    bool dynamic;
+    cpShapeFilter filter;
+};
+
+void collectBox(cpShape* shape, void* data)
+{
+    cpBody* body = cpShapeGetBody(shape);
+    const bool moves = cpBodyGetType(body) != CP_BODY_TYPE_STATIC;
+    static_cast<std::vector<PairBox>*>(data)->push_back({moves ? cpShapeCacheBB(shape) : cpShapeGetBB(shape), body,
+                                                         cpBodyGetType(body) == CP_BODY_TYPE_DYNAMIC,
+                                                         cpShapeGetFilter(shape)});
+}
+
+/** Two shapes the step would test for contact: on two bodies, one dynamic, filters agreeing. */
+bool meet(const PairBox& a, const PairBox& b)
+{
+    if (a.body == b.body || (!a.dynamic && !b.dynamic))
+        return false;
+    if (a.filter.group != CP_NO_GROUP && a.filter.group == b.filter.group)
+        return false;
+    return (a.filter.categories & b.filter.mask) && (b.filter.categories & a.filter.mask);
+}
+
+/** How many pairs of the boxes overlap along one axis (ends touching included). */
+size_t overlapsAlong(const std::vector<PairBox>& boxes, cpFloat cpBB::*low, cpFloat cpBB::*high)
+{
+    std::vector<cpFloat> lows;
+    std::vector<cpFloat> highs;
+    lows.reserve(boxes.size());
+    highs.reserve(boxes.size());
+    for (const PairBox& box : boxes)
+    {
+        lows.push_back(box.bb.*low);
+        highs.push_back(box.bb.*high);
+    }
+    std::sort(lows.begin(), lows.end());
+    std::sort(highs.begin(), highs.end());
+    // Pairs that do not overlap: one ends before the other starts.
+    size_t apart = 0;
+    size_t ended = 0;
+    for (cpFloat start : lows)
+    {
+        while (ended < highs.size() && highs[ended] < start)
+            ++ended;
+        apart += ended;
+    }
+    const size_t n = boxes.size();
+    return n * (n - 1) / 2 - apart;
+}
+
+void countMet(cpShape* other, void* data)
+{
+    PairCount* c = static_cast<PairCount*>(data);
+    cpBody* body = cpShapeGetBody(c->shape);
+    cpBody* otherBody = cpShapeGetBody(other);
+    if (otherBody != body
+        && (cpBodyGetType(body) == CP_BODY_TYPE_DYNAMIC || cpBodyGetType(otherBody) == CP_BODY_TYPE_DYNAMIC))
+    {
+        ++c->count;
+    }
+}
+
+}  // namespace
+
+size_t ChipmunkAdapter::countTouching(cpSpace* space, cpShape* shape)
+{
+    PairCount c{space, shape, 0, 0};
+    cpSpaceBBQuery(space, cpShapeCacheBB(shape), cpShapeGetFilter(shape), countMet, &c);
+    return c.count;
+}
+
+size_t ChipmunkAdapter::countTouchingPairs(cpSpace* space, size_t limit)
+{
+    // Boxes as the step will see them: a moved body's shapes are not yet reindexed (reindexing
+    // them would make the library's record of every pair this count is to bound). A sweep
+    // along the axis on which fewer boxes overlap; candidates past a multiple of the limit
+    // count as past it.
+    std::vector<PairBox> boxes;
+    cpSpaceEachShape(space, collectBox, &boxes);
+    const size_t xOverlaps = overlapsAlong(boxes, &cpBB::l, &cpBB::r);
+    const size_t yOverlaps = overlapsAlong(boxes, &cpBB::b, &cpBB::t);
+    const bool alongX = xOverlaps <= yOverlaps;
+    cpFloat cpBB::*low = alongX ? &cpBB::l : &cpBB::b;
+    cpFloat cpBB::*high = alongX ? &cpBB::r : &cpBB::t;
+    cpFloat cpBB::*crossLow = alongX ? &cpBB::b : &cpBB::l;
+    cpFloat cpBB::*crossHigh = alongX ? &cpBB::t : &cpBB::r;
+    std::sort(boxes.begin(), boxes.end(), [low](const PairBox& a, const PairBox& b) { return a.bb.*low < b.bb.*low; });
+    const size_t maxCandidates = 32 * limit + 1024;
+    size_t count = 0;
+    size_t candidates = 0;
+    for (size_t i = 0; i < boxes.size(); ++i)
+    {
+        const PairBox& a = boxes[i];
+        for (size_t j = i + 1; j < boxes.size() && boxes[j].bb.*low <= a.bb.*high; ++j)
+        {
+            if (++candidates > maxCandidates)
+                return limit + 1;
+            const PairBox& b = boxes[j];
+            if (b.bb.*crossLow <= a.bb.*crossHigh && a.bb.*crossLow <= b.bb.*crossHigh && meet(a, b) && ++count > limit)
+                return count;
+        }
+    }
+    return count;
 }
 
 bool ChipmunkAdapter::isLocked(cpSpace* space)

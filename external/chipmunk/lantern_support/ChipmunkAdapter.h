@@ -1,6 +1,8 @@
 #ifndef LANTERN_EXTERNAL_CHIPMUNK_LANTERN_SUPPORT_CHIPMUNKADAPTER_H
 #define LANTERN_EXTERNAL_CHIPMUNK_LANTERN_SUPPORT_CHIPMUNKADAPTER_H
 
+#include <cstddef>
+
 #include <chipmunk/chipmunk.h>
 
 #include "platform/CCPlatformMacros.h"
@@ -82,6 +84,13 @@ public:
     static bool isLocked(cpSpace* space);
     /** Whether the body is one the space simulates (false for static bodies never added). */
     static bool isInSpace(cpSpace* space, cpBody* body);
+
+    /** The pairs of shapes in the space that a step would test for contact: their boxes touch,
+     *  they are on two bodies, one of them dynamic, and their filters let them meet. Counted
+     *  up to limit + 1 (the count stops there), each dynamic shape's box read anew. */
+    static size_t countTouchingPairs(cpSpace* space, size_t limit);
+    /** The shapes in the space that a shape not yet in it would make such pairs with. */
+    static size_t countTouching(cpSpace* space, cpShape* shape);
 
     static cpCollisionType toCollisionType(int type);
     static int fromCollisionType(cpCollisionType type);

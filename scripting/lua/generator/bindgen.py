@@ -29,7 +29,8 @@ Declaration table, one statement per line; '#' starts a comment:
                               file's directory), read in place of this line
 
   type NAME KIND [CXXTYPE] [nomap]
-                              a usertype. KIND: object (derives from CCObject: tracked push),
+                              a usertype. KIND: object (derives from CCObject: tracked push;
+                              marked with luab_objecttype, so that its plain pushes track it),
                               record (value record: copies owned by Lua), plain (engine-owned
                               instance, plain push), none (a name only). With a C++ type the
                               pair (class, NAME) enters the type mapping unless 'nomap' (give it
@@ -1242,6 +1243,8 @@ class Generator:
             if getattr(t, "noreg", False):
                 continue
             types.append("    luab_usertype(L, %s);" % cstr(t.name))
+            if t.kind == "object":
+                types.append("    luab_objecttype(L, %s);" % cstr(t.name))
             if t.mapped and t.kind != "none":
                 types.append("    luabfix_add_type_mapping(typeid(%s), %s);" % (t.cxx, cstr(t.name)))
         types += ["}", ""]

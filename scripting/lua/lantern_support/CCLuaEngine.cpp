@@ -52,25 +52,12 @@ void putTouchPoints(CCLuaValueDict& table, CCTouch* touch)
     table["prevY"] = CCLuaValue::floatValue(previous.y);
 }
 
-/** Visits the live listeners of one kind, newest first. The count is taken once: listeners
- *  added during the visit wait for the next event. */
+/** The target's live listeners of one kind (CCScriptEventDispatcher::forEachListener). */
 template <typename Visit>
 void forEachListener(CCScriptEventDispatcher* target, int kind, Visit visit)
 {
-    CCArray* listeners = target ? target->getAllScriptEventListeners() : nullptr;
-    if (!listeners)
-        return;
-    // Kept alive while listeners run: one of them may release the target.
-    CCObjectHold holdTarget(target);
-    CCObjectHold holdListeners(listeners);
-    for (int i = static_cast<int>(listeners->count()) - 1; i >= 0; --i)
-    {
-        if (i >= static_cast<int>(listeners->count()))
-            continue;
-        CCScriptHandlePair* p = static_cast<CCScriptHandlePair*>(listeners->objectAtIndex(i));
-        if (p->event == kind && !p->removed)
-            visit(p);
-    }
+    if (target)
+        target->forEachListener(kind, visit);
 }
 
 }  // namespace

@@ -128,11 +128,20 @@ void pushboxtableof(lua_State* L, const char* type)
     getregtable(L, LUAB_UBOX);
 }
 
+/** Tracks an engine object that a plain push boxes (the runtime's luab_ObjectTrack). */
+void trackobject(lua_State* L, void* object)
+{
+    auto* o = static_cast<lantern::CCObject*>(object);
+    luabfix_pushusertype_ccobject(L, static_cast<int>(o->objectId), &o->scriptId, o, "CCObject");
+    lua_pop(L, 1);
+}
+
 }  // namespace
 
 void luabfix_open(lua_State* L)
 {
     luab_setruntimeclass(&runtimeclass);
+    luab_setobjecttrack(&trackobject);
     newregtable(L, kPtrTable);
     newregtable(L, kTypeTable);
     newregtable(L, kFunctionTable);

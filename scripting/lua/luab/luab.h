@@ -41,6 +41,9 @@ void luab_registryrewired();
 // Registration (luab_map.cpp).
 void luab_open(lua_State* L);
 void luab_usertype(lua_State* L, const char* type);
+/** Marks a registered type as one of engine objects (a kind of CCObject, boxed as CCObject
+ *  pointers), whether or not its class is bound: luab_pushusertype tracks what it pushes. */
+void luab_objecttype(lua_State* L, const char* type);
 void luab_cclass(lua_State* L, const char* lname, const char* name, const char* base, lua_CFunction col);
 void luab_module(lua_State* L, const char* name, int hasvar);
 void luab_beginmodule(lua_State* L, const char* name);
@@ -116,6 +119,11 @@ void luab_pushstring(lua_State* L, const char* value);
 /** Pushes the text (not null) as lua_pushstring does, from a per-state store of texts pushed often. */
 void luab_pushinterned(lua_State* L, const char* text);
 void luab_pushuserdata(lua_State* L, void* value);
+/**
+ * Pushes the pointer's userdata of the type (made when it has none). An engine object is
+ * tracked first (luab_setobjecttrack): a pointer a getter hands out, a cast or a field reads
+ * as gone once its object ends, whoever owned it.
+ */
 void luab_pushusertype(lua_State* L, void* value, const char* type);
 void luab_pushusertype_and_addtoroot(lua_State* L, void* value, const char* type);
 /**
@@ -162,6 +170,14 @@ void luab_detach(lua_State* L, int lo);
 typedef const char* (*luab_RuntimeClass)(void* object);
 /** Lets luab.cast refuse a cast down to a class the object's run-time class is not a kind of. */
 void luab_setruntimeclass(luab_RuntimeClass runtimeclass);
+
+/**
+ * Gives an engine object (boxed under a kind of CCObject) its one tracked userdata, made and
+ * recorded when it has none, so that the object's end detaches every userdata of it.
+ */
+typedef void (*luab_ObjectTrack)(lua_State* L, void* object);
+/** Makes luab_pushusertype track every engine object it pushes before it boxes it. */
+void luab_setobjecttrack(luab_ObjectTrack track);
 
 /** Opens the `luab` script table in the table on top of the stack (luab_map.cpp). */
 void luab_open_script_table(lua_State* L);

@@ -80,6 +80,8 @@ void setregtable(lua_State* L, RegTable t);
 
 /** Is the type name in the super set of the metatable at the absolute index? Stack unchanged. */
 bool insuper(lua_State* L, int mt, const char* type);
+/** The metatable field luab_objecttype sets. */
+#define LUAB_OBJECT_TYPE ".engineobject"
 
 /** Pushes the registry's metatable of the type name; else pushes nil and answers false. */
 bool pushtypemetatable(lua_State* L, const char* type);

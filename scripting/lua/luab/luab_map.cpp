@@ -672,6 +672,18 @@ void luab_usertype(lua_State* L, const char* type)
     dropcaches(L);
 }
 
+void luab_objecttype(lua_State* L, const char* type)
+{
+    getmetatableof(L, type);
+    if (lua_istable(L, -1))
+    {
+        lua_pushliteral(L, LUAB_OBJECT_TYPE);
+        lua_pushboolean(L, 1);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+}
+
 void luab_cclass(lua_State* L, const char* lname, const char* name, const char* base, lua_CFunction col)
 {
     char cname[128];

@@ -414,8 +414,37 @@ void luab_pushnewusertype_and_addtoroot(lua_State* L, void* value, const char* t
     pushusertype_internal(L, value, type, true, known);
 }
 
+namespace {
+
+luab_ObjectTrack s_objecttrack = nullptr;
+
+/** Are the type's objects engine objects (boxed as CCObject pointers)? A const type is a view
+ *  that keeps its own box, detached with the object it was read from. */
+bool isobjecttype(lua_State* L, const char* type)
+{
+    if (sametext(type, "CCObject"))
+        return true;
+    if (!pushtypemetatable(L, type))
+    {
+        lua_pop(L, 1);
+        return false;
+    }
+    const int mt = lua_gettop(L);
+    lua_pushliteral(L, LUAB_OBJECT_TYPE);
+    lua_rawget(L, mt);
+    const bool object = lua_toboolean(L, -1) || insuper(L, mt, "CCObject");
+    lua_pop(L, 2);
+    return object;
+}
+
+}  // namespace
+
+void luab_setobjecttrack(luab_ObjectTrack track) { s_objecttrack = track; }
+
 void luab_pushusertype(lua_State* L, void* value, const char* type)
 {
+    if (value && s_objecttrack && isobjecttype(L, type))
+        s_objecttrack(L, value);
     pushusertype_internal(L, value, type, false);
 }
 

@@ -77,12 +77,47 @@ TEST_F(ScriptEventDispatcherTest, RemovalsMarkAndGiveUpEachHandlerOnce)
 
     d.removeAllScriptEventListeners();
     EXPECT_EQ(givenUp(), (std::vector<int>{1, 3, 2, 4}));
-    ASSERT_EQ(d.getAllScriptEventListeners()->count(), 4u);  // records stay, all marked
-    for (unsigned int i = 0; i < 4; ++i) EXPECT_TRUE(record(d, i)->removed);
+    EXPECT_EQ(d.getAllScriptEventListeners()->count(), 0u);  // all removed: dropped
 
     d.addScriptEventListener(NODE_EVENT, 5);
-    EXPECT_EQ(d.getAllScriptEventListeners()->count(), 5u);
-    EXPECT_FALSE(record(d, 4)->removed);
+    ASSERT_EQ(d.getAllScriptEventListeners()->count(), 1u);
+    EXPECT_FALSE(record(d, 0)->removed);
+}
+
+// Removed records are dropped once they are half of the list, keeping the others in id order;
+// a walk keeps every record in place until it ends, whatever its listeners remove.
+TEST_F(ScriptEventDispatcherTest, RemovedRecordsGoOnceNoWalkIsUnderWay)
+{
+    CCScriptEventDispatcher d;
+    const int kept = d.addScriptEventListener(NODE_EVENT, 1);
+    for (int i = 0; i < 10000; ++i)
+    {
+        d.removeScriptEventListener((unsigned int)d.addScriptEventListener(NODE_EVENT, 2));
+        ASSERT_LE(d.getAllScriptEventListeners()->count(), 2u) << i;
+    }
+    ASSERT_EQ(record(d, 0)->listenerId, (unsigned int)kept);
+
+    std::vector<unsigned int> ids;
+    for (int i = 0; i < 6; ++i)
+        ids.push_back((unsigned int)d.addScriptEventListener(NODE_EVENT, 10 + i));
+    std::vector<int> visited;
+    d.forEachListener(NODE_EVENT, [&](CCScriptHandlePair* p) {
+        visited.push_back(p->listener);
+        if (p->listener == 14)
+        {
+            d.removeAllScriptEventListeners();
+            d.addScriptEventListener(NODE_EVENT, 99);  // waits for the next walk
+        }
+        EXPECT_EQ(d.getAllScriptEventListeners()->count(), p->listener == 15 ? 7u : 8u);
+    });
+    EXPECT_EQ(visited, (std::vector<int>{15, 14}));
+    ASSERT_EQ(d.getAllScriptEventListeners()->count(), 1u);
+    EXPECT_EQ(record(d, 0)->listener, 99);
+    d.removeScriptEventListener(ids[0]);  // dropped already: nothing
+    std::vector<int> expected(10000, 2);
+    for (int h : {1, 10, 11, 12, 13, 14, 15})
+        expected.push_back(h);
+    EXPECT_EQ(givenUp(), expected);
 }
 
 TEST_F(ScriptEventDispatcherTest, DestructionGivesUpWhatIsLeft)
@@ -123,9 +158,8 @@ TEST_F(ScriptEventDispatcherTest, ManyListenersRemovedByIdInAnyOrder)
             d.removeScriptEventListener(ids.back() + 100000);
         }
     }
-    EXPECT_EQ(givenUp(), expected);
-    ASSERT_EQ(d.getAllScriptEventListeners()->count(), unsigned(n));
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(record(d, unsigned(i))->removed) << i;
+    EXPECT_EQ(givenUp(), expected);  // every id found though the list was closed up meanwhile
+    EXPECT_EQ(d.getAllScriptEventListeners()->count(), 0u);
     EXPECT_FALSE(record(other, 0)->removed);
 }
 
@@ -135,7 +169,7 @@ TEST_F(ScriptEventDispatcherTest, NoEngineInstalledIsSafe)
     CCScriptEventDispatcher d;
     d.addScriptEventListener(NODE_EVENT, 11);
     d.removeAllScriptEventListeners();
-    EXPECT_TRUE(record(d, 0)->removed);
+    EXPECT_EQ(d.getAllScriptEventListeners()->count(), 0u);
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ FAULTS = {
 # Seeds found before the driver had its recipes: they run without them (FUZZ_RECIPES=0), the
 # steps they were found with.
 FIRST_DRIVER = [100027, 100138, 300424, 300990, 501018, 502143, 502437, 702480]
+# Seeds found while the driver had its first four recipes: they run with those (FUZZ_RECIPE_SET=4).
+FOUR_RECIPES = [3, 4, 6, 41, 87, 401568]
 # The seeds of findings mended, kept as rows, first: a deadline that cuts the set cuts the plain
 # seeds after them; then the first 48 seeds not among the faults.
 REGRESSIONS = FIRST_DRIVER + [3, 4, 6, 41, 87]
@@ -101,6 +103,8 @@ class Fuzz:
         env = {"SEED": str(seed), "FUZZ_STEPS": str(self.steps)}
         if seed in FIRST_DRIVER:
             env["FUZZ_RECIPES"] = "0"
+        if seed in FOUR_RECIPES:
+            env["FUZZ_RECIPE_SET"] = "4"
         if keep is not None:
             env["FUZZ_KEEP"] = ",".join(str(s) for s in keep)
         row = Row("seed/%d%s" % (seed, tag), self.game, None, env, lib=True)

@@ -90,6 +90,8 @@ REPRO = [
     ("owning_bounds", 3, {"CASE": "depth"}),
     ("owning_bounds", 3, {"CASE": "progress"}),
     ("owning_bounds", 3, {"CASE": "touchgroup"}),
+    ("scheduler_id_dropped_by_pass", 12, {}),
+    ("getter_result_past_owner", 8, {}),
 ]
 
 # Census findings not mended yet, by row (or row prefix): the classes a row may leave, and why.
@@ -101,6 +103,8 @@ FRAMES = 30             # a table's frame count when axes.txt gives none
 REPORTS = ("AddressSanitizer", "LeakSanitizer", "runtime error:", "Assertion", "terminate called",
            "Invalid read of size", "Invalid write of size", "Invalid free()")   # the last three: valgrind's
 LIB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lua", "lib")
+# The Lua reference, for rows that walk what it documents (LANTERN_LUA_API in their environment).
+LUA_API = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "docs", "lua-api.md")
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lsan.supp")
 
 
@@ -155,6 +159,7 @@ def run(player, fixtures, work, row, capped, baseline, wrap=(), seconds=SECONDS)
     env = dict(os.environ)
     env.update(row.env)
     env["LANTERN_OBJECT_CENSUS"] = "1"
+    env["LANTERN_LUA_API"] = os.path.abspath(LUA_API)
     env["ASAN_OPTIONS"] = "detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0:allocator_may_return_null=1:" \
                           "hard_rss_limit_mb=%d" % (MEMORY >> 20)
     env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0" % os.path.abspath(SUPPRESSIONS)

@@ -454,6 +454,56 @@ TEST_F(PhysicsWorldTest, WorldDestroyedBeforeTheBodiesItMade)
     loose->release();
 }
 
+// A pile whose every pair of shapes touches takes memory for each pair, in the library's index
+// from a shape's insertion on and for the pair's contacts in a step: a shape that would pass
+// MAX_CONTACT_PAIRS is refused, and so is a step (bodies moved into a pile), with its line and
+// without a change (no body moves, no listener runs); once bodies are removed the world steps
+// again, the removed ones going first.
+TEST_F(PhysicsWorldTest, PairsOfTouchingShapesStopAtTheWorldsLimit)
+{
+    const auto logs = [](const std::string& log, const char* line) { return log.find(line) != std::string::npos; };
+    {
+        StdoutCapture out;
+        unsigned int made = 0;
+        for (unsigned int i = 0; i < 400; ++i)
+            made += world->createCircleBody(1, 5, 0, 0) ? 1 : 0;
+        EXPECT_EQ(362u, made);  // 362 * 361 / 2 pairs fit, one more shape does not
+        EXPECT_TRUE(logs(out.finish(), "a world makes room for at most 65536 pairs of touching shapes "
+                                       "(MAX_CONTACT_PAIRS); this shape is refused"));
+    }
+    EXPECT_EQ(362u, world->getAllBodies()->count());
+    clearBodies();
+
+    for (unsigned int i = 0; i < 400; ++i)
+    {
+        CCPhysicsBody* body = CCPhysicsBody::create(world, 1, 1);
+        body->setPosition(20.0f * (i % 40), 20.0f * (i / 40));
+        body->addCircleShape(5, 0, 0)->setCollisionType(2);
+        world->addBody(body);
+    }
+    for (unsigned int i = 0; i < 400; ++i)
+        static_cast<CCPhysicsBody*>(world->getAllBodies()->objectAtIndex(i))->setPosition(0, 0);
+    CCPhysicsBody* moving = static_cast<CCPhysicsBody*>(world->getAllBodies()->objectAtIndex(0));
+    moving->setPosition(1, 1);
+    moving->setVelocity(100, 0);
+    world->addCollisionScriptListener(5, 2, 2);
+    {
+        StdoutCapture out;
+        steps(2);
+        EXPECT_TRUE(logs(out.finish(), "CCPhysicsWorld::step() - more than 65536 pairs of shapes touch "
+                                       "(MAX_CONTACT_PAIRS); the step is refused"));
+    }
+    EXPECT_EQ(0, events("begin"));
+    EXPECT_EQ(1, moving->getPositionX());
+    // 100 bodies left: 4,950 pairs, the removed bodies' shapes gone before the count.
+    while (world->getAllBodies()->count() > 100)
+        world->removeBody(static_cast<CCPhysicsBody*>(world->getAllBodies()->lastObject()), true);
+    drain();
+    steps(1);
+    EXPECT_GT(events("begin"), 0);
+    EXPECT_LT(1, moving->getPositionX());
+}
+
 // The library does not check its allocations: a world holds a fixed number of live bodies,
 // shapes and joints, and refuses one more with a log line naming the limit, until one ends.
 TEST_F(PhysicsWorldTest, BodiesShapesAndJointsStopAtTheWorldsLimits)
@@ -461,19 +511,34 @@ TEST_F(PhysicsWorldTest, BodiesShapesAndJointsStopAtTheWorldsLimits)
     const auto refused = [](const std::string& log, const char* what) {
         return log.find(std::string("CCPhysicsWorld: a world holds at most ") + what) != std::string::npos;
     };
-    // Bodies: the ones made for the world and alive, added or not.
+    // Bodies: the ones the world holds, listed or removed and waiting for a step. A body made
+    // while there was room is refused by addBody once there is none.
+    CCPhysicsBody* loose = CCPhysicsBody::create(world, 1, 1);
     for (unsigned int i = 0; i < CCPhysicsWorld::MAX_BODIES; ++i)
-        ASSERT_NE(nullptr, CCPhysicsBody::createStaticBody(world)) << i;
+    {
+        CCPhysicsBody* body = CCPhysicsBody::createStaticBody(world);
+        ASSERT_NE(nullptr, body) << i;
+        world->addBody(body);
+    }
     {
         StdoutCapture out;
         EXPECT_EQ(nullptr, world->createCircleBody(1, 2, 0, 0));
         EXPECT_EQ(nullptr, world->createBoxBody(0, 2, 2));
         EXPECT_EQ(nullptr, CCPhysicsBody::create(world, 1, 1));
         EXPECT_EQ(nullptr, CCPhysicsBody::defaultStaticBody(world));
+        world->addBody(loose);
         EXPECT_TRUE(refused(out.finish(), "65536 bodies (MAX_BODIES); this one is refused"));
     }
+    EXPECT_EQ(+CCPhysicsWorld::MAX_BODIES, world->getAllBodies()->count());
+    // Removed and never stepped: the removed bodies wait, and give their room to the next one.
+    world->removeAllBodies();
     EXPECT_EQ(0u, world->getAllBodies()->count());
+    world->addBody(loose);
+    EXPECT_EQ(1u, world->getAllBodies()->count());
+    world->removeBody(loose);
     drain();
+    EXPECT_EQ(1u, world->liveCount(CCPhysicsWorld::kBody));  // waiting for the step
+    steps(1);
     EXPECT_EQ(0u, world->liveCount(CCPhysicsWorld::kBody));
 
     // Shapes: a shape kept after its removal counts until it ends.

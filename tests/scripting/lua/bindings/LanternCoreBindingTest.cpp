@@ -739,6 +739,26 @@ TEST_F(LanternCoreBindingEngineTest, ScriptObserversReceivePostsWithTheirObject)
     ASSERT_EQ("", run("a:release(); b:release()"));
 }
 
+// A plain push (a pointer result, a cast) of an engine object, under a base of its class or
+// under a type without a class of its own: once the object ends, the value reads as gone, as
+// self and as an argument.
+TEST_F(LanternCoreBindingEngineTest, APlainPushOfAnEngineObjectReadsAsGoneOnceItEnds)
+{
+    lantern::CCPoolManager::sharedPoolManager()->push();
+    lantern::CCLayer* layer = lantern::CCLayer::create();
+    luab_pushusertype(L, static_cast<lantern::CCObject*>(layer), "CCNode");
+    lua_setglobal(L, "asBase");
+    luab_pushusertype(L, static_cast<lantern::CCObject*>(layer), "CCTextureAtlas");
+    lua_setglobal(L, "asClassless");
+    EXPECT_EQ("CCLayer,false", eval("luab.type(asBase), luab.isnull(asClassless)"));
+    lantern::CCPoolManager::sharedPoolManager()->pop();  // the layer's one reference
+    EXPECT_EQ("true,true", eval("luab.isnull(asBase), luab.isnull(asClassless)"));
+    EXPECT_EQ("invalid 'self' in function 'getTag'", run("asBase:getTag()"));
+    EXPECT_EQ("error in function 'addObject'.\n     argument #2 is a released object.\n",
+              run("CCArray:create():addObject(asBase)"));
+    ASSERT_EQ("", run("asBase, asClassless = nil, nil"));
+}
+
 /** A keypad delegate that counts its back keys: it may fail an engine assertion on one, or ask
  *  the dispatcher to remove it and add another. */
 class KeyCounter : public lantern::CCObject, public lantern::CCKeypadDelegate

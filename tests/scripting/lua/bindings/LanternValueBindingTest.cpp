@@ -190,7 +190,7 @@ class UnnamedSprite : public lantern::CCSprite
 TEST_F(LanternValueBindingTest, CastsStayOnTheObjectsLineOfClasses)
 {
     ASSERT_EQ("", run("node = CCNode:create(); sprite = CCSprite:create()"));
-    // Objects boxed under a base of their run-time class, as a plain push leaves them.
+    // Objects pushed under a base of their run-time class: a plain push gives each its own box.
     lantern::CCSprite* plain = lantern::CCSprite::create();
     lantern::CCLayerGradient* gradient = lantern::CCLayerGradient::create();
     UnnamedSprite* unnamed = new UnnamedSprite();
@@ -213,11 +213,9 @@ TEST_F(LanternValueBindingTest, CastsStayOnTheObjectsLineOfClasses)
         {"luab.type(luab.cast(luab.cast(sprite, 'CCNode'), 'CCSprite'))", "CCSprite"},
         {"luab.type(luab.cast(node, 'CCPoint')), luab.cast(node, 'NoSuchType')", "CCPoint,nil"},
         // Across to another class: the other class's functions would run on this object.
-        {"luab.cast(node, 'CCArray'), luab.cast(sprite, 'CCLayer'), luab.cast(ccp(1, 2), 'CCNode')",
-         "nil,nil,nil"},
+        {"luab.cast(node, 'CCArray'), luab.cast(sprite, 'CCLayer'), luab.cast(ccp(1, 2), 'CCNode')", "nil,nil,nil"},
         // Down to a class the object is not, by its run-time class: nil too.
-        {"luab.cast(node, 'CCSprite'), luab.cast(node, 'CCLayerColor'), luab.cast(plain, 'CCLabelTTF')",
-         "nil,nil,nil"},
+        {"luab.cast(node, 'CCSprite'), luab.cast(node, 'CCLayerColor'), luab.cast(plain, 'CCLabelTTF')", "nil,nil,nil"},
         {"luab.cast(luab.cast(sprite, 'CCObject'), 'CCLabelTTF'), luab.cast({['.c_instance'] = node}, 'CCSprite')",
          "nil,nil"},
         {"luab.cast(unnamed, 'CCNode') ~= nil, luab.cast(unnamed, 'CCLayer'), luab.cast(unnamed, 'CCArray')",
@@ -225,7 +223,7 @@ TEST_F(LanternValueBindingTest, CastsStayOnTheObjectsLineOfClasses)
         // Down to the run-time class or a base of it: the object as that class.
         {"luab.type(luab.cast(plain, 'CCSprite')), luab.cast(gradient, 'CCLayerMultiplex')", "CCSprite,nil"},
         {"luab.type(luab.cast(gradient, 'CCLayer')), luab.type(luab.cast(gradient, 'CCLayerColor'))",
-         "CCLayer,CCLayerColor"},
+         "CCLayerGradient,CCLayerGradient"},
         {"luab.type(luab.cast(unnamed, 'CCSprite')), luab.cast(unnamed, 'CCSprite'):isTextureRectRotated()",
          "CCSprite,false"},
     };

@@ -1,0 +1,102 @@
+#include "external/chipmunk/lantern_support/CCPhysicsBodyList.h"
+
+#include "cocoa/CCArray.h"
+#include "cocoa/ccCreateIfInit.h"
+#include "external/chipmunk/lantern_support/CCPhysicsBody.h"
+
+NS_CC_BEGIN
+
+CCPhysicsBodyList::CCPhysicsBodyList()
+    : m_array(ccNewIfInit<CCArray>([](CCArray* p) { return p->init(); }))
+{
+}
+
+CCPhysicsBodyList::~CCPhysicsBodyList()
+{
+    closeHoles();
+    m_array->release();
+}
+
+void CCPhysicsBodyList::add(CCPhysicsBody* body)
+{
+    if (!body || contains(body))
+    {
+        return;
+    }
+    m_index.emplace(body, m_array->count());
+    m_byRigid[body->getBody()] = body;
+    m_array->addObject(body);
+}
+
+CCPhysicsBody* CCPhysicsBodyList::find(cpBody* rigid) const
+{
+    auto it = m_byRigid.find(rigid);
+    return it == m_byRigid.end() ? nullptr : it->second;
+}
+
+bool CCPhysicsBodyList::take(CCPhysicsBody* body)
+{
+    auto it = m_index.find(body);
+    if (it == m_index.end())
+    {
+        return false;
+    }
+    // The array's reference goes to the caller; the slot stays empty until the holes close.
+    m_array->data->arr[it->second] = nullptr;
+    m_index.erase(it);
+    auto rigid = m_byRigid.find(body->getBody());
+    if (rigid != m_byRigid.end() && rigid->second == body)
+    {
+        m_byRigid.erase(rigid);
+    }
+    ++m_holes;
+    if (m_holes * 2 >= m_array->count())
+    {
+        closeHoles();
+    }
+    return true;
+}
+
+std::vector<CCPhysicsBody*> CCPhysicsBodyList::takeAll()
+{
+    closeHoles();
+    std::vector<CCPhysicsBody*> bodies;
+    bodies.reserve(m_array->count());
+    ccArray* slots = m_array->data;
+    for (unsigned int i = 0; i < slots->num; ++i)
+    {
+        bodies.push_back(static_cast<CCPhysicsBody*>(slots->arr[i]));
+    }
+    slots->num = 0;
+    m_index.clear();
+    m_byRigid.clear();
+    return bodies;
+}
+
+CCArray* CCPhysicsBodyList::array()
+{
+    closeHoles();
+    return m_array;
+}
+
+void CCPhysicsBodyList::closeHoles()
+{
+    if (m_holes == 0)
+    {
+        return;
+    }
+    ccArray* slots = m_array->data;
+    unsigned int kept = 0;
+    for (unsigned int i = 0; i < slots->num; ++i)
+    {
+        if (CCObject* body = slots->arr[i])
+        {
+            m_index[static_cast<CCPhysicsBody*>(body)] = kept;
+            slots->arr[kept++] = body;
+        }
+    }
+    slots->num = kept;
+    m_holes = 0;
+}
+
+NS_CC_END

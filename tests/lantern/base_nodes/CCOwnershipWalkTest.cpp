@@ -14,6 +14,7 @@
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCObjectCensus.h"
 #include "cocoa/CCInteger.h"
+#include "extensions/CCBReader/CCBAnimationManager.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "extensions/GUI/CCControlExtension/CCControlSlider.h"
 #include "extensions/GUI/CCControlExtension/CCScale9Sprite.h"
@@ -394,6 +395,14 @@ TEST_F(OwnershipWalkTest, EverySetterRefusesTheReferenceThatWouldCloseARing)
              part->removeFromParent();
              part->setUserObject(nine);
              return part->getUserObject() == nullptr;
+         }},
+        {"a scene file's animation manager given sequences that hold it", "CCBAnimationManager::setSequences",
+         [] {
+             extension::CCBAnimationManager* manager = new extension::CCBAnimationManager();
+             manager->autorelease();
+             CCArray* before = manager->getSequences();
+             manager->setSequences(CCArray::createWithObject(manager));
+             return manager->getSequences() == before;
          }},
         {"a timeline's node keeping the timeline", "CCNode::setUserObject",
          [] {

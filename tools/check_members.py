@@ -13,9 +13,12 @@ class of those folders (one that derives from CCObject) or to one of BoneKit's p
 script reaches (Object, DBObject, Animation and their kinds). The same holds for a member a
 property macro declares (CC_SYNTHESIZE*, CC_PROPERTY*) with such a pointer type, and for a
 container member (any template) whose arguments hold such a pointer: each says its kind at its
-line. An owning member the walk must follow is a CCOwned<T> (CC_SYNTHESIZE_OWNED for a property),
-which needs no mark. ALLOW_LIST holds "path: Class::member  why" lines for the few that need no
-mark.
+line. An owning reference from one reference-counted object (a class deriving from CCObject) to
+another is a CCOwned<T> (CC_SYNTHESIZE_OWNED for a property), which needs no mark and which the
+ownership walk follows: a raw pointer or a property macro's pointer of such a type marked
+`// owning` in such a class is refused.
+ALLOW_LIST holds "path: Class::member  why" lines for the few that need no mark and the owning raw
+members not moved to CCOwned yet.
 """
 import bisect
 import os
@@ -30,6 +33,7 @@ DIRS = ("lantern", "extensions", "external/extra", "external/chipmunk/lantern_su
 SKIP = ("lantern/platform/linux/gl",)
 ENDINGS = (".h", ".cpp", ".inl")
 MARK = re.compile(r"//\s*(owning\b|back-pointer: cleared by \S|weak: \S)")
+OWNING = re.compile(r"//\s*owning\b")
 HEAD = re.compile(r"\b(class|struct|union)\s+(?:[A-Z_]+_DLL\s+)?(\w+)?[^;(){}]*$")
 BASES = re.compile(r"\b(?:class|struct)\s+(?:[A-Z_]+_DLL\s+)?(\w+)\s*(?:final\s*)?:([^{;]*)\{")
 PROPERTY = re.compile(r"\b(CC_SYNTHESIZE\w*|CC_PROPERTY\w*)\s*\(\s*(?:const\s+)?(?:\w+::)*(\w+)\s*\*\s*(?:const\s*)?,"
@@ -99,13 +103,13 @@ def strip(text):
 ROOTS = ("CCObject", "Object", "DBObject", "Animation", "AnimationState", "TimelineState")
 
 
-def counted(sources):
-    """Names of the classes that derive from one of ROOTS, directly or through others."""
+def counted(sources, roots=ROOTS):
+    """Names of the classes that derive from one of roots, directly or through others."""
     parents = {}
     for _, code in sources:
         for m in BASES.finditer(code):
             parents.setdefault(m.group(1), set()).update(re.findall(r"(\w+)\s*(?:<[^>]*>)?\s*(?:,|$)", m.group(2)))
-    known = set(ROOTS)
+    known = set(roots)
     grew = True
     while grew:
         grew = False
@@ -168,6 +172,7 @@ def findings(root):
     sources = list(files(root))
     stripped = [(rel, strip(code)) for rel, code in sources]
     known = counted(stripped)
+    shared = counted(stripped, ("CCObject",))
 
     def engine(kind):
         return (kind.startswith("CC") or kind in known) and kind not in ("CCObjectHold",)
@@ -176,7 +181,11 @@ def findings(root):
         raw_lines = code.split("\n")
         for number, cls, text in members(bare):
 
-            def refused(row, name, what):
+            def refused(row, name, what, kind=None):
+                if cls in shared and kind in shared and OWNING.search(raw_lines[row - 1]):
+                    return [("%s: %s::%s" % (rel, cls, name),
+                             "%s:%d: %s::%s (%s) is a raw owning pointer to a reference-counted object: make it"
+                             " CCOwned<%s> (CC_SYNTHESIZE_OWNED for a property)" % (rel, row, cls, name, what, kind))]
                 if MARK.search(raw_lines[row - 1]):
                     return []
                 return [("%s: %s::%s" % (rel, cls, name),
@@ -186,7 +195,7 @@ def findings(root):
             for m in PROPERTY.finditer(text):
                 if m.group(1) != "CC_SYNTHESIZE_OWNED" and engine(m.group(2)):
                     row = number + text[:m.start()].count("\n")
-                    yield from refused(row, m.group(3), "%s* in %s" % (m.group(2), m.group(1)))
+                    yield from refused(row, m.group(3), "%s* in %s" % (m.group(2), m.group(1)), m.group(2))
             text = without_properties(text)
             first = number + (len(text) - len(text.lstrip()) and text[:len(text) - len(text.lstrip())].count("\n"))
             text = text.strip()
@@ -198,7 +207,7 @@ def findings(root):
             if m:
                 if engine(m.group(1)):
                     for name in re.split(r"\s*,\s*\*?\s*", m.group(2)):
-                        yield from refused(last, name, m.group(1) + "*")
+                        yield from refused(last, name, m.group(1) + "*", m.group(1))
                 continue
             m = CONTAINER.match(flat)
             if m and m.group(1) not in WRAPPERS:

@@ -104,12 +104,18 @@ CCActionInterval* sequenceOf(CCArray* pActions)
 }  // namespace
 
 CCBAnimationManager::CCBAnimationManager()
-    : m_pSequences(nullptr), m_pNodeSequences(nullptr), m_pBaseValues(nullptr), m_nAutoPlaySequenceId(0),
-      m_pRootNode(nullptr), m_pEntriesRoot(nullptr), m_rootContainerSize(CCSizeZero), m_pRunningSequence(nullptr),
-      m_pDocumentOutletNames(nullptr), m_pDocumentOutletNodes(nullptr), m_pDocumentCallbackNames(nullptr),
-      m_pDocumentCallbackNodes(nullptr), m_pDocumentCallbackControlEvents(nullptr),
-      m_pKeyframeCallbacks(nullptr), m_bJSControlled(false), m_pOwner(nullptr), m_nUnretainedRootEntries(0),
-      m_pDelegate(nullptr), m_pDelegateObject(nullptr), m_pKeyframeCallFuncs(nullptr)
+    : m_nAutoPlaySequenceId(0)
+    , m_pRootNode(nullptr)
+    , m_pEntriesRoot(nullptr)
+    , m_rootContainerSize(CCSizeZero)
+    , m_pRunningSequence(nullptr)
+    , m_pDocumentOutletNodes(nullptr)
+    , m_pDocumentCallbackNodes(nullptr)
+    , m_bJSControlled(false)
+    , m_pOwner(nullptr)
+    , m_nUnretainedRootEntries(0)
+    , m_pDelegate(nullptr)
+    , m_pDelegateObject(nullptr)
 {
     init();
 }
@@ -117,16 +123,8 @@ CCBAnimationManager::CCBAnimationManager()
 CCBAnimationManager::~CCBAnimationManager()
 {
     dropUnretainedRootEntries();
-    CC_SAFE_RELEASE(m_pSequences);
-    CC_SAFE_RELEASE(m_pNodeSequences);
-    CC_SAFE_RELEASE(m_pBaseValues);
-    CC_SAFE_RELEASE(m_pDocumentOutletNames);
     CC_SAFE_RELEASE(m_pDocumentOutletNodes);
-    CC_SAFE_RELEASE(m_pDocumentCallbackNames);
     CC_SAFE_RELEASE(m_pDocumentCallbackNodes);
-    CC_SAFE_RELEASE(m_pDocumentCallbackControlEvents);
-    CC_SAFE_RELEASE(m_pKeyframeCallbacks);
-    CC_SAFE_RELEASE(m_pKeyframeCallFuncs);
     for (CCNode* pNode : m_heldNodes)
         pNode->release();
     m_heldNodes.clear();
@@ -137,24 +135,24 @@ bool CCBAnimationManager::init()
 {
     if (m_pSequences)
         return true;
-    m_pSequences = newArray();
-    m_pNodeSequences = newDictionary();
-    m_pBaseValues = newDictionary();
-    m_pDocumentOutletNames = newArray();
+    // New containers close no ring: each is taken over as made.
+    const char* const setter = "CCBAnimationManager::init";
+    m_pSequences.adopt(this, newArray(), setter);
+    m_pNodeSequences.adopt(this, newDictionary(), setter);
+    m_pBaseValues.adopt(this, newDictionary(), setter);
+    m_pDocumentOutletNames.adopt(this, newArray(), setter);
     m_pDocumentOutletNodes = newArray();
-    m_pDocumentCallbackNames = newArray();
+    m_pDocumentCallbackNames.adopt(this, newArray(), setter);
     m_pDocumentCallbackNodes = newArray();
-    m_pDocumentCallbackControlEvents = newArray();
-    m_pKeyframeCallbacks = newArray();
-    m_pKeyframeCallFuncs = newDictionary();
+    m_pDocumentCallbackControlEvents.adopt(this, newArray(), setter);
+    m_pKeyframeCallbacks.adopt(this, newArray(), setter);
+    m_pKeyframeCallFuncs.adopt(this, newDictionary(), setter);
     return true;
 }
 
 void CCBAnimationManager::setSequences(CCArray* pSequences)
 {
-    CC_SAFE_RETAIN(pSequences);
-    CC_SAFE_RELEASE(m_pSequences);
-    m_pSequences = pSequences;
+    m_pSequences.set(this, pSequences, "CCBAnimationManager::setSequences");
 }
 
 void CCBAnimationManager::addDocumentOutletName(const std::string& name)
@@ -199,10 +197,6 @@ bool CCBAnimationManager::refusesRing(CCObject* pOwned, const char* setter)
 
 void CCBAnimationManager::listOwned(CCBAnimationManager* manager, CCOwnedObjects& owned)
 {
-    owned.add(manager->m_pBaseValues);
-    owned.add(manager->m_pNodeSequences);
-    owned.add(manager->m_pSequences);
-    owned.add(manager->m_pKeyframeCallFuncs);
     owned.add(manager->m_pDelegateObject);
     for (CCNode* node : manager->m_heldNodes)
         owned.add(node);

@@ -9,6 +9,7 @@
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "base_nodes/CCNode.h"
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCWeakRef.h"
@@ -148,21 +149,21 @@ private:
      *  logged, when there is no such base value. */
     bool storedType(CCNode* pNode, const char* pPropName, int& nType);
 
-    CCArray* m_pSequences;  // owning
-    CCDictionary* m_pNodeSequences;  // owning
-    CCDictionary* m_pBaseValues;  // owning
+    CCOwned<CCArray> m_pSequences{this};
+    CCOwned<CCDictionary> m_pNodeSequences{this};
+    CCOwned<CCDictionary> m_pBaseValues{this};
     int m_nAutoPlaySequenceId;
     CCWeakRef<CCNode> m_pRootNode;
     /** The root the unretained entries are of, compared and never followed: it may be gone. */
     CCNode* m_pEntriesRoot;  // back-pointer: cleared by forgetLostRoot (the root's unretained entries)
     CCSize m_rootContainerSize;
     CCBSequence* m_pRunningSequence;  // weak: one of m_pSequences, which the manager owns
-    CCArray* m_pDocumentOutletNames;  // owning
+    CCOwned<CCArray> m_pDocumentOutletNames{this};
     CCArray* m_pDocumentOutletNodes;  // owning
-    CCArray* m_pDocumentCallbackNames;  // owning
+    CCOwned<CCArray> m_pDocumentCallbackNames{this};
     CCArray* m_pDocumentCallbackNodes;  // owning
-    CCArray* m_pDocumentCallbackControlEvents;  // owning
-    CCArray* m_pKeyframeCallbacks;  // owning
+    CCOwned<CCArray> m_pDocumentCallbackControlEvents{this};
+    CCOwned<CCArray> m_pKeyframeCallbacks{this};
     std::string m_sDocumentControllerName;
     bool m_bJSControlled;
     CCWeakRef<CCObject> m_pOwner;
@@ -173,7 +174,7 @@ private:
     /** The delegate as the CCObject it is, retained, or null. */
     CCObject* m_pDelegateObject;  // owning
     std::string m_sLastCompletedSequenceName;
-    CCDictionary* m_pKeyframeCallFuncs;  // owning
+    CCOwned<CCDictionary> m_pKeyframeCallFuncs{this};
     /** Animated nodes this manager holds a reference to. */
     std::set<CCNode*> m_heldNodes;  // owning
 };

@@ -20,17 +20,6 @@ namespace {
 
 const ccColor3B kWhite = {255, 255, 255};
 
-/** Retains the new object and releases the old one; nothing when they are the same. */
-template <typename T>
-void assignRetained(T*& field, T* value)
-{
-    if (field == value)
-        return;
-    CC_SAFE_RETAIN(value);
-    CC_SAFE_RELEASE(field);
-    field = value;
-}
-
 /** The create forms with arguments hand the button back whatever its init answered. */
 template <typename Init>
 CCControlButton* createWhateverInit(Init init)
@@ -70,33 +59,17 @@ void forEachBackground(CCDictionary* table, Visit visit)
 }  // namespace
 
 CCControlButton::CCControlButton()
-    : m_currentTitle(nullptr)
-    , m_currentTitleColor(kWhite)
+    : m_currentTitleColor(kWhite)
     , m_doesAdjustBackgroundImage(false)
-    , m_titleLabel(nullptr)
-    , m_backgroundSprite(nullptr)
     , m_zoomOnTouchDown(false)
     , m_isPushed(false)
     , m_parentInited(false)
-    , m_titleDispatchTable(nullptr)
-    , m_titleColorDispatchTable(nullptr)
-    , m_titleLabelDispatchTable(nullptr)
-    , m_backgroundSpriteDispatchTable(nullptr)
     , m_marginV(2)
     , m_marginH(8)
 {
 }
 
-CCControlButton::~CCControlButton()
-{
-    CC_SAFE_RELEASE(m_currentTitle);
-    CC_SAFE_RELEASE(m_titleLabel);
-    CC_SAFE_RELEASE(m_backgroundSpriteDispatchTable);
-    CC_SAFE_RELEASE(m_titleLabelDispatchTable);
-    CC_SAFE_RELEASE(m_titleDispatchTable);
-    CC_SAFE_RELEASE(m_titleColorDispatchTable);
-    CC_SAFE_RELEASE(m_backgroundSprite);
-}
+CCControlButton::~CCControlButton() {}
 
 CCControlButton* CCControlButton::create()
 {
@@ -154,7 +127,7 @@ bool CCControlButton::initWithLabelAndBackgroundSprite(CCNode* node, CCScale9Spr
 
     m_isPushed = false;
     m_zoomOnTouchDown = true;
-    CC_SAFE_RELEASE_NULL(m_currentTitle);
+    m_currentTitle.reset();
 
     setAdjustBackgroundImage(true);
     setPreferredSize(CCSizeZero);
@@ -183,47 +156,31 @@ bool CCControlButton::initWithLabelAndBackgroundSprite(CCNode* node, CCScale9Spr
     return true;
 }
 
-void CCControlButton::setTitleLabel(CCNode* label)
-{
-    assignRetained(m_titleLabel, label);
-}
+void CCControlButton::setTitleLabel(CCNode* label) { m_titleLabel.set(this, label, "CCControlButton::setTitleLabel"); }
 
 void CCControlButton::setBackgroundSprite(CCScale9Sprite* sprite)
 {
-    assignRetained(m_backgroundSprite, sprite);
+    m_backgroundSprite.set(this, sprite, "CCControlButton::setBackgroundSprite");
 }
-
-namespace {
-
-// The state nodes stay in their tables when a script removes them as children.
-void listButtonOwned(CCControlButton* button, CCOwnedObjects& owned)
-{
-    owned.add(button->getTitleLabelDispatchTable());
-    owned.add(button->getBackgroundSpriteDispatchTable());
-}
-
-const bool s_buttonOwnedListed = CCOwnershipWalk::addKind(&listButtonOwned);
-
-}  // namespace
 
 void CCControlButton::setTitleDispatchTable(CCDictionary* table)
 {
-    assignRetained(m_titleDispatchTable, table);
+    m_titleDispatchTable.set(this, table, "CCControlButton::setTitleDispatchTable");
 }
 
 void CCControlButton::setTitleColorDispatchTable(CCDictionary* table)
 {
-    assignRetained(m_titleColorDispatchTable, table);
+    m_titleColorDispatchTable.set(this, table, "CCControlButton::setTitleColorDispatchTable");
 }
 
 void CCControlButton::setTitleLabelDispatchTable(CCDictionary* table)
 {
-    assignRetained(m_titleLabelDispatchTable, table);
+    m_titleLabelDispatchTable.set(this, table, "CCControlButton::setTitleLabelDispatchTable");
 }
 
 void CCControlButton::setBackgroundSpriteDispatchTable(CCDictionary* table)
 {
-    assignRetained(m_backgroundSpriteDispatchTable, table);
+    m_backgroundSpriteDispatchTable.set(this, table, "CCControlButton::setBackgroundSpriteDispatchTable");
 }
 
 void CCControlButton::setMargins(int marginH, int marginV)
@@ -441,11 +398,11 @@ void CCControlButton::needsLayout()
     setLabelAnchorPoint(m_labelAnchorPoint);
 
     CCString* title = getTitleForState(m_eState);
-    assignRetained(m_currentTitle, title);
+    m_currentTitle.set(this, title, "CCControlButton::needsLayout");
     m_currentTitleColor = getTitleColorForState(m_eState);
 
     setTitleLabel(getTitleLabelForState(m_eState));
-    CCLabelProtocol* label = dynamic_cast<CCLabelProtocol*>(m_titleLabel);
+    CCLabelProtocol* label = dynamic_cast<CCLabelProtocol*>(m_titleLabel.get());
     if (label && m_currentTitle)
         label->setString(m_currentTitle->getCString());
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base_nodes/CCOwned.h"
 #include "extensions/GUI/CCControlExtension/CCColor3bObject.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
 #include "extensions/GUI/CCControlExtension/CCScale9Sprite.h"
@@ -131,20 +132,20 @@ public:
     static const int kZoomActionTag = static_cast<int>(0xCCCB0001u);
 
 protected:
-    CCString* m_currentTitle;  // owning
+    CCOwned<CCString> m_currentTitle{this};
     ccColor3B m_currentTitleColor;
     bool m_doesAdjustBackgroundImage;
-    CCNode* m_titleLabel;  // owning
-    CCScale9Sprite* m_backgroundSprite;  // owning
+    CCOwned<CCNode> m_titleLabel{this};
+    CCOwned<CCScale9Sprite> m_backgroundSprite{this};
     CCSize m_preferredSize;
     bool m_zoomOnTouchDown;
     CCPoint m_labelAnchorPoint;
     bool m_isPushed;
     bool m_parentInited;
-    CCDictionary* m_titleDispatchTable;  // owning
-    CCDictionary* m_titleColorDispatchTable;  // owning
-    CCDictionary* m_titleLabelDispatchTable;  // owning
-    CCDictionary* m_backgroundSpriteDispatchTable;  // owning
+    CCOwned<CCDictionary> m_titleDispatchTable{this};
+    CCOwned<CCDictionary> m_titleColorDispatchTable{this};
+    CCOwned<CCDictionary> m_titleLabelDispatchTable{this};
+    CCOwned<CCDictionary> m_backgroundSpriteDispatchTable{this};
     int m_marginV;
     int m_marginH;
 

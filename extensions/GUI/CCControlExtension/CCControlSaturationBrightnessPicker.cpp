@@ -16,24 +16,13 @@ const int kBoxOffset = 35;
 CCControlSaturationBrightnessPicker::CCControlSaturationBrightnessPicker()
     : m_saturation(0.0f)
     , m_brightness(0.0f)
-    , m_background(nullptr)
-    , m_overlay(nullptr)
-    , m_shadow(nullptr)
-    , m_slider(nullptr)
     , m_startPos(CCPointZero)
     , m_boxOffset(0)
     , m_boxSide(0)
 {
 }
 
-CCControlSaturationBrightnessPicker::~CCControlSaturationBrightnessPicker()
-{
-    removeAllChildrenWithCleanup(true);
-    CC_SAFE_RELEASE(m_background);
-    CC_SAFE_RELEASE(m_overlay);
-    CC_SAFE_RELEASE(m_shadow);
-    CC_SAFE_RELEASE(m_slider);
-}
+CCControlSaturationBrightnessPicker::~CCControlSaturationBrightnessPicker() { removeAllChildrenWithCleanup(true); }
 
 CCControlSaturationBrightnessPicker* CCControlSaturationBrightnessPicker::create(CCNode* target, CCPoint pos)
 {
@@ -49,15 +38,15 @@ bool CCControlSaturationBrightnessPicker::initWithTargetAndPos(CCNode* target, C
     }
     setTouchEnabled(true);
     const CCPoint corner(0.0f, 0.0f);
-    m_background = CCControlUtils::addSpriteToTargetWithPosAndAnchor("colourPickerBackground.png", target, pos, corner);
-    m_overlay = CCControlUtils::addSpriteToTargetWithPosAndAnchor("colourPickerOverlay.png", target, pos, corner);
-    m_shadow = CCControlUtils::addSpriteToTargetWithPosAndAnchor("colourPickerShadow.png", target, pos, corner);
-    m_slider = CCControlUtils::addSpriteToTargetWithPosAndAnchor("colourPicker.png", target, pos, CCPoint(0.5f, 0.5f));
     // The images are the target's children, which a script can remove: the picker keeps its own.
-    CC_SAFE_RETAIN(m_background);
-    CC_SAFE_RETAIN(m_overlay);
-    CC_SAFE_RETAIN(m_shadow);
-    CC_SAFE_RETAIN(m_slider);
+    const char* const setter = "CCControlSaturationBrightnessPicker::initWithTargetAndPos";
+    auto keep = [&](CCOwned<CCSprite>& member, const char* file, const CCPoint& anchor) {
+        member.set(this, CCControlUtils::addSpriteToTargetWithPosAndAnchor(file, target, pos, anchor), setter);
+    };
+    keep(m_background, "colourPickerBackground.png", corner);
+    keep(m_overlay, "colourPickerOverlay.png", corner);
+    keep(m_shadow, "colourPickerShadow.png", corner);
+    keep(m_slider, "colourPicker.png", CCPoint(0.5f, 0.5f));
     // Without its images the picker has nothing to show or hit-test.
     if (!m_background || !m_overlay || !m_shadow || !m_slider)
     {

@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_GUI_CCCONTROLSATURATIONBRIGHTNESSPICKER_H
 #define LANTERN_EXTENSIONS_GUI_CCCONTROLSATURATIONBRIGHTNESSPICKER_H
 
+#include "base_nodes/CCOwned.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
 #include "extensions/GUI/CCControlExtension/CCControlUtils.h"
 #include "sprite_nodes/CCSprite.h"
@@ -41,10 +42,10 @@ protected:
 
     float m_saturation;
     float m_brightness;
-    CCSprite* m_background;  // owning
-    CCSprite* m_overlay;  // owning
-    CCSprite* m_shadow;  // owning
-    CCSprite* m_slider;  // owning
+    CCOwned<CCSprite> m_background{this};
+    CCOwned<CCSprite> m_overlay{this};
+    CCOwned<CCSprite> m_shadow{this};
+    CCOwned<CCSprite> m_slider{this};
     CCPoint m_startPos;
     int m_boxOffset;
     int m_boxSide;

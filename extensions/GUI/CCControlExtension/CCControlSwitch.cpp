@@ -13,17 +13,13 @@ const float kSlideDuration = 0.2f;
 }  // namespace
 
 CCControlSwitch::CCControlSwitch()
-    : m_maskedSprite(nullptr)
-    , m_grabOffsetX(0.0f)
+    : m_grabOffsetX(0.0f)
     , m_moved(false)
     , m_on(false)
 {
 }
 
-CCControlSwitch::~CCControlSwitch()
-{
-    CC_SAFE_RELEASE(m_maskedSprite);
-}
+CCControlSwitch::~CCControlSwitch() {}
 
 CCControlSwitch* CCControlSwitch::create(CCSprite* maskSprite, CCSprite* onSprite, CCSprite* offSprite,
                                          CCSprite* thumbSprite)
@@ -54,7 +50,7 @@ bool CCControlSwitch::initWithMaskSprite(CCSprite* maskSprite, CCSprite* onSprit
     setTouchEnabled(true);
     m_on = true;
 
-    m_maskedSprite = new CCControlSwitchSprite();
+    m_maskedSprite.adopt(this, new CCControlSwitchSprite(), "CCControlSwitch::initWithMaskSprite");
     m_maskedSprite->initWithMaskSprite(maskSprite, onSprite, offSprite, thumbSprite, onLabel, offLabel);
     const CCSize size = m_maskedSprite->getContentSize();
     m_maskedSprite->setPosition(CCPoint(size.width / 2, size.height / 2));

@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_GUI_CCCONTROLSWITCH_H
 #define LANTERN_EXTENSIONS_GUI_CCCONTROLSWITCH_H
 
+#include "base_nodes/CCOwned.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSprite.h"
@@ -44,7 +45,7 @@ public:
 protected:
     void settle(CCTouch* touch);
 
-    CCControlSwitchSprite* m_maskedSprite;  // owning
+    CCOwned<CCControlSwitchSprite> m_maskedSprite{this};
     float m_grabOffsetX;
     bool m_moved;
     bool m_on;

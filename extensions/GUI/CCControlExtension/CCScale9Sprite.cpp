@@ -32,31 +32,17 @@ CCScale9Sprite::CCScale9Sprite()
     , m_insetBottom(0)
     , m_spritesGenerated(false)
     , m_spriteFrameRotated(false)
-    , m_scale9Image(nullptr)
-    , m_topLeft(nullptr)
-    , m_top(nullptr)
-    , m_topRight(nullptr)
-    , m_left(nullptr)
-    , m_centre(nullptr)
-    , m_right(nullptr)
-    , m_bottomLeft(nullptr)
-    , m_bottom(nullptr)
-    , m_bottomRight(nullptr)
 {
 }
 
-CCScale9Sprite::~CCScale9Sprite()
-{
-    releaseParts();
-    CC_SAFE_RELEASE(m_scale9Image);
-}
+CCScale9Sprite::~CCScale9Sprite() {}
 
 void CCScale9Sprite::releaseParts()
 {
-    CCSprite** parts[] = {&m_topLeft, &m_top, &m_topRight, &m_left, &m_centre,
-                          &m_right, &m_bottomLeft, &m_bottom, &m_bottomRight};
-    for (CCSprite** part : parts)
-        CC_SAFE_RELEASE_NULL(*part);
+    CCOwned<CCSprite>* parts[] = {&m_topLeft, &m_top,        &m_topRight, &m_left,       &m_centre,
+                                  &m_right,   &m_bottomLeft, &m_bottom,   &m_bottomRight};
+    for (CCOwned<CCSprite>* part : parts)
+        part->reset();
 }
 
 bool CCScale9Sprite::init()
@@ -192,16 +178,11 @@ bool CCScale9Sprite::updateWithBatchNode(CCSpriteBatchNode* batchnode, CCRect re
     const uint8_t opacity = getOpacity();
     const ccColor3B color = getColor();
 
+    if (!m_scale9Image.set(this, batchnode, "CCScale9Sprite::updateWithBatchNode"))
+        return false;
     m_spriteFrameRotated = rotated;
     removeAllChildrenWithCleanup(true);
     releaseParts();
-
-    if (m_scale9Image != batchnode)
-    {
-        CC_SAFE_RETAIN(batchnode);
-        CC_SAFE_RELEASE(m_scale9Image);
-        m_scale9Image = batchnode;
-    }
     m_scale9Image->removeAllChildrenWithCleanup(true);
 
     m_capInsets = capInsets;
@@ -248,15 +229,19 @@ bool CCScale9Sprite::updateWithBatchNode(CCSpriteBatchNode* batchnode, CCRect re
         m_scale9Image->addChild(part, z, tag);
         return part;
     };
-    m_centre = makePart(left, top, centreWidth, centreHeight, 0, kCentre);
-    m_top = makePart(left, 0, centreWidth, top, 1, kTop);
-    m_bottom = makePart(left, top + centreHeight, centreWidth, bottom, 1, kBottom);
-    m_left = makePart(0, top, left, centreHeight, 1, kLeft);
-    m_right = makePart(left + centreWidth, top, right, centreHeight, 1, kRight);
-    m_topLeft = makePart(0, 0, left, top, 2, kTopLeft);
-    m_topRight = makePart(left + centreWidth, 0, right, top, 2, kTopRight);
-    m_bottomLeft = makePart(0, top + centreHeight, left, bottom, 2, kBottomLeft);
-    m_bottomRight = makePart(left + centreWidth, top + centreHeight, right, bottom, 2, kBottomRight);
+    // A new part closes no ring: each is taken over as made.
+    auto place = [&](CCOwned<CCSprite>& member, CCSprite* part) {
+        member.adopt(this, part, "CCScale9Sprite::updateWithBatchNode");
+    };
+    place(m_centre, makePart(left, top, centreWidth, centreHeight, 0, kCentre));
+    place(m_top, makePart(left, 0, centreWidth, top, 1, kTop));
+    place(m_bottom, makePart(left, top + centreHeight, centreWidth, bottom, 1, kBottom));
+    place(m_left, makePart(0, top, left, centreHeight, 1, kLeft));
+    place(m_right, makePart(left + centreWidth, top, right, centreHeight, 1, kRight));
+    place(m_topLeft, makePart(0, 0, left, top, 2, kTopLeft));
+    place(m_topRight, makePart(left + centreWidth, 0, right, top, 2, kTopRight));
+    place(m_bottomLeft, makePart(0, top + centreHeight, left, bottom, 2, kBottomLeft));
+    place(m_bottomRight, makePart(left + centreWidth, top + centreHeight, right, bottom, 2, kBottomRight));
 
     setContentSize(rect.size);
     addChild(m_scale9Image);

@@ -2,6 +2,7 @@
 #define LANTERN_EXTENSIONS_GUI_CCCONTROLEXTENSION_CCSCALE9SPRITE_H
 
 #include "base_nodes/CCNode.h"
+#include "base_nodes/CCOwned.h"
 #include "ccTypes.h"
 
 namespace lantern {
@@ -94,16 +95,16 @@ protected:
     CCRect m_spriteRect;
     bool m_spriteFrameRotated;
     CCRect m_capInsetsInternal;
-    CCSpriteBatchNode* m_scale9Image;  // owning
-    CCSprite* m_topLeft;  // owning
-    CCSprite* m_top;  // owning
-    CCSprite* m_topRight;  // owning
-    CCSprite* m_left;  // owning
-    CCSprite* m_centre;  // owning
-    CCSprite* m_right;  // owning
-    CCSprite* m_bottomLeft;  // owning
-    CCSprite* m_bottom;  // owning
-    CCSprite* m_bottomRight;  // owning
+    CCOwned<CCSpriteBatchNode> m_scale9Image{this};
+    CCOwned<CCSprite> m_topLeft{this};
+    CCOwned<CCSprite> m_top{this};
+    CCOwned<CCSprite> m_topRight{this};
+    CCOwned<CCSprite> m_left{this};
+    CCOwned<CCSprite> m_centre{this};
+    CCOwned<CCSprite> m_right{this};
+    CCOwned<CCSprite> m_bottomLeft{this};
+    CCOwned<CCSprite> m_bottom{this};
+    CCOwned<CCSprite> m_bottomRight{this};
 
 private:
     void releaseParts();

@@ -14,7 +14,10 @@
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCObjectCensus.h"
 #include "cocoa/CCInteger.h"
+#include "extensions/CCBReader/CCBAnimationManager.h"
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "extensions/GUI/CCControlExtension/CCControlSlider.h"
+#include "extensions/GUI/CCControlExtension/CCScale9Sprite.h"
 #include "extensions/Studio/Action/ActionNode.h"
 #include "extensions/Studio/ActionTimeline/CCActionTimeline.h"
 #include "extensions/Studio/ActionTimeline/CCTimeLine.h"
@@ -36,6 +39,8 @@
 #include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCAnimationFrame.h"
 #include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteBatchNode.h"
+#include "textures/CCTexture2D.h"
 #include "support/TestHelpers.h"
 
 using namespace lantern;
@@ -362,6 +367,42 @@ TEST_F(OwnershipWalkTest, EverySetterRefusesTheReferenceThatWouldCloseARing)
              thumb->setUserObject(slider);
              slider->setThumbSprite(thumb);
              return slider->getThumbSprite() == nullptr;
+         }},
+        {"a button's label, out of its children, keeping the button", "CCNode::setUserObject",
+         [] {
+             extension::CCControlButton* button = extension::CCControlButton::create();
+             CCNode* label = button->getTitleLabel();
+             label->removeFromParent();
+             label->setUserObject(button);
+             return label->getUserObject() == nullptr;
+         }},
+        {"a button's background for a state, out of its children, keeping the button", "CCNode::setUserObject",
+         [] {
+             extension::CCControlButton* button = extension::CCControlButton::create();
+             CCNode* background = button->getBackgroundSpriteForState(extension::CCControlStateNormal);
+             background->removeFromParent();
+             background->setUserObject(button);
+             return background->getUserObject() == nullptr;
+         }},
+        {"a nine-part sprite's part, out of its batch node, keeping the sprite", "CCNode::setUserObject",
+         [] {
+             CCTexture2D* texture = new CCTexture2D();
+             texture->autorelease();
+             extension::CCScale9Sprite* nine = new extension::CCScale9Sprite();
+             nine->autorelease();
+             nine->initWithBatchNode(CCSpriteBatchNode::createWithTexture(texture, 9), CCRect(0, 0, 3, 3), CCRectZero);
+             CCNode* part = static_cast<CCNode*>(nine->getBatchNode()->getChildren()->objectAtIndex(0));
+             part->removeFromParent();
+             part->setUserObject(nine);
+             return part->getUserObject() == nullptr;
+         }},
+        {"a scene file's animation manager given sequences that hold it", "CCBAnimationManager::setSequences",
+         [] {
+             extension::CCBAnimationManager* manager = new extension::CCBAnimationManager();
+             manager->autorelease();
+             CCArray* before = manager->getSequences();
+             manager->setSequences(CCArray::createWithObject(manager));
+             return manager->getSequences() == before;
          }},
         {"a timeline's node keeping the timeline", "CCNode::setUserObject",
          [] {

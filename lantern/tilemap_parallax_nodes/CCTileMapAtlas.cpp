@@ -89,35 +89,36 @@ bool CCTileMapAtlas::loadTGAfile(const char* file)
 {
     CCAssertOrReturn(file != nullptr, "file must be non-nil", false);
     std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(file);
-    m_pTGAInfo = tgaLoad(fullPath.c_str());
-    if (!m_pTGAInfo || m_pTGAInfo->status != TGA_OK)
+    // The map is kept only once it is whole: inside a script call the report below unwinds, and a
+    // kept failed load would leave a map without cells.
+    struct sImageTGA* info = tgaLoad(fullPath.c_str());
+    if (!info || info->status != TGA_OK)
     {
+        tgaDestroy(info);
         CCAssert(false, "TileMapAtlasLoadTGA : TileMapAtlas cannot load TGA file");
-        tgaDestroy(m_pTGAInfo);
-        m_pTGAInfo = nullptr;
         return false;
     }
     // Cells are read as 3-byte records: 32-bit pixels lose their alpha, other depths are refused.
-    if (m_pTGAInfo->pixelDepth == 32)
+    if (info->pixelDepth == 32)
     {
-        const size_t cells = static_cast<size_t>(m_pTGAInfo->width) * static_cast<size_t>(m_pTGAInfo->height);
-        unsigned char* data = m_pTGAInfo->imageData;
+        const size_t cells = static_cast<size_t>(info->width) * static_cast<size_t>(info->height);
+        unsigned char* data = info->imageData;
         for (size_t i = 0; i < cells; i++)
         {
             data[i * 3 + 0] = data[i * 4 + 0];
             data[i * 3 + 1] = data[i * 4 + 1];
             data[i * 3 + 2] = data[i * 4 + 2];
         }
-        m_pTGAInfo->pixelDepth = 24;
+        info->pixelDepth = 24;
     }
-    else if (m_pTGAInfo->pixelDepth != 24)
+    else if (info->pixelDepth != 24)
     {
-        CCLog("lantern: CCTileMapAtlas: %s has %d bits per pixel; the map needs 24 or 32", file,
-              m_pTGAInfo->pixelDepth);
-        tgaDestroy(m_pTGAInfo);
-        m_pTGAInfo = nullptr;
+        CCLog("lantern: CCTileMapAtlas: %s has %d bits per pixel; the map needs 24 or 32", file, info->pixelDepth);
+        tgaDestroy(info);
         return false;
     }
+    tgaDestroy(m_pTGAInfo);
+    m_pTGAInfo = info;
     return true;
 }
 

@@ -334,6 +334,10 @@ TEST_F(CCTMXTiledMapBindingTest, TgaTileMapReadsCopiesAndSetsCells)
         {"CCTileMapAtlas:create(FIX .. 'missing.png', FIX .. 'tiny.tga', 8, 8)", "nil"},
         {"CCTileMapAtlas():tileAt(ccp(0, 0))", assertion("tgaInfo must not be nil")},
         {"(function() atlas:releaseMap(); return atlas:tileAt(ccp(0, 0)) end)()", assertion("tgaInfo must not be nil")},
+        // A failed load whose report unwinds keeps no map: a file that is not a map still has a header's sizes.
+        {"(function() local a = CCTileMapAtlas(); pcall(a.initWithTileFile, a, FIX .. 'colors.png', FIX .. 'colors.png',"
+         " 8, 8); return a:tileAt(ccp(0, 0)) end)()",
+         assertion("tgaInfo must not be nil")},
     });
 }
 

@@ -11,6 +11,7 @@
 #include "extensions/BoneKit/animation/AnimationState.h"
 #include "extensions/BoneKit/core/Armature.h"
 #include "extensions/BoneKit/core/ObjectLifetime.h"
+#include "extensions/BoneKit/objects/AnimationData.h"
 #include "extensions/BoneKit/objects/ArmatureData.h"
 #include "scripting/lua/luab/luab.h"
 #include "scripting/lua/luab/luab_manual.h"
@@ -327,6 +328,16 @@ void luab_ExtensionsBoneKit_AnimationData_dispose(lua_State* L, boneKit::Animati
         luab_error(L, "object still in use in function 'dispose'", nullptr);
     }
     data->dispose();
+}
+
+void luab_ExtensionsBoneKit_AnimationData_addTimeline(lua_State* L, boneKit::AnimationData* data,
+                                                      boneKit::TransformTimeline* timeline, const std::string& name)
+{
+    if (luab_ExtensionsBoneKit_held(data))
+    {
+        luab_error(L, "object still in use in function 'addTimeline'", nullptr);
+    }
+    data->addTimeline(timeline, name);
 }
 
 void luab_ExtensionsBoneKit_Slot_setDisplay(lua_State* L, boneKit::Slot* slot, boneKit::Object* display)

@@ -1,6 +1,8 @@
 #ifndef LANTERN_SCRIPTING_LUA_BINDINGS_EXTENSIONSBONEKIT_MANUAL_H
 #define LANTERN_SCRIPTING_LUA_BINDINGS_EXTENSIONSBONEKIT_MANUAL_H
 
+#include <string>
+
 struct lua_State;
 
 namespace boneKit {
@@ -10,6 +12,7 @@ class Armature;
 class DBObject;
 class Object;
 class Slot;
+class TransformTimeline;
 }  // namespace boneKit
 
 /** Does an engine owner hold the object (a bone or slot its armature or parent bone, a display or
@@ -38,6 +41,11 @@ int luab_ExtensionsBoneKit_AnimationState_borrowObject00(lua_State* L);
 
 /** data:dispose(): refused ("object still in use") for a clip the skeleton owns. */
 void luab_ExtensionsBoneKit_AnimationData_dispose(lua_State* L, boneKit::AnimationData* data);
+
+/** data:addTimeline(timeline, name): refused ("object still in use") for a clip the skeleton owns,
+ *  whose states may be stepping the timeline it would replace. */
+void luab_ExtensionsBoneKit_AnimationData_addTimeline(lua_State* L, boneKit::AnimationData* data,
+                                                      boneKit::TransformTimeline* timeline, const std::string& name);
 
 /** slot:setDisplay(display): the slot shows what it owns (an entry of its list, or the display of
  *  a child armature it owns) or nothing; any other display raises an error, since the slot would

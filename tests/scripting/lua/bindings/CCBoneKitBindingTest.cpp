@@ -170,6 +170,7 @@ TEST_F(CCBoneKitBindingTest, PointersTheScriptCanCutReadNilAndOwnedObjectsAreRef
         {"event.bone == arm:getBone('arm'), event.armature == arm", "true,true"},
         {"clip:delete()", "error: object still in use in function 'delete'"},
         {"clip:dispose()", "error: object still in use in function 'dispose'"},
+        {"clip:addTimeline(clip:getTimeline('arm'), 'arm')", "error: object still in use in function 'addTimeline'"},
         // Taken by the script, the clip still goes with the skeleton, not with its value.
         {"luab.takeownership(clip), collectgarbage('collect'), clip.name", "true,0,walk"},
         {"(function() local b = arm:getBone('arm') b:dispose() return pcall(b.delete, b) end)()",

@@ -64,7 +64,9 @@ protected:
 TEST_F(LuaWebSocketTest, EchoesTextAndBinaryMessages)
 {
     open(server.url());
-    EXPECT_EQ("0,0,1,3", eval("state0, kStateConnecting, kStateOpen, kStateClosed"));
+    // The worker sets the state: on the loopback it may have connected before the first read.
+    EXPECT_EQ("true,0,1,3",
+              eval("state0 == kStateConnecting or state0 == kStateOpen, kStateConnecting, kStateOpen, kStateClosed"));
     EXPECT_EQ(baseline, handlerCount());  // the socket keeps its handlers, not the registry
     ASSERT_TRUE(runUntil("log[1] == 'open'"));
     EXPECT_EQ("1", eval("ws:getReadyState()"));

@@ -133,9 +133,9 @@ public:
     template <typename Owner> static void addMember(long offset)
     {
         // The offsets met so far, so that a member is registered once, not at each object
-        // made: a few members of one type in a class at most (past four, addKind finds the
-        // entry it has).
-        static std::atomic<long> known[4] = {{-1}, {-1}, {-1}, {-1}};
+        // made (past sixteen members of a class, addKind finds the entry it has under its lock).
+        static std::atomic<long> known[16] = {{-1}, {-1}, {-1}, {-1}, {-1}, {-1}, {-1}, {-1},
+                                              {-1}, {-1}, {-1}, {-1}, {-1}, {-1}, {-1}, {-1}};
         for (std::atomic<long>& each : known)
         {
             long value = each.load(std::memory_order_acquire);

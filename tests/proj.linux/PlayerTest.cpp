@@ -1012,6 +1012,25 @@ protected:
                                      + quoted(tmp.file("game"))));
     }
 
+    /** A game played until its player printed a line and its window is on the desktop. */
+    struct Shown
+    {
+        std::unique_ptr<BackgroundPlayer> player;
+        unsigned long window = 0;
+        std::string id;  // the window's, as xdotool takes it
+    };
+    /** Plays the folder's game (as play) into `shown`, until the player printed `ready` and the
+     *  window "game" is shown. */
+    void playUntilShown(const test::TempDir& tmp, const std::string& ready, Shown& shown,
+                        const std::string& size = "160x120", const std::string& env = "") const
+    {
+        shown.player = play(tmp, size, env);
+        ASSERT_TRUE(shown.player->waitForOutput(ready, 60)) << shown.player->output;
+        shown.window = desktop.waitForWindow("game", 10);
+        ASSERT_NE(0u, shown.window) << shown.player->output;
+        shown.id = std::to_string(shown.window);
+    }
+
     test::VirtualDesktop desktop{true};
 };
 
@@ -1151,12 +1170,11 @@ TEST_F(PlayerWindowTest, TheGuidesPauseMenuHoldsThroughAFocusChangeAMinimiseAndA
                     "    director:getRunningScene():addChild(keys)\n"
                     "    print('ready')\n"
                     "end)\n");
-    const std::unique_ptr<BackgroundPlayer> started = play(tmp);
-    BackgroundPlayer& player = *started;
-    ASSERT_TRUE(player.waitForOutput("ready\n", 60)) << player.output;
-    const unsigned long game = desktop.waitForWindow("game", 10);
-    ASSERT_NE(0u, game) << player.output;
-    const std::string id = std::to_string(game);
+    Shown shown;
+    ASSERT_NO_FATAL_FAILURE(playUntilShown(tmp, "ready\n", shown));
+    BackgroundPlayer& player = *shown.player;
+    const unsigned long game = shown.window;
+    const std::string& id = shown.id;
     ASSERT_EQ(0, desktop.run("xdotool windowactivate --sync " + id));
     ASSERT_TRUE(desktop.waitForFocus(game, 20));
     ASSERT_EQ(0, desktop.run("xdotool key Escape"));
@@ -1281,12 +1299,10 @@ TEST_F(PlayerWindowTest, ClosingTheWindowKeepsWhatTheGameSavedOnTheBackground)
         SCOPED_TRACE(c.name);
         test::TempDir tmp;
         tmp.write("game/scripts/main.lua", kSavingGame);
-        const std::unique_ptr<BackgroundPlayer> started = play(tmp);
-        BackgroundPlayer& player = *started;
-        ASSERT_TRUE(player.waitForOutput("] ready\n", 60)) << player.output;
-        const unsigned long game = desktop.waitForWindow("game", 10);
-        ASSERT_NE(0u, game) << player.output;
-        const std::string id = std::to_string(game);
+        Shown shown;
+        ASSERT_NO_FATAL_FAILURE(playUntilShown(tmp, "] ready\n", shown));
+        BackgroundPlayer& player = *shown.player;
+        const std::string& id = shown.id;
         int minimisedAt = -1;
         if (c.minimise)
         {
@@ -1395,12 +1411,11 @@ TEST_F(PlayerWindowTest, EditBoxesTakeTheTypingAsClicksMoveItAndAnswerReturnOnce
         SCOPED_TRACE(c.name);
         test::TempDir tmp;
         tmp.write("game/scripts/main.lua", kEditBoxForm);
-        const std::unique_ptr<BackgroundPlayer> started = play(tmp, "480x320", c.env);
-        BackgroundPlayer& player = *started;
-        ASSERT_TRUE(player.waitForOutput("] ticked\n", 60)) << player.output;
-        const unsigned long game = desktop.waitForWindow("game", 10);
-        ASSERT_NE(0u, game) << player.output;
-        const std::string id = std::to_string(game);
+        Shown shown;
+        ASSERT_NO_FATAL_FAILURE(playUntilShown(tmp, "] ticked\n", shown, "480x320", c.env));
+        BackgroundPlayer& player = *shown.player;
+        const unsigned long game = shown.window;
+        const std::string& id = shown.id;
         ASSERT_EQ(0, desktop.run("xdotool windowactivate --sync " + id));
         ASSERT_TRUE(desktop.waitForFocus(game, 20));
         std::string input = inputs[i];
@@ -1447,12 +1462,10 @@ TEST_F(PlayerWindowTest, ADragCutByAMinimiseIsCancelledAndTheNextClickBeginsAnew
         "    print('back')\n"
         "end, 'APP_ENTER_FOREGROUND_EVENT')\n"
         "CCDirector:sharedDirector():getScheduler():scheduleScriptFunc(function() print('ticked') end, 0.5, false)\n");
-    const std::unique_ptr<BackgroundPlayer> started = play(tmp);
-    BackgroundPlayer& player = *started;
-    ASSERT_TRUE(player.waitForOutput("] ticked\n", 60)) << player.output;
-    const unsigned long game = desktop.waitForWindow("game", 10);
-    ASSERT_NE(0u, game) << player.output;
-    const std::string id = std::to_string(game);
+    Shown shown;
+    ASSERT_NO_FATAL_FAILURE(playUntilShown(tmp, "] ticked\n", shown));
+    BackgroundPlayer& player = *shown.player;
+    const std::string& id = shown.id;
     ASSERT_EQ(0, desktop.run("xdotool mousemove --window " + id + " 80 60 mousedown 1 && xdotool mousemove --window "
                              + id + " 90 60 && xdotool mousemove --window " + id + " 100 60"));
     ASSERT_TRUE(player.waitForOutput("] touch moved\n", 30)) << player.output;

@@ -638,6 +638,25 @@ void LoopbackHttpServer::installStandardRoutes()
             sent += chunk;
         }
     });
+    routePrefix("/paced/", [](Exchange& e) {
+        // N bytes in four pieces 50 ms apart: the transfer spans many frames however fast the
+        // loopback is.
+        const size_t n = std::strtoull(e.request().path.c_str() + std::strlen("/paced/"), nullptr, 10);
+        if (!e.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(n) + "\r\n\r\n"))
+        {
+            return;
+        }
+        for (size_t piece = 0, sent = 0; piece < 4; ++piece)
+        {
+            const size_t end = n * (piece + 1) / 4;
+            if (!e.send(patternBytes(sent, end - sent)) || (piece < 3 && !e.sleepFor(0.05)))
+            {
+                e.close();
+                return;
+            }
+            sent = end;
+        }
+    });
     route("/trickle", [](Exchange& e) {
         const size_t total = 100000;
         if (!e.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(total) + "\r\n\r\n"))

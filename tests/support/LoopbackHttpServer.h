@@ -31,6 +31,7 @@ namespace test {
  *   /zero              "ab\0cd\0ef"
  *   /empty             an empty body
  *   /bytes/<n>         n bytes of patternBytes
+ *   /paced/<n>         n bytes of patternBytes in four pieces 50 ms apart
  *   /trickle           a 100,000-byte body sent 100 bytes every 20 ms
  *   /endless           a body without a length that never ends (until the peer goes)
  *   /drip              a 1,000,000-byte body sent one byte every 100 ms

@@ -374,7 +374,7 @@ TEST_F(HTTPRequestTest, ZeroBytesInTheBodyReachEveryReaderButTheString)
 
 TEST_F(HTTPRequestTest, LuaListenerHearsProgressEveryFrameThenOneFinalEvent)
 {
-    CCHTTPRequest* request = CCHTTPRequest::createWithUrlLua(listener(), server.url("/bytes/300000").c_str());
+    CCHTTPRequest* request = CCHTTPRequest::createWithUrlLua(listener(), server.url("/paced/300000").c_str());
     request->retain();
     request->start();
     int framesInProgress = 0;

@@ -44,7 +44,10 @@ check(status == kCCNetworkStatusNotReachable or status == kCCNetworkStatusReacha
 -- Objects that hold handlers.
 local closed = false
 local ws = WebSocket:create("ws://127.0.0.1:1/")
-check(ws:getReadyState() == kStateConnecting, "a new socket connects")
+-- The worker connects on its own thread: to a closed port it may have failed before this read.
+local state = ws:getReadyState()
+check(state == kStateConnecting or state == kStateClosing or state == kStateClosed,
+      "a new socket to a closed port connects or has failed, state " .. tostring(state))
 ws:registerScriptHandler(function() closed = true end, kWebSocketScriptHandlerClose)
 ws:close()
 check(closed and ws:getReadyState() == kStateClosed, "close calls the close handler")

@@ -115,7 +115,6 @@ CCBAnimationManager::CCBAnimationManager()
     , m_pOwner(nullptr)
     , m_nUnretainedRootEntries(0)
     , m_pDelegate(nullptr)
-    , m_pDelegateObject(nullptr)
 {
     init();
 }
@@ -125,10 +124,6 @@ CCBAnimationManager::~CCBAnimationManager()
     dropUnretainedRootEntries();
     CC_SAFE_RELEASE(m_pDocumentOutletNodes);
     CC_SAFE_RELEASE(m_pDocumentCallbackNodes);
-    for (CCNode* pNode : m_heldNodes)
-        pNode->release();
-    m_heldNodes.clear();
-    setDelegate(nullptr);
 }
 
 bool CCBAnimationManager::init()
@@ -147,6 +142,7 @@ bool CCBAnimationManager::init()
     m_pDocumentCallbackControlEvents.adopt(this, newArray(), setter);
     m_pKeyframeCallbacks.adopt(this, newArray(), setter);
     m_pKeyframeCallFuncs.adopt(this, newDictionary(), setter);
+    m_heldNodes.adopt(this, new CCSet(), setter);
     return true;
 }
 
@@ -197,9 +193,6 @@ bool CCBAnimationManager::refusesRing(CCObject* pOwned, const char* setter)
 
 void CCBAnimationManager::listOwned(CCBAnimationManager* manager, CCOwnedObjects& owned)
 {
-    owned.add(manager->m_pDelegateObject);
-    for (CCNode* node : manager->m_heldNodes)
-        owned.add(node);
     // The root's entries in the node lists are not retained.
     CCNode* root = manager->m_nUnretainedRootEntries > 0 ? manager->m_pEntriesRoot : nullptr;
     for (CCArray* list : {manager->m_pDocumentOutletNodes, manager->m_pDocumentCallbackNodes})
@@ -218,14 +211,13 @@ const bool s_animationManagerOwnedListed = CCOwnershipWalk::addKind(&CCBAnimatio
 
 void CCBAnimationManager::holdAnimatedNode(CCNode* pNode)
 {
-    if (pNode && pNode != m_pRootNode.get() && m_heldNodes.insert(pNode).second)
-        pNode->retain();
+    if (pNode && pNode != m_pRootNode.get())
+        m_heldNodes->addObject(pNode);
 }
 
 void CCBAnimationManager::releaseAnimatedNode(CCNode* pNode)
 {
-    if (m_heldNodes.erase(pNode))
-        pNode->release();
+    m_heldNodes->removeObject(pNode);
 }
 
 void CCBAnimationManager::dropUnretainedRootEntries()
@@ -444,11 +436,9 @@ void CCBAnimationManager::setDelegate(CCBAnimationManagerDelegate* pDelegate)
 {
     // Only the object found when the delegate was set is released: a delegate that is no
     // CCObject may be gone by the time it is replaced.
-    CCObject* pNew = dynamic_cast<CCObject*>(pDelegate);
-    CC_SAFE_RETAIN(pNew);
-    CC_SAFE_RELEASE(m_pDelegateObject);
+    if (!m_pDelegateObject.set(this, dynamic_cast<CCObject*>(pDelegate), "CCBAnimationManager::setDelegate"))
+        return;
     m_pDelegate = pDelegate;
-    m_pDelegateObject = pNew;
 }
 
 void CCBAnimationManager::setCallFunc(CCCallFunc* pCallFunc, const std::string& callbackNamed)
@@ -845,14 +835,11 @@ CCBSetSpriteFrame* CCBSetSpriteFrame::create(CCSpriteFrame* pSpriteFrame)
 
 bool CCBSetSpriteFrame::initWithSpriteFrame(CCSpriteFrame* pSpriteFrame)
 {
-    ccRetainInto(mSpriteFrame, pSpriteFrame);
+    mSpriteFrame.set(this, pSpriteFrame, "CCBSetSpriteFrame::initWithSpriteFrame");
     return true;
 }
 
-CCBSetSpriteFrame::~CCBSetSpriteFrame()
-{
-    CC_SAFE_RELEASE(mSpriteFrame);
-}
+CCBSetSpriteFrame::~CCBSetSpriteFrame() {}
 
 CCObject* CCBSetSpriteFrame::copyWithZone(CCZone* pZone)
 {

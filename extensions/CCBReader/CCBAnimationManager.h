@@ -12,6 +12,7 @@
 #include "base_nodes/CCOwned.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
+#include "cocoa/CCSet.h"
 #include "cocoa/CCWeakRef.h"
 #include "extensions/CCBReader/CCBAnimationManagerDelegate.h"
 #include "extensions/CCBReader/CCBKeyframe.h"
@@ -110,7 +111,8 @@ public:
     std::string getLastCompletedSequenceName() const { return m_sLastCompletedSequenceName; }
 
     CCBAnimationManagerDelegate* getDelegate() const { return m_pDelegate; }
-    /** Retains the delegate when it is a CCObject, releasing the previous one. */
+    /** Retains the delegate when it is a CCObject, releasing the previous one; one that owns
+     *  this manager is refused (logged), the previous one kept. */
     void setDelegate(CCBAnimationManagerDelegate* pDelegate);
 
     /** Registers the call function a JS-controlled document's callback keyframe of that key
@@ -120,8 +122,8 @@ public:
 
     void debug() {}
 
-    /** What the manager owns, for the walk of owning references (CCOwnershipWalk): its records,
-     *  the nodes it holds and the retained entries of its node lists. */
+    /** The retained entries of the node lists, for the walk of owning references
+     *  (CCOwnershipWalk): the root's entries are not retained, which no member can say. */
     static void listOwned(CCBAnimationManager* manager, CCOwnedObjects& owned);
 
 private:
@@ -171,12 +173,12 @@ private:
      *  retain it. */
     int m_nUnretainedRootEntries;
     CCBAnimationManagerDelegate* m_pDelegate;  // weak: m_pDelegateObject retains it when it is an object
-    /** The delegate as the CCObject it is, retained, or null. */
-    CCObject* m_pDelegateObject;  // owning
+    /** The delegate as the CCObject it is, or null. */
+    CCOwned<CCObject> m_pDelegateObject{this};
     std::string m_sLastCompletedSequenceName;
     CCOwned<CCDictionary> m_pKeyframeCallFuncs{this};
     /** Animated nodes this manager holds a reference to. */
-    std::set<CCNode*> m_heldNodes;  // owning
+    CCOwned<CCSet> m_heldNodes{this};
 };
 
 /** Turns one angle of its target (read and written through the node's getter and setter)
@@ -248,7 +250,7 @@ public:
     virtual void update(float time) override;
 
 private:
-    CCSpriteFrame* mSpriteFrame = nullptr;  // owning
+    CCOwned<CCSpriteFrame> mSpriteFrame{this};
 };
 
 /** Plays a sound file once through the audio engine; pitch, pan and gain travel along. */

@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_CCBREADER_CCBKEYFRAME_H
 #define LANTERN_EXTENSIONS_CCBREADER_CCBKEYFRAME_H
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCObject.h"
 
 NS_CC_EXT_BEGIN
@@ -25,7 +26,7 @@ public:
     void setEasingOpt(float fEasingOpt) { m_fEasingOpt = fEasingOpt; }
 
 private:
-    CCObject* m_pValue;  // owning
+    CCOwned<CCObject> m_pValue{this};
     float m_fTime;
     int m_nEasingType;
     float m_fEasingOpt;

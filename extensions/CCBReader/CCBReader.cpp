@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "CCDirector.h"
-#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCString.h"
 #include "cocoa/ccCreateIfInit.h"
@@ -73,29 +72,9 @@ CCArray* stringsOf(const std::vector<std::string>& names)
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
+CCBFile::CCBFile() {}
 
-void listReaderOwned(CCBReader* reader, CCOwnedObjects& owned)
-{
-    owned.add(reader->getOwner());
-    owned.add(reader->getAnimationManager());
-    owned.add(reader->getAnimationManagers());
-    owned.add(reader->getOwnerOutletNodes());
-    owned.add(reader->getOwnerCallbackNodes());
-    owned.add(reader->getNodesWithAnimationManagers());
-    owned.add(reader->getAnimationManagersForNodes());
-}
-
-const bool s_readerOwnedListed = CCOwnershipWalk::addKind(&listReaderOwned);
-
-}  // namespace
-
-CCBFile::CCBFile() : m_pCCBFileNode(nullptr) {}
-
-CCBFile::~CCBFile()
-{
-    CC_SAFE_RELEASE(m_pCCBFileNode);
-}
+CCBFile::~CCBFile() {}
 
 CCBFile* CCBFile::create()
 {
@@ -106,9 +85,7 @@ CCBFile* CCBFile::create()
 
 void CCBFile::setCCBFileNode(CCNode* pNode)
 {
-    CC_SAFE_RETAIN(pNode);
-    CC_SAFE_RELEASE(m_pCCBFileNode);
-    m_pCCBFileNode = pNode;
+    m_pCCBFileNode.set(this, pNode, "CCBFile::setCCBFileNode");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -117,8 +94,7 @@ CCBReader::CCBReader(CCNodeLoaderLibrary* pCCNodeLoaderLibrary, CCBMemberVariabl
                      CCBSelectorResolver* pCCBSelectorResolver, CCNodeLoaderListener* pCCNodeLoaderListener)
 {
     initReader();
-    m_pCCNodeLoaderLibrary = pCCNodeLoaderLibrary;
-    CC_SAFE_RETAIN(m_pCCNodeLoaderLibrary);
+    m_pCCNodeLoaderLibrary.set(this, pCCNodeLoaderLibrary, "CCBReader::CCBReader");
     m_pCCBMemberVariableAssigner = pCCBMemberVariableAssigner;
     m_pCCBSelectorResolver = pCCBSelectorResolver;
     m_pCCNodeLoaderListener = pCCNodeLoaderListener;
@@ -128,8 +104,7 @@ CCBReader::CCBReader(CCBReader* pCCBReader)
 {
     initReader();
     m_loadedSpriteSheets = pCCBReader->m_loadedSpriteSheets;
-    m_pCCNodeLoaderLibrary = pCCBReader->m_pCCNodeLoaderLibrary;
-    CC_SAFE_RETAIN(m_pCCNodeLoaderLibrary);
+    m_pCCNodeLoaderLibrary.set(this, pCCBReader->m_pCCNodeLoaderLibrary, "CCBReader::CCBReader");
     m_pCCBMemberVariableAssigner = pCCBReader->m_pCCBMemberVariableAssigner;
     m_pCCBSelectorResolver = pCCBReader->m_pCCBSelectorResolver;
     m_pCCNodeLoaderListener = pCCBReader->m_pCCNodeLoaderListener;
@@ -146,54 +121,36 @@ CCBReader::CCBReader()
 
 void CCBReader::initReader()
 {
-    m_pData = nullptr;
     m_pBytes = nullptr;
     m_nCurrentByte = -1;
     m_nCurrentBit = -1;
     m_bReadFailed = false;
-    m_pOwner = nullptr;
-    m_pAnimationManager = nullptr;
     m_pAnimationManagers = nullptr;
     m_pAnimatedProps = nullptr;
-    m_pCCNodeLoaderLibrary = nullptr;
     m_pCCNodeLoaderListener = nullptr;
     m_pCCBMemberVariableAssigner = nullptr;
     m_pCCBSelectorResolver = nullptr;
-    m_pNodesWithAnimationManagers = nullptr;
-    m_pAnimationManagersForNodes = nullptr;
     m_bJSControlled = false;
     m_nNestingDepth = 0;
     m_nNodeDepth = 0;
 
-    m_pOwnerOutletNodes = newOwnedArray();
-    m_pOwnerCallbackNodes = newOwnedArray();
-    m_pOwnerCallbackControlEvents = newOwnedArray();
-
-    CCBAnimationManager* pManager = new CCBAnimationManager();
-    setAnimationManager(pManager);
-    pManager->release();
+    // New objects close no ring: each is taken over as made.
+    const char* const setter = "CCBReader::CCBReader";
+    m_pOwnerOutletNodes.adopt(this, newOwnedArray(), setter);
+    m_pOwnerCallbackNodes.adopt(this, newOwnedArray(), setter);
+    m_pOwnerCallbackControlEvents.adopt(this, newOwnedArray(), setter);
+    m_pAnimationManager.adopt(this, new CCBAnimationManager(), setter);
     m_pAnimationManager->setRootContainerSize(CCDirector::sharedDirector()->getWinSize());
 }
 
 CCBReader::~CCBReader()
 {
-    CC_SAFE_RELEASE(m_pOwner);
-    CC_SAFE_RELEASE(m_pData);
-    CC_SAFE_RELEASE(m_pCCNodeLoaderLibrary);
-    CC_SAFE_RELEASE(m_pOwnerOutletNodes);
-    CC_SAFE_RELEASE(m_pOwnerCallbackNodes);
-    CC_SAFE_RELEASE(m_pOwnerCallbackControlEvents);
-    CC_SAFE_RELEASE(m_pNodesWithAnimationManagers);
-    CC_SAFE_RELEASE(m_pAnimationManagersForNodes);
     delete m_pAnimatedProps;
-    setAnimationManager(nullptr);
 }
 
 void CCBReader::setAnimationManager(CCBAnimationManager* pAnimationManager)
 {
-    CC_SAFE_RETAIN(pAnimationManager);
-    CC_SAFE_RELEASE(m_pAnimationManager);
-    m_pAnimationManager = pAnimationManager;
+    m_pAnimationManager.set(this, pAnimationManager, "CCBReader::setAnimationManager");
 }
 
 void CCBReader::setCCBRootPath(const char* pCCBRootPath)
@@ -240,9 +197,7 @@ CCNode* CCBReader::readNodeGraphFromFile(const char* pCCBFileName, CCObject* pOw
 
 void CCBReader::installData(CCData* pData, CCObject* pOwner)
 {
-    CC_SAFE_RETAIN(pData);
-    CC_SAFE_RELEASE(m_pData);
-    m_pData = pData;
+    m_pData.set(this, pData, "CCBReader::installData");
     m_pBytes = pData ? pData->getBytes() : nullptr;
     m_nCurrentByte = 0;
     m_nCurrentBit = 0;
@@ -250,13 +205,8 @@ void CCBReader::installData(CCData* pData, CCObject* pOwner)
 
     // The reader keeps its owner: one that owns the reader (the reader itself) would never be
     // freed.
-    if (pOwner != m_pOwner && CCOwnershipWalk::closesRing(this, pOwner, "CCBReader: an owner (read without one)"))
-    {
-        pOwner = nullptr;
-    }
-    CC_SAFE_RETAIN(pOwner);
-    CC_SAFE_RELEASE(m_pOwner);
-    m_pOwner = pOwner;
+    if (!m_pOwner.set(this, pOwner, "CCBReader: an owner (read without one)"))
+        m_pOwner.reset();
 }
 
 CCNode* CCBReader::readNodeGraphFromData(CCData* pData, CCObject* pOwner, const CCSize& parentSize)
@@ -276,10 +226,9 @@ CCNode* CCBReader::readNodeGraphFromData(CCData* pData, CCObject* pOwner, const 
 
     if (m_bJSControlled)
     {
-        CC_SAFE_RELEASE(m_pNodesWithAnimationManagers);
-        CC_SAFE_RELEASE(m_pAnimationManagersForNodes);
-        m_pNodesWithAnimationManagers = newOwnedArray();
-        m_pAnimationManagersForNodes = newOwnedArray();
+        const char* const setter = "CCBReader::readNodeGraphFromData";
+        m_pNodesWithAnimationManagers.adopt(this, newOwnedArray(), setter);
+        m_pAnimationManagersForNodes.adopt(this, newOwnedArray(), setter);
     }
 
     if (pNodeGraph)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base_nodes/CCNode.h"
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "extensions/CCBReader/CCBAnimationManager.h"
@@ -39,7 +40,7 @@ public:
     void setCCBFileNode(CCNode* pNode);
 
 private:
-    CCNode* m_pCCBFileNode;  // owning
+    CCOwned<CCNode> m_pCCBFileNode{this};
 };
 
 /** Reads one binary scene document (".ccbi") into a tree of nodes, through the class loaders
@@ -154,28 +155,28 @@ private:
      *  left fails the read and gives 0. */
     unsigned int readCount();
 
-    CCData* m_pData;  // owning
+    CCOwned<CCData> m_pData{this};
     unsigned char* m_pBytes;
     int m_nCurrentByte;
     int m_nCurrentBit;
     bool m_bReadFailed;
     std::vector<std::string> m_stringCache;
     std::set<std::string> m_loadedSpriteSheets;
-    CCObject* m_pOwner;  // owning
-    CCBAnimationManager* m_pAnimationManager;  // owning
+    CCOwned<CCObject> m_pOwner{this};
+    CCOwned<CCBAnimationManager> m_pAnimationManager{this};
     CCWeakRef<CCDictionary> m_pAnimationManagers;  // the read's list of managers, which may end first
     std::set<std::string>* m_pAnimatedProps;
-    CCNodeLoaderLibrary* m_pCCNodeLoaderLibrary;  // owning
+    CCOwned<CCNodeLoaderLibrary> m_pCCNodeLoaderLibrary{this};
     CCNodeLoaderListener* m_pCCNodeLoaderListener;  // weak: a native listener for the read call
     CCBMemberVariableAssigner* m_pCCBMemberVariableAssigner;  // weak: a native assigner for the read call
     CCBSelectorResolver* m_pCCBSelectorResolver;  // weak: a native resolver for the read call
     std::vector<std::string> m_ownerOutletNames;
-    CCArray* m_pOwnerOutletNodes;  // owning
-    CCArray* m_pNodesWithAnimationManagers;  // owning
-    CCArray* m_pAnimationManagersForNodes;  // owning
+    CCOwned<CCArray> m_pOwnerOutletNodes{this};
+    CCOwned<CCArray> m_pNodesWithAnimationManagers{this};
+    CCOwned<CCArray> m_pAnimationManagersForNodes{this};
     std::vector<std::string> m_ownerCallbackNames;
-    CCArray* m_pOwnerCallbackNodes;  // owning
-    CCArray* m_pOwnerCallbackControlEvents;  // owning
+    CCOwned<CCArray> m_pOwnerCallbackNodes{this};
+    CCOwned<CCArray> m_pOwnerCallbackControlEvents{this};
     std::string m_sCCBRootPath;
     bool m_bJSControlled;
     /** Full paths of the documents being read, outermost first, for the nesting checks. */

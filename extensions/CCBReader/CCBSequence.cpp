@@ -2,30 +2,18 @@
 
 NS_CC_EXT_BEGIN
 
-CCBSequence::CCBSequence()
-    : m_fDuration(0.0f), m_nSequenceId(0), m_nChainedSequenceId(0), m_pCallbackChannel(nullptr),
-      m_pSoundChannel(nullptr)
-{
-}
+CCBSequence::CCBSequence() : m_fDuration(0.0f), m_nSequenceId(0), m_nChainedSequenceId(0) {}
 
-CCBSequence::~CCBSequence()
-{
-    CC_SAFE_RELEASE(m_pCallbackChannel);
-    CC_SAFE_RELEASE(m_pSoundChannel);
-}
+CCBSequence::~CCBSequence() {}
 
 void CCBSequence::setCallbackChannel(CCBSequenceProperty* pChannel)
 {
-    CC_SAFE_RETAIN(pChannel);
-    CC_SAFE_RELEASE(m_pCallbackChannel);
-    m_pCallbackChannel = pChannel;
+    m_pCallbackChannel.set(this, pChannel, "CCBSequence::setCallbackChannel");
 }
 
 void CCBSequence::setSoundChannel(CCBSequenceProperty* pChannel)
 {
-    CC_SAFE_RETAIN(pChannel);
-    CC_SAFE_RELEASE(m_pSoundChannel);
-    m_pSoundChannel = pChannel;
+    m_pSoundChannel.set(this, pChannel, "CCBSequence::setSoundChannel");
 }
 
 NS_CC_EXT_END

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base_nodes/CCOwned.h"
 #include "extensions/CCBReader/CCBSequenceProperty.h"
 
 NS_CC_EXT_BEGIN
@@ -38,8 +39,8 @@ private:
     std::string m_sName;
     int m_nSequenceId;
     int m_nChainedSequenceId;
-    CCBSequenceProperty* m_pCallbackChannel;  // owning
-    CCBSequenceProperty* m_pSoundChannel;  // owning
+    CCOwned<CCBSequenceProperty> m_pCallbackChannel{this};
+    CCOwned<CCBSequenceProperty> m_pSoundChannel{this};
 };
 
 NS_CC_EXT_END

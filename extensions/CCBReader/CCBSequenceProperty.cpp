@@ -1,22 +1,20 @@
 #include "extensions/CCBReader/CCBSequenceProperty.h"
 
+#include "cocoa/ccCreateIfInit.h"
+
 NS_CC_EXT_BEGIN
 
-CCBSequenceProperty::CCBSequenceProperty() : m_nType(0), m_pKeyframes(nullptr)
+CCBSequenceProperty::CCBSequenceProperty() : m_nType(0)
 {
     init();
 }
 
-CCBSequenceProperty::~CCBSequenceProperty()
-{
-    CC_SAFE_RELEASE(m_pKeyframes);
-}
+CCBSequenceProperty::~CCBSequenceProperty() {}
 
 bool CCBSequenceProperty::init()
 {
-    CC_SAFE_RELEASE(m_pKeyframes);
-    m_pKeyframes = new CCArray();
-    m_pKeyframes->init();
+    // A new array closes no ring.
+    m_pKeyframes.adopt(this, ccNewIfInit<CCArray>([](CCArray* p) { return p->init(); }), "CCBSequenceProperty::init");
     return true;
 }
 

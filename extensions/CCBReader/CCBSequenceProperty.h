@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCArray.h"
 
 NS_CC_EXT_BEGIN
@@ -28,7 +29,7 @@ public:
 private:
     std::string m_sName;
     int m_nType;
-    CCArray* m_pKeyframes;  // owning
+    CCOwned<CCArray> m_pKeyframes{this};
 };
 
 NS_CC_EXT_END

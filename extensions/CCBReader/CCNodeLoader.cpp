@@ -90,12 +90,12 @@ bool listsName(CCObject* pUserObject, const char* pPropertyName)
 
 }  // namespace
 
-CCNodeLoader::CCNodeLoader() : m_pCustomProperties(new CCDictionary()) {}
-
-CCNodeLoader::~CCNodeLoader()
+CCNodeLoader::CCNodeLoader()
 {
-    CC_SAFE_RELEASE(m_pCustomProperties);
+    m_pCustomProperties.adopt(this, new CCDictionary(), "CCNodeLoader::CCNodeLoader");
 }
+
+CCNodeLoader::~CCNodeLoader() {}
 
 CCNodeLoader* CCNodeLoader::loader()
 {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base_nodes/CCNode.h"
+#include "base_nodes/CCOwned.h"
 #include "ccTypes.h"
 #include "cocoa/CCDictionary.h"
 #include "extensions/GUI/CCControlExtension/CCInvocation.h"
@@ -150,7 +151,7 @@ private:
                       unsigned int controlEvents, bool isControl, SEL_MenuHandler* pMenuHandler,
                       SEL_CCControlHandler* pControlHandler, CCObject** ppTarget);
 
-    CCDictionary* m_pCustomProperties;  // owning
+    CCOwned<CCDictionary> m_pCustomProperties{this};
 };
 
 NS_CC_EXT_END

@@ -17,13 +17,11 @@ CCControl::CCControl()
     , m_bEnabled(false)
     , m_bSelected(false)
     , m_bHighlighted(false)
-    , m_pDispatchTable(nullptr)
 {
 }
 
 CCControl::~CCControl()
 {
-    CC_SAFE_RELEASE(m_pDispatchTable);
     releaseScriptHandlers();
 }
 
@@ -42,8 +40,8 @@ bool CCControl::init()
     setEnabled(true);
     setSelected(false);
     setHighlighted(false);
-    CC_SAFE_RELEASE(m_pDispatchTable);
-    m_pDispatchTable = new CCDictionary();
+    // A new table closes no ring.
+    m_pDispatchTable.adopt(this, new CCDictionary(), "CCControl::init");
     releaseScriptHandlers();
     return true;
 }
@@ -156,7 +154,7 @@ void CCControl::removeTargetWithActionForControlEvent(CCObject* target, SEL_CCCo
 CCArray* CCControl::dispatchListforControlEvent(CCControlEvent controlEvent)
 {
     if (!m_pDispatchTable)
-        m_pDispatchTable = new CCDictionary();
+        m_pDispatchTable.adopt(this, new CCDictionary(), "CCControl::dispatchListforControlEvent");
     CCArray* list = static_cast<CCArray*>(m_pDispatchTable->objectForKey(static_cast<intptr_t>(controlEvent)));
     if (!list)
     {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base_nodes/CCNode.h"
+#include "base_nodes/CCOwned.h"
 #include "extensions/GUI/CCControlExtension/CCInvocation.h"
 
 namespace lantern {
@@ -108,7 +109,7 @@ protected:
     bool m_bEnabled;
     bool m_bSelected;
     bool m_bHighlighted;
-    CCDictionary* m_pDispatchTable;  // owning
+    CCOwned<CCDictionary> m_pDispatchTable{this};
     std::map<int, int> m_mapHandleOfControlEvent;
 
 private:

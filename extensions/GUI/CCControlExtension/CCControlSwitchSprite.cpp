@@ -16,8 +16,6 @@ CCControlSwitchSprite::CCControlSwitchSprite()
     , m_textureLocation(0)
     , m_maskLocation(0)
     , m_sliderXPosition(0.0f)
-    , m_maskTexture(nullptr)
-    , m_stripTexture(nullptr)
 {
 }
 
@@ -28,8 +26,6 @@ CCControlSwitchSprite::~CCControlSwitchSprite()
     m_thumbSprite.reset();
     m_onLabel.reset();
     m_offLabel.reset();
-    CC_SAFE_RELEASE(m_maskTexture);
-    CC_SAFE_RELEASE(m_stripTexture);
 }
 
 void CCControlSwitchSprite::setMaskTexture(CCTexture2D* maskTexture)
@@ -38,10 +34,8 @@ void CCControlSwitchSprite::setMaskTexture(CCTexture2D* maskTexture)
     {
         return;
     }
-    CC_SAFE_RETAIN(maskTexture);
-    CC_SAFE_RELEASE(m_maskTexture);
-    m_maskTexture = maskTexture;
-    CC_SAFE_RELEASE_NULL(m_stripTexture);
+    m_maskTexture.set(this, maskTexture, "CCControlSwitchSprite::setMaskTexture");
+    m_stripTexture.reset();
 }
 
 bool CCControlSwitchSprite::initWithMaskSprite(CCSprite* maskSprite, CCSprite* onSprite, CCSprite* offSprite,
@@ -135,13 +129,13 @@ void CCControlSwitchSprite::needsLayout()
     if (!m_stripTexture)
     {
         const CCSize maskSize = m_maskTexture->getContentSize();
-        m_stripTexture =
-            CCRenderTexture::create(static_cast<int>(maskSize.width), static_cast<int>(maskSize.height));
+        m_stripTexture.set(this,
+                           CCRenderTexture::create(static_cast<int>(maskSize.width), static_cast<int>(maskSize.height)),
+                           "CCControlSwitchSprite::needsLayout");
         if (!m_stripTexture)
         {
             return;
         }
-        m_stripTexture->retain();
     }
     // Cleared to the transparent black a new render texture starts with.
     m_stripTexture->beginWithClear(0, 0, 0, 0);

@@ -50,9 +50,9 @@ protected:
     float m_sliderXPosition;
 
 private:
-    CCTexture2D* m_maskTexture;  // owning
+    CCOwned<CCTexture2D> m_maskTexture{this};
     /** Where each layout renders the strip; made at the first layout after a new mask. */
-    CCRenderTexture* m_stripTexture;  // owning
+    CCOwned<CCRenderTexture> m_stripTexture{this};
 };
 
 NS_CC_EXT_END

@@ -52,7 +52,6 @@ CCScrollView::CCScrollView()
 , m_bBounceable(false)
 , m_bClippingToBounds(false)
 , m_fTouchLength(0.0f)
-, m_pTouches(nullptr)
 , m_fMinScale(0.0f)
 , m_fMaxScale(0.0f)
 , m_bScissorRestored(false)
@@ -61,7 +60,6 @@ CCScrollView::CCScrollView()
 
 CCScrollView::~CCScrollView()
 {
-    CC_SAFE_RELEASE(m_pTouches);
     unregisterScriptHandler(kScrollViewScroll);
     unregisterScriptHandler(kScrollViewZoom);
 }
@@ -97,8 +95,8 @@ bool CCScrollView::initWithViewSize(CCSize size, CCNode* container)
     setViewSize(size);
     setTouchEnabled(true);
     setTouchSwallowEnabled(false);
-    CC_SAFE_RELEASE(m_pTouches);
-    m_pTouches = new CCArray();
+    // A new array closes no ring.
+    m_pTouches.adopt(this, new CCArray(), "CCScrollView::initWithViewSize");
     m_pDelegate = nullptr;
     m_bBounceable = true;
     m_bClippingToBounds = true;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "actions/CCActionTweenDelegate.h"
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCWeakRef.h"
 #include "extensions/GUI/CCScrollView/CCScrollViewDelegate.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
@@ -135,7 +136,7 @@ protected:
     CCPoint m_tScrollDistance;
     CCPoint m_tTouchPoint;
     float m_fTouchLength;
-    CCArray* m_pTouches;  // owning
+    CCOwned<CCArray> m_pTouches{this};
     CCSize m_tViewSize;
     float m_fMinScale;
     float m_fMaxScale;

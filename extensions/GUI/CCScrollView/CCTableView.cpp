@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cocoa/CCObjectHold.h"
+#include "cocoa/CCScopedRef.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "extensions/GUI/CCScrollView/CCArrayForObjectSorting.h"
 #include "extensions/GUI/CCScrollView/CCTableViewCell.h"
@@ -40,11 +41,11 @@ bool CCTableView::initWithViewSize(CCSize size, CCNode* container)
     {
         return false;
     }
-    CC_SAFE_RELEASE(m_pCellsUsed);
-    CC_SAFE_RELEASE(m_pCellsFreed);
     delete m_pIndices;
-    m_pCellsUsed = new CCArrayForObjectSorting();
-    m_pCellsFreed = new CCArrayForObjectSorting();
+    // New arrays close no ring.
+    const char* const setter = "CCTableView::initWithViewSize";
+    m_pCellsUsed.adopt(this, new CCArrayForObjectSorting(), setter);
+    m_pCellsFreed.adopt(this, new CCArrayForObjectSorting(), setter);
     m_pIndices = new std::set<unsigned int>();
     m_eVordering = kCCTableViewFillBottomUp;
     setDirection(kCCScrollViewDirectionVertical);
@@ -55,8 +56,6 @@ bool CCTableView::initWithViewSize(CCSize size, CCNode* container)
 CCTableView::CCTableView()
 : m_eVordering(kCCTableViewFillBottomUp)
 , m_pIndices(nullptr)
-, m_pCellsUsed(nullptr)
-, m_pCellsFreed(nullptr)
 , m_pDataSource(nullptr)
 , m_pTableViewDelegate(nullptr)
 , m_eOldDirection(kCCScrollViewDirectionNone)
@@ -67,8 +66,6 @@ CCTableView::~CCTableView()
 {
     delete m_pIndices;
     m_pIndices = nullptr;
-    CC_SAFE_RELEASE(m_pCellsUsed);
-    CC_SAFE_RELEASE(m_pCellsFreed);
     unregisterAllScriptHandler();
 }
 
@@ -110,18 +107,19 @@ void CCTableView::reloadData()
     CCScopedFlag reloading(m_bReloading);
     m_eOldDirection = kCCScrollViewDirectionNone;
     // The cells in use are taken out first: a recycle handler may change the table.
-    CCArrayForObjectSorting* used = m_pCellsUsed;
-    m_pCellsUsed = new CCArrayForObjectSorting();
+    m_pCellsUsed->retain();
+    CCScopedRef<CCArrayForObjectSorting> used(m_pCellsUsed.get());
+    m_pCellsUsed.adopt(this, new CCArrayForObjectSorting(), "CCTableView::reloadData");
     m_pIndices->clear();
     const unsigned int inView = used->count();
     CCObject* pObj = nullptr;
-    CCARRAY_FOREACH(used, pObj)
+    CCARRAY_FOREACH(used.get(), pObj)
     {
         CCTableViewCell* cell = static_cast<CCTableViewCell*>(pObj);
         queueFreeCell(cell, inView);
         takeOutOfView(cell);
     }
-    used->release();
+    used.reset();
 
     _updateCellPositions();
     _updateContentSize();

@@ -111,8 +111,8 @@ protected:
     CCTableViewVerticalFillOrder m_eVordering;
     std::set<unsigned int>* m_pIndices;
     std::vector<float> m_vCellsPositions;
-    CCArrayForObjectSorting* m_pCellsUsed;  // owning
-    CCArrayForObjectSorting* m_pCellsFreed;  // owning
+    CCOwned<CCArrayForObjectSorting> m_pCellsUsed{this};
+    CCOwned<CCArrayForObjectSorting> m_pCellsFreed{this};
     CCTableViewDataSource* m_pDataSource;  // weak: kept in the user object
     CCTableViewDelegate* m_pTableViewDelegate;  // weak: kept in the user object
     int m_eOldDirection;

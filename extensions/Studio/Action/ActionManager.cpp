@@ -30,16 +30,14 @@ std::string baseNameOf(const char* fileName)
 
 }  // namespace
 
-ActionManager::ActionManager() : m_pActionDic(nullptr)
+ActionManager::ActionManager()
 {
-    m_pActionDic = CCDictionary::create();
-    m_pActionDic->retain();
+    m_pActionDic.set(this, CCDictionary::create(), "ActionManager::ActionManager");
 }
 
 ActionManager::~ActionManager()
 {
     m_pActionDic->removeAllObjects();
-    m_pActionDic->release();
 }
 
 ActionManager* ActionManager::shareManager()

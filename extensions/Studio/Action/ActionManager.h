@@ -3,6 +3,8 @@
 
 #include <rapidjson/document.h>
 
+#include "base_nodes/CCOwned.h"
+#include "cocoa/CCDictionary.h"
 #include "cocoa/CCObject.h"
 #include "platform/CCPlatformMacros.h"
 
@@ -48,7 +50,7 @@ public:
     void releaseActions();
 
 private:
-    CCDictionary* m_pActionDic;  // owning
+    CCOwned<CCDictionary> m_pActionDic{this};
 };
 
 NS_CC_EXT_END

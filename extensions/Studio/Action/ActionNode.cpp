@@ -60,23 +60,19 @@ ccColor3B colorOf(int r, int g, int b)
 ActionNode::ActionNode()
     : m_fUnitTime(0.1f)
     , m_nActionTag(0)
-    , m_pActionSpawn(nullptr)
-    , m_pAction(nullptr)
-    , m_pFrameArray(nullptr)
     , m_nFrameArrayNum(kKeyframeMax)
 {
-    m_pFrameArray = CCArray::create();
-    m_pFrameArray->retain();
+    m_pFrameArray.set(this, CCArray::create(), "ActionNode::ActionNode");
     for (int i = 0; i < m_nFrameArrayNum; ++i)
         m_pFrameArray->addObject(CCArray::create());
 }
 
 ActionNode::~ActionNode()
 {
-    CC_SAFE_RELEASE(m_pAction);
-    CC_SAFE_RELEASE(m_pActionSpawn);
+    // The run and its actions end before the object they ran on, the frames last.
+    m_pAction.reset();
+    m_pActionSpawn.reset();
     m_pObject.reset();
-    CC_SAFE_RELEASE(m_pFrameArray);
 }
 
 void ActionNode::setObject(CCObject* node)
@@ -328,10 +324,8 @@ CCSpawn* ActionNode::refreshActionProperty()
             sequences->addObject(sequence);
     }
 
-    CC_SAFE_RELEASE_NULL(m_pAction);
-    CC_SAFE_RELEASE_NULL(m_pActionSpawn);
-    m_pActionSpawn = CCSpawn::create(sequences);
-    CC_SAFE_RETAIN(m_pActionSpawn);
+    m_pAction.reset();
+    m_pActionSpawn.set(this, CCSpawn::create(sequences), "ActionNode::refreshActionProperty");
     return m_pActionSpawn;
 }
 
@@ -339,9 +333,7 @@ void ActionNode::playAction()
 {
     if (m_pObject == nullptr || m_pActionSpawn == nullptr)
         return;
-    CC_SAFE_RELEASE_NULL(m_pAction);
-    m_pAction = CCSequence::create(m_pActionSpawn, nullptr);
-    CC_SAFE_RETAIN(m_pAction);
+    m_pAction.set(this, CCSequence::create(m_pActionSpawn, nullptr), "ActionNode::playAction");
     runAction();
 }
 

@@ -77,9 +77,9 @@ private:
     float m_fUnitTime;
     int m_nActionTag;
     CCOwned<CCObject> m_pObject{this};
-    CCSpawn* m_pActionSpawn;  // owning
-    CCSequence* m_pAction;  // owning
-    CCArray* m_pFrameArray;  // owning
+    CCOwned<CCSpawn> m_pActionSpawn{this};
+    CCOwned<CCSequence> m_pAction{this};
+    CCOwned<CCArray> m_pFrameArray{this};
     int m_nFrameArrayNum;
 };
 

@@ -16,23 +16,20 @@
 NS_CC_EXT_BEGIN
 
 ActionObject::ActionObject()
-    : m_ActionNodeList(nullptr)
-    , m_loop(false)
+    : m_loop(false)
     , m_bPause(false)
     , m_bPlaying(false)
     , m_fUnitTime(0.1f)
     , m_CurrentTime(0.0f)
     , m_pScheduler(nullptr)
 {
-    m_ActionNodeList = CCArray::create();
-    m_ActionNodeList->retain();
+    m_ActionNodeList.set(this, CCArray::create(), "ActionObject::ActionObject");
     m_pScheduler = CCDirector::sharedDirector()->getScheduler();
     CC_SAFE_RETAIN(m_pScheduler);
 }
 
 ActionObject::~ActionObject()
 {
-    CC_SAFE_RELEASE(m_ActionNodeList);
     CC_SAFE_RELEASE(m_pScheduler);
 }
 

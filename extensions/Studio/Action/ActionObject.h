@@ -5,6 +5,8 @@
 
 #include <rapidjson/document.h>
 
+#include "base_nodes/CCOwned.h"
+#include "cocoa/CCArray.h"
 #include "cocoa/CCObject.h"
 #include "platform/CCPlatformMacros.h"
 
@@ -67,7 +69,7 @@ public:
     void simulationActionUpdate(float dt);
 
 private:
-    CCArray* m_ActionNodeList;  // owning
+    CCOwned<CCArray> m_ActionNodeList{this};
     std::string m_name;
     bool m_loop;
     bool m_bPause;

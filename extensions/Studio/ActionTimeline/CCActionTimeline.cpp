@@ -34,8 +34,7 @@ ActionTimeline* ActionTimeline::create()
 }
 
 ActionTimeline::ActionTimeline()
-    : m_pTimelineList(nullptr)
-    , m_nDuration(0)
+    : m_nDuration(0)
     , m_dTime(0)
     , m_fTimeSpeed(1)
     , m_fFrameInterval(1 / 60.0f)
@@ -59,7 +58,7 @@ ActionTimeline::~ActionTimeline()
     }
     for (auto& entry : m_tTimelineMap)
         delete entry.second;
-    delete m_pTimelineList;
+    m_pTimelineList.reset();
     m_pScriptObjectDict.reset();
 }
 
@@ -68,8 +67,9 @@ bool ActionTimeline::init()
     // A second init (a script's, on an action that its constructor initialised) keeps the list.
     if (m_pTimelineList == nullptr)
     {
-        m_pTimelineList = new lantern::CCArray();
-        m_pTimelineList->init();
+        // A new array closes no ring.
+        m_pTimelineList.adopt(this, lantern::ccNewIfInit<lantern::CCArray>([](lantern::CCArray* p) { return p->init(); }),
+                              "ActionTimeline::init");
     }
     return true;
 }

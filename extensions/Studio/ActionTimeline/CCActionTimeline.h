@@ -92,7 +92,7 @@ protected:
     void foreachNodeDescendant(lantern::CCNode* parent);
 
     std::map<int, lantern::CCArray*> m_tTimelineMap;  // owning
-    lantern::CCArray* m_pTimelineList;  // owning
+    lantern::CCOwned<lantern::CCArray> m_pTimelineList{this};
     int m_nDuration;
     double m_dTime;
     float m_fTimeSpeed;

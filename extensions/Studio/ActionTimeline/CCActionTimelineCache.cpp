@@ -91,17 +91,9 @@ void ActionTimelineCache::destroyInstance()
     _sharedActionCache = nullptr;
 }
 
-ActionTimelineCache::ActionTimelineCache()
-    : m_pFuncs(nullptr)
-    , m_pAnimationActions(nullptr)
-{
-}
+ActionTimelineCache::ActionTimelineCache() {}
 
-ActionTimelineCache::~ActionTimelineCache()
-{
-    delete m_pFuncs;
-    delete m_pAnimationActions;
-}
+ActionTimelineCache::~ActionTimelineCache() {}
 
 void ActionTimelineCache::purge()
 {
@@ -110,10 +102,9 @@ void ActionTimelineCache::purge()
 
 void ActionTimelineCache::init()
 {
-    delete m_pFuncs;
-    delete m_pAnimationActions;
-    m_pFuncs = new lantern::CCDictionary();
-    m_pAnimationActions = new lantern::CCDictionary();
+    // New tables close no ring.
+    m_pFuncs.adopt(this, new lantern::CCDictionary(), "ActionTimelineCache::init");
+    m_pAnimationActions.adopt(this, new lantern::CCDictionary(), "ActionTimelineCache::init");
 
     const struct
     {

@@ -5,6 +5,8 @@
 
 #include <rapidjson/document.h>
 
+#include "base_nodes/CCOwned.h"
+#include "cocoa/CCDictionary.h"
 #include "cocoa/CCObject.h"
 
 namespace lantern {
@@ -100,8 +102,8 @@ protected:
 
     static ActionTimelineCache* _sharedActionCache;
 
-    lantern::CCDictionary* m_pFuncs;  // owning
-    lantern::CCDictionary* m_pAnimationActions;  // owning
+    lantern::CCOwned<lantern::CCDictionary> m_pFuncs{this};
+    lantern::CCOwned<lantern::CCDictionary> m_pAnimationActions{this};
 };
 
 }  // namespace timeline

@@ -128,15 +128,11 @@ void NodeReader::destroyInstance()
 }
 
 NodeReader::NodeReader()
-    : m_pFuncs(nullptr)
-    , m_bRecordJsonPath(true)
+    : m_bRecordJsonPath(true)
 {
 }
 
-NodeReader::~NodeReader()
-{
-    delete m_pFuncs;
-}
+NodeReader::~NodeReader() {}
 
 void NodeReader::purge()
 {
@@ -144,8 +140,8 @@ void NodeReader::purge()
 
 void NodeReader::init()
 {
-    delete m_pFuncs;
-    m_pFuncs = new lantern::CCDictionary();
+    // A new table closes no ring.
+    m_pFuncs.adopt(this, new lantern::CCDictionary(), "NodeReader::init");
 
     const struct
     {

@@ -6,6 +6,8 @@
 
 #include <rapidjson/document.h>
 
+#include "base_nodes/CCOwned.h"
+#include "cocoa/CCDictionary.h"
 #include "cocoa/CCObject.h"
 
 namespace lantern {
@@ -110,7 +112,7 @@ protected:
 
     static NodeReader* _sharedNodeReader;
 
-    lantern::CCDictionary* m_pFuncs;  // owning
+    lantern::CCOwned<lantern::CCDictionary> m_pFuncs{this};
     bool m_bRecordJsonPath;
     std::string m_sJsonPath;
     /** Full paths of the node files being read, outermost first. */

@@ -19,8 +19,7 @@ Timeline* Timeline::create()
 }
 
 Timeline::Timeline()
-    : m_pFrames(nullptr)
-    , m_nCurrentKeyFrameIndex(0)
+    : m_nCurrentKeyFrameIndex(0)
     , m_nFromIndex(0)
     , m_nToIndex(0)
     , m_nBetweenDuration(0)
@@ -46,7 +45,7 @@ Timeline::~Timeline()
     }
     // Released, not deleted: a call on the list (a script's removeAllObjects that let go of this
     // timeline) may still hold it.
-    CC_SAFE_RELEASE(m_pFrames);
+    m_pFrames.reset();
     m_pNode.reset();
 }
 
@@ -55,8 +54,9 @@ bool Timeline::init()
     // A second init (a script's, on a timeline that its constructor initialised) keeps the list.
     if (m_pFrames == nullptr)
     {
-        m_pFrames = new lantern::CCArray();
-        m_pFrames->init();
+        // A new array closes no ring.
+        m_pFrames.adopt(this, lantern::ccNewIfInit<lantern::CCArray>([](lantern::CCArray* p) { return p->init(); }),
+                        "Timeline::init");
     }
     return true;
 }

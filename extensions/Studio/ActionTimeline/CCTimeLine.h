@@ -78,7 +78,7 @@ protected:
      *  last: the last, with an interval of 0. Null between them; nothing changes then. */
     Frame* selectOutsideKeyFrames(unsigned int frameIndex);
 
-    lantern::CCArray* m_pFrames;  // owning
+    lantern::CCOwned<lantern::CCArray> m_pFrames{this};
     // Weak: the list holds the frames, and a script may take one out of it.
     lantern::CCWeakRef<Frame> m_pCurrentKeyFrame;
     int m_nCurrentKeyFrameIndex;

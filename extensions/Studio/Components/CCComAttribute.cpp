@@ -34,15 +34,11 @@ T typed(CCObject* stored, bool inFile, T def, FromFile fromFile)
 }  // namespace
 
 CCComAttribute::CCComAttribute()
-    : _dict(nullptr)
 {
     m_strName = "CCComAttribute";
 }
 
-CCComAttribute::~CCComAttribute()
-{
-    CC_SAFE_RELEASE(_dict);
-}
+CCComAttribute::~CCComAttribute() {}
 
 CCComAttribute* CCComAttribute::create()
 {
@@ -57,10 +53,7 @@ CCObject* CCComAttribute::createInstance()
 bool CCComAttribute::init()
 {
     if (_dict == nullptr)
-    {
-        _dict = CCDictionary::create();
-        CC_SAFE_RETAIN(_dict);
-    }
+        _dict.set(this, CCDictionary::create(), "CCComAttribute::init");
     return _dict != nullptr;
 }
 

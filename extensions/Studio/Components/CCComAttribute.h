@@ -5,6 +5,8 @@
 
 #include <rapidjson/document.h>
 
+#include "base_nodes/CCOwned.h"
+#include "cocoa/CCDictionary.h"
 #include "platform/CCPlatformMacros.h"
 #include "support/component/CCComponent.h"
 
@@ -53,7 +55,7 @@ private:
     /** The defaults file's member of that name, or null. */
     const rapidjson::Value* fileMember(const char* key) const;
 
-    CCDictionary* _dict;  // owning
+    CCOwned<CCDictionary> _dict{this};
     rapidjson::Document _doc;
 };
 

@@ -104,9 +104,8 @@ void GUIReader::purge()
 
 GUIReader::GUIReader()
     : _filePath()
-    , _fileDesignSizes(CCDictionary::create())
 {
-    _fileDesignSizes->retain();
+    _fileDesignSizes.set(this, CCDictionary::create(), "GUIReader::GUIReader");
     // Also registered at start-up; the factory keeps the first registration of a name.
     ObjectFactory::TInfo("ButtonReader", &ButtonReader::createInstance);
     ObjectFactory::TInfo("CheckBoxReader", &CheckBoxReader::createInstance);
@@ -139,11 +138,7 @@ GUIReader::GUIReader()
 GUIReader::~GUIReader()
 {
     if (_fileDesignSizes != nullptr)
-    {
         _fileDesignSizes->removeAllObjects();
-        _fileDesignSizes->release();
-        _fileDesignSizes = nullptr;
-    }
 }
 
 int GUIReader::getVersionInteger(const char* str)

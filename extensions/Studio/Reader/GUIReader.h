@@ -6,6 +6,8 @@
 
 #include <rapidjson/document.h>
 
+#include "base_nodes/CCOwned.h"
+#include "cocoa/CCDictionary.h"
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 #include "platform/CCPlatformMacros.h"
@@ -59,7 +61,7 @@ private:
     unsigned char* readFileOfLoad(const char* fileName, const char* mode, unsigned long* size);
 
     std::string _filePath;
-    CCDictionary* _fileDesignSizes;  // owning
+    CCOwned<CCDictionary> _fileDesignSizes{this};
     std::map<std::string, CCObject*> _parseObjectMap;  // weak: never filled
     std::map<std::string, SEL_ParseEvent> _parseCallBackMap;
 };

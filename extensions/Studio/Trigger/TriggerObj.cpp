@@ -16,17 +16,11 @@
 NS_CC_EXT_BEGIN
 
 TriggerObj::TriggerObj()
-    : _cons(nullptr)
-    , _acts(nullptr)
-    , _id(UINT_MAX)
+    : _id(UINT_MAX)
 {
 }
 
-TriggerObj::~TriggerObj()
-{
-    CC_SAFE_RELEASE(_cons);
-    CC_SAFE_RELEASE(_acts);
-}
+TriggerObj::~TriggerObj() {}
 
 TriggerObj* TriggerObj::create()
 {
@@ -35,10 +29,9 @@ TriggerObj* TriggerObj::create()
 
 bool TriggerObj::init()
 {
-    _cons = CCArray::create();
-    _acts = CCArray::create();
-    CC_SAFE_RETAIN(_cons);
-    CC_SAFE_RETAIN(_acts);
+    // New arrays close no ring.
+    _cons.set(this, CCArray::create(), "TriggerObj::init");
+    _acts.set(this, CCArray::create(), "TriggerObj::init");
     return _cons != nullptr && _acts != nullptr;
 }
 

@@ -5,6 +5,8 @@
 
 #include <rapidjson/document.h>
 
+#include "base_nodes/CCOwned.h"
+#include "cocoa/CCArray.h"
 #include "cocoa/CCObject.h"
 #include "platform/CCPlatformMacros.h"
 
@@ -55,8 +57,8 @@ private:
     void takeAll(CCArray* list, const rapidjson::Value& val, const char* key);
     void addEvent(int id);
 
-    CCArray* _cons;  // owning
-    CCArray* _acts;  // owning
+    CCOwned<CCArray> _cons{this};
+    CCOwned<CCArray> _acts{this};
     unsigned int _id;
     std::vector<int> _vInt;
 };

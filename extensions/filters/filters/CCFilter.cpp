@@ -6,14 +6,11 @@
 
 NS_CC_EXT_BEGIN
 
-CCFilter::CCFilter() : shaderName(nullptr), _pProgram(nullptr)
+CCFilter::CCFilter() : shaderName(nullptr)
 {
 }
 
-CCFilter::~CCFilter()
-{
-    CC_SAFE_RELEASE(_pProgram);
-}
+CCFilter::~CCFilter() {}
 
 void CCFilter::initSprite(CCFilteredSprite* sprite)
 {
@@ -34,10 +31,7 @@ void CCFilter::initProgram()
     if (!program)
         program = buildProgram();
     if (program && !_pProgram)
-    {
-        _pProgram = program;
-        _pProgram->retain();
-    }
+        _pProgram.set(this, program, "CCFilter::initProgram");
 }
 
 CCGLProgram* CCFilter::buildProgram()

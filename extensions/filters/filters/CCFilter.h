@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_FILTERS_FILTERS_CCFILTER_H
 #define LANTERN_EXTENSIONS_FILTERS_FILTERS_CCFILTER_H
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCObject.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "platform/CCGL.h"
@@ -59,7 +60,7 @@ protected:
         });
     }
 
-    CCGLProgram* _pProgram;  // owning
+    CCOwned<CCGLProgram> _pProgram{this};
 
 private:
     /** Compiles, links and caches the program of this kind; null on failure. */

@@ -5,14 +5,11 @@
 
 NS_CC_EXT_BEGIN
 
-CCMaskFilter::CCMaskFilter() : _pMaskName(nullptr), _isSpriteFrame(false)
+CCMaskFilter::CCMaskFilter() : _isSpriteFrame(false)
 {
 }
 
-CCMaskFilter::~CCMaskFilter()
-{
-    CC_SAFE_RELEASE(_pMaskName);
-}
+CCMaskFilter::~CCMaskFilter() {}
 
 CCMaskFilter* CCMaskFilter::create()
 {
@@ -37,9 +34,7 @@ CCMaskFilter* CCMaskFilter::createWithSpriteFrameName(CCString* maskFrameName)
 
 void CCMaskFilter::setParameter(CCString* maskName)
 {
-    CC_SAFE_RETAIN(maskName);
-    CC_SAFE_RELEASE(_pMaskName);
-    _pMaskName = maskName;
+    _pMaskName.set(this, maskName, "CCMaskFilter::setParameter");
 }
 
 void CCMaskFilter::initSprite(CCFilteredSprite* sprite)

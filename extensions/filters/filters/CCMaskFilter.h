@@ -26,7 +26,7 @@ public:
      *  the sprite as it is when the mask or the composite cannot be made. */
     virtual void initSprite(CCFilteredSprite* sprite) override;
 
-    CCString* _pMaskName;  // owning
+    CCOwned<CCString> _pMaskName{this};
     bool _isSpriteFrame;
 };
 

@@ -50,14 +50,11 @@ CCTexture2D* bakeInto(CCRenderTexture* target, CCNode* first, CCNode* second)
 
 // ---- CCFilteredSprite
 
-CCFilteredSprite::CCFilteredSprite() : _pFilters(nullptr)
+CCFilteredSprite::CCFilteredSprite()
 {
 }
 
-CCFilteredSprite::~CCFilteredSprite()
-{
-    CC_SAFE_RELEASE(_pFilters);
-}
+CCFilteredSprite::~CCFilteredSprite() {}
 
 CCFilter* CCFilteredSprite::getFilter(unsigned int index)
 {
@@ -79,9 +76,8 @@ void CCFilteredSprite::setFilters(CCArray* filters)
             }
         }
     }
-    CC_SAFE_RETAIN(filters);
-    CC_SAFE_RELEASE(_pFilters);
-    _pFilters = filters;
+    if (!_pFilters.set(this, filters, "CCFilteredSprite::setFilters"))
+        return;
     updateFilters();
 }
 
@@ -199,8 +195,7 @@ void CCFilteredSpriteWithOne::setFilters(CCArray* filters)
 
 void CCFilteredSpriteWithOne::clearFilter()
 {
-    CC_SAFE_RELEASE(_pFilters);
-    _pFilters = nullptr;
+    _pFilters.reset();
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
 }
 
@@ -226,15 +221,11 @@ bool CCFilteredSpriteWithOne::updateFilters()
 
 // ---- CCFilteredSpriteWithMulti
 
-CCFilteredSpriteWithMulti::CCFilteredSpriteWithMulti() : _pTSTexture(nullptr), _pTSFrame(nullptr), _tsRect()
+CCFilteredSpriteWithMulti::CCFilteredSpriteWithMulti() : _tsRect()
 {
 }
 
-CCFilteredSpriteWithMulti::~CCFilteredSpriteWithMulti()
-{
-    CC_SAFE_RELEASE(_pTSTexture);
-    CC_SAFE_RELEASE(_pTSFrame);
-}
+CCFilteredSpriteWithMulti::~CCFilteredSpriteWithMulti() {}
 
 CCFilteredSpriteWithMulti* CCFilteredSpriteWithMulti::create()
 {
@@ -287,16 +278,12 @@ CCFilteredSpriteWithMulti* CCFilteredSpriteWithMulti::createWithSpriteFrameName(
 
 void CCFilteredSpriteWithMulti::setTSTexture(CCTexture2D* texture)
 {
-    CC_SAFE_RETAIN(texture);
-    CC_SAFE_RELEASE(_pTSTexture);
-    _pTSTexture = texture;
+    _pTSTexture.set(this, texture, "CCFilteredSpriteWithMulti::setTSTexture");
 }
 
 void CCFilteredSpriteWithMulti::setTSFrame(CCSpriteFrame* frame)
 {
-    CC_SAFE_RETAIN(frame);
-    CC_SAFE_RELEASE(_pTSFrame);
-    _pTSFrame = frame;
+    _pTSFrame.set(this, frame, "CCFilteredSpriteWithMulti::setTSFrame");
 }
 
 void CCFilteredSpriteWithMulti::setFilter(CCFilter* filter)
@@ -307,8 +294,7 @@ void CCFilteredSpriteWithMulti::setFilter(CCFilter* filter)
 
 void CCFilteredSpriteWithMulti::clearFilter()
 {
-    CC_SAFE_RELEASE(_pFilters);
-    _pFilters = nullptr;
+    _pFilters.reset();
     if (_pTSTexture)
         initWithTexture(_pTSTexture, _tsRect);
     else if (_pTSFrame)

@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_FILTERS_NODES_CCFILTEREDSPRITE_H
 #define LANTERN_EXTENSIONS_FILTERS_NODES_CCFILTEREDSPRITE_H
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCArray.h"
 #include "extensions/filters/filters/CCFilter.h"
 #include "sprite_nodes/CCSprite.h"
@@ -22,7 +23,7 @@ public:
     virtual void setFilter(CCFilter* filter) = 0;
     virtual CCArray* getFilters() { return _pFilters; }
     /** Takes the filters (every element must be a filter, or nothing changes) and applies
-     *  them. */
+     *  them; an array that owns this sprite is refused (logged), the filters kept. */
     virtual void setFilters(CCArray* filters);
     virtual void clearFilter() = 0;
     virtual void drawFilter() = 0;
@@ -39,7 +40,7 @@ protected:
     /** The frame of that name in the sprite-frame cache; reported and null when it has none. */
     static CCSpriteFrame* frameNamed(const char* frameName);
 
-    CCArray* _pFilters;  // owning
+    CCOwned<CCArray> _pFilters{this};
 };
 
 /** Draws live through one filter, whose program becomes the sprite's. */
@@ -96,8 +97,8 @@ public:
     void setTSRect(const CCRect& rect) { _tsRect = rect; }
 
 protected:
-    CCTexture2D* _pTSTexture;  // owning
-    CCSpriteFrame* _pTSFrame;  // owning
+    CCOwned<CCTexture2D> _pTSTexture{this};
+    CCOwned<CCSpriteFrame> _pTSFrame{this};
     CCRect _tsRect;
 };
 

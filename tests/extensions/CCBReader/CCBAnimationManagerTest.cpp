@@ -363,6 +363,34 @@ TEST_F(AnimationManagerTest, TheManagerIsNotItsOwnBaseValue)
     pManager->release();
 }
 
+/** A delegate that is a node, so that it can own the manager (as its user object). */
+class NodeDelegate : public CCNode, public CCBAnimationManagerDelegate
+{
+public:
+    void sequenceDidComplete(const char*) override {}
+};
+
+TEST_F(AnimationManagerTest, ADelegateIsHeldUnlessItOwnsTheManager)
+{
+    CCBAnimationManager* pManager = new CCBAnimationManager();
+    NodeDelegate* pKept = new NodeDelegate();
+    pManager->setDelegate(pKept);
+    EXPECT_EQ(2u, pKept->retainCount());
+    NodeDelegate* pOwner = new NodeDelegate();
+    pOwner->setUserObject(pManager);
+    StdoutCapture out;
+    pManager->setDelegate(pOwner);
+    out.finish();
+    EXPECT_TRUE(logged(out, "CCBAnimationManager::setDelegate: refused, it would close a ring of owning references"));
+    EXPECT_EQ(pKept, pManager->getDelegate());
+    EXPECT_EQ(1u, pOwner->retainCount());
+    pOwner->setUserObject(nullptr);
+    pOwner->release();
+    pManager->release();
+    EXPECT_EQ(1u, pKept->retainCount());
+    pKept->release();
+}
+
 /** A root "CCNode" whose sequence "s" (1 s) animates the given property of the root, typed as
  *  given, with one keyframe written by the caller; the root has no base values. */
 CcbDocumentWriter oneKeyframeDocument(const std::string& name, uint32_t type, float time,

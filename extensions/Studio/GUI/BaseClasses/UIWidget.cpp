@@ -57,9 +57,6 @@ Widget::Widget()
     , _positionPercent(CCPointZero)
     , _widgetChildrenOrderDirty(true)
     , _hitByTouch(false)
-    , _widgetChildren(nullptr)
-    , _layoutParameters(nullptr)
-    , _nodes(nullptr)
     , _color(ccWHITE)
     , _opacity(255)
     , _flipX(false)
@@ -71,21 +68,13 @@ Widget::~Widget()
 {
     _touchEventListener = nullptr;
     _touchEventSelector = nullptr;
+    // Emptied in this order, before the script's dictionary, whoever else holds the lists.
     if (_widgetChildren)
-    {
         _widgetChildren->removeAllObjects();
-        _widgetChildren->release();
-    }
     if (_layoutParameters)
-    {
         _layoutParameters->removeAllObjects();
-        _layoutParameters->release();
-    }
     if (_nodes)
-    {
         _nodes->removeAllObjects();
-        _nodes->release();
-    }
     _scriptObjectDict.reset();
 }
 
@@ -98,12 +87,10 @@ bool Widget::init()
 {
     if (!CCNode::init())
         return false;
-    _widgetChildren = CCArray::create();
-    _widgetChildren->retain();
-    _layoutParameters = CCDictionary::create();
-    _layoutParameters->retain();
-    _nodes = CCArray::create();
-    _nodes->retain();
+    // New lists close no ring.
+    _widgetChildren.set(this, CCArray::create(), "Widget::init");
+    _layoutParameters.set(this, CCDictionary::create(), "Widget::init");
+    _nodes.set(this, CCArray::create(), "Widget::init");
     initRenderer();
     setBright(true);
     ignoreContentAdaptWithSize(true);

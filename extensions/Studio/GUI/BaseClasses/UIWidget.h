@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base_nodes/CCNode.h"
+#include "base_nodes/CCOwned.h"
 #include "extensions/Studio/GUI/Layouts/UILayoutParameter.h"
 
 namespace lantern {
@@ -274,9 +275,9 @@ protected:
     bool _widgetChildrenOrderDirty;
     /** The last touch began inside the widget; read by the touch group. */
     bool _hitByTouch;
-    CCArray* _widgetChildren;  // owning
-    CCDictionary* _layoutParameters;  // owning
-    CCArray* _nodes;  // owning
+    CCOwned<CCArray> _widgetChildren{this};
+    CCOwned<CCDictionary> _layoutParameters{this};
+    CCOwned<CCArray> _nodes{this};
     ccColor3B _color;
     uint8_t _opacity;
     bool _flipX;

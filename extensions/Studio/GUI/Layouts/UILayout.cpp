@@ -51,7 +51,6 @@ RelativeLayoutParameter* relativeParameter(Widget* child)
 Layout::Layout()
 : _clippingEnabled(false)
 , _clippingType(LAYOUT_CLIPPING_STENCIL)
-, _stencilNode(nullptr)
 , _clippingRect(CCRectZero)
 , _layoutType(LAYOUT_ABSOLUTE)
 , _layoutDirty(true)
@@ -75,11 +74,7 @@ Layout::Layout()
     _widgetType = WidgetTypeContainer;
 }
 
-Layout::~Layout()
-{
-    if (_stencilNode)
-        _stencilNode->release();
-}
+Layout::~Layout() {}
 
 Layout* Layout::create()
 {
@@ -267,7 +262,7 @@ void Layout::setClippingEnabled(bool enabled)
     {
         // The stencil bits are read on the first stencil visit, when a GL context is sure to
         // be current.
-        _stencilNode = CCDrawNode::create();
+        _stencilNode.set(this, CCDrawNode::create(), "Layout::setClippingEnabled");
         // Only the shape's coverage reaches the stencil (every fragment fails the test): it is
         // drawn with the program of textured nodes, the usual content, so that clipping a
         // layout of sprites and labels switches no program in a frame.
@@ -275,15 +270,13 @@ void Layout::setClippingEnabled(bool enabled)
             _stencilNode->setShaderProgram(textured);
         if (isRunning())
             _stencilNode->onEnter();
-        _stencilNode->retain();
         setStencilClippingSize(_size);
     }
     else
     {
         if (isRunning())
             _stencilNode->onExit();
-        _stencilNode->release();
-        _stencilNode = nullptr;
+        _stencilNode.reset();
     }
 }
 

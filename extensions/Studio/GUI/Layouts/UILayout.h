@@ -135,7 +135,7 @@ protected:
 
     bool _clippingEnabled;
     LayoutClippingType _clippingType;
-    CCDrawNode* _stencilNode;  // owning
+    CCOwned<CCDrawNode> _stencilNode{this};
     CCRect _clippingRect;
     LayoutType _layoutType;
     bool _layoutDirty;

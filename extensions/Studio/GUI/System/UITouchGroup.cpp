@@ -8,18 +8,13 @@
 namespace lantern {
 namespace ui {
 
-TouchGroup::TouchGroup()
-    : _selectedWidgets(nullptr)
-{
-}
+TouchGroup::TouchGroup() {}
 
 TouchGroup::~TouchGroup()
 {
+    // The selected widgets go before the root, whoever else holds the list.
     if (_selectedWidgets)
-    {
         _selectedWidgets->removeAllObjects();
-        _selectedWidgets->release();
-    }
     _rootWidget.reset();
 }
 
@@ -33,14 +28,13 @@ bool TouchGroup::init()
     if (!CCLayer::init())
         return false;
     // A second init replaces what the first made.
-    CC_SAFE_RELEASE(_selectedWidgets);
+    _selectedWidgets.reset();
     if (_rootWidget)
     {
         removeChild(_rootWidget, true);
         _rootWidget.reset();
     }
-    _selectedWidgets = CCArray::create();
-    _selectedWidgets->retain();
+    _selectedWidgets.set(this, CCArray::create(), "TouchGroup::init");
     _rootWidget.set(this, Widget::create(), "TouchGroup::init");
     addChild(_rootWidget);
     return true;

@@ -53,7 +53,7 @@ public:
 protected:
     CCOwned<Widget> _rootWidget{this};
     /** The widgets that took touches and have not had their end or cancel yet. */
-    CCArray* _selectedWidgets;  // owning
+    CCOwned<CCArray> _selectedWidgets{this};
 
 private:
     /** Takes each selected widget off the list and ends it, held alive through its handler. */

@@ -2,6 +2,7 @@
 #define LANTERN_EXTENSIONS_STUDIO_GUI_UIWIDGETS_UIRICHELEMENTCUSTOMNODE_H
 
 #include "base_nodes/CCNode.h"
+#include "base_nodes/CCOwned.h"
 #include "extensions/Studio/GUI/UIWidgets/UIRichElement.h"
 
 namespace lantern {
@@ -21,7 +22,7 @@ public:
     CCNode* getCustomNode() const { return _elementCustomNode; }
 
 protected:
-    CCNode* _elementCustomNode;  // owning
+    CCOwned<CCNode> _elementCustomNode{this};
 
     friend class RichText;
 };

@@ -27,14 +27,13 @@ void paint(CCNode* renderer, const ccColor3B& color, uint8_t opacity)
 }  // namespace
 
 RichText::RichText()
-    : _formatDirty(true), _elements(nullptr), _lineSpaceLeft(0), _verticalSpace(0), _renderersContainer(nullptr)
+    : _formatDirty(true), _lineSpaceLeft(0), _verticalSpace(0), _renderersContainer(nullptr)
 {
 }
 
 RichText::~RichText()
 {
     clearLines();
-    CC_SAFE_RELEASE(_elements);
 }
 
 RichText* RichText::create()
@@ -46,8 +45,7 @@ bool RichText::init()
 {
     if (!Widget::init())
         return false;
-    _elements = CCArray::create();
-    _elements->retain();
+    _elements.set(this, CCArray::create(), "RichText::init");
     return true;
 }
 
@@ -62,17 +60,6 @@ bool RichText::acceptsElement(RichElement* element, const char* operation)
 {
     return !CCOwnershipWalk::closesRing(this, element, ("RichText::" + std::string(operation)).c_str());
 }
-
-void RichText::listOwned(RichText* text, CCOwnedObjects& owned) { owned.add(text->_elements); }
-
-namespace {
-
-void listCustomNodeOwned(RichElementCustomNode* element, CCOwnedObjects& owned) { owned.add(element->getCustomNode()); }
-
-const bool s_richTextOwnedListed =
-    CCOwnershipWalk::addKind(&RichText::listOwned) && CCOwnershipWalk::addKind(&listCustomNodeOwned);
-
-}  // namespace
 
 void RichText::insertElement(RichElement* element, int index)
 {

@@ -54,7 +54,7 @@ protected:
     void formarRenderers();
 
     bool _formatDirty;
-    CCArray* _elements;  // owning
+    CCOwned<CCArray> _elements{this};
     /** The lines being built, during formatting only; each array holds its renderers. */
     std::vector<CCArray*> _lineRenderers;  // owning
     float _lineSpaceLeft;
@@ -66,10 +66,6 @@ private:
     /** False, with a log line, for an element that owns this rich text (a custom element
      *  showing it or a node above it): the element list would close a ring. */
     bool acceptsElement(RichElement* element, const char* operation);
-
-public:
-    /** The elements: what the rich text owns beside its node children (CCOwnershipWalk). */
-    static void listOwned(RichText* text, CCOwnedObjects& owned);
 };
 
 }  // namespace ui

@@ -16,9 +16,6 @@ Slider::Slider()
     : _barRenderer(nullptr)
     , _progressBarRenderer(nullptr)
     , _progressBarTextureSize(CCSizeZero)
-    , _slidBallNormalRenderer(nullptr)
-    , _slidBallPressedRenderer(nullptr)
-    , _slidBallDisabledRenderer(nullptr)
     , _slidBallRenderer(nullptr)
     , _barLength(0)
     , _percent(0)
@@ -40,9 +37,6 @@ Slider::~Slider()
 {
     _sliderEventListener = nullptr;
     _sliderEventSelector = nullptr;
-    CC_SAFE_RELEASE(_slidBallNormalRenderer);
-    CC_SAFE_RELEASE(_slidBallPressedRenderer);
-    CC_SAFE_RELEASE(_slidBallDisabledRenderer);
 }
 
 Slider* Slider::create()
@@ -67,19 +61,16 @@ void Slider::initRenderer()
     _progressBarRenderer->setAnchorPoint(CCPoint(0, 0.5f));
     ir::attach(this, _barRenderer, -3);
     ir::attach(this, _progressBarRenderer, -2);
-    _slidBallNormalRenderer = CCSprite::create();
-    _slidBallPressedRenderer = CCSprite::create();
+    // Held: the ball node is a plain child a script can empty. New sprites close no ring.
+    _slidBallNormalRenderer.set(this, CCSprite::create(), "Slider::initRenderer");
+    _slidBallPressedRenderer.set(this, CCSprite::create(), "Slider::initRenderer");
     _slidBallPressedRenderer->setVisible(false);
-    _slidBallDisabledRenderer = CCSprite::create();
+    _slidBallDisabledRenderer.set(this, CCSprite::create(), "Slider::initRenderer");
     _slidBallDisabledRenderer->setVisible(false);
     _slidBallRenderer = CCNode::create();
     _slidBallRenderer->addChild(_slidBallNormalRenderer);
     _slidBallRenderer->addChild(_slidBallPressedRenderer);
     _slidBallRenderer->addChild(_slidBallDisabledRenderer);
-    // Held: the ball node is a plain child a script can empty.
-    _slidBallNormalRenderer->retain();
-    _slidBallPressedRenderer->retain();
-    _slidBallDisabledRenderer->retain();
     ir::attach(this, _slidBallRenderer, -1);
 }
 

@@ -85,9 +85,9 @@ protected:
     CCNode* _barRenderer;  // weak: a renderer child (removeChild refuses it)
     CCNode* _progressBarRenderer;  // weak: a renderer child (removeChild refuses it)
     CCSize _progressBarTextureSize;
-    CCSprite* _slidBallNormalRenderer;  // owning
-    CCSprite* _slidBallPressedRenderer;  // owning
-    CCSprite* _slidBallDisabledRenderer;  // owning
+    CCOwned<CCSprite> _slidBallNormalRenderer{this};
+    CCOwned<CCSprite> _slidBallPressedRenderer{this};
+    CCOwned<CCSprite> _slidBallDisabledRenderer{this};
     CCNode* _slidBallRenderer;  // weak: a renderer child (removeChild refuses it)
     float _barLength;
     int _percent;

@@ -19,7 +19,6 @@ ListView::ListView()
     , _listViewEventSelector(nullptr)
     , _curSelectedIndex(0)
     , _refreshViewDirty(true)
-    , _items(nullptr)
 {
 }
 
@@ -27,11 +26,9 @@ ListView::~ListView()
 {
     _listViewEventListener = nullptr;
     _listViewEventSelector = nullptr;
+    // The items go before the item model, whoever else holds the list.
     if (_items)
-    {
         _items->removeAllObjects();
-        _items->release();
-    }
     _itemModel.reset();
 }
 
@@ -46,8 +43,7 @@ bool ListView::init()
 {
     if (!ScrollView::init())
         return false;
-    _items = CCArray::create();
-    _items->retain();
+    _items.set(this, CCArray::create(), "ListView::init");
     setLayoutType(LAYOUT_LINEAR_VERTICAL);
     return true;
 }

@@ -101,7 +101,7 @@ protected:
     SEL_ListViewEvent _listViewEventSelector;
     int _curSelectedIndex;
     bool _refreshViewDirty;
-    CCArray* _items;  // owning
+    CCOwned<CCArray> _items{this};
 };
 
 }  // namespace ui

@@ -20,8 +20,7 @@ const float kSnapTime = 0.2f;
 }  // namespace
 
 PageView::PageView()
-: _pages(nullptr)
-, _curPageIndex(0)
+: _curPageIndex(0)
 , _firstPage(nullptr)
 , _lastPage(nullptr)
 , _leftBoundary(0.0f)
@@ -38,11 +37,7 @@ PageView::PageView()
 {
 }
 
-PageView::~PageView()
-{
-    if (_pages)
-        _pages->release();
-}
+PageView::~PageView() {}
 
 PageView* PageView::create()
 {
@@ -55,8 +50,7 @@ bool PageView::init()
 {
     if (!Layout::init())
         return false;
-    _pages = CCArray::create();
-    _pages->retain();
+    _pages.set(this, CCArray::create(), "PageView::init");
     setClippingEnabled(true);
     setTouchEnabled(true);
     return true;

@@ -99,7 +99,7 @@ protected:
     void movePages(float offset);
     void pageTurningEvent();
 
-    CCArray* _pages;  // owning
+    CCOwned<CCArray> _pages{this};
     int _curPageIndex;
     Layout* _firstPage;  // weak: the first of _pages, which the view owns; set again when _pages changes
     Layout* _lastPage;  // weak: the last of _pages, which the view owns; set again when _pages changes

@@ -38,14 +38,24 @@ void AnimationData::setFadeInTime(float value)
     fadeInTime = isNaN(value) ? 0 : value;
 }
 
-void AnimationData::addTimeline(TransformTimeline* timeline, const std::string& timelineName)
+bool AnimationData::addTimeline(TransformTimeline* timeline, const std::string& timelineName)
 {
+    const bool owned = timeline && timeline != &TransformTimeline::HIDE_TIMELINE;
+    if (owned && timeline->owner && getTimeline(timelineName) != timeline)
+    {
+        return false;
+    }
     TransformTimeline*& slot = timelines[timelineName];
     if (slot != timeline)
     {
         disposeTimeline(slot);
     }
     slot = timeline;
+    if (owned)
+    {
+        timeline->owner = this;
+    }
+    return true;
 }
 
 TransformTimeline* AnimationData::getTimeline(const std::string& timelineName) const

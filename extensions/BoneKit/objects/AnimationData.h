@@ -37,8 +37,10 @@ public:
 
     /** Stores the value, or 0 for NaN. */
     void setFadeInTime(float value);
-    /** Sets the bone's timeline; a replaced timeline is deleted. */
-    void addTimeline(TransformTimeline* timeline, const std::string& timelineName);
+    /** Sets the bone's timeline; a replaced timeline is deleted. Refused (false, nothing
+     *  changes) for a timeline another clip, or this one under another name, keeps: both would
+     *  free it. */
+    bool addTimeline(TransformTimeline* timeline, const std::string& timelineName);
     /** The timeline under the name, or null. */
     TransformTimeline* getTimeline(const std::string& timelineName) const;
 };

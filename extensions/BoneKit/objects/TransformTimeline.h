@@ -7,6 +7,8 @@
 
 namespace boneKit {
 
+class AnimationData;
+
 /** The key frames (TransformFrame) of one bone in one animation. */
 class TransformTimeline : public Timeline
 {
@@ -20,6 +22,8 @@ public:
     DBTransform originTransform;
     Point originPivot;
     float offset = 0;
+    /** The clip that keeps (and frees) it; null for HIDE_TIMELINE and one no clip took yet. */
+    const AnimationData* owner = nullptr;  // weak: the clip frees the timeline as it lets go
 
     TransformTimeline() {}
     virtual ~TransformTimeline();

@@ -49,7 +49,8 @@ CCBoneKit* createOrName(Armature* built, const std::string& armatureName, const 
 }
 
 // A CCBoneKit owns its armature: the walk goes on through it to the nodes it keeps (its display
-// node, among its children or taken out of them).
+// node, among its children or taken out of them). The armature is a plain object, which no
+// CCOwned member holds: this lister names it to the walk.
 void listArmatureNodes(CCBoneKit* node, lantern::CCOwnedObjects& owned)
 {
     if (Armature* armature = node->getArmature())

@@ -18,21 +18,17 @@ CCDBAtlasNode* CCDBAtlasNode::create(CCTextureAtlas* atlas, unsigned int index, 
 }
 
 CCDBAtlasNode::CCDBAtlasNode()
-    : colorUnmodified{255, 255, 255},
-      textureAtlas(nullptr),
-      opacityModifyRGB(true),
-      blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA},
-      uniformColor(-1),
-      quadIndex(0)
+    : colorUnmodified{255, 255, 255}
+    , opacityModifyRGB(true)
+    , blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}
+    , uniformColor(-1)
+    , quadIndex(0)
 {
     // Its reference count ends it: no armature or slot may take it as a display to delete.
     owner = this;
 }
 
-CCDBAtlasNode::~CCDBAtlasNode()
-{
-    CC_SAFE_RELEASE(textureAtlas);
-}
+CCDBAtlasNode::~CCDBAtlasNode() {}
 
 bool CCDBAtlasNode::initWithTextureAtlas(CCTextureAtlas* atlas, unsigned int index, const CCRect& rect)
 {
@@ -127,9 +123,7 @@ CCTextureAtlas* CCDBAtlasNode::getTextureAtlas()
 
 void CCDBAtlasNode::setTextureAtlas(CCTextureAtlas* value)
 {
-    CC_SAFE_RETAIN(value);
-    CC_SAFE_RELEASE(textureAtlas);
-    textureAtlas = value;
+    textureAtlas.set(this, value, "CCDBAtlasNode::setTextureAtlas");
 }
 
 ccBlendFunc CCDBAtlasNode::getBlendFunc()

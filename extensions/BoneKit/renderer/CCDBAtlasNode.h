@@ -5,6 +5,7 @@
 
 #include "CCTextureProtocol.h"
 #include "base_nodes/CCNode.h"
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCGeometry.h"
 #include "extensions/BoneKit/core/Object.h"
 
@@ -45,7 +46,7 @@ private:
     void updateOpacityModifyRGB();
 
     ccColor3B colorUnmodified;
-    CCTextureAtlas* textureAtlas;  // owning
+    CCOwned<CCTextureAtlas> textureAtlas{this};
     bool opacityModifyRGB;
     ccBlendFunc blendFunc;
     GLint uniformColor;

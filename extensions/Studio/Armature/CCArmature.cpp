@@ -10,6 +10,7 @@
 
 #include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCInteger.h"
+#include "cocoa/CCObjectHold.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "cocoa/CCScopedRef.h"
 #include "cocoa/CCString.h"
@@ -61,16 +62,6 @@ bool admitNestedArmature(const std::string& name)
     }
     return !s_buildRefused;
 }
-
-// An armature owns its animation and its bones: they are its children, and its dictionary of
-// bones keeps one that left the tree.
-void listArmatureOwned(CCArmature* armature, CCOwnedObjects& owned)
-{
-    owned.add(armature->getAnimation());
-    owned.add(armature->getBoneDic());
-}
-
-const bool s_armatureOwnedListed = CCOwnershipWalk::addKind(&listArmatureOwned);
 
 // Whether `bone` is the armature's own bone of its name; logs the refusal of `call` otherwise.
 bool holdsBone(CCArmature* armature, CCBone* bone, const char* call)
@@ -189,10 +180,14 @@ CCArmature* CCArmature::create(const char* name, CCBone* parentBone)
 }
 
 CCArmature::CCArmature()
-    : m_pArmatureData(nullptr), m_pBatchNode(nullptr), m_pAtlas(nullptr), m_pParentBone(nullptr), m_fVersion(0),
-      m_bArmatureTransformDirty(true), m_pBoneDic(nullptr), m_pTopBoneList(nullptr),
-      m_tBlendFunc({GL_ONE, GL_ONE_MINUS_SRC_ALPHA}), m_tOffsetPoint(CCPointZero), m_pAnimation(nullptr),
-      m_pTextureAtlasDic(nullptr), m_nScriptMovementHandler(0)
+    : m_pBatchNode(nullptr)
+    , m_pAtlas(nullptr)
+    , m_pParentBone(nullptr)
+    , m_fVersion(0)
+    , m_bArmatureTransformDirty(true)
+    , m_tBlendFunc({GL_ONE, GL_ONE_MINUS_SRC_ALPHA})
+    , m_tOffsetPoint(CCPointZero)
+    , m_nScriptMovementHandler(0)
 {
 }
 
@@ -200,8 +195,8 @@ CCArmature::~CCArmature()
 {
     disconnectMovementEventSignal();
     // First, while the bones still own the tweens its list holds.
-    dropAnimation(m_pAnimation);
-    m_pAnimation = nullptr;
+    detachAnimation(m_pAnimation);
+    m_pAnimation.reset();
     if (m_pBoneDic)
     {
         // Particle displays only point at the armature as their parent: let them go first.
@@ -217,18 +212,16 @@ CCArmature::~CCArmature()
             }
         }
         m_pBoneDic->removeAllObjects();
-        CC_SAFE_DELETE(m_pBoneDic);
+        m_pBoneDic.reset();
     }
     if (m_pTopBoneList)
     {
         m_pTopBoneList->removeAllObjects();
-        CC_SAFE_DELETE(m_pTopBoneList);
+        m_pTopBoneList.reset();
     }
-    CC_SAFE_RELEASE(m_pTextureAtlasDic);
-    CC_SAFE_RELEASE(m_pArmatureData);
 }
 
-void CCArmature::dropAnimation(CCArmatureAnimation* animation)
+void CCArmature::detachAnimation(CCArmatureAnimation* animation)
 {
     if (!animation)
         return;
@@ -243,7 +236,6 @@ void CCArmature::dropAnimation(CCArmatureAnimation* animation)
         animation->setMovementEventCallFunc(nullptr, nullptr);
     if (animation->m_pFrameEventTarget == this)
         animation->setFrameEventCallFunc(nullptr, nullptr);
-    animation->release();
 }
 
 void CCArmature::setAnimation(CCArmatureAnimation* animation)
@@ -256,9 +248,11 @@ void CCArmature::setAnimation(CCArmatureAnimation* animation)
               animation ? "the animation was made for another armature" : "no animation", m_sName.c_str());
         return;
     }
-    animation->retain();
+    // The tweens still name the old animation below: it stays until they have the new one.
     CCArmatureAnimation* old = m_pAnimation;
-    m_pAnimation = animation;
+    const CCObjectHold heldOld(old);
+    if (!m_pAnimation.set(this, animation, "CCArmature::setAnimation"))
+        return;
     if (m_pBoneDic)
     {
         CCDictElement* element = nullptr;
@@ -271,7 +265,7 @@ void CCArmature::setAnimation(CCArmatureAnimation* animation)
     }
     if (old && m_nScriptMovementHandler && old->m_pMovementEventTarget == this)
         animation->setMovementEventCallFunc(this, movementEvent_selector(CCArmature::onMovementEvent));
-    dropAnimation(old);
+    detachAnimation(old);
 }
 
 bool CCArmature::init()
@@ -304,17 +298,12 @@ bool CCArmature::init(const char* name)
     }
     removeAllChildren();
 
-    dropAnimation(m_pAnimation);
-    m_pAnimation = new CCArmatureAnimation();
-    m_pAnimation->init(this);
-
-    CC_SAFE_DELETE(m_pBoneDic);
-    m_pBoneDic = new CCDictionary();
-    CC_SAFE_DELETE(m_pTopBoneList);
-    m_pTopBoneList = new CCArray();
-    m_pTopBoneList->init();
-    CC_SAFE_DELETE(m_pTextureAtlasDic);
-    m_pTextureAtlasDic = new CCDictionary();
+    detachAnimation(m_pAnimation);
+    m_pAnimation.adopt(this, ccNewIfInit<CCArmatureAnimation>([this](CCArmatureAnimation* a) { return a->init(this); }),
+                       "CCArmature::init");
+    m_pBoneDic.adopt(this, new CCDictionary(), "CCArmature::init");
+    m_pTopBoneList.adopt(this, ccNewIfInit<CCArray>([](CCArray* list) { return list->init(); }), "CCArmature::init");
+    m_pTextureAtlasDic.adopt(this, new CCDictionary(), "CCArmature::init");
 
     m_tBlendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
     m_sName = name ? name : "";
@@ -549,11 +538,7 @@ CCBone* CCArmature::getBoneAtPoint(float x, float y)
 
 void CCArmature::setArmatureData(CCArmatureData* data)
 {
-    if (data == m_pArmatureData)
-        return;
-    CC_SAFE_RETAIN(data);
-    CC_SAFE_RELEASE(m_pArmatureData);
-    m_pArmatureData = data;
+    m_pArmatureData.set(this, data, "CCArmature::setArmatureData");
 }
 
 void CCArmature::update(float dt)

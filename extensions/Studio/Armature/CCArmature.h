@@ -6,6 +6,7 @@
 
 #include "CCBlendProtocol.h"
 #include "base_nodes/CCNode.h"
+#include "base_nodes/CCOwned.h"
 #include "textures/CCTextureAtlas.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCWeakRef.h"
@@ -114,25 +115,25 @@ protected:
      *  armature, or the batch node) changed or is gone. */
     void followAtlasOwner();
 
-    CCArmatureData* m_pArmatureData;  // owning
+    CCOwned<CCArmatureData> m_pArmatureData{this};
     CCWeakRef<CCBatchNode> m_pBatchNode;
     std::string m_sName;
     CCWeakRef<CCTextureAtlas> m_pAtlas;
     CCWeakRef<CCBone> m_pParentBone;
     float m_fVersion;
     bool m_bArmatureTransformDirty;
-    CCDictionary* m_pBoneDic;  // owning
-    CCArray* m_pTopBoneList;  // owning
+    CCOwned<CCDictionary> m_pBoneDic{this};
+    CCOwned<CCArray> m_pTopBoneList{this};
     ccBlendFunc m_tBlendFunc;
     CCPoint m_tOffsetPoint;
-    CCArmatureAnimation* m_pAnimation;  // owning
-    CCDictionary* m_pTextureAtlasDic;  // owning
+    CCOwned<CCArmatureAnimation> m_pAnimation{this};
+    CCOwned<CCDictionary> m_pTextureAtlasDic{this};
     int m_nScriptMovementHandler;
 
 private:
-    /** Lets go of an animation of this armature: it no longer reaches the armature, and is
-     *  released. */
-    void dropAnimation(CCArmatureAnimation* animation);
+    /** Cuts an animation of this armature off it (the armature lets go of it after): it no
+     *  longer reaches the armature. */
+    void detachAnimation(CCArmatureAnimation* animation);
 
     /** Bones whose creation is under way: a parent chain that comes back to one is a loop. */
     std::set<std::string> m_tBonesInCreation;

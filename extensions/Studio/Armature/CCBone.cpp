@@ -10,6 +10,7 @@
 #include "extensions/Studio/Armature/display/CCDisplayFactory.h"
 #include "extensions/Studio/Armature/utils/CCTransformHelp.h"
 #include "base_nodes/CCOwnershipWalk.h"
+#include "cocoa/CCObjectHold.h"
 #include "platform/CCCommon.h"
 #include "cocoa/ccCreateIfInit.h"
 
@@ -25,11 +26,6 @@ int chainAbove(CCBone* bone)
         bones++;
     return bones;
 }
-
-// A bone owns its display manager (and through it its displays).
-void listBoneOwned(CCBone* bone, CCOwnedObjects& owned) { owned.add(bone->getDisplayManager()); }
-
-const bool s_boneOwnedListed = CCOwnershipWalk::addKind(&listBoneOwned);
 
 }  // namespace
 
@@ -49,16 +45,11 @@ CCBone* CCBone::create(const char* name)
 }
 
 CCBone::CCBone()
-    : m_pBoneData(nullptr)
-    , m_pArmature(nullptr)
-    , m_pDisplayManager(nullptr)
+    : m_pArmature(nullptr)
     , m_bIgnoreMovementBoneData(false)
-    , m_pTween(nullptr)
-    , m_pTweenData(nullptr)
     , m_pParentBone(nullptr)
     , m_bBoneTransformDirty(true)
     , m_tWorldTransform(CCAffineTransformMakeIdentity())
-    , m_pWorldInfo(nullptr)
     , m_pArmatureParentBone(nullptr)
     , m_fDataVersion(0)
     , m_tBlendFunc({GL_ONE, GL_ONE_MINUS_SRC_ALPHA})
@@ -69,12 +60,12 @@ CCBone::CCBone()
 CCBone::~CCBone()
 {
     dropTween();
-    delete m_pTweenData;
+    m_pTweenData.reset();
     // The child-bone list is not a list of node children: the node base must not detach them.
     CC_SAFE_RELEASE_NULL(m_pChildren);
     dropDisplayManager();
-    delete m_pWorldInfo;
-    CC_SAFE_RELEASE(m_pBoneData);
+    m_pWorldInfo.reset();
+    m_pBoneData.reset();
     m_pChildArmature.reset();
 }
 
@@ -89,34 +80,24 @@ bool CCBone::init(const char* name)
         m_sName = name;
 
     dropTween();
-    delete m_pTweenData;
-    m_pTweenData = new CCFrameData();
+    m_pTweenData.adopt(this, new CCFrameData(), "CCBone::init");
 
-    m_pTween = new CCTween();
-    m_pTween->init(this);
+    m_pTween.adopt(this, ccNewIfInit<CCTween>([this](CCTween* tween) { return tween->init(this); }), "CCBone::init");
 
     dropDisplayManager();
-    m_pDisplayManager = new CCDisplayManager();
-    m_pDisplayManager->init(this);
+    m_pDisplayManager.adopt(
+        this, ccNewIfInit<CCDisplayManager>([this](CCDisplayManager* manager) { return manager->init(this); }),
+        "CCBone::init");
 
-    delete m_pWorldInfo;
-    m_pWorldInfo = new CCBaseData();
-
-    CC_SAFE_RELEASE(m_pBoneData);
-    m_pBoneData = new CCBoneData();
-    m_pBoneData->init();
+    m_pWorldInfo.adopt(this, new CCBaseData(), "CCBone::init");
+    m_pBoneData.adopt(this, ccNewIfInit<CCBoneData>([](CCBoneData* data) { return data->init(); }), "CCBone::init");
     return true;
 }
 
 void CCBone::setBoneData(CCBoneData* boneData)
 {
     CCAssertOrReturn(boneData != nullptr, "_boneData must not be NULL");
-    if (m_pBoneData != boneData)
-    {
-        boneData->retain();
-        CC_SAFE_RELEASE(m_pBoneData);
-        m_pBoneData = boneData;
-    }
+    m_pBoneData.set(this, boneData, "CCBone::setBoneData");
     m_sName = m_pBoneData->name;
     m_nZOrder = m_pBoneData->zOrder;
     m_pDisplayManager->initDisplayList(boneData);
@@ -133,9 +114,13 @@ void CCBone::setDisplayManager(CCDisplayManager* manager)
               manager ? "the manager was made for another bone" : "no manager", m_sName.c_str());
         return;
     }
-    manager->retain();
-    dropDisplayManager();
-    m_pDisplayManager = manager;
+    // Cut off only once kept: refused, the bone keeps the manager it has.
+    CCDisplayManager* old = m_pDisplayManager;
+    const CCObjectHold heldOld(old);
+    if (!m_pDisplayManager.set(this, manager, "CCBone::setDisplayManager"))
+        return;
+    if (old && old->m_pBone.get() == this)
+        old->m_pBone = nullptr;
 }
 
 void CCBone::dropDisplayManager()
@@ -143,7 +128,7 @@ void CCBone::dropDisplayManager()
     // A script may keep the manager: it no longer reaches this bone.
     if (m_pDisplayManager && m_pDisplayManager->m_pBone.get() == this)
         m_pDisplayManager->m_pBone = nullptr;
-    CC_SAFE_RELEASE_NULL(m_pDisplayManager);
+    m_pDisplayManager.reset();
 }
 
 void CCBone::dropTween()
@@ -152,7 +137,7 @@ void CCBone::dropTween()
         return;
     // A script may keep the tween: it no longer reaches this bone or its frame data.
     m_pTween->init(nullptr);
-    CC_SAFE_RELEASE_NULL(m_pTween);
+    m_pTween.reset();
 }
 
 void CCBone::setArmature(CCArmature* armature)

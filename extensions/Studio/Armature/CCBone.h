@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base_nodes/CCNode.h"
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCWeakRef.h"
 #include "extensions/Studio/Armature/datas/CCBoneData.h"
 #include "extensions/Studio/Armature/datas/CCFrameData.h"
@@ -104,19 +105,19 @@ protected:
     void dropDisplayManager();
     /** Releases the tween, which forgets this bone and its frame data first. */
     void dropTween();
-    CCBoneData* m_pBoneData;  // owning
+    CCOwned<CCBoneData> m_pBoneData{this};
     CCWeakRef<CCArmature> m_pArmature;
     CCOwned<CCArmature> m_pChildArmature{this};
-    CCDisplayManager* m_pDisplayManager;  // owning
+    CCOwned<CCDisplayManager> m_pDisplayManager{this};
     bool m_bIgnoreMovementBoneData;
     /** Owned (retained); a script may retain it too. */
-    CCTween* m_pTween;  // owning
-    CCFrameData* m_pTweenData;  // owning
+    CCOwned<CCTween> m_pTween{this};
+    CCOwned<CCFrameData> m_pTweenData{this};
     std::string m_sName;
     CCWeakRef<CCBone> m_pParentBone;
     bool m_bBoneTransformDirty;
     CCAffineTransform m_tWorldTransform;
-    CCBaseData* m_pWorldInfo;  // owning
+    CCOwned<CCBaseData> m_pWorldInfo{this};
     /** The parent bone of the armature, in another armature. */
     CCWeakRef<CCBone> m_pArmatureParentBone;
     float m_fDataVersion;

@@ -333,11 +333,10 @@ void luab_ExtensionsBoneKit_AnimationData_dispose(lua_State* L, boneKit::Animati
 void luab_ExtensionsBoneKit_AnimationData_addTimeline(lua_State* L, boneKit::AnimationData* data,
                                                       boneKit::TransformTimeline* timeline, const std::string& name)
 {
-    if (luab_ExtensionsBoneKit_held(data))
+    if (luab_ExtensionsBoneKit_held(data) || !data->addTimeline(timeline, name))
     {
         luab_error(L, "object still in use in function 'addTimeline'", nullptr);
     }
-    data->addTimeline(timeline, name);
 }
 
 void luab_ExtensionsBoneKit_Slot_setDisplay(lua_State* L, boneKit::Slot* slot, boneKit::Object* display)

@@ -43,7 +43,8 @@ int luab_ExtensionsBoneKit_AnimationState_borrowObject00(lua_State* L);
 void luab_ExtensionsBoneKit_AnimationData_dispose(lua_State* L, boneKit::AnimationData* data);
 
 /** data:addTimeline(timeline, name): refused ("object still in use") for a clip the skeleton owns,
- *  whose states may be stepping the timeline it would replace. */
+ *  whose states may be stepping the timeline it would replace, and for a timeline another clip
+ *  or name keeps. */
 void luab_ExtensionsBoneKit_AnimationData_addTimeline(lua_State* L, boneKit::AnimationData* data,
                                                       boneKit::TransformTimeline* timeline, const std::string& name);
 

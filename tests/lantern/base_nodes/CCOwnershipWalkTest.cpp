@@ -45,7 +45,9 @@
 
 using namespace lantern;
 using lantern::extension::CCArmature;
+using lantern::extension::CCArmatureAnimation;
 using lantern::extension::CCBone;
+using lantern::extension::CCDisplayManager;
 using studio::timeline::ActionTimeline;
 using studio::timeline::Timeline;
 
@@ -160,6 +162,24 @@ TEST_F(OwnershipWalkTest, EverySetterRefusesTheReferenceThatWouldCloseARing)
              CCArmature* a = CCArmature::create();
              a->getAnimation()->setUserObject(a);
              return a->getAnimation()->getUserObject() == nullptr;
+         }},
+        {"an animation keeping the armature it is given to", "CCArmature::setAnimation",
+         [] {
+             CCArmature* a = CCArmature::create();
+             CCArmatureAnimation* animation = CCArmatureAnimation::create(a);
+             animation->setUserObject(a);
+             a->setAnimation(animation);
+             return a->getAnimation() != animation;
+         }},
+        {"a display manager showing the armature of the bone it is given to", "CCBone::setDisplayManager",
+         [] {
+             CCArmature* a = CCArmature::create();
+             CCBone* bone = CCBone::create("hand");
+             a->addBone(bone, nullptr);
+             CCDisplayManager* manager = CCDisplayManager::create(bone);
+             manager->addDisplay(a, 0);
+             bone->setDisplayManager(manager);
+             return bone->getDisplayManager() != manager;
          }},
         {"a container holding a node above", "CCNode::setUserObject",
          [] {

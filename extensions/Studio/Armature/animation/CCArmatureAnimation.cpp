@@ -23,11 +23,9 @@ CCArmatureAnimation* CCArmatureAnimation::create(CCArmature* armature)
 CCArmature* CCArmatureAnimation::getArmature() const { return m_pArmature.get(); }
 
 CCArmatureAnimation::CCArmatureAnimation()
-    : m_pAnimationData(nullptr)
-    , m_fSpeedScale(1.0f)
+    : m_fSpeedScale(1.0f)
     , m_pMovementData(nullptr)
     , m_pArmature(nullptr)
-    , m_pTweenList(nullptr)
     , m_bIgnoreFrameEvent(false)
     , m_bMovementListActive(false)
     , m_bMovementListLooping(false)
@@ -42,8 +40,8 @@ CCArmatureAnimation::CCArmatureAnimation()
 
 CCArmatureAnimation::~CCArmatureAnimation()
 {
-    CC_SAFE_RELEASE(m_pTweenList);
-    CC_SAFE_RELEASE(m_pAnimationData);
+    m_pTweenList.reset();
+    m_pAnimationData.reset();
     // Chains of armatures through animation user objects end without a frame per link.
     m_pUserObject.reset();
     m_pScriptObjectDict.reset();
@@ -60,9 +58,8 @@ bool CCArmatureAnimation::init(CCArmature* armature)
         return false;
     }
     m_pArmature = armature;
-    CC_SAFE_RELEASE(m_pTweenList);
-    m_pTweenList = new CCArray();
-    m_pTweenList->init();
+    m_pTweenList.adopt(this, ccNewIfInit<CCArray>([](CCArray* list) { return list->init(); }),
+                       "CCArmatureAnimation::init");
     return true;
 }
 
@@ -399,11 +396,7 @@ void CCArmatureAnimation::frameEvent(CCBone* bone, const char* frameEventName, i
 
 void CCArmatureAnimation::setAnimationData(CCAnimationData* data)
 {
-    if (data == m_pAnimationData)
-        return;
-    CC_SAFE_RETAIN(data);
-    CC_SAFE_RELEASE(m_pAnimationData);
-    m_pAnimationData = data;
+    m_pAnimationData.set(this, data, "CCArmatureAnimation::setAnimationData");
 }
 
 void CCArmatureAnimation::setUserObject(CCObject* userObject)

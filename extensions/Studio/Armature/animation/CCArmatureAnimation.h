@@ -134,12 +134,12 @@ protected:
     /** Plays the next entry of an active movement list. */
     void updateMovementList();
 
-    CCAnimationData* m_pAnimationData;  // owning
+    CCOwned<CCAnimationData> m_pAnimationData{this};
     float m_fSpeedScale;
     CCWeakRef<CCMovementData> m_pMovementData;  // ends with animation data a script replaces
     CCWeakRef<CCArmature> m_pArmature;
     std::string m_sMovementID;
-    CCArray* m_pTweenList;  // owning
+    CCOwned<CCArray> m_pTweenList{this};
     bool m_bIgnoreFrameEvent;
     std::queue<CCFrameEvent> m_tFrameEventQueue;
     std::queue<CCMovementEvent> m_tMovementEventQueue;

@@ -32,32 +32,28 @@ CCTween* CCTween::create(CCBone* bone)
 }
 
 CCTween::CCTween()
-    : m_pMovementBoneData(nullptr), m_pFromFrame(nullptr), m_pBetweenFrame(nullptr),
-      m_pBone(nullptr), m_eFrameTweenEasing(TWEEN_LINEAR), m_nKeyFrameSpan(0), m_nKeyFrameStart(0),
-      m_nFromFrameIndex(0), m_nToFrameIndex(0), m_pAnimation(nullptr), m_bLastFrameReached(false)
+    : m_pBone(nullptr)
+    , m_eFrameTweenEasing(TWEEN_LINEAR)
+    , m_nKeyFrameSpan(0)
+    , m_nKeyFrameStart(0)
+    , m_nFromFrameIndex(0)
+    , m_nToFrameIndex(0)
+    , m_pAnimation(nullptr)
+    , m_bLastFrameReached(false)
 {
 }
 
-CCTween::~CCTween()
-{
-    delete m_pFromFrame;
-    delete m_pBetweenFrame;
-    CC_SAFE_RELEASE(m_pMovementBoneData);
-}
+CCTween::~CCTween() {}
 
 void CCTween::setMovementBoneData(CCMovementBoneData* data)
 {
-    CC_SAFE_RETAIN(data);
-    CC_SAFE_RELEASE(m_pMovementBoneData);
-    m_pMovementBoneData = data;
+    m_pMovementBoneData.set(this, data, "CCTween::setMovementBoneData");
 }
 
 bool CCTween::init(CCBone* bone)
 {
-    delete m_pFromFrame;
-    delete m_pBetweenFrame;
-    m_pFromFrame = new CCFrameData();
-    m_pBetweenFrame = new CCFrameData();
+    m_pFromFrame.adopt(this, new CCFrameData(), "CCTween::init");
+    m_pBetweenFrame.adopt(this, new CCFrameData(), "CCTween::init");
     m_pBone = bone;
     if (CCFrameData* data = tweenData())
         data->displayIndex = -1;

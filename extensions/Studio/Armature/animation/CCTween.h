@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_STUDIO_ARMATURE_ANIMATION_CCTWEEN_H
 #define LANTERN_EXTENSIONS_STUDIO_ARMATURE_ANIMATION_CCTWEEN_H
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCWeakRef.h"
 #include "extensions/Studio/Armature/animation/CCProcessBase.h"
 
@@ -52,9 +53,9 @@ protected:
      *  without a bone. */
     CCFrameData* tweenData() const;
 
-    CCMovementBoneData* m_pMovementBoneData;  // owning
-    CCFrameData* m_pFromFrame;  // owning
-    CCFrameData* m_pBetweenFrame;  // owning
+    CCOwned<CCMovementBoneData> m_pMovementBoneData{this};
+    CCOwned<CCFrameData> m_pFromFrame{this};
+    CCOwned<CCFrameData> m_pBetweenFrame{this};
     CCWeakRef<CCBone> m_pBone;
     CCTweenType m_eFrameTweenEasing;
     int m_nKeyFrameSpan;

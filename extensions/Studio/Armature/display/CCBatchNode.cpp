@@ -14,21 +14,18 @@ CCBatchNode* CCBatchNode::create()
     return ccCreateIfInit<CCBatchNode>([&](CCBatchNode* batchNode) { return batchNode->init(); });
 }
 
-CCBatchNode::CCBatchNode() : m_pAtlas(nullptr), m_pTextureAtlasDic(nullptr)
+CCBatchNode::CCBatchNode()
+    : m_pAtlas(nullptr)
 {
 }
 
-CCBatchNode::~CCBatchNode()
-{
-    CC_SAFE_RELEASE(m_pTextureAtlasDic);
-}
+CCBatchNode::~CCBatchNode() {}
 
 bool CCBatchNode::init()
 {
     bool ret = CCNode::init();
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
-    CC_SAFE_DELETE(m_pTextureAtlasDic);
-    m_pTextureAtlasDic = new CCDictionary();
+    m_pTextureAtlasDic.adopt(this, new CCDictionary(), "CCBatchNode::init");
     return ret;
 }
 

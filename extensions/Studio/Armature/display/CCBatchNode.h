@@ -2,6 +2,7 @@
 #define LANTERN_EXTENSIONS_STUDIO_ARMATURE_DISPLAY_CCBATCHNODE_H
 
 #include "base_nodes/CCNode.h"
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCDictionary.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureAtlas.h"
@@ -29,7 +30,7 @@ public:
 
 protected:
     CCTextureAtlas* m_pAtlas;  // weak: the atlas of the armature being drawn, for one draw
-    CCDictionary* m_pTextureAtlasDic;  // owning
+    CCOwned<CCDictionary> m_pTextureAtlasDic{this};
 };
 
 NS_CC_EXT_END

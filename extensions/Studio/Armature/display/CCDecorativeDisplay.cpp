@@ -4,35 +4,18 @@
 
 NS_CC_EXT_BEGIN
 
-namespace {
-
-template <typename T>
-void retainAndStore(T*& field, T* value)
-{
-    if (field == value)
-        return;
-    CC_SAFE_RETAIN(value);
-    CC_SAFE_RELEASE(field);
-    field = value;
-}
-}  // namespace
-
 CCDecorativeDisplay* CCDecorativeDisplay::create()
 {
     return ccCreateIfInit<CCDecorativeDisplay>([&](CCDecorativeDisplay* display) { return display->init(); });
 }
 
-CCDecorativeDisplay::CCDecorativeDisplay()
-    : m_pDisplayData(nullptr)
-    , m_pColliderDetector(nullptr)
-{
-}
+CCDecorativeDisplay::CCDecorativeDisplay() {}
 
 CCDecorativeDisplay::~CCDecorativeDisplay()
 {
-    CC_SAFE_RELEASE(m_pDisplayData);
+    m_pDisplayData.reset();
     m_pDisplay.reset();
-    CC_SAFE_RELEASE(m_pColliderDetector);
+    m_pColliderDetector.reset();
 }
 
 bool CCDecorativeDisplay::init()
@@ -47,12 +30,12 @@ void CCDecorativeDisplay::setDisplay(CCNode* display)
 
 void CCDecorativeDisplay::setDisplayData(CCDisplayData* data)
 {
-    retainAndStore(m_pDisplayData, data);
+    m_pDisplayData.set(this, data, "CCDecorativeDisplay::setDisplayData");
 }
 
 void CCDecorativeDisplay::setColliderDetector(CCColliderDetector* detector)
 {
-    retainAndStore(m_pColliderDetector, detector);
+    m_pColliderDetector.set(this, detector, "CCDecorativeDisplay::setColliderDetector");
 }
 
 NS_CC_EXT_END

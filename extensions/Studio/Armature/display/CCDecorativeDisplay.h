@@ -28,8 +28,8 @@ public:
 
 protected:
     CCOwned<CCNode> m_pDisplay{this};
-    CCDisplayData* m_pDisplayData;  // owning
-    CCColliderDetector* m_pColliderDetector;  // owning
+    CCOwned<CCDisplayData> m_pDisplayData{this};
+    CCOwned<CCColliderDetector> m_pColliderDetector{this};
 };
 
 NS_CC_EXT_END

@@ -15,39 +15,28 @@
 
 NS_CC_EXT_BEGIN
 
-namespace {
-
-// A manager owns its decorative displays and the display it shows.
-void listDisplaysOwned(CCDisplayManager* manager, CCOwnedObjects& owned)
-{
-    owned.add(manager->getDecorativeDisplayList());
-    owned.add(manager->getDisplayRenderNode());
-}
-
-const bool s_displaysOwnedListed = CCOwnershipWalk::addKind(&listDisplaysOwned);
-
-}  // namespace
-
 CCDisplayManager* CCDisplayManager::create(CCBone* bone)
 {
     return ccCreateIfInit<CCDisplayManager>([&](CCDisplayManager* manager) { return manager->init(bone); });
 }
 
 CCDisplayManager::CCDisplayManager()
-    : m_pDecoDisplayList(nullptr), m_pDisplayRenderNode(nullptr), m_eDisplayType(DISPLAY_TYPE_NONE),
-      m_pCurrentDecoDisplay(nullptr), m_nCurrentIndex(-1), m_bForceChangeDisplay(false), m_bVisible(true),
-      m_pBone(nullptr)
+    : m_eDisplayType(DISPLAY_TYPE_NONE)
+    , m_pCurrentDecoDisplay(nullptr)
+    , m_nCurrentIndex(-1)
+    , m_bForceChangeDisplay(false)
+    , m_bVisible(true)
+    , m_pBone(nullptr)
 {
 }
 
 CCDisplayManager::~CCDisplayManager()
 {
-    CC_SAFE_DELETE(m_pDecoDisplayList);
+    m_pDecoDisplayList.reset();
     if (m_pDisplayRenderNode)
     {
         m_pDisplayRenderNode->removeFromParentAndCleanup(true);
-        if (m_pDisplayRenderNode->retainCount() > 0)
-            m_pDisplayRenderNode->release();
+        m_pDisplayRenderNode.reset();
     }
 }
 
@@ -72,9 +61,8 @@ void CCDisplayManager::initDisplayList(CCBoneData* boneData)
     // The displays go with the old list: the current one must not point into it (an init again).
     m_pCurrentDecoDisplay = nullptr;
     m_nCurrentIndex = -1;
-    CC_SAFE_DELETE(m_pDecoDisplayList);
-    m_pDecoDisplayList = new CCArray();
-    m_pDecoDisplayList->init();
+    m_pDecoDisplayList.adopt(this, ccNewIfInit<CCArray>([](CCArray* list) { return list->init(); }),
+                             "CCDisplayManager::initDisplayList");
     if (!boneData)
         return;
     for (unsigned int i = 0; i < boneData->displayDataList.count(); i++)
@@ -236,30 +224,29 @@ void CCDisplayManager::setCurrentDecorativeDisplay(CCDecorativeDisplay* decoDisp
     CCNode* displayRenderNode = m_pCurrentDecoDisplay ? m_pCurrentDecoDisplay->getDisplay() : nullptr;
     if (m_pDisplayRenderNode)
     {
-        if (dynamic_cast<CCArmature*>(m_pDisplayRenderNode))
+        if (dynamic_cast<CCArmature*>(m_pDisplayRenderNode.get()))
             bone->setChildArmature(nullptr);
         m_pDisplayRenderNode->removeFromParentAndCleanup(true);
-        m_pDisplayRenderNode->release();
+        m_pDisplayRenderNode.reset();
     }
-    m_pDisplayRenderNode = displayRenderNode;
-
-    if (!m_pDisplayRenderNode)
+    // The list owns the display already: a ring through it was refused as it was given.
+    if (!displayRenderNode
+        || !m_pDisplayRenderNode.set(this, displayRenderNode, "CCDisplayManager::setCurrentDecorativeDisplay"))
     {
         m_eDisplayType = DISPLAY_TYPE_NONE;
         return;
     }
-    if (CCArmature* armature = dynamic_cast<CCArmature*>(m_pDisplayRenderNode))
+    if (CCArmature* armature = dynamic_cast<CCArmature*>(m_pDisplayRenderNode.get()))
     {
         bone->setChildArmature(armature);
         armature->setParentBone(bone);
     }
-    else if (CCParticleSystemQuad* particle = dynamic_cast<CCParticleSystemQuad*>(m_pDisplayRenderNode))
+    else if (CCParticleSystemQuad* particle = dynamic_cast<CCParticleSystemQuad*>(m_pDisplayRenderNode.get()))
     {
         particle->resetSystem();
     }
     m_pDisplayRenderNode->setColor(bone->getDisplayedColor());
     m_pDisplayRenderNode->setOpacity(bone->getDisplayedOpacity());
-    m_pDisplayRenderNode->retain();
     m_pDisplayRenderNode->setVisible(m_bVisible);
     CCDisplayData* data = m_pCurrentDecoDisplay->getDisplayData();
     m_eDisplayType = data ? data->displayType : DISPLAY_TYPE_NONE;

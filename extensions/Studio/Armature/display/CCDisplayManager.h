@@ -2,6 +2,7 @@
 #define LANTERN_EXTENSIONS_STUDIO_ARMATURE_DISPLAY_CCDISPLAYMANAGER_H
 
 #include "base_nodes/CCNode.h"
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCWeakRef.h"
 #include "extensions/Studio/Armature/datas/CCBoneData.h"
@@ -65,8 +66,8 @@ private:
     /** The decorative display to fill for index: the one there, or a new one at the end. */
     CCDecorativeDisplay* displayForIndex(int index);
 
-    CCArray* m_pDecoDisplayList;  // owning
-    CCNode* m_pDisplayRenderNode;  // owning
+    CCOwned<CCArray> m_pDecoDisplayList{this};
+    CCOwned<CCNode> m_pDisplayRenderNode{this};
     DisplayType m_eDisplayType;
     CCDecorativeDisplay* m_pCurrentDecoDisplay;  // back-pointer: cleared by CCDisplayManager::removeDisplay and initDisplayList
     int m_nCurrentIndex;

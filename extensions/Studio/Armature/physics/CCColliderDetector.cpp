@@ -25,7 +25,8 @@ CCColliderDetector* CCColliderDetector::create(CCBone* bone)
     return ccCreateIfInit<CCColliderDetector>([&](CCColliderDetector* detector) { return detector->init(bone); });
 }
 
-CCColliderDetector::CCColliderDetector() : m_pColliderBodyList(nullptr), m_bActive(false)
+CCColliderDetector::CCColliderDetector()
+    : m_bActive(false)
 {
 }
 
@@ -33,7 +34,7 @@ CCColliderDetector::~CCColliderDetector()
 {
     if (m_pColliderBodyList)
         m_pColliderBodyList->removeAllObjects();
-    CC_SAFE_RELEASE(m_pColliderBodyList);
+    m_pColliderBodyList.reset();
 }
 
 void CCColliderDetector::setBone(CCBone* bone)
@@ -43,10 +44,9 @@ void CCColliderDetector::setBone(CCBone* bone)
 
 bool CCColliderDetector::init()
 {
-    CC_SAFE_RELEASE(m_pColliderBodyList);
-    m_pColliderBodyList = CCArray::create();
-    CCAssertOrReturn(m_pColliderBodyList, "create m_pColliderBodyList failed!", false);
-    m_pColliderBodyList->retain();
+    CCArray* bodies = CCArray::create();
+    CCAssertOrReturn(bodies, "create m_pColliderBodyList failed!", false);
+    m_pColliderBodyList.set(this, bodies, "CCColliderDetector::init");
     return true;
 }
 

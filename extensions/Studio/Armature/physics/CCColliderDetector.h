@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_STUDIO_ARMATURE_PHYSICS_CCCOLLIDERDETECTOR_H
 #define LANTERN_EXTENSIONS_STUDIO_ARMATURE_PHYSICS_CCCOLLIDERDETECTOR_H
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCAffineTransform.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCWeakRef.h"
@@ -41,7 +42,7 @@ public:
     virtual void setBone(CCBone* bone);
 
 protected:
-    CCArray* m_pColliderBodyList;  // owning
+    CCOwned<CCArray> m_pColliderBodyList{this};
     CCWeakRef<CCBone> m_pBone;
     bool m_bActive;
 };

@@ -2,17 +2,12 @@
 
 NS_CC_EXT_BEGIN
 
-ColliderBody::ColliderBody(CCContourData* contourData) : m_pContourData(contourData), m_pCalculatedVertexList(nullptr)
+ColliderBody::ColliderBody(CCContourData* contourData)
 {
-    CC_SAFE_RETAIN(m_pContourData);
-    m_pCalculatedVertexList = CCArray::create();
-    CC_SAFE_RETAIN(m_pCalculatedVertexList);
+    m_pContourData.set(this, contourData, "ColliderBody");
+    m_pCalculatedVertexList.set(this, CCArray::create(), "ColliderBody");
 }
 
-ColliderBody::~ColliderBody()
-{
-    CC_SAFE_RELEASE(m_pContourData);
-    CC_SAFE_RELEASE(m_pCalculatedVertexList);
-}
+ColliderBody::~ColliderBody() {}
 
 NS_CC_EXT_END

@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTENSIONS_STUDIO_ARMATURE_PHYSICS_COLLIDERBODY_H
 #define LANTERN_EXTENSIONS_STUDIO_ARMATURE_PHYSICS_COLLIDERBODY_H
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCArray.h"
 #include "extensions/Studio/Armature/datas/CCContourData.h"
 
@@ -19,8 +20,8 @@ public:
     virtual CCArray* getCalculatedVertexList() { return m_pCalculatedVertexList; }
 
 private:
-    CCContourData* m_pContourData;  // owning
-    CCArray* m_pCalculatedVertexList;  // owning
+    CCOwned<CCContourData> m_pContourData{this};
+    CCOwned<CCArray> m_pCalculatedVertexList{this};
 };
 
 NS_CC_EXT_END

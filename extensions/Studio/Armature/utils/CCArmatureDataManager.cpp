@@ -34,10 +34,7 @@ void CCArmatureDataManager::purge()
 }
 
 CCArmatureDataManager::CCArmatureDataManager()
-    : m_pArmarureDatas(nullptr)
-    , m_pAnimationDatas(nullptr)
-    , m_pTextureDatas(nullptr)
-    , m_bAutoLoadSpriteFile(false)
+    : m_bAutoLoadSpriteFile(false)
 {
 }
 
@@ -50,22 +47,17 @@ CCArmatureDataManager::~CCArmatureDataManager()
     if (m_pTextureDatas)
         m_pTextureDatas->removeAllObjects();
     m_relativeDatas.clear();
-    CC_SAFE_RELEASE_NULL(m_pAnimationDatas);
-    CC_SAFE_RELEASE_NULL(m_pArmarureDatas);
-    CC_SAFE_RELEASE_NULL(m_pTextureDatas);
+    m_pAnimationDatas.reset();
+    m_pArmarureDatas.reset();
+    m_pTextureDatas.reset();
 }
 
 bool CCArmatureDataManager::init()
 {
-    m_pArmarureDatas = CCDictionary::create();
-    CCAssertOrReturn(m_pArmarureDatas, "create CCArmatureDataManager::m_pArmarureDatas fail!", false);
-    m_pArmarureDatas->retain();
-    m_pAnimationDatas = CCDictionary::create();
-    CCAssertOrReturn(m_pAnimationDatas, "create CCArmatureDataManager::m_pAnimationDatas fail!", false);
-    m_pAnimationDatas->retain();
-    m_pTextureDatas = CCDictionary::create();
-    CCAssertOrReturn(m_pTextureDatas, "create CCArmatureDataManager::m_pTextureDatas fail!", false);
-    m_pTextureDatas->retain();
+    // A second init lets go of the records of the first.
+    m_pArmarureDatas.adopt(this, new CCDictionary(), "CCArmatureDataManager::init");
+    m_pAnimationDatas.adopt(this, new CCDictionary(), "CCArmatureDataManager::init");
+    m_pTextureDatas.adopt(this, new CCDictionary(), "CCArmatureDataManager::init");
     return true;
 }
 

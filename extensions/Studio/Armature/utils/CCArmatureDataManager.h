@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCObject.h"
 
@@ -71,9 +72,9 @@ public:
 private:
     CCArmatureDataManager();
 
-    CCDictionary* m_pArmarureDatas;  // owning
-    CCDictionary* m_pAnimationDatas;  // owning
-    CCDictionary* m_pTextureDatas;  // owning
+    CCOwned<CCDictionary> m_pArmarureDatas{this};
+    CCOwned<CCDictionary> m_pAnimationDatas{this};
+    CCOwned<CCDictionary> m_pTextureDatas{this};
     bool m_bAutoLoadSpriteFile;
     std::map<std::string, CCRelativeData> m_relativeDatas;
 

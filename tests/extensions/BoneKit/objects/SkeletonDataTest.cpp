@@ -65,6 +65,14 @@ TEST(SkeletonDataTest, HideTimelineIsSharedAndNeverOwned)
         animation->addTimeline(new TransformTimeline(), "c");
         animation->addTimeline(&TransformTimeline::HIDE_TIMELINE, "c");
     }
+    // A timeline one clip keeps is refused by another, and under another name.
+    TransformTimeline* kept = new TransformTimeline();
+    EXPECT_TRUE(first->addTimeline(kept, "d"));
+    EXPECT_TRUE(first->addTimeline(kept, "d"));
+    EXPECT_FALSE(second->addTimeline(kept, "d"));
+    EXPECT_FALSE(first->addTimeline(kept, "e"));
+    EXPECT_EQ(nullptr, second->getTimeline("d"));
+    EXPECT_EQ(nullptr, first->getTimeline("e"));
     first->dispose();
     delete first;
     delete second;

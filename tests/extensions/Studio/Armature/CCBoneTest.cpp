@@ -172,6 +172,27 @@ TEST_F(BoneTest, ABoneIsNotAddedUnderItselfOrBelowItself)
 
 // A parent bone outside any armature owns its child bones one way: whichever goes first, a pair
 // leaves nothing behind, and a child kept past its parent reads no parent.
+// The frame data and world pose a bone hands out are reference-counted: one that something
+// else keeps (a script's array) outlives the bone, and one the bone's init replaces is let go.
+TEST_F(BoneTest, DataABoneHandsOutOutlivesItWhereItIsKept)
+{
+    CCArray* kept = CCArray::create();
+    kept->retain();
+    CCBone* bone = new CCBone();
+    bone->init("b");
+    kept->addObject(bone->getWorldInfo());
+    kept->addObject(bone->getTweenData());
+    bone->getWorldInfo()->x = 5;
+    bone->init("b");
+    EXPECT_NE(kept->objectAtIndex(0), bone->getWorldInfo());
+    kept->addObject(bone->getWorldInfo());
+    bone->release();
+    for (unsigned int i = 0; i < kept->count(); i++)
+        EXPECT_EQ(1u, kept->objectAtIndex(i)->retainCount()) << i;
+    EXPECT_FLOAT_EQ(5, static_cast<CCBaseData*>(kept->objectAtIndex(0))->x);
+    kept->release();
+}
+
 TEST_F(BoneTest, PairsOfBonesOutsideAnArmatureLeaveNothingBehind)
 {
     CCPoolManager::sharedPoolManager()->pop();

@@ -171,6 +171,10 @@ TEST_F(CCBoneKitBindingTest, PointersTheScriptCanCutReadNilAndOwnedObjectsAreRef
         {"clip:delete()", "error: object still in use in function 'delete'"},
         {"clip:dispose()", "error: object still in use in function 'dispose'"},
         {"clip:addTimeline(clip:getTimeline('arm'), 'arm')", "error: object still in use in function 'addTimeline'"},
+        // A second clip would free the timeline the skeleton's clip frees too.
+        {"(function() local d = AnimationData() local ok, err = pcall(d.addTimeline, d, clip:getTimeline('arm'), "
+         "'arm') local kept = d:getTimeline('arm') d:dispose() d:delete() return ok, err, kept end)()",
+         "false,object still in use in function 'addTimeline',nil"},
         // Taken by the script, the clip still goes with the skeleton, not with its value.
         {"luab.takeownership(clip), collectgarbage('collect'), clip.name", "true,0,walk"},
         {"(function() local b = arm:getBone('arm') b:dispose() return pcall(b.delete, b) end)()",

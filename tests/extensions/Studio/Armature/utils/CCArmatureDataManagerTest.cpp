@@ -144,6 +144,18 @@ protected:
     }
 };
 
+// A second init starts from empty tables and lets go of the records of the first.
+TEST_F(ArmatureDataManagerTest, ASecondInitLetsGoOfTheFirstRecords)
+{
+    CCArmatureData* data = CCArmatureData::create();
+    const unsigned int before = data->retainCount();
+    manager()->addArmatureData("hero", data, "");
+    EXPECT_EQ(before + 1, data->retainCount());
+    ASSERT_TRUE(manager()->init());
+    EXPECT_EQ(nullptr, manager()->getArmatureData("hero"));
+    EXPECT_EQ(before, data->retainCount());
+}
+
 TEST_F(ArmatureDataManagerTest, FilesAreReadOnceUntilRemoved)
 {
     const std::string path = dir.write("hero.json", kHeroJson);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CCDirector.h"
 #include "actions/CCAnimate.h"
 #include "base_nodes/CCNode.h"
 #include "base_nodes/CCOwnershipWalk.h"
@@ -33,6 +34,7 @@
 #include "external/chipmunk/lantern_support/CCPhysicsBody.h"
 #include "external/chipmunk/lantern_support/CCPhysicsWorld.h"
 #include "layers_scenes_transitions_nodes/CCLayerMultiplex.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
 #include "layers_scenes_transitions_nodes/CCTransitionFade.h"
 #include "menu_nodes/CCMenuItemToggle.h"
 #include "misc_nodes/CCClippingNode.h"
@@ -314,6 +316,15 @@ TEST_F(OwnershipWalkTest, EverySetterRefusesTheReferenceThatWouldCloseARing)
              layer->setUserObject(multiplex);
              multiplex->addLayer(layer);
              return multiplex->getLayers()->count() == 1;
+         }},
+        {"a scene keeping the director it is pushed on", "CCDirector::pushScene",
+         [] {
+             CCDirector* director = CCDirector::sharedDirector();
+             const unsigned int scenes = director->getSceneStack()->count();
+             CCScene* scene = CCScene::create();
+             scene->setUserObject(director);
+             director->pushScene(scene);
+             return director->getSceneStack()->count() == scenes;
          }},
         {"a widget's script dictionary holding the widget", "Widget::setScriptObjectDict",
          [] {

@@ -326,6 +326,15 @@ TEST_F(OwnershipWalkTest, EverySetterRefusesTheReferenceThatWouldCloseARing)
              director->pushScene(scene);
              return director->getSceneStack()->count() == scenes;
          }},
+        {"a notification node keeping the director", "CCDirector::setNotificationNode",
+         [] {
+             CCDirector* director = CCDirector::sharedDirector();
+             CCNode* before = director->getNotificationNode();
+             CCNode* node = CCNode::create();
+             node->setUserObject(director);
+             director->setNotificationNode(node);
+             return director->getNotificationNode() == before;
+         }},
         {"a widget's script dictionary holding the widget", "Widget::setScriptObjectDict",
          [] {
              ui::Widget* widget = ui::Widget::create();

@@ -114,11 +114,10 @@ bool CDAudioManager::init(int mode)
     _audioSessionActive = false;
     setMode(mode);
 
-    soundEngine_ = new CDSoundEngine();
+    soundEngine_.adopt(this, new CDSoundEngine(), "CDAudioManager::init");
     soundEngine_->init();
 
-    audioSourceChannels = lantern::CCArray::createWithCapacity(2);
-    audioSourceChannels->retain();
+    audioSourceChannels.set(this, lantern::CCArray::createWithCapacity(2), "CDAudioManager::init");
     for (bool music : {true, false})
     {
         lantern::CCScopedRef<CDLongAudioSource> source =
@@ -144,10 +143,8 @@ CDAudioManager::~CDAudioManager()
     if (session.delegate() == this)
         session.setDelegate(nullptr);
     // The channels' players stream through the engine's context: they go first.
-    if (audioSourceChannels)
-        audioSourceChannels->release();
-    if (soundEngine_)
-        soundEngine_->release();
+    audioSourceChannels.reset();
+    soundEngine_.reset();
 }
 
 void CDAudioManager::setMode(int mode)

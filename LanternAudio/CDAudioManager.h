@@ -7,6 +7,7 @@
 
 #include "LanternAudio/CDAudioInterruptProtocol.h"
 #include "LanternAudio/CDLongAudioSourceDelegate.h"
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCObject.h"
 #include "platform/linux/HostAudioSession.h"
 
@@ -130,9 +131,9 @@ private:
     void cancelReactivation();
     void restoreContextIfNone();
 
-    CDSoundEngine* soundEngine_ = nullptr;  // owning
+    lantern::CCOwned<CDSoundEngine> soundEngine_{this};
     CDLongAudioSource* backgroundMusic_ = nullptr;  // weak: an element of audioSourceChannels, which the manager owns
-    lantern::CCArray* audioSourceChannels = nullptr;  // owning
+    lantern::CCOwned<lantern::CCArray> audioSourceChannels{this};
     std::string _audioSessionCategory;
     int _mode = kCDModeAutomatic;
     lantern::CCObject* backgroundMusicCompletionListener = nullptr;  // weak: a selector target, kept by whoever set it

@@ -4,23 +4,19 @@
 
 namespace LanternAudio {
 
-CDPropertyModifier::CDPropertyModifier(lantern::CCObject* target, int interpolationType,
-                                       float startVal, float endVal)
-    : target(target),
-      interpolator(new CDFloatInterpolator(interpolationType, startVal, endVal)),
-      startValue_(startVal),
-      endValue_(endVal),
-      stopTargetWhenComplete_(false)
+CDPropertyModifier::CDPropertyModifier(lantern::CCObject* target, int interpolationType, float startVal, float endVal)
+    : startValue_(startVal)
+    , endValue_(endVal)
+    , stopTargetWhenComplete_(false)
 {
-    if (target)
-        target->retain();
+    this->target.set(this, target, "CDPropertyModifier");
+    interpolator.adopt(this, new CDFloatInterpolator(interpolationType, startVal, endVal), "CDPropertyModifier");
 }
 
 CDPropertyModifier::~CDPropertyModifier()
 {
-    interpolator->release();
-    if (target)
-        target->release();
+    interpolator.reset();
+    target.reset();
 }
 
 void CDPropertyModifier::modify(float t)

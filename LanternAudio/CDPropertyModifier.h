@@ -3,6 +3,7 @@
 
 #include <typeinfo>
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCObject.h"
 
 namespace LanternAudio {
@@ -35,10 +36,10 @@ protected:
     virtual void _stopTarget() {}
     virtual const std::type_info& _allowableType() const { return typeid(lantern::CCObject); }
 
-    lantern::CCObject* target;  // owning
+    lantern::CCOwned<lantern::CCObject> target{this};
 
 private:
-    CDFloatInterpolator* interpolator;  // owning
+    lantern::CCOwned<CDFloatInterpolator> interpolator{this};
     float startValue_;
     float endValue_;
     bool stopTargetWhenComplete_;

@@ -23,7 +23,7 @@ protected:
     const std::type_info& _allowableType() const override { return typeid(Target); }
 
 private:
-    Target* typedTarget() const { return static_cast<Target*>(target); }
+    Target* typedTarget() const { return static_cast<Target*>(target.get()); }
 };
 
 }  // namespace LanternAudio

@@ -31,14 +31,10 @@ CCConfiguration::CCConfiguration()
     , m_nMaxSamplesAllowed(0)
     , m_nMaxTextureUnits(0)
     , m_pGlExtensions(nullptr)
-    , m_pValueDict(nullptr)
 {
 }
 
-CCConfiguration::~CCConfiguration()
-{
-    CC_SAFE_RELEASE(m_pValueDict);
-}
+CCConfiguration::~CCConfiguration() {}
 
 CCConfiguration* CCConfiguration::sharedConfiguration()
 {
@@ -57,8 +53,7 @@ void CCConfiguration::purgeConfiguration()
 
 bool CCConfiguration::init()
 {
-    m_pValueDict = CCDictionary::create();
-    m_pValueDict->retain();
+    m_pValueDict.set(this, CCDictionary::create(), "CCConfiguration::init");
     m_pValueDict->setObject(CCString::create(lanternVersion()), "lantern.x.version");
     m_pValueDict->setObject(CCBool::create(false), "lantern.x.compiled_with_profiler");
     m_pValueDict->setObject(CCBool::create(true), "lantern.x.compiled_with_gl_state_cache");

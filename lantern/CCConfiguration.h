@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCObject.h"
 #include "platform/CCGL.h"
 
@@ -62,7 +63,7 @@ private:
     GLint m_nMaxSamplesAllowed;
     GLint m_nMaxTextureUnits;
     const char* m_pGlExtensions;
-    CCDictionary* m_pValueDict;  // owning
+    CCOwned<CCDictionary> m_pValueDict{this};
 };
 
 NS_CC_END

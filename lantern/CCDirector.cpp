@@ -62,11 +62,7 @@ CCDirector* CCDirector::sharedDirector()
 }
 
 CCDirector::CCDirector()
-    : m_pScheduler(nullptr)
-    , m_pActionManager(nullptr)
-    , m_pTouchDispatcher(nullptr)
-    , m_pKeypadDispatcher(nullptr)
-    , m_pAccelerometer(nullptr)
+    : m_pAccelerometer(nullptr)
     , m_fDeltaTime(0.0f)
     , m_bPurgeRequested(false)
     , m_pobOpenGLView(nullptr)
@@ -75,23 +71,16 @@ CCDirector::CCDirector()
     , m_bDisplayStats(false)
     , m_fAccumDt(0.0f)
     , m_fFrameRate(0.0f)
-    , m_pFPSLabel(nullptr)
-    , m_pSPFLabel(nullptr)
-    , m_pDrawsLabel(nullptr)
     , m_bPaused(false)
     , m_uTotalFrames(0)
     , m_uFrames(0)
     , m_fSecondsPerFrame(0.0f)
-    , m_pRunningScene(nullptr)
-    , m_pNextScene(nullptr)
     , m_bSendCleanupToScene(false)
-    , m_pobScenesStack(nullptr)
     , m_dLastUpdate(0.0)
     , m_bNextDeltaTimeZero(false)
     , m_eProjection(kCCDirectorProjectionDefault)
     , m_fContentScaleFactor(1.0f)
     , m_pszFPS(nullptr)
-    , m_pNotificationNode(nullptr)
     , m_pFrameClock(FrameClock::monotonic())
     , m_pStatsLabelFactory(CCLabelAtlasStatsFactory::sharedFactory())
 {
@@ -102,15 +91,15 @@ bool CCDirector::init()
 {
     setDefaultValues();
 
-    m_pRunningScene = nullptr;
-    m_pNextScene = nullptr;
-    m_pNotificationNode = nullptr;
-    m_pobScenesStack = new CCArray();
+    m_pRunningScene.reset();
+    m_pNextScene.reset();
+    m_pNotificationNode.reset();
+    m_pobScenesStack.adopt(this, new CCArray(), "CCDirector::init");
     m_pobScenesStack->init();
 
     m_fAccumDt = 0.0f;
     m_fFrameRate = 0.0f;
-    m_pFPSLabel = m_pSPFLabel = m_pDrawsLabel = nullptr;
+    releaseStatsLabels();
     m_uTotalFrames = m_uFrames = 0;
 
     m_pszFPS = new char[kStatsBufferSize];
@@ -125,13 +114,13 @@ bool CCDirector::init()
     m_pobOpenGLView = nullptr;
     m_fContentScaleFactor = 1.0f;
 
-    m_pScheduler = new CCScheduler();
-    m_pActionManager = new CCActionManager();
+    m_pScheduler.adopt(this, new CCScheduler(), "CCDirector::init");
+    m_pActionManager.adopt(this, new CCActionManager(), "CCDirector::init");
     m_pScheduler->scheduleUpdateForTarget(m_pActionManager, kCCPrioritySystem, false);
 
-    m_pTouchDispatcher = new CCTouchDispatcher();
+    m_pTouchDispatcher.adopt(this, new CCTouchDispatcher(), "CCDirector::init");
     m_pTouchDispatcher->init();
-    m_pKeypadDispatcher = new CCKeypadDispatcher();
+    m_pKeypadDispatcher.adopt(this, new CCKeypadDispatcher(), "CCDirector::init");
     m_pAccelerometer = new CCAccelerometer();
 
     CCPoolManager::sharedPoolManager()->push();
@@ -141,17 +130,16 @@ bool CCDirector::init()
 CCDirector::~CCDirector()
 {
     CCLOGINFO("deallocing CCDirector %p", (void*)this);
-    CC_SAFE_RELEASE(m_pFPSLabel);
-    CC_SAFE_RELEASE(m_pSPFLabel);
-    CC_SAFE_RELEASE(m_pDrawsLabel);
-    CC_SAFE_RELEASE(m_pRunningScene);
-    CC_SAFE_RELEASE(m_pNextScene);
-    CC_SAFE_RELEASE(m_pNotificationNode);
-    CC_SAFE_RELEASE(m_pobScenesStack);
-    CC_SAFE_RELEASE(m_pScheduler);
-    CC_SAFE_RELEASE(m_pActionManager);
-    CC_SAFE_RELEASE(m_pTouchDispatcher);
-    CC_SAFE_RELEASE(m_pKeypadDispatcher);
+    // In this order: the scenes before the managers they ran on.
+    releaseStatsLabels();
+    m_pRunningScene.reset();
+    m_pNextScene.reset();
+    m_pNotificationNode.reset();
+    m_pobScenesStack.reset();
+    m_pScheduler.reset();
+    m_pActionManager.reset();
+    m_pTouchDispatcher.reset();
+    m_pKeypadDispatcher.reset();
     CC_SAFE_DELETE(m_pAccelerometer);
 
     CCPoolManager::sharedPoolManager()->pop();
@@ -320,14 +308,6 @@ void CCDirector::resume()
 
 // --- scenes --------------------------------------------------------------------------------
 
-// The next scene is held until it runs: the stack may let go of it first (a push and two pops).
-static void holdNextScene(CCScene*& slot, CCScene* scene)
-{
-    CC_SAFE_RETAIN(scene);
-    CC_SAFE_RELEASE(slot);
-    slot = scene;
-}
-
 void CCDirector::runWithScene(CCScene* pScene)
 {
     CCAssertOrReturn(pScene != nullptr, "the scene should not null");
@@ -344,16 +324,17 @@ void CCDirector::runWithScene(CCScene* pScene)
 void CCDirector::pushScene(CCScene* pScene)
 {
     CCAssertOrReturn(pScene != nullptr, "the scene should not null");
+    if (!m_pNextScene.set(this, pScene, "CCDirector::pushScene"))
+        return;
     m_bSendCleanupToScene = false;
     m_pobScenesStack->addObject(pScene);
-    holdNextScene(m_pNextScene, pScene);
 }
 
 void CCDirector::replaceScene(CCScene* pScene)
 {
     CCAssertOrReturn(m_pRunningScene != nullptr, "Use runWithScene: instead to start the director");
     CCAssertOrReturn(pScene != nullptr, "the scene should not be null");
-    CCTransitionScene* transition = dynamic_cast<CCTransitionScene*>(m_pRunningScene);
+    CCTransitionScene* transition = dynamic_cast<CCTransitionScene*>(m_pRunningScene.get());
     if (m_pNextScene && m_pNextScene != pScene)
     {
         CCLog("CCDirector: replaceScene: the scene set by an earlier scene change of this frame is dropped before "
@@ -364,6 +345,8 @@ void CCDirector::replaceScene(CCScene* pScene)
         CCLog("CCDirector: replaceScene while a transition runs: the transition and its incoming scene are dropped, "
               "and the new scene runs without its enter events");
     }
+    if (!m_pNextScene.set(this, pScene, "CCDirector::replaceScene"))
+        return;
     const unsigned int index = m_pobScenesStack->count();
     m_bSendCleanupToScene = true;
     if (index == 0)
@@ -374,7 +357,6 @@ void CCDirector::replaceScene(CCScene* pScene)
     {
         m_pobScenesStack->replaceObjectAtIndex(index - 1, pScene);
     }
-    holdNextScene(m_pNextScene, pScene);
 }
 
 void CCDirector::popScene()
@@ -389,7 +371,7 @@ void CCDirector::popScene()
     else
     {
         m_bSendCleanupToScene = true;
-        holdNextScene(m_pNextScene, static_cast<CCScene*>(m_pobScenesStack->objectAtIndex(c - 1)));
+        m_pNextScene.set(this, static_cast<CCScene*>(m_pobScenesStack->objectAtIndex(c - 1)), "CCDirector::popScene");
     }
 }
 
@@ -430,14 +412,14 @@ void CCDirector::popToSceneStackLevel(int level)
         c--;
     }
 
-    holdNextScene(m_pNextScene, static_cast<CCScene*>(m_pobScenesStack->lastObject()));
+    m_pNextScene.set(this, static_cast<CCScene*>(m_pobScenesStack->lastObject()), "CCDirector::popToSceneStackLevel");
     m_bSendCleanupToScene = false;
 }
 
 void CCDirector::setNextScene()
 {
-    const bool runningIsTransition = dynamic_cast<CCTransitionScene*>(m_pRunningScene) != nullptr;
-    const bool newIsTransition = dynamic_cast<CCTransitionScene*>(m_pNextScene) != nullptr;
+    const bool runningIsTransition = dynamic_cast<CCTransitionScene*>(m_pRunningScene.get()) != nullptr;
+    const bool newIsTransition = dynamic_cast<CCTransitionScene*>(m_pNextScene.get()) != nullptr;
 
     if (!newIsTransition)
     {
@@ -456,10 +438,8 @@ void CCDirector::setNextScene()
     // Read after the outgoing scene's handlers: a change they asked for is the frame's last one.
     // The next scene's reference passes to the running one; a change asked for by the entering
     // scene's handlers below waits for the next frame.
-    CCScene* previous = m_pRunningScene;
-    m_pRunningScene = m_pNextScene;
-    m_pNextScene = nullptr;
-    CC_SAFE_RELEASE(previous);
+    m_pRunningScene.set(this, m_pNextScene, "CCDirector::setNextScene");
+    m_pNextScene.reset();
 
     if (!runningIsTransition && m_pRunningScene)
     {
@@ -472,39 +452,22 @@ void CCDirector::setNextScene()
 
 void CCDirector::setScheduler(CCScheduler* pScheduler)
 {
-    if (m_pScheduler != pScheduler)
-    {
-        CC_SAFE_RETAIN(pScheduler);
-        CC_SAFE_RELEASE(m_pScheduler);
-        m_pScheduler = pScheduler;
-    }
+    m_pScheduler.set(this, pScheduler, "CCDirector::setScheduler");
 }
 
 void CCDirector::setActionManager(CCActionManager* pActionManager)
 {
-    if (m_pActionManager != pActionManager)
-    {
-        CC_SAFE_RETAIN(pActionManager);
-        CC_SAFE_RELEASE(m_pActionManager);
-        m_pActionManager = pActionManager;
-    }
+    m_pActionManager.set(this, pActionManager, "CCDirector::setActionManager");
 }
 
 void CCDirector::setTouchDispatcher(CCTouchDispatcher* pTouchDispatcher)
 {
-    if (m_pTouchDispatcher != pTouchDispatcher)
-    {
-        CC_SAFE_RETAIN(pTouchDispatcher);
-        CC_SAFE_RELEASE(m_pTouchDispatcher);
-        m_pTouchDispatcher = pTouchDispatcher;
-    }
+    m_pTouchDispatcher.set(this, pTouchDispatcher, "CCDirector::setTouchDispatcher");
 }
 
 void CCDirector::setKeypadDispatcher(CCKeypadDispatcher* pKeypadDispatcher)
 {
-    CC_SAFE_RETAIN(pKeypadDispatcher);
-    CC_SAFE_RELEASE(m_pKeypadDispatcher);
-    m_pKeypadDispatcher = pKeypadDispatcher;
+    m_pKeypadDispatcher.set(this, pKeypadDispatcher, "CCDirector::setKeypadDispatcher");
 }
 
 void CCDirector::setAccelerometer(CCAccelerometer* pAccelerometer)
@@ -518,9 +481,7 @@ void CCDirector::setAccelerometer(CCAccelerometer* pAccelerometer)
 
 void CCDirector::setNotificationNode(CCNode* node)
 {
-    CC_SAFE_RETAIN(node);
-    CC_SAFE_RELEASE(m_pNotificationNode);
-    m_pNotificationNode = node;
+    m_pNotificationNode.set(this, node, "CCDirector::setNotificationNode");
 }
 
 // --- end of life ---------------------------------------------------------------------------
@@ -538,10 +499,9 @@ void CCDirector::purgeDirector()
         m_pRunningScene->onExitTransitionDidStart();
         m_pRunningScene->onExit();
         m_pRunningScene->cleanup();
-        m_pRunningScene->release();
     }
-    m_pRunningScene = nullptr;
-    CC_SAFE_RELEASE_NULL(m_pNextScene);
+    m_pRunningScene.reset();
+    m_pNextScene.reset();
     m_pobScenesStack->removeAllObjects();
     // No action runs again: one still held for a node outside the scenes (paused for good) would
     // keep the node, and the node this manager, for ever.
@@ -552,9 +512,7 @@ void CCDirector::purgeDirector()
 
     stopAnimation();
 
-    CC_SAFE_RELEASE_NULL(m_pFPSLabel);
-    CC_SAFE_RELEASE_NULL(m_pSPFLabel);
-    CC_SAFE_RELEASE_NULL(m_pDrawsLabel);
+    releaseStatsLabels();
 
     // The workers report through the scheduler emptied above, so nothing they make is delivered;
     // they end before the file utilities and caches they read go.
@@ -815,9 +773,9 @@ void CCDirector::setStatsLabelFactory(CCStatsLabelFactory* factory)
 
 void CCDirector::releaseStatsLabels()
 {
-    CC_SAFE_RELEASE_NULL(m_pFPSLabel);
-    CC_SAFE_RELEASE_NULL(m_pSPFLabel);
-    CC_SAFE_RELEASE_NULL(m_pDrawsLabel);
+    m_pFPSLabel.reset();
+    m_pSPFLabel.reset();
+    m_pDrawsLabel.reset();
 }
 
 void CCDirector::getFPSImageData(unsigned char** datapointer, unsigned int* length)
@@ -860,9 +818,9 @@ void CCDirector::createStatsLabel()
     const float factor = 1.0f;
     if (texture)
     {
-        m_pFPSLabel = m_pStatsLabelFactory->createLabel("00.0", texture);
-        m_pSPFLabel = m_pStatsLabelFactory->createLabel("0.000", texture);
-        m_pDrawsLabel = m_pStatsLabelFactory->createLabel("000", texture);
+        m_pFPSLabel.adopt(this, m_pStatsLabelFactory->createLabel("00.0", texture), "CCDirector::createStatsLabel");
+        m_pSPFLabel.adopt(this, m_pStatsLabelFactory->createLabel("0.000", texture), "CCDirector::createStatsLabel");
+        m_pDrawsLabel.adopt(this, m_pStatsLabelFactory->createLabel("000", texture), "CCDirector::createStatsLabel");
     }
     CCTexture2D::setDefaultAlphaPixelFormat(currentFormat);
     if (!m_pFPSLabel || !m_pSPFLabel || !m_pDrawsLabel)

@@ -1,6 +1,7 @@
 #ifndef LANTERN_CCDIRECTOR_H
 #define LANTERN_CCDIRECTOR_H
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 #include "platform/CCTypeInfo.h"
@@ -143,10 +144,10 @@ protected:
     void setNextScene();
     void releaseStatsLabels();
 
-    CCScheduler* m_pScheduler;  // owning
-    CCActionManager* m_pActionManager;  // owning
-    CCTouchDispatcher* m_pTouchDispatcher;  // owning
-    CCKeypadDispatcher* m_pKeypadDispatcher;  // owning
+    CCOwned<CCScheduler> m_pScheduler{this};
+    CCOwned<CCActionManager> m_pActionManager{this};
+    CCOwned<CCTouchDispatcher> m_pTouchDispatcher{this};
+    CCOwned<CCKeypadDispatcher> m_pKeypadDispatcher{this};
     CCAccelerometer* m_pAccelerometer;  // owning
     float m_fDeltaTime;
     bool m_bPurgeRequested;
@@ -156,24 +157,25 @@ protected:
     bool m_bDisplayStats;
     float m_fAccumDt;
     float m_fFrameRate;
-    CCNode* m_pFPSLabel;  // owning
-    CCNode* m_pSPFLabel;  // owning
-    CCNode* m_pDrawsLabel;  // owning
+    CCOwned<CCNode> m_pFPSLabel{this};
+    CCOwned<CCNode> m_pSPFLabel{this};
+    CCOwned<CCNode> m_pDrawsLabel{this};
     bool m_bPaused;
     unsigned int m_uTotalFrames;
     unsigned int m_uFrames;
     float m_fSecondsPerFrame;
-    CCScene* m_pRunningScene;  // owning
-    CCScene* m_pNextScene;  // owning
+    CCOwned<CCScene> m_pRunningScene{this};
+    // Held until it runs: the stack may let go of it first (a push and two pops).
+    CCOwned<CCScene> m_pNextScene{this};
     bool m_bSendCleanupToScene;
-    CCArray* m_pobScenesStack;  // owning
+    CCOwned<CCArray> m_pobScenesStack{this};
     double m_dLastUpdate;
     bool m_bNextDeltaTimeZero;
     ccDirectorProjection m_eProjection;
     CCSize m_obWinSizeInPoints;
     float m_fContentScaleFactor;
     char* m_pszFPS;
-    CCNode* m_pNotificationNode;  // owning
+    CCOwned<CCNode> m_pNotificationNode{this};
     FrameClock* m_pFrameClock;
     CCStatsLabelFactory* m_pStatsLabelFactory;  // weak: a plain factory kept for the process (the label library's)
 

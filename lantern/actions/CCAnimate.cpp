@@ -34,12 +34,16 @@ bool holdsOnlyAnimationFrames(CCAnimation* pAnimation)
 
 }  // namespace
 
-CCAnimate::CCAnimate() : m_pAnimation(nullptr), m_nNextFrame(0), m_pOrigFrame(nullptr), m_uExecutedLoops(0) {}
+CCAnimate::CCAnimate()
+    : m_nNextFrame(0)
+    , m_uExecutedLoops(0)
+{
+}
 
 CCAnimate::~CCAnimate()
 {
-    CC_SAFE_RELEASE(m_pAnimation);
-    CC_SAFE_RELEASE(m_pOrigFrame);
+    m_pAnimation.reset();
+    m_pOrigFrame.reset();
 }
 
 CCAnimate* CCAnimate::create(CCAnimation* pAnimation)
@@ -58,7 +62,7 @@ bool CCAnimate::initWithAnimation(CCAnimation* pAnimation)
         return false;
     }
     m_nNextFrame = 0;
-    CC_SAFE_RELEASE_NULL(m_pOrigFrame);
+    m_pOrigFrame.reset();
     m_uExecutedLoops = 0;
     setAnimation(pAnimation);
     return true;
@@ -66,11 +70,10 @@ bool CCAnimate::initWithAnimation(CCAnimation* pAnimation)
 
 void CCAnimate::setAnimation(CCAnimation* pAnimation)
 {
-    if (pAnimation == m_pAnimation)
+    if (pAnimation == m_pAnimation || !m_pAnimation.set(this, pAnimation, "CCAnimate::setAnimation"))
     {
         return;
     }
-    ccRetainInto(m_pAnimation, pAnimation);
     computeSplitTimes();
 }
 
@@ -118,12 +121,11 @@ CCObject* CCAnimate::copyWithZone(CCZone* pZone)
 void CCAnimate::startWithTarget(CCNode* pTarget)
 {
     CCActionInterval::startWithTarget(pTarget);
-    CC_SAFE_RELEASE_NULL(m_pOrigFrame);
+    m_pOrigFrame.reset();
     CCSprite* pSprite = dynamic_cast<CCSprite*>(pTarget);
     if (pSprite && m_pAnimation && m_pAnimation->getRestoreOriginalFrame())
     {
-        m_pOrigFrame = pSprite->displayFrame();
-        CC_SAFE_RETAIN(m_pOrigFrame);
+        m_pOrigFrame.set(this, pSprite->displayFrame(), "CCAnimate::startWithTarget");
     }
     m_nNextFrame = 0;
     m_uExecutedLoops = 0;

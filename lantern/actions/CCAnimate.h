@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "actions/CCActionInterval.h"
+#include "base_nodes/CCOwned.h"
 
 NS_CC_BEGIN
 
@@ -40,10 +41,10 @@ public:
 private:
     void computeSplitTimes();
 
-    CCAnimation* m_pAnimation;  // owning
+    CCOwned<CCAnimation> m_pAnimation{this};
     std::vector<float> m_splitTimes;
     int m_nNextFrame;
-    CCSpriteFrame* m_pOrigFrame;  // owning
+    CCOwned<CCSpriteFrame> m_pOrigFrame{this};
     unsigned int m_uExecutedLoops;
 };
 

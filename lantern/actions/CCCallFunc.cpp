@@ -16,7 +16,6 @@ CCCallFunc::~CCCallFunc()
             pEngine->removeScriptHandler(m_nScriptHandler);
         }
     }
-    CC_SAFE_RELEASE(m_pSelectorTarget);
 }
 
 CCCallFunc* CCCallFunc::create(CCObject* pSelectorTarget, SEL_CallFunc selector)
@@ -37,8 +36,7 @@ CCCallFunc* CCCallFunc::create(int nHandler)
 
 bool CCCallFunc::initWithTarget(CCObject* pSelectorTarget)
 {
-    ccRetainInto(m_pSelectorTarget, pSelectorTarget);
-    return true;
+    return m_pSelectorTarget.set(this, pSelectorTarget, "CCCallFunc::initWithTarget");
 }
 
 CCObject* CCCallFunc::copyWithZone(CCZone* pZone)

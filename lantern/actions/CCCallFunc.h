@@ -2,6 +2,7 @@
 #define LANTERN_ACTIONS_CCCALLFUNC_H
 
 #include "actions/CCActionInstant.h"
+#include "base_nodes/CCOwned.h"
 
 NS_CC_BEGIN
 
@@ -11,7 +12,11 @@ NS_CC_BEGIN
 class CCCallFunc : public CCActionInstant
 {
 public:
-    CCCallFunc() : m_pSelectorTarget(nullptr), m_nScriptHandler(0), m_pCallFunc(nullptr) {}
+    CCCallFunc()
+        : m_nScriptHandler(0)
+        , m_pCallFunc(nullptr)
+    {
+    }
     virtual ~CCCallFunc();
 
     /** Null when the init fails. */
@@ -35,7 +40,7 @@ protected:
      *  so a selector's call stays lean. */
     void callScript(CCObject* pTarget);
 
-    CCObject* m_pSelectorTarget;  // owning
+    CCOwned<CCObject> m_pSelectorTarget{this};
     int m_nScriptHandler;
     SEL_CallFunc m_pCallFunc;
 };

@@ -25,12 +25,13 @@ CCPoint ccCardinalSplineAt(const CCPoint& p0, const CCPoint& p1, const CCPoint& 
     return CCPoint(x, y);
 }
 
-CCCardinalSplineTo::CCCardinalSplineTo() : m_pPoints(nullptr), m_fDeltaT(0), m_fTension(0) {}
-
-CCCardinalSplineTo::~CCCardinalSplineTo()
+CCCardinalSplineTo::CCCardinalSplineTo()
+    : m_fDeltaT(0)
+    , m_fTension(0)
 {
-    CC_SAFE_RELEASE(m_pPoints);
 }
+
+CCCardinalSplineTo::~CCCardinalSplineTo() {}
 
 CCCardinalSplineTo* CCCardinalSplineTo::create(float duration, CCPointArray* points, float tension)
 {
@@ -52,7 +53,7 @@ bool CCCardinalSplineTo::initWithDuration(float duration, CCPointArray* points, 
 
 void CCCardinalSplineTo::setPoints(CCPointArray* points)
 {
-    ccRetainInto(m_pPoints, points);
+    m_pPoints.set(this, points, "CCCardinalSplineTo::setPoints");
 }
 
 CCObject* CCCardinalSplineTo::copyWithZone(CCZone* pZone)

@@ -3,6 +3,7 @@
 
 #include "actions/ActionHelpers.h"
 #include "actions/CCActionInterval.h"
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCGeometry.h"
 
 NS_CC_BEGIN
@@ -50,7 +51,7 @@ protected:
         return copy.get();
     }
 
-    CCPointArray* m_pPoints;  // owning
+    CCOwned<CCPointArray> m_pPoints{this};
     float m_fDeltaT;
     float m_fTension;
     CCPoint m_previousPosition;

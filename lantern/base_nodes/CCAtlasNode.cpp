@@ -24,20 +24,18 @@ CCAtlasNode::CCAtlasNode()
     , m_uItemWidth(0)
     , m_uItemHeight(0)
     , m_tColorUnmodified{0, 0, 0}
-    , m_pTextureAtlas(nullptr)
     , m_bIsOpacityModifyRGB(false)
     , m_tBlendFunc{0, 0}
     , m_uQuadsToDraw(0)
     , m_nUniformColor(0)
-    , m_pUniformColorProgram(nullptr)
     , m_bIgnoreContentScaleFactor(false)
 {
 }
 
 CCAtlasNode::~CCAtlasNode()
 {
-    CC_SAFE_RELEASE(m_pTextureAtlas);
-    CC_SAFE_RELEASE(m_pUniformColorProgram);
+    m_pTextureAtlas.reset();
+    m_pUniformColorProgram.reset();
 }
 
 bool CCAtlasNode::initWithTileFile(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
@@ -58,11 +56,10 @@ bool CCAtlasNode::initWithTexture(CCTexture2D* texture, unsigned int tileWidth, 
     m_tBlendFunc.src = GL_ONE;
     m_tBlendFunc.dst = GL_ONE_MINUS_SRC_ALPHA;
 
-    CC_SAFE_RELEASE(m_pTextureAtlas);
-    m_pTextureAtlas = new CCTextureAtlas();
+    m_pTextureAtlas.adopt(this, new CCTextureAtlas(), "CCAtlasNode::initWithTexture");
     if (!texture || !m_pTextureAtlas->initWithTexture(texture, itemsToRender)) {
         CCLog("lantern: Could not initialize CCAtlasNode. Invalid Texture.");
-        CC_SAFE_RELEASE_NULL(m_pTextureAtlas);
+        m_pTextureAtlas.reset();
         return false;
     }
     updateBlendFunc();
@@ -71,9 +68,7 @@ bool CCAtlasNode::initWithTexture(CCTexture2D* texture, unsigned int tileWidth, 
     m_uQuadsToDraw = itemsToRender;
 
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor));
-    CC_SAFE_RETAIN(m_pShaderProgram);
-    CC_SAFE_RELEASE(m_pUniformColorProgram);
-    m_pUniformColorProgram = m_pShaderProgram;
+    m_pUniformColorProgram.set(this, m_pShaderProgram, "CCAtlasNode::initWithTexture");
     m_nUniformColor = -1;
     return true;
 }
@@ -104,7 +99,7 @@ void CCAtlasNode::draw()
     }
     if (m_pUniformColorProgram) {
         m_nUniformColor = glGetUniformLocation(m_pUniformColorProgram->getProgram(), "u_color");
-        CC_SAFE_RELEASE_NULL(m_pUniformColorProgram);
+        m_pUniformColorProgram.reset();
     }
     m_pShaderProgram->use();
     m_pShaderProgram->setUniformsForBuiltins();
@@ -178,9 +173,7 @@ void CCAtlasNode::setTexture(CCTexture2D* texture)
 
 void CCAtlasNode::setTextureAtlas(CCTextureAtlas* textureAtlas)
 {
-    CC_SAFE_RETAIN(textureAtlas);
-    CC_SAFE_RELEASE(m_pTextureAtlas);
-    m_pTextureAtlas = textureAtlas;
+    m_pTextureAtlas.set(this, textureAtlas, "CCAtlasNode::setTextureAtlas");
 }
 
 NS_CC_END

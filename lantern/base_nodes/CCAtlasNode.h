@@ -58,14 +58,14 @@ protected:
     unsigned int m_uItemWidth;
     unsigned int m_uItemHeight;
     ccColor3B m_tColorUnmodified;
-    CCTextureAtlas* m_pTextureAtlas;  // owning
+    CCOwned<CCTextureAtlas> m_pTextureAtlas{this};
     bool m_bIsOpacityModifyRGB;
     ccBlendFunc m_tBlendFunc;
     unsigned int m_uQuadsToDraw;
     GLint m_nUniformColor;
     // The program initWithTexture set, retained until the first draw looks its "u_color"
     // location up, so a node that is never drawn needs no linked program.
-    CCGLProgram* m_pUniformColorProgram;  // owning
+    CCOwned<CCGLProgram> m_pUniformColorProgram{this};
     bool m_bIgnoreContentScaleFactor;
 };
 

@@ -47,9 +47,6 @@ CCNode::CCNode()
     , m_uOrderOfArrival(0)
     , m_pChildren(nullptr)
     , m_pParent(nullptr)
-    , m_pCamera(nullptr)
-    , m_pGrid(nullptr)
-    , m_pShaderProgram(nullptr)
     , m_eGLServerState(0)
     , m_bRunning(false)
     , m_bTransformDirty(true)
@@ -97,9 +94,9 @@ CCNode::~CCNode()
 
     CC_SAFE_RELEASE(m_pActionManager);
     CC_SAFE_RELEASE(m_pScheduler);
-    CC_SAFE_RELEASE(m_pCamera);
-    CC_SAFE_RELEASE(m_pGrid);
-    CC_SAFE_RELEASE(m_pShaderProgram);
+    m_pCamera.reset();
+    m_pGrid.reset();
+    m_pShaderProgram.reset();
     // A chain of user objects ends without a frame per link.
     m_pUserObject.reset();
 
@@ -305,12 +302,7 @@ void CCNode::setAdditionalTransform(const CCAffineTransform& additionalTransform
 
 CCGridBase* CCNode::getGrid() { return m_pGrid; }
 
-void CCNode::setGrid(CCGridBase* pGrid)
-{
-    CC_SAFE_RETAIN(pGrid);
-    CC_SAFE_RELEASE(m_pGrid);
-    m_pGrid = pGrid;
-}
+void CCNode::setGrid(CCGridBase* pGrid) { m_pGrid.set(this, pGrid, "CCNode::setGrid"); }
 
 int CCNode::getTag() const { return m_nTag; }
 void CCNode::setTag(int var) { m_nTag = var; }
@@ -328,16 +320,14 @@ CCGLProgram* CCNode::getShaderProgram() { return m_pShaderProgram; }
 
 void CCNode::setShaderProgram(CCGLProgram* pShaderProgram)
 {
-    CC_SAFE_RETAIN(pShaderProgram);
-    CC_SAFE_RELEASE(m_pShaderProgram);
-    m_pShaderProgram = pShaderProgram;
+    m_pShaderProgram.set(this, pShaderProgram, "CCNode::setShaderProgram");
 }
 
 CCCamera* CCNode::getCamera()
 {
     if (!m_pCamera)
     {
-        m_pCamera = new CCCamera();
+        m_pCamera.adopt(this, new CCCamera(), "CCNode::getCamera");
     }
     return m_pCamera;
 }

@@ -292,9 +292,9 @@ protected:
     unsigned int m_uOrderOfArrival;
     CCArray* m_pChildren;  // owning
     CCNode* m_pParent;  // back-pointer: cleared by CCNode::removeChild and the parent's destructor
-    CCCamera* m_pCamera;  // owning
-    CCGridBase* m_pGrid;  // owning
-    CCGLProgram* m_pShaderProgram;  // owning
+    CCOwned<CCCamera> m_pCamera{this};
+    CCOwned<CCGridBase> m_pGrid{this};
+    CCOwned<CCGLProgram> m_pShaderProgram{this};
     ccGLServerState m_eGLServerState;
     bool m_bRunning;
     bool m_bTransformDirty;

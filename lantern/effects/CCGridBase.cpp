@@ -20,8 +20,6 @@ NS_CC_BEGIN
 CCGridBase::CCGridBase()
     : m_bActive(false)
     , m_nReuseGrid(0)
-    , m_pTexture(nullptr)
-    , m_pGrabber(nullptr)
     , m_bIsTextureFlipped(false)
     , m_pShaderProgram(nullptr)
     , m_directorProjection(kCCDirectorProjectionDefault)
@@ -29,11 +27,7 @@ CCGridBase::CCGridBase()
 {
 }
 
-CCGridBase::~CCGridBase()
-{
-    CC_SAFE_RELEASE(m_pTexture);
-    CC_SAFE_RELEASE(m_pGrabber);
-}
+CCGridBase::~CCGridBase() {}
 
 bool CCGridBase::isWholeSize(const CCSize& gridSize)
 {
@@ -98,17 +92,14 @@ bool CCGridBase::initWithSize(const CCSize& gridSize, CCTexture2D* pTexture, boo
     m_bActive = false;
     m_nReuseGrid = 0;
     m_sGridSize = gridSize;
-    CC_SAFE_RETAIN(pTexture);
-    CC_SAFE_RELEASE(m_pTexture);
-    m_pTexture = pTexture;
+    m_pTexture.set(this, pTexture, "CCGridBase::initWithSize");
     m_bIsTextureFlipped = bFlipped;
 
     const CCSize texSize = m_pTexture->getContentSize();
     m_obStep.x = texSize.width / m_sGridSize.width;
     m_obStep.y = texSize.height / m_sGridSize.height;
 
-    CC_SAFE_RELEASE(m_pGrabber);
-    m_pGrabber = new CCGrabber();
+    m_pGrabber.adopt(this, new CCGrabber(), "CCGridBase::initWithSize");
     if (!m_pGrabber->grab(m_pTexture))
     {
         return false;

@@ -2,6 +2,7 @@
 #define LANTERN_EFFECTS_CCGRIDBASE_H
 
 #include "CCDirector.h"
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 #include "platform/CCGL.h"
@@ -65,9 +66,9 @@ protected:
     bool m_bActive;
     int m_nReuseGrid;
     CCSize m_sGridSize;
-    CCTexture2D* m_pTexture;  // owning
+    CCOwned<CCTexture2D> m_pTexture{this};
     CCPoint m_obStep;
-    CCGrabber* m_pGrabber;  // owning
+    CCOwned<CCGrabber> m_pGrabber{this};
     bool m_bIsTextureFlipped;
     CCGLProgram* m_pShaderProgram;  // weak: a program of the shader cache, which keeps it for the process
     ccDirectorProjection m_directorProjection;

@@ -8,19 +8,19 @@
 NS_CC_BEGIN
 
 CCKeypadDispatcher::CCKeypadDispatcher()
-    : m_pDelegates(new CCArray())
-    , m_bLocked(false)
+    : m_bLocked(false)
     , m_bToAdd(false)
     , m_bToRemove(false)
     , m_pHandlersToAdd(ccCArrayNew(8))
     , m_pHandlersToRemove(ccCArrayNew(8))
 {
+    m_pDelegates.adopt(this, new CCArray(), "CCKeypadDispatcher");
     m_pDelegates->init();
 }
 
 CCKeypadDispatcher::~CCKeypadDispatcher()
 {
-    CC_SAFE_RELEASE(m_pDelegates);
+    m_pDelegates.reset();
     ccCArrayFree(m_pHandlersToAdd);
     ccCArrayFree(m_pHandlersToRemove);
 }

@@ -1,6 +1,7 @@
 #ifndef LANTERN_KEYPAD_DISPATCHER_CCKEYPADDISPATCHER_H
 #define LANTERN_KEYPAD_DISPATCHER_CCKEYPADDISPATCHER_H
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCObject.h"
 
 NS_CC_BEGIN
@@ -38,7 +39,7 @@ private:
     void applyPendingChanges();
 
 protected:
-    CCArray* m_pDelegates;  // owning
+    CCOwned<CCArray> m_pDelegates{this};
     bool m_bLocked;
     bool m_bToAdd;
     bool m_bToRemove;

@@ -34,8 +34,12 @@ unsigned short* copyUTF16StringN(const unsigned short* str)
 }  // namespace
 
 CCLabelBMFont::CCLabelBMFont()
-    : m_sString(nullptr), m_sInitialString(nullptr), m_pAlignment(kCCTextAlignmentCenter),
-      m_fWidth(-1.0f), m_pConfiguration(nullptr), m_bLineBreakWithoutSpaces(false), m_tImageOffset(CCPointZero)
+    : m_sString(nullptr)
+    , m_sInitialString(nullptr)
+    , m_pAlignment(kCCTextAlignmentCenter)
+    , m_fWidth(-1.0f)
+    , m_bLineBreakWithoutSpaces(false)
+    , m_tImageOffset(CCPointZero)
 {
 }
 
@@ -43,7 +47,6 @@ CCLabelBMFont::~CCLabelBMFont()
 {
     delete[] m_sString;
     delete[] m_sInitialString;
-    CC_SAFE_RELEASE(m_pConfiguration);
 }
 
 void CCLabelBMFont::purgeCachedData()
@@ -82,8 +85,7 @@ bool CCLabelBMFont::initWithString(const char* theString, const char* fntFile, f
             CCLog("lantern: WARNING. CCLabelBMFont: Impossible to create font. Please check file: '%s'", fntFile);
             return false;
         }
-        newConf->retain();
-        m_pConfiguration = newConf;
+        m_pConfiguration.set(this, newConf, "CCLabelBMFont::initWithString");
         m_sFntFile = fntFile;
         texture = atlasTextureOf(m_pConfiguration, fntFile);
     }
@@ -427,9 +429,7 @@ void CCLabelBMFont::setFntFile(const char* fntFile)
     CCBMFontConfiguration* newConf = FNTConfigLoadFile(fntFile);
     CCAssertOrReturn(newConf, "CCLabelBMFont: Impossible to create font. Please check file");
     m_sFntFile = fntFile;
-    CC_SAFE_RETAIN(newConf);
-    CC_SAFE_RELEASE(m_pConfiguration);
-    m_pConfiguration = newConf;
+    m_pConfiguration.set(this, newConf, "CCLabelBMFont::setFntFile");
     setTexture(atlasTextureOf(m_pConfiguration, fntFile));
     createFontChars();
 }

@@ -69,7 +69,7 @@ protected:
     std::string m_sInitialStringUTF8;
     CCTextAlignment m_pAlignment;
     float m_fWidth;
-    CCBMFontConfiguration* m_pConfiguration;  // owning
+    CCOwned<CCBMFontConfiguration> m_pConfiguration{this};
     bool m_bLineBreakWithoutSpaces;
     CCPoint m_tImageOffset;
 };

@@ -17,14 +17,10 @@ class EmptyPlace : public CCObject
 
 CCLayerMultiplex::CCLayerMultiplex()
     : m_nEnabledLayer(0)
-    , m_pLayers(nullptr)
 {
 }
 
-CCLayerMultiplex::~CCLayerMultiplex()
-{
-    CC_SAFE_RELEASE(m_pLayers);
-}
+CCLayerMultiplex::~CCLayerMultiplex() {}
 
 CCLayerMultiplex* CCLayerMultiplex::create(CCLayer* layer, ...)
 {
@@ -66,7 +62,7 @@ bool CCLayerMultiplex::initWithLayers(CCLayer* layer, va_list params)
     {
         return false;
     }
-    m_pLayers = new CCArray();
+    m_pLayers.adopt(this, new CCArray(), "CCLayerMultiplex::initWithLayers");
     m_pLayers->initWithCapacity(5);
     m_pLayers->addObject(layer);
     while (CCLayer* l = va_arg(params, CCLayer*))
@@ -85,7 +81,7 @@ bool CCLayerMultiplex::initWithArray(CCArray* arrayOfLayers)
     {
         return false;
     }
-    m_pLayers = new CCArray();
+    m_pLayers.adopt(this, new CCArray(), "CCLayerMultiplex::initWithArray");
     m_pLayers->initWithCapacity(arrayOfLayers->count());
     m_pLayers->addObjectsFromArray(arrayOfLayers);
     m_nEnabledLayer = 0;
@@ -97,6 +93,8 @@ void CCLayerMultiplex::addLayer(CCLayer* layer)
 {
     CCAssertOrReturn(m_pLayers != nullptr,
                      "CCLayerMultiplex::addLayer: the multiplex was made without layers; nothing is added");
+    if (CCOwnershipWalk::closesRing(this, layer, "CCLayerMultiplex::addLayer"))
+        return;
     m_pLayers->addObject(layer);
 }
 

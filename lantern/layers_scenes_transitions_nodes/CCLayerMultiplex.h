@@ -38,7 +38,7 @@ protected:
     bool canShow(unsigned int n);
 
     unsigned int m_nEnabledLayer;
-    CCArray* m_pLayers;  // owning
+    CCOwned<CCArray> m_pLayers{this};
 };
 
 NS_CC_END

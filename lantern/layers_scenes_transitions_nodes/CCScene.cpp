@@ -37,12 +37,12 @@ CCArray* newSnapshot(CCArray* source)
 }  // namespace
 
 CCScene::CCScene()
-    : m_liveTouches(new CCSet())
-    , m_touchableNodes(new CCArray())
-    , m_touchTargets(new CCArray())
-    , m_touchDispatchingEnabled(false)
+    : m_touchDispatchingEnabled(false)
     , m_touchRegistered(false)
 {
+    m_liveTouches.adopt(this, new CCSet(), "CCScene");
+    m_touchableNodes.adopt(this, new CCArray(), "CCScene");
+    m_touchTargets.adopt(this, new CCArray(), "CCScene");
     m_touchableNodes->initWithCapacity(100);
     m_touchTargets->initWithCapacity(10);
     ignoreAnchorPointForPosition(true);
@@ -51,9 +51,9 @@ CCScene::CCScene()
 
 CCScene::~CCScene()
 {
-    CC_SAFE_RELEASE(m_touchableNodes);
-    CC_SAFE_RELEASE(m_touchTargets);
-    CC_SAFE_RELEASE(m_liveTouches);
+    m_touchableNodes.reset();
+    m_touchTargets.reset();
+    m_liveTouches.reset();
 }
 
 CCScene* CCScene::create()

@@ -81,11 +81,11 @@ protected:
     void liveTouchGone(CCSet* pTouches);
 
     std::set<int> m_touchingIds;
-    CCSet* m_liveTouches;  // owning
-    CCArray* m_touchableNodes;  // owning
+    CCOwned<CCSet> m_liveTouches{this};
+    CCOwned<CCArray> m_touchableNodes{this};
     // The nodes of m_touchableNodes, for the test of membership.
     std::unordered_set<CCNode*> m_touchableSet;
-    CCArray* m_touchTargets;  // owning
+    CCOwned<CCArray> m_touchTargets{this};
     bool m_touchDispatchingEnabled;
     bool m_touchRegistered;
 };

@@ -17,28 +17,26 @@
 NS_CC_BEGIN
 
 CCMotionStreak::CCMotionStreak()
-: m_bFastMode(false)
-, m_bStartingPositionInitialized(false)
-, m_pTexture(nullptr)
-, m_tBlendFunc({GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA})
-, m_tPositionR(CCPointZero)
-, m_fStroke(0.0f)
-, m_fFadeDelta(0.0f)
-, m_fMinSeg(0.0f)
-, m_uMaxPoints(0)
-, m_uNuPoints(0)
-, m_uPreviousNuPoints(0)
-, m_pPointVertexes(nullptr)
-, m_pPointState(nullptr)
-, m_pVertices(nullptr)
-, m_pColorPointer(nullptr)
-, m_pTexCoords(nullptr)
+    : m_bFastMode(false)
+    , m_bStartingPositionInitialized(false)
+    , m_tBlendFunc({GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA})
+    , m_tPositionR(CCPointZero)
+    , m_fStroke(0.0f)
+    , m_fFadeDelta(0.0f)
+    , m_fMinSeg(0.0f)
+    , m_uMaxPoints(0)
+    , m_uNuPoints(0)
+    , m_uPreviousNuPoints(0)
+    , m_pPointVertexes(nullptr)
+    , m_pPointState(nullptr)
+    , m_pVertices(nullptr)
+    , m_pColorPointer(nullptr)
+    , m_pTexCoords(nullptr)
 {
 }
 
 CCMotionStreak::~CCMotionStreak()
 {
-    CC_SAFE_RELEASE(m_pTexture);
     free(m_pPointState);
     free(m_pPointVertexes);
     free(m_pVertices);
@@ -126,15 +124,7 @@ void CCMotionStreak::tintWithColor(const ccColor3B& colors)
     }
 }
 
-void CCMotionStreak::setTexture(CCTexture2D* texture)
-{
-    if (m_pTexture != texture)
-    {
-        CC_SAFE_RETAIN(texture);
-        CC_SAFE_RELEASE(m_pTexture);
-        m_pTexture = texture;
-    }
-}
+void CCMotionStreak::setTexture(CCTexture2D* texture) { m_pTexture.set(this, texture, "CCMotionStreak::setTexture"); }
 
 void CCMotionStreak::setOpacity(uint8_t opacity)
 {

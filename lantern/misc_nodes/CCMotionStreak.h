@@ -58,7 +58,7 @@ public:
 protected:
     bool m_bFastMode;
     bool m_bStartingPositionInitialized;
-    CCTexture2D* m_pTexture;  // owning
+    CCOwned<CCTexture2D> m_pTexture{this};
     ccBlendFunc m_tBlendFunc;
     CCPoint m_tPositionR;
     float m_fStroke;

@@ -31,8 +31,6 @@ CCRenderTexture::CCRenderTexture()
     : m_uFBO(0)
     , m_uDepthRenderBufffer(0)
     , m_nOldFBO(0)
-    , m_pTexture(nullptr)
-    , m_pTextureCopy(nullptr)
     , m_ePixelFormat(kCCTexture2DPixelFormat_RGBA8888)
     , m_uClearFlags(0)
     , m_sClearColor(ccc4f(0, 0, 0, 0))
@@ -50,12 +48,13 @@ CCRenderTexture::~CCRenderTexture()
         end();
     }
     m_pSprite.reset();
+    m_pTexture.reset();
     releaseGLObjects();
 }
 
 void CCRenderTexture::releaseGLObjects()
 {
-    CC_SAFE_RELEASE_NULL(m_pTextureCopy);
+    m_pTextureCopy.reset();
     if (m_uFBO)
     {
         glDeleteFramebuffers(1, &m_uFBO);
@@ -138,7 +137,7 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
     m_ePixelFormat = eFormat;
 
     const CCSize sizeInPixels(static_cast<float>(w), static_cast<float>(h));
-    m_pTexture = newTexture(data, powW, powH, sizeInPixels);
+    m_pTexture.adopt(this, newTexture(data, powW, powH, sizeInPixels), "CCRenderTexture::initWithWidthAndHeight");
     if (!m_pTexture)
     {
         delete[] data;
@@ -150,7 +149,8 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
 
     if (hasQcomExtension())
     {
-        m_pTextureCopy = newTexture(data, powW, powH, sizeInPixels);
+        m_pTextureCopy.adopt(this, newTexture(data, powW, powH, sizeInPixels),
+                             "CCRenderTexture::initWithWidthAndHeight");
     }
 
     glGenFramebuffers(1, &m_uFBO);
@@ -180,16 +180,14 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
         glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(oldRBO));
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_nOldFBO));
         releaseGLObjects();
-        CC_SAFE_RELEASE_NULL(m_pTexture);
+        m_pTexture.reset();
         ccAssertFailed("Could not attach texture to framebuffer");
         return false;
     }
 
     m_pTexture->setAliasTexParameters();
 
-    // The sprite holds the texture from here on.
     setSprite(CCSprite::createWithTexture(m_pTexture));
-    m_pTexture->release();
     m_pSprite->setScaleY(-1);
     const ccBlendFunc blend = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
     m_pSprite->setBlendFunc(blend);

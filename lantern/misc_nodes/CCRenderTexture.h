@@ -85,8 +85,9 @@ protected:
     GLuint m_uFBO;
     GLuint m_uDepthRenderBufffer;
     GLint m_nOldFBO;
-    CCTexture2D* m_pTexture;  // owning
-    CCTexture2D* m_pTextureCopy;  // owning
+    // Kept as well as by the sprite: a script may give the sprite another texture.
+    CCOwned<CCTexture2D> m_pTexture{this};
+    CCOwned<CCTexture2D> m_pTextureCopy{this};
     CCTexture2DPixelFormat m_ePixelFormat;
     GLbitfield m_uClearFlags;
     ccColor4F m_sClearColor;

@@ -35,8 +35,7 @@ CCParticleBatchNode* CCParticleBatchNode::create(const char* fileImage, unsigned
 }
 
 CCParticleBatchNode::CCParticleBatchNode()
-    : m_pTextureAtlas(nullptr)
-    , m_tBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}
+    : m_tBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}
 {
 }
 
@@ -54,7 +53,7 @@ CCParticleBatchNode::~CCParticleBatchNode()
             }
         }
     }
-    CC_SAFE_RELEASE(m_pTextureAtlas);
+    m_pTextureAtlas.reset();
 }
 
 bool CCParticleBatchNode::initWithTexture(CCTexture2D* tex, unsigned int capacity)
@@ -67,8 +66,7 @@ bool CCParticleBatchNode::initWithTexture(CCTexture2D* tex, unsigned int capacit
         CCLog("CCParticleBatchNode: could not create the texture atlas");
         return false;
     }
-    CC_SAFE_RELEASE(m_pTextureAtlas);
-    m_pTextureAtlas = atlas;
+    m_pTextureAtlas.adopt(this, atlas, "CCParticleBatchNode::initWithTexture");
 
     CC_SAFE_RELEASE(m_pChildren);
     m_pChildren = new CCArray();
@@ -393,12 +391,7 @@ void CCParticleBatchNode::setTexture(CCTexture2D* texture)
 
 void CCParticleBatchNode::setTextureAtlas(CCTextureAtlas* atlas)
 {
-    if (atlas != m_pTextureAtlas)
-    {
-        CC_SAFE_RETAIN(atlas);
-        CC_SAFE_RELEASE(m_pTextureAtlas);
-        m_pTextureAtlas = atlas;
-    }
+    m_pTextureAtlas.set(this, atlas, "CCParticleBatchNode::setTextureAtlas");
 }
 
 NS_CC_END

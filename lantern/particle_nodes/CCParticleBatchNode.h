@@ -59,7 +59,7 @@ private:
     void updateAllAtlasIndexes();
     void getCurrentIndex(unsigned int* oldIndex, unsigned int* newIndex, CCNode* child, int z);
 
-    CCTextureAtlas* m_pTextureAtlas;  // owning
+    CCOwned<CCTextureAtlas> m_pTextureAtlas{this};
     ccBlendFunc m_tBlendFunc;
 };
 

@@ -102,7 +102,6 @@ CCParticleSystem::CCParticleSystem()
     , m_fEndSpinVar(0)
     , m_fEmissionRate(0)
     , m_uTotalParticles(0)
-    , m_pTexture(nullptr)
     , m_tBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}
     , m_fTimeScale(1)
     , m_ePositionType(kCCPositionTypeFree)
@@ -130,7 +129,6 @@ CCParticleSystem::~CCParticleSystem()
 {
     free(m_pParticles);
     m_pParticles = nullptr;
-    CC_SAFE_RELEASE(m_pTexture);
 }
 
 CCParticleBatchNode* CCParticleSystem::getBatchNode()
@@ -669,11 +667,8 @@ void CCParticleSystem::setBatchNode(CCParticleBatchNode* batchNode)
 
 void CCParticleSystem::setTexture(CCTexture2D* texture)
 {
-    if (m_pTexture != texture)
+    if (m_pTexture != texture && m_pTexture.set(this, texture, "CCParticleSystem::setTexture"))
     {
-        CC_SAFE_RETAIN(texture);
-        CC_SAFE_RELEASE(m_pTexture);
-        m_pTexture = texture;
         updateBlendFunc();
     }
 }

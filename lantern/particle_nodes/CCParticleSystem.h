@@ -282,7 +282,7 @@ protected:
     float m_fEndSpinVar;
     float m_fEmissionRate;
     unsigned int m_uTotalParticles;
-    CCTexture2D* m_pTexture;  // owning
+    CCOwned<CCTexture2D> m_pTexture{this};
     ccBlendFunc m_tBlendFunc;
     float m_fTimeScale;
     tCCPositionType m_ePositionType;

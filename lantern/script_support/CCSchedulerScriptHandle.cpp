@@ -12,16 +12,13 @@ CCSchedulerScriptHandle* CCSchedulerScriptHandle::create(int nHandler, float fIn
 
 CCSchedulerScriptHandle::CCSchedulerScriptHandle(int nHandler, float fInterval, bool bPaused)
     : CCScriptListenerHandle(nHandler)
-    , m_pTimer(new CCTimer())
     , m_bPaused(bPaused)
     , m_bMarkedForDeletion(false)
 {
+    m_pTimer.adopt(this, new CCTimer(), "CCSchedulerScriptHandle");
     m_pTimer->initWithScriptHandler(nHandler, fInterval);
 }
 
-CCSchedulerScriptHandle::~CCSchedulerScriptHandle()
-{
-    m_pTimer->release();
-}
+CCSchedulerScriptHandle::~CCSchedulerScriptHandle() {}
 
 NS_CC_END

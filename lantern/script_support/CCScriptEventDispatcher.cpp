@@ -9,8 +9,7 @@ NS_CC_BEGIN
 int CCScriptEventDispatcher::s_nextScriptEventHandleIndex = 0;
 
 CCScriptEventDispatcher::CCScriptEventDispatcher()
-    : m_scriptEventListeners(nullptr)
-    , m_walks(0)
+    : m_walks(0)
     , m_removedRecords(0)
 {
 }
@@ -20,7 +19,7 @@ CCScriptEventDispatcher::~CCScriptEventDispatcher()
     if (m_scriptEventListeners)
     {
         removeAllScriptEventListeners();
-        CC_SAFE_RELEASE(m_scriptEventListeners);
+        m_scriptEventListeners.reset();
     }
 }
 
@@ -28,8 +27,8 @@ int CCScriptEventDispatcher::addScriptEventListener(int event, int listener, int
 {
     if (!m_scriptEventListeners)
     {
-        m_scriptEventListeners = CCArray::createWithCapacity(10);
-        m_scriptEventListeners->retain();
+        m_scriptEventListeners.set(this, CCArray::createWithCapacity(10),
+                                   "CCScriptEventDispatcher::addScriptEventListener");
     }
     s_nextScriptEventHandleIndex++;
     m_scriptEventListeners->addObject(

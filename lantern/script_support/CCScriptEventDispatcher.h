@@ -1,6 +1,7 @@
 #ifndef LANTERN_SCRIPT_SUPPORT_CCSCRIPTEVENTDISPATCHER_H
 #define LANTERN_SCRIPT_SUPPORT_CCSCRIPTEVENTDISPATCHER_H
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCObjectHold.h"
 #include "script_support/CCScriptHandlePair.h"
@@ -91,7 +92,7 @@ protected:
     void giveUp(CCScriptHandlePair* p);
     void dropRemovedWhenDue();
 
-    CCArray* m_scriptEventListeners;  // owning
+    CCOwned<CCArray> m_scriptEventListeners{this};
     unsigned int m_walks;
     unsigned int m_removedRecords;
 

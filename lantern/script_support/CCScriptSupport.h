@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCObject.h"
 
 NS_CC_BEGIN
@@ -57,7 +58,7 @@ public:
     bool isMarkedForDeletion() const { return m_bMarkedForDeletion; }
 
 private:
-    CCTimer* m_pTimer;  // owning
+    CCOwned<CCTimer> m_pTimer{this};
     bool m_bPaused;
     bool m_bMarkedForDeletion;
 };

@@ -107,18 +107,16 @@ void CCShaderCache::purgeSharedShaderCache()
     s_pSharedShaderCache = nullptr;
 }
 
-CCShaderCache::CCShaderCache() : m_pPrograms(nullptr), m_uPendingDefaults(0)
+CCShaderCache::CCShaderCache()
+    : m_uPendingDefaults(0)
 {
 }
 
-CCShaderCache::~CCShaderCache()
-{
-    CC_SAFE_RELEASE(m_pPrograms);
-}
+CCShaderCache::~CCShaderCache() {}
 
 bool CCShaderCache::init()
 {
-    m_pPrograms = new CCDictionary();
+    m_pPrograms.adopt(this, new CCDictionary(), "CCShaderCache::init");
     m_uPendingDefaults = (1u << kDefaultShaderCount) - 1;
     return true;
 }

@@ -1,6 +1,7 @@
 #ifndef LANTERN_SHADERS_CCSHADERCACHE_H
 #define LANTERN_SHADERS_CCSHADERCACHE_H
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCObject.h"
 
 NS_CC_BEGIN
@@ -49,7 +50,7 @@ private:
     /** Stores a built-in program of the type under its key, built now or on first use. */
     CCGLProgram* storeDefaultShader(int type, bool deferred);
 
-    CCDictionary* m_pPrograms;  // owning
+    CCOwned<CCDictionary> m_pPrograms{this};
     // Bit n: built-in type n is not compiled yet and no program was stored under its key.
     unsigned m_uPendingDefaults;
 };

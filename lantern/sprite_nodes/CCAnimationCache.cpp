@@ -44,12 +44,9 @@ CCAnimationFrame* newAnimationFrame(CCSpriteFrame* spriteFrame, float delayUnits
 
 }  // namespace
 
-CCAnimationCache::CCAnimationCache() : m_pAnimations(nullptr) {}
+CCAnimationCache::CCAnimationCache() {}
 
-CCAnimationCache::~CCAnimationCache()
-{
-    CC_SAFE_RELEASE(m_pAnimations);
-}
+CCAnimationCache::~CCAnimationCache() {}
 
 CCAnimationCache* CCAnimationCache::sharedAnimationCache()
 {
@@ -68,8 +65,7 @@ void CCAnimationCache::purgeSharedAnimationCache()
 
 bool CCAnimationCache::init()
 {
-    CC_SAFE_RELEASE(m_pAnimations);
-    m_pAnimations = new CCDictionary();
+    m_pAnimations.adopt(this, new CCDictionary(), "CCAnimationCache::init");
     return true;
 }
 

@@ -1,6 +1,7 @@
 #ifndef LANTERN_SPRITE_NODES_CCANIMATIONCACHE_H
 #define LANTERN_SPRITE_NODES_CCANIMATIONCACHE_H
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCObject.h"
 
 NS_CC_BEGIN
@@ -34,7 +35,7 @@ public:
     void parseVersion2(CCDictionary* animations);
 
 private:
-    CCDictionary* m_pAnimations;  // owning
+    CCOwned<CCDictionary> m_pAnimations{this};
     static CCAnimationCache* s_pSharedAnimationCache;
 };
 

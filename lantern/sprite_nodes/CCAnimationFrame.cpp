@@ -6,14 +6,13 @@
 NS_CC_BEGIN
 
 CCAnimationFrame::CCAnimationFrame()
-    : m_pSpriteFrame(nullptr)
-    , m_fDelayUnits(0.0f)
+    : m_fDelayUnits(0.0f)
 {
 }
 
 CCAnimationFrame::~CCAnimationFrame()
 {
-    CC_SAFE_RELEASE(m_pSpriteFrame);
+    m_pSpriteFrame.reset();
     m_pUserInfo.reset();
 }
 
@@ -27,10 +26,7 @@ bool CCAnimationFrame::initWithSpriteFrame(CCSpriteFrame* spriteFrame, float del
 
 void CCAnimationFrame::setSpriteFrame(CCSpriteFrame* spriteFrame)
 {
-    if (spriteFrame == m_pSpriteFrame) return;
-    CC_SAFE_RETAIN(spriteFrame);
-    CC_SAFE_RELEASE(m_pSpriteFrame);
-    m_pSpriteFrame = spriteFrame;
+    m_pSpriteFrame.set(this, spriteFrame, "CCAnimationFrame::setSpriteFrame");
 }
 
 void CCAnimationFrame::setUserInfo(CCDictionary* userInfo)

@@ -30,7 +30,7 @@ public:
     virtual CCObject* copyWithZone(CCZone* pZone);
 
 private:
-    CCSpriteFrame* m_pSpriteFrame;  // owning
+    CCOwned<CCSpriteFrame> m_pSpriteFrame{this};
     float m_fDelayUnits;
     CCOwned<CCDictionary> m_pUserInfo{this};
 };

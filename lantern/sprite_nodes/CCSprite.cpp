@@ -127,7 +127,6 @@ CCSprite::CCSprite()
     , m_bShouldBeHidden(false)
     , m_transformToBatch(CCAffineTransformMakeIdentity())
     , m_sBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}
-    , m_pobTexture(nullptr)
     , m_obRect(CCRectZero)
     , m_bRectRotated(false)
     , m_obOffsetPosition(CCPointZero)
@@ -138,10 +137,7 @@ CCSprite::CCSprite()
     std::memset(&m_sQuad, 0, sizeof(m_sQuad));
 }
 
-CCSprite::~CCSprite()
-{
-    CC_SAFE_RELEASE(m_pobTexture);
-}
+CCSprite::~CCSprite() {}
 
 bool CCSprite::init()
 {
@@ -315,10 +311,8 @@ void CCSprite::setTexture(CCTexture2D* texture)
     if (!texture) {
         texture = whiteTexture();
     }
-    if (m_pobTexture != texture) {
-        CC_SAFE_RETAIN(texture);
-        CC_SAFE_RELEASE(m_pobTexture);
-        m_pobTexture = texture;
+    if (m_pobTexture != texture && m_pobTexture.set(this, texture, "CCSprite::setTexture"))
+    {
         if (texture && m_obRect.equals(CCRectZero)) {
             CCRect rect = CCRectZero;
             rect.size = texture->getContentSize();

@@ -137,7 +137,7 @@ protected:
     bool m_bShouldBeHidden;
     CCAffineTransform m_transformToBatch;
     ccBlendFunc m_sBlendFunc;
-    CCTexture2D* m_pobTexture;  // owning
+    CCOwned<CCTexture2D> m_pobTexture{this};
     CCRect m_obRect;
     bool m_bRectRotated;
     CCPoint m_obOffsetPosition;

@@ -39,14 +39,14 @@ CCSpriteBatchNode* CCSpriteBatchNode::create(const char* fileImage)
 }
 
 CCSpriteBatchNode::CCSpriteBatchNode()
-    : m_pobTextureAtlas(nullptr), m_blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}, m_pobDescendants(nullptr)
+    : m_blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}
 {
 }
 
 CCSpriteBatchNode::~CCSpriteBatchNode()
 {
-    CC_SAFE_RELEASE(m_pobTextureAtlas);
-    CC_SAFE_RELEASE(m_pobDescendants);
+    m_pobTextureAtlas.reset();
+    m_pobDescendants.reset();
 }
 
 bool CCSpriteBatchNode::initWithTexture(CCTexture2D* tex, unsigned int capacity)
@@ -64,15 +64,13 @@ bool CCSpriteBatchNode::initWithTexture(CCTexture2D* tex, unsigned int capacity)
     }
     m_blendFunc.src = GL_ONE;
     m_blendFunc.dst = GL_ONE_MINUS_SRC_ALPHA;
-    CC_SAFE_RELEASE(m_pobTextureAtlas);
-    m_pobTextureAtlas = atlas;
+    m_pobTextureAtlas.adopt(this, atlas, "CCSpriteBatchNode::initWithTexture");
     updateBlendFunc();
 
     CC_SAFE_RELEASE(m_pChildren);
     m_pChildren = new CCArray();
     m_pChildren->initWithCapacity(capacity);
-    CC_SAFE_RELEASE(m_pobDescendants);
-    m_pobDescendants = new CCArray();
+    m_pobDescendants.adopt(this, new CCArray(), "CCSpriteBatchNode::initWithTexture");
     m_pobDescendants->initWithCapacity(capacity);
 
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
@@ -105,11 +103,7 @@ void CCSpriteBatchNode::setTexture(CCTexture2D* texture)
 
 void CCSpriteBatchNode::setTextureAtlas(CCTextureAtlas* textureAtlas)
 {
-    if (textureAtlas != m_pobTextureAtlas) {
-        CC_SAFE_RETAIN(textureAtlas);
-        CC_SAFE_RELEASE(m_pobTextureAtlas);
-        m_pobTextureAtlas = textureAtlas;
-    }
+    m_pobTextureAtlas.set(this, textureAtlas, "CCSpriteBatchNode::setTextureAtlas");
 }
 
 void CCSpriteBatchNode::updateBlendFunc()

@@ -81,9 +81,9 @@ protected:
     void placeAt(CCSprite* sprite, int* curIndex);
     void swap(int oldIndex, int newIndex);
 
-    CCTextureAtlas* m_pobTextureAtlas;  // owning
+    CCOwned<CCTextureAtlas> m_pobTextureAtlas{this};
     ccBlendFunc m_blendFunc;
-    CCArray* m_pobDescendants;  // owning
+    CCOwned<CCArray> m_pobDescendants{this};
 };
 
 NS_CC_END

@@ -35,12 +35,12 @@ CCSpriteFrame* createWith(Init init)
 
 }  // namespace
 
-CCSpriteFrame::CCSpriteFrame() : m_bRotated(false), m_pobTexture(nullptr) {}
-
-CCSpriteFrame::~CCSpriteFrame()
+CCSpriteFrame::CCSpriteFrame()
+    : m_bRotated(false)
 {
-    CC_SAFE_RELEASE(m_pobTexture);
 }
+
+CCSpriteFrame::~CCSpriteFrame() {}
 
 CCSpriteFrame* CCSpriteFrame::create(const char* filename, const CCRect& rect)
 {
@@ -80,9 +80,7 @@ bool CCSpriteFrame::initWithTextureFilename(const char* filename, const CCRect& 
 bool CCSpriteFrame::initWithTexture(CCTexture2D* texture, const CCRect& rect, bool rotated, const CCPoint& offset,
                                     const CCSize& originalSize)
 {
-    CC_SAFE_RETAIN(texture);
-    CC_SAFE_RELEASE(m_pobTexture);
-    m_pobTexture = texture;
+    m_pobTexture.set(this, texture, "CCSpriteFrame::initWithTexture");
     float s = scale();
     m_obRectInPixels = rect;
     m_obRect = unscaled(rect, s);
@@ -136,13 +134,7 @@ CCTexture2D* CCSpriteFrame::getTexture()
     return nullptr;
 }
 
-void CCSpriteFrame::setTexture(CCTexture2D* texture)
-{
-    if (texture == m_pobTexture) return;
-    CC_SAFE_RETAIN(texture);
-    CC_SAFE_RELEASE(m_pobTexture);
-    m_pobTexture = texture;
-}
+void CCSpriteFrame::setTexture(CCTexture2D* texture) { m_pobTexture.set(this, texture, "CCSpriteFrame::setTexture"); }
 
 CCObject* CCSpriteFrame::copyWithZone(CCZone* pZone)
 {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 
@@ -62,7 +63,7 @@ private:
     CCRect m_obRect;
     CCPoint m_obOffsetInPixels;
     CCSize m_obOriginalSizeInPixels;
-    CCTexture2D* m_pobTexture;  // owning
+    CCOwned<CCTexture2D> m_pobTexture{this};
     std::string m_strTextureFilename;
 };
 

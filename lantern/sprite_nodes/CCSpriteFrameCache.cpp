@@ -28,14 +28,14 @@ float floatOf(CCDictionary* d, const char* key)
 }  // namespace
 
 CCSpriteFrameCache::CCSpriteFrameCache()
-    : m_pSpriteFrames(nullptr), m_pSpriteFramesAliases(nullptr), m_pLoadedFileNames(nullptr)
+    : m_pLoadedFileNames(nullptr)
 {
 }
 
 CCSpriteFrameCache::~CCSpriteFrameCache()
 {
-    CC_SAFE_RELEASE(m_pSpriteFrames);
-    CC_SAFE_RELEASE(m_pSpriteFramesAliases);
+    m_pSpriteFrames.reset();
+    m_pSpriteFramesAliases.reset();
     delete m_pLoadedFileNames;
 }
 
@@ -56,11 +56,10 @@ void CCSpriteFrameCache::purgeSharedSpriteFrameCache()
 
 bool CCSpriteFrameCache::init()
 {
-    CC_SAFE_RELEASE(m_pSpriteFrames);
-    CC_SAFE_RELEASE(m_pSpriteFramesAliases);
     delete m_pLoadedFileNames;
-    m_pSpriteFrames = new CCDictionary();
-    m_pSpriteFramesAliases = new CCDictionary();
+    m_pLoadedFileNames = nullptr;
+    m_pSpriteFrames.adopt(this, new CCDictionary(), "CCSpriteFrameCache::init");
+    m_pSpriteFramesAliases.adopt(this, new CCDictionary(), "CCSpriteFrameCache::init");
     m_pLoadedFileNames = new std::set<std::string>();
     return true;
 }

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCObject.h"
 
 NS_CC_BEGIN
@@ -45,8 +46,8 @@ private:
     /** The plist's dictionary (owned by the caller), or null with a log line. */
     CCDictionary* readPlist(const char* plist);
 
-    CCDictionary* m_pSpriteFrames;  // owning
-    CCDictionary* m_pSpriteFramesAliases;  // owning
+    CCOwned<CCDictionary> m_pSpriteFrames{this};
+    CCOwned<CCDictionary> m_pSpriteFramesAliases{this};
     std::set<std::string>* m_pLoadedFileNames;
 };
 

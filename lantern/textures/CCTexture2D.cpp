@@ -125,15 +125,20 @@ unsigned char* convertPixels(const unsigned char* in, size_t pixels, bool fourBy
 }  // namespace
 
 CCTexture2D::CCTexture2D()
-    : m_ePixelFormat(kCCTexture2DPixelFormat_Default), m_uPixelsWide(0), m_uPixelsHigh(0), m_uName(0),
-      m_fMaxS(0), m_fMaxT(0), m_tContentSize(0, 0), m_bHasPremultipliedAlpha(false), m_bHasMipmaps(false),
-      m_pShaderProgram(nullptr)
+    : m_ePixelFormat(kCCTexture2DPixelFormat_Default)
+    , m_uPixelsWide(0)
+    , m_uPixelsHigh(0)
+    , m_uName(0)
+    , m_fMaxS(0)
+    , m_fMaxT(0)
+    , m_tContentSize(0, 0)
+    , m_bHasPremultipliedAlpha(false)
+    , m_bHasMipmaps(false)
 {
 }
 
 CCTexture2D::~CCTexture2D()
 {
-    CC_SAFE_RELEASE(m_pShaderProgram);
     if (m_uName)
     {
         ccGLDeleteTexture(m_uName);
@@ -148,9 +153,7 @@ CCSize CCTexture2D::getContentSize()
 
 void CCTexture2D::setShaderProgram(CCGLProgram* pShaderProgram)
 {
-    CC_SAFE_RETAIN(pShaderProgram);
-    CC_SAFE_RELEASE(m_pShaderProgram);
-    m_pShaderProgram = pShaderProgram;
+    m_pShaderProgram.set(this, pShaderProgram, "CCTexture2D::setShaderProgram");
 }
 
 bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFormat, unsigned int pixelsWide,

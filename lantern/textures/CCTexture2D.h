@@ -1,6 +1,7 @@
 #ifndef LANTERN_TEXTURES_CCTEXTURE2D_H
 #define LANTERN_TEXTURES_CCTEXTURE2D_H
 
+#include "base_nodes/CCOwned.h"
 #include "ccTypes.h"
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
@@ -103,7 +104,7 @@ private:
     CCSize m_tContentSize;
     bool m_bHasPremultipliedAlpha;
     bool m_bHasMipmaps;
-    CCGLProgram* m_pShaderProgram;  // owning
+    CCOwned<CCGLProgram> m_pShaderProgram{this};
 };
 
 NS_CC_END

@@ -58,7 +58,6 @@ CCTextureAtlas::CCTextureAtlas()
     , m_bDirty(false)
     , m_uTotalQuads(0)
     , m_uCapacity(0)
-    , m_pTexture(nullptr)
     , m_pQuads(nullptr)
 {
     m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
@@ -74,15 +73,9 @@ CCTextureAtlas::~CCTextureAtlas()
         glDeleteVertexArraysOES(1, &m_uVAOname);
         ccGLBindVAO(0);
     }
-    CC_SAFE_RELEASE(m_pTexture);
 }
 
-void CCTextureAtlas::setTexture(CCTexture2D* texture)
-{
-    CC_SAFE_RETAIN(texture);
-    CC_SAFE_RELEASE(m_pTexture);
-    m_pTexture = texture;
-}
+void CCTextureAtlas::setTexture(CCTexture2D* texture) { m_pTexture.set(this, texture, "CCTextureAtlas::setTexture"); }
 
 ccV3F_C4B_T2F_Quad* CCTextureAtlas::getQuads()
 {
@@ -154,8 +147,7 @@ bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned int capacity
     }
     m_uCapacity = capacity;
     m_uTotalQuads = 0;
-    m_pTexture = texture;
-    CC_SAFE_RETAIN(m_pTexture);
+    m_pTexture.set(this, texture, "CCTextureAtlas::initWithTexture");
 
     m_pQuads = static_cast<ccV3F_C4B_T2F_Quad*>(calloc(capacity, kQuadBytes));
     bool indicesOk = allocateIndices(capacity, &m_pIndices, &m_pWideIndices);
@@ -164,7 +156,7 @@ bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned int capacity
         free(m_pQuads);
         m_pQuads = nullptr;
         freeIndices();
-        CC_SAFE_RELEASE_NULL(m_pTexture);
+        m_pTexture.reset();
         m_uCapacity = 0;
         return false;
     }

@@ -1,6 +1,7 @@
 #ifndef LANTERN_TEXTURES_CCTEXTUREATLAS_H
 #define LANTERN_TEXTURES_CCTEXTUREATLAS_H
 
+#include "base_nodes/CCOwned.h"
 #include "ccTypes.h"
 #include "cocoa/CCObject.h"
 #include "platform/CCGL.h"
@@ -70,7 +71,7 @@ private:
     bool m_bDirty;
     unsigned int m_uTotalQuads;
     unsigned int m_uCapacity;
-    CCTexture2D* m_pTexture;  // owning
+    CCOwned<CCTexture2D> m_pTexture{this};
     ccV3F_C4B_T2F_Quad* m_pQuads;
 };
 

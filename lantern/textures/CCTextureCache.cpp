@@ -252,16 +252,16 @@ void CCTextureCache::reloadAllTextures()
 {
 }
 
-CCTextureCache::CCTextureCache() : m_pTextures(nullptr)
+CCTextureCache::CCTextureCache()
 {
     CCAssert(g_sharedTextureCache == nullptr, "Attempted to allocate a second instance of a singleton.");
-    m_pTextures = new CCDictionary();
+    m_pTextures.adopt(this, new CCDictionary(), "CCTextureCache");
 }
 
 CCTextureCache::~CCTextureCache()
 {
     stopLoader();
-    CC_SAFE_RELEASE(m_pTextures);
+    m_pTextures.reset();
     if (g_sharedTextureCache == this)
     {
         g_sharedTextureCache = nullptr;

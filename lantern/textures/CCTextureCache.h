@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCObject.h"
 
 NS_CC_BEGIN
@@ -71,7 +72,7 @@ private:
     /** Takes the key off the texture's list (the dictionary entry is the caller's to remove). */
     void forgetKey(CCTexture2D* texture, const std::string& key);
 
-    CCDictionary* m_pTextures;  // owning
+    CCOwned<CCDictionary> m_pTextures{this};
     /** Each texture's keys in m_pTextures, in the dictionary's order; in step with every store
      *  and removal, so removeTexture and keyForTexture need no walk of the keys. */
     std::unordered_map<CCTexture2D*, std::vector<std::string>>

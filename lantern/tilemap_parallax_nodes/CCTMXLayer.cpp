@@ -58,7 +58,6 @@ CCTMXLayer::CCTMXLayer()
     , m_uMaxGID(0)
     , m_nVertexZvalue(0)
     , m_bUseAutomaticVertexZ(false)
-    , m_pReusedTile(nullptr)
     , m_pAtlasIndexArray(nullptr)
     , m_fContentScaleFactor(1.0f)
     , m_uTileCount(0)
@@ -69,7 +68,7 @@ CCTMXLayer::CCTMXLayer()
 CCTMXLayer::~CCTMXLayer()
 {
     m_pTileSet.reset();
-    CC_SAFE_RELEASE(m_pReusedTile);
+    m_pReusedTile.reset();
     m_pProperties.reset();
     if (m_pAtlasIndexArray) {
         ccCArrayFree(m_pAtlasIndexArray);
@@ -375,7 +374,7 @@ void CCTMXLayer::setupTileSprite(CCSprite* sprite, const CCPoint& pos, unsigned 
 CCSprite* CCTMXLayer::reusedTileWithRect(const CCRect& rect)
 {
     if (!m_pReusedTile) {
-        m_pReusedTile = new CCSprite();
+        m_pReusedTile.adopt(this, new CCSprite(), "CCTMXLayer::reusedTileWithRect");
         m_pReusedTile->initWithTexture(getTexture(), rect, false);
         m_pReusedTile->setBatchNode(this);
     } else {

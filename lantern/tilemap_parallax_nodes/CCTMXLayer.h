@@ -124,7 +124,7 @@ private:
     unsigned int m_uMaxGID;
     int m_nVertexZvalue;
     bool m_bUseAutomaticVertexZ;
-    CCSprite* m_pReusedTile;  // owning
+    CCOwned<CCSprite> m_pReusedTile{this};
     ccCArray* m_pAtlasIndexArray;
     float m_fContentScaleFactor;
     /** Tiles of the tileset's image, fixed when the layer is made: a GID past them has no quad. */

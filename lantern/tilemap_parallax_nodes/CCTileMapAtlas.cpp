@@ -34,7 +34,6 @@ CCTileMapAtlas* CCTileMapAtlas::create(const char* tile, const char* mapFile, in
 
 CCTileMapAtlas::CCTileMapAtlas()
     : m_pTGAInfo(nullptr)
-    , m_pPosToAtlasIndex(nullptr)
     , m_nItemsToRender(0)
 {
 }
@@ -51,7 +50,7 @@ void CCTileMapAtlas::releaseMap()
         tgaDestroy(m_pTGAInfo);
         m_pTGAInfo = nullptr;
     }
-    CC_SAFE_RELEASE_NULL(m_pPosToAtlasIndex);
+    m_pPosToAtlasIndex.reset();
 }
 
 bool CCTileMapAtlas::initWithTileFile(const char* tile, const char* mapFile, int tileWidth, int tileHeight)
@@ -77,8 +76,7 @@ bool CCTileMapAtlas::initWithTileFile(const char* tile, const char* mapFile, int
         CCLog("lantern: CCTileMapAtlas: tile image %s is narrower than one tile (%d points)", tile, tileWidth);
         return false;
     }
-    CC_SAFE_RELEASE(m_pPosToAtlasIndex);
-    m_pPosToAtlasIndex = new CCDictionary();
+    m_pPosToAtlasIndex.adopt(this, new CCDictionary(), "CCTileMapAtlas::initWithTileFile");
     updateAtlasValues();
     setContentSize(CCSize(static_cast<float>(m_pTGAInfo->width * tileWidth),
                           static_cast<float>(m_pTGAInfo->height * tileHeight)));

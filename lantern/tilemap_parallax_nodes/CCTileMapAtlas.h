@@ -40,7 +40,7 @@ private:
     bool cellOnMap(const CCPoint& position);
 
     struct sImageTGA* m_pTGAInfo;
-    CCDictionary* m_pPosToAtlasIndex;  // owning
+    CCOwned<CCDictionary> m_pPosToAtlasIndex{this};
     int m_nItemsToRender;
 };
 

@@ -17,14 +17,16 @@ bool CCTargetedTouchHandler::initWithDelegate(CCTouchDelegate* pDelegate, int nP
     {
         return false;
     }
-    m_pClaimedTouches = new CCSet();
+    m_pClaimedTouches.adopt(this, new CCSet(), "CCTargetedTouchHandler::initWithDelegate");
     m_bSwallowsTouches = bSwallow;
     return true;
 }
 
-CCTargetedTouchHandler::~CCTargetedTouchHandler()
+CCTargetedTouchHandler::CCTargetedTouchHandler()
+    : m_bSwallowsTouches(false)
 {
-    CC_SAFE_RELEASE(m_pClaimedTouches);
 }
+
+CCTargetedTouchHandler::~CCTargetedTouchHandler() {}
 
 NS_CC_END

@@ -1,6 +1,7 @@
 #ifndef LANTERN_TOUCH_DISPATCHER_CCTARGETEDTOUCHHANDLER_H
 #define LANTERN_TOUCH_DISPATCHER_CCTARGETEDTOUCHHANDLER_H
 
+#include "base_nodes/CCOwned.h"
 #include "touch_dispatcher/CCTouchHandler.h"
 
 NS_CC_BEGIN
@@ -12,7 +13,7 @@ class CCSet;
 class CCTargetedTouchHandler : public CCTouchHandler
 {
 public:
-    CCTargetedTouchHandler() : m_bSwallowsTouches(false), m_pClaimedTouches(nullptr) {}
+    CCTargetedTouchHandler();
     virtual ~CCTargetedTouchHandler();
 
     static CCTargetedTouchHandler* handlerWithDelegate(CCTouchDelegate* pDelegate, int nPriority, bool bSwallow);
@@ -24,7 +25,7 @@ public:
 
 protected:
     bool m_bSwallowsTouches;
-    CCSet* m_pClaimedTouches;  // owning
+    CCOwned<CCSet> m_pClaimedTouches{this};
 };
 
 NS_CC_END

@@ -11,12 +11,9 @@
 NS_CC_BEGIN
 
 CCTouchDispatcher::CCTouchDispatcher()
-    : m_pTargetedHandlers(nullptr)
-    , m_pStandardHandlers(nullptr)
-    , m_bLocked(false)
+    : m_bLocked(false)
     , m_bToAdd(false)
     , m_bToRemove(false)
-    , m_pHandlersToAdd(nullptr)
     , m_pHandlersToRemove(nullptr)
     , m_bToQuit(false)
     , m_bDispatchEvents(false)
@@ -25,9 +22,9 @@ CCTouchDispatcher::CCTouchDispatcher()
 
 CCTouchDispatcher::~CCTouchDispatcher()
 {
-    CC_SAFE_RELEASE(m_pTargetedHandlers);
-    CC_SAFE_RELEASE(m_pStandardHandlers);
-    CC_SAFE_RELEASE(m_pHandlersToAdd);
+    m_pTargetedHandlers.reset();
+    m_pStandardHandlers.reset();
+    m_pHandlersToAdd.reset();
     if (m_pHandlersToRemove)
     {
         ccCArrayFree(m_pHandlersToRemove);
@@ -39,11 +36,11 @@ bool CCTouchDispatcher::init()
 {
     if (!m_pTargetedHandlers)
     {
-        m_pTargetedHandlers = new CCArray();
+        m_pTargetedHandlers.adopt(this, new CCArray(), "CCTouchDispatcher::init");
         m_pTargetedHandlers->initWithCapacity(8);
-        m_pStandardHandlers = new CCArray();
+        m_pStandardHandlers.adopt(this, new CCArray(), "CCTouchDispatcher::init");
         m_pStandardHandlers->initWithCapacity(4);
-        m_pHandlersToAdd = new CCArray();
+        m_pHandlersToAdd.adopt(this, new CCArray(), "CCTouchDispatcher::init");
         m_pHandlersToAdd->initWithCapacity(8);
         m_pHandlersToRemove = ccCArrayNew(8);
     }

@@ -1,6 +1,7 @@
 #ifndef LANTERN_TOUCH_DISPATCHER_CCTOUCHDISPATCHER_H
 #define LANTERN_TOUCH_DISPATCHER_CCTOUCHDISPATCHER_H
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCObject.h"
 #include "touch_dispatcher/EGLTouchDelegate.h"
 
@@ -58,12 +59,12 @@ protected:
     void forceRemoveDelegate(CCTouchDelegate* pDelegate);
     void forceRemoveAllDelegates();
 
-    CCArray* m_pTargetedHandlers;  // owning
-    CCArray* m_pStandardHandlers;  // owning
+    CCOwned<CCArray> m_pTargetedHandlers{this};
+    CCOwned<CCArray> m_pStandardHandlers{this};
     bool m_bLocked;
     bool m_bToAdd;
     bool m_bToRemove;
-    CCArray* m_pHandlersToAdd;  // owning
+    CCOwned<CCArray> m_pHandlersToAdd{this};
     struct _ccCArray* m_pHandlersToRemove;
     bool m_bToQuit;
     bool m_bDispatchEvents;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "CCDirector.h"
+#include "actions/CCAnimate.h"
 #include "base_nodes/CCNode.h"
 #include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCArray.h"
@@ -31,6 +33,8 @@
 #include "extensions/Studio/GUI/UIWidgets/UIRichText.h"
 #include "external/chipmunk/lantern_support/CCPhysicsBody.h"
 #include "external/chipmunk/lantern_support/CCPhysicsWorld.h"
+#include "layers_scenes_transitions_nodes/CCLayerMultiplex.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
 #include "layers_scenes_transitions_nodes/CCTransitionFade.h"
 #include "menu_nodes/CCMenuItemToggle.h"
 #include "misc_nodes/CCClippingNode.h"
@@ -304,6 +308,52 @@ TEST_F(OwnershipWalkTest, EverySetterRefusesTheReferenceThatWouldCloseARing)
              CCArray* frames = CCArray::createWithObject(animation);
              animation->setFrames(frames);
              return animation->getFrames() != frames;
+         }},
+        {"an animation frame's user info holding an animate of the frame's animation", "CCAnimationFrame::setUserInfo",
+         [] {
+             CCAnimationFrame* made = new CCAnimationFrame();
+             made->autorelease();
+             made->initWithSpriteFrame(nullptr, 1, nullptr);
+             // The animation keeps a copy of each frame.
+             CCAnimation* animation = CCAnimation::create(CCArray::createWithObject(made), 0.1f, 1);
+             CCAnimationFrame* frame = static_cast<CCAnimationFrame*>(animation->getFrames()->objectAtIndex(0));
+             CCDictionary* info = CCDictionary::create();
+             info->setObject(CCAnimate::create(animation), "animate");
+             frame->setUserInfo(info);
+             return frame->getUserInfo() == nullptr;
+         }},
+        {"a multiplex's layer, not shown, keeping the multiplex", "CCNode::setUserObject",
+         [] {
+             CCLayer* hidden = CCLayer::create();
+             CCLayerMultiplex* multiplex = CCLayerMultiplex::create(CCLayer::create(), hidden, nullptr);
+             hidden->setUserObject(multiplex);
+             return hidden->getUserObject() == nullptr;
+         }},
+        {"a layer keeping the multiplex it is added to", "CCLayerMultiplex::addLayer",
+         [] {
+             CCLayerMultiplex* multiplex = CCLayerMultiplex::createWithLayer(CCLayer::create());
+             CCLayer* layer = CCLayer::create();
+             layer->setUserObject(multiplex);
+             multiplex->addLayer(layer);
+             return multiplex->getLayers()->count() == 1;
+         }},
+        {"a scene keeping the director it is pushed on", "CCDirector::pushScene",
+         [] {
+             CCDirector* director = CCDirector::sharedDirector();
+             const unsigned int scenes = director->getSceneStack()->count();
+             CCScene* scene = CCScene::create();
+             scene->setUserObject(director);
+             director->pushScene(scene);
+             return director->getSceneStack()->count() == scenes;
+         }},
+        {"a notification node keeping the director", "CCDirector::setNotificationNode",
+         [] {
+             CCDirector* director = CCDirector::sharedDirector();
+             CCNode* before = director->getNotificationNode();
+             CCNode* node = CCNode::create();
+             node->setUserObject(director);
+             director->setNotificationNode(node);
+             return director->getNotificationNode() == before;
          }},
         {"a widget's script dictionary holding the widget", "Widget::setScriptObjectDict",
          [] {

@@ -92,6 +92,24 @@ TEST_F(RenderTextureTest, ClearFillsTheTextureAndKeepsTheClearColour)
     expectPixels({}, kRed, {{10, 10}, {50, 40}});  // the screen is untouched
 }
 
+// The render texture keeps its own texture: a script may give its sprite another one, and the
+// texture it draws into and reads back must stay.
+TEST_F(RenderTextureTest, DrawsIntoItsTextureAfterItsSpriteTakesAnother)
+{
+    CCRenderTexture* rt = CCRenderTexture::create(64, 32);
+    ASSERT_NE(rt, nullptr);
+    CCTexture2D* own = rt->getSprite()->getTexture();
+    rt->getSprite()->setTexture(halfGreenSprite()->getTexture());
+    ASSERT_NE(rt->getSprite()->getTexture(), own);
+
+    rt->clear(1, 0, 0, 1);
+    std::unique_ptr<CCImage> img = image(rt, true);
+    ASSERT_TRUE(img);
+    ASSERT_EQ(img->getWidth(), 64);
+    EXPECT_TRUE(pixelOf(*img, 40, 20).near(kRed)) << pixelOf(*img, 40, 20);
+    expectScreenBound();
+}
+
 TEST_F(RenderTextureTest, ImagesReadTopDownWhenFlippedElseBottomUp)
 {
     CCRenderTexture* rt = CCRenderTexture::create(64, 32);

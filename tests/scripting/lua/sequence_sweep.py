@@ -92,6 +92,7 @@ REPRO = [
     ("owning_bounds", 3, {"CASE": "touchgroup"}),
     ("scheduler_id_dropped_by_pass", 12, {}),
     ("getter_result_past_owner", 8, {}),
+    ("render_texture_sprite_retextured", 6, {}),
 ]
 
 # Census findings not mended yet, by row (or row prefix): the classes a row may leave, and why.

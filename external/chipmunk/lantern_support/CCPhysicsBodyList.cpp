@@ -28,6 +28,13 @@ void CCPhysicsBodyList::add(CCPhysicsBody* body)
     m_array->addObject(body);
 }
 
+void CCPhysicsBodyList::reserve(unsigned int count)
+{
+    m_index.reserve(count);
+    m_byRigid.reserve(count);
+    ccArrayEnsureExtraCapacity(m_array->data, count > m_array->count() ? count - m_array->count() : 0);
+}
+
 CCPhysicsBody* CCPhysicsBodyList::find(cpBody* rigid) const
 {
     auto it = m_byRigid.find(rigid);

@@ -34,6 +34,8 @@ public:
     unsigned int count() const { return static_cast<unsigned int>(m_index.size()); }
     /** Appends the body and retains it; a body already listed stays where it is. */
     void add(CCPhysicsBody* body);
+    /** Makes room for `count` bodies in all. */
+    void reserve(unsigned int count);
     /** Takes the body out and hands its reference to the caller; false when it is not listed. */
     bool take(CCPhysicsBody* body);
     /** Takes every body out, in order, their references handed to the caller. */

@@ -160,11 +160,7 @@ void CCPhysicsWorld::emptySpace()
         cpSpaceRemoveShape(m_space, shape);
     std::vector<cpBody*> bodies;
     cpSpaceEachBody(m_space, collectBody, &bodies);
-    for (cpBody* body : bodies)
-    {
-        if (body != cpSpaceGetStaticBody(m_space))
-            cpSpaceRemoveBody(m_space, body);
-    }
+    ChipmunkAdapter::removeBodies(m_space, bodies);
     flushDeferred();
 
     // Everything made for the world forgets it: nothing calls back into it from here on.
@@ -342,13 +338,15 @@ void CCPhysicsWorld::dropRemovedBodies()
     if (!m_removedBodies.count() || !m_drainingBodies.empty())
         return;
     m_drainingBodies = m_removedBodies.takeAll();
+    std::vector<cpBody*> rigids;
+    rigids.reserve(m_drainingBodies.size());
+    m_drainingByRigid.reserve(m_drainingBodies.size());
     for (CCPhysicsBody* body : m_drainingBodies)
     {
-        cpBody* rigid = body->getBody();
-        m_drainingByRigid[rigid] = body;
-        if (rigid != cpSpaceGetStaticBody(m_space) && ChipmunkAdapter::isInSpace(m_space, rigid))
-            cpSpaceRemoveBody(m_space, rigid);
+        m_drainingByRigid[body->getBody()] = body;
+        rigids.push_back(body->getBody());
     }
+    ChipmunkAdapter::removeBodies(m_space, rigids);
     // One at a time: a body destroyed here may reach listeners that look bodies up.
     for (size_t i = 0; i < m_drainingBodies.size(); ++i)
     {
@@ -477,22 +475,28 @@ bool CCPhysicsWorld::tooManyTouchingPairs()
     }
     m_touchingPairs = ChipmunkAdapter::countTouchingPairs(m_space, MAX_CONTACT_PAIRS);
     m_touchingPairsCounted = true;
+    m_pairsSinceCount = 0;
     return m_touchingPairs > MAX_CONTACT_PAIRS;
 }
 
 bool CCPhysicsWorld::hasRoomForPairsOf(cpShape* shape)
 {
-    // Counted again only when the sum since the last count would pass the bound: a pile costs
-    // at most the bound's worth of queries before its shapes are refused.
+    // Counted again only when the sum since the last count would pass the bound, and then once
+    // a step or a removal came, or a quarter of the bound was added since: shapes made where
+    // others are and moved away are made without end, each count paid for by the queries of a
+    // quarter of the bound, and a pile is refused without another count.
     const size_t meets = ChipmunkAdapter::countTouching(m_space, shape);
-    if (m_touchingPairs + meets > MAX_CONTACT_PAIRS && !m_touchingPairsCounted)
+    if (m_touchingPairs + meets > MAX_CONTACT_PAIRS
+        && (!m_touchingPairsCounted || m_pairsSinceCount >= MAX_CONTACT_PAIRS / 4))
     {
         m_touchingPairs = ChipmunkAdapter::countTouchingPairs(m_space, MAX_CONTACT_PAIRS);
         m_touchingPairsCounted = true;
+        m_pairsSinceCount = 0;
     }
     if (m_touchingPairs + meets <= MAX_CONTACT_PAIRS)
     {
         m_touchingPairs += meets;
+        m_pairsSinceCount += meets;
         return true;
     }
     CCLog("CCPhysicsWorld: a world makes room for at most %u pairs of touching shapes (MAX_CONTACT_PAIRS); this "
@@ -689,12 +693,25 @@ void CCPhysicsWorld::removeBody(CCPhysicsBody* body, bool unbindNodes)
 
 void CCPhysicsWorld::removeAllBodies(bool unbindNodes)
 {
+    // As removeBody of each in map order, the lists changed at once: nothing here calls out
+    // before the nodes are let go.
     std::vector<CCPhysicsBody*> bodies;
+    bodies.reserve(m_bodies.size());
     for (auto& entry : m_bodies)
         bodies.push_back(entry.second);
-    for (CCPhysicsBody* body : bodies)
-        removeBody(body, unbindNodes);
     m_bodies.clear();
+    m_removedBodies.reserve(m_removedBodies.count() + static_cast<unsigned int>(bodies.size()));
+    for (CCPhysicsBody* body : bodies)
+        m_removedBodies.add(body);
+    // The list's references, and those addBody took: the removed list holds each body.
+    for (CCPhysicsBody* body : m_bodiesList.takeAll())
+        body->release();
+    for (CCPhysicsBody* body : bodies)
+    {
+        if (unbindNodes)
+            body->unbind();
+        body->release();
+    }
 }
 
 CCPhysicsBody* CCPhysicsWorld::findBody(cpBody* body)

@@ -195,6 +195,7 @@ private:
     // The touching pairs at the last count, and those that shapes added since may have made;
     // counted again (when a shape would pass the bound) only after a step or a removal.
     size_t m_touchingPairs = 0;
+    size_t m_pairsSinceCount = 0;
     bool m_touchingPairsCounted = false;
     bool m_flushScheduled = false;
     bool m_flushing = false;

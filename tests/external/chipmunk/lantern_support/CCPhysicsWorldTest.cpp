@@ -474,6 +474,24 @@ TEST_F(PhysicsWorldTest, PairsOfTouchingShapesStopAtTheWorldsLimit)
     EXPECT_EQ(362u, world->getAllBodies()->count());
     clearBodies();
 
+    // Made where shapes are and moved away at once, without a step: the pairs met pass the
+    // bound in sum, never at one time, and every body is made.
+    CCPhysicsBody* anchor = CCPhysicsBody::createStaticBody(world);
+    for (int i = 0; i < 16; ++i)
+        anchor->addCircleShape(5, 0, 0);
+    world->addBody(anchor);
+    unsigned int apart = 0;
+    for (unsigned int i = 0; i < 5000; ++i)
+    {
+        if (CCPhysicsBody* body = world->createCircleBody(1, 1, 0, 0))
+        {
+            body->setPosition(100.0f + 4.0f * (i % 100), 100.0f + 4.0f * (i / 100));
+            ++apart;
+        }
+    }
+    EXPECT_EQ(5000u, apart);
+    clearBodies();
+
     for (unsigned int i = 0; i < 400; ++i)
     {
         CCPhysicsBody* body = CCPhysicsBody::create(world, 1, 1);
@@ -502,6 +520,27 @@ TEST_F(PhysicsWorldTest, PairsOfTouchingShapesStopAtTheWorldsLimit)
     steps(1);
     EXPECT_GT(events("begin"), 0);
     EXPECT_LT(1, moving->getPositionX());
+}
+
+// Shapes apart on a grid touch nowhere, however many rows and columns of them line up: the
+// world steps them.
+TEST_F(PhysicsWorldTest, GridOfShapesApartSteps)
+{
+    CCPhysicsBody* holder = CCPhysicsBody::createStaticBody(world);
+    world->addBody(holder);
+    for (unsigned int i = 0; i < 60000; ++i)
+    {
+        const CCPoint at(static_cast<float>(i % 300 * 4), static_cast<float>(i / 300 * 4));
+        ASSERT_NE(nullptr, holder->addSegmentShape(at, at + CCPoint(1, 0), 0)) << i;
+    }
+    world->setGravity(0, -100);
+    CCPhysicsBody* falling = world->createCircleBody(1, 1, 2000, 2000);
+    {
+        StdoutCapture out;
+        steps(2);
+        EXPECT_EQ(std::string::npos, out.finish().find("the step is refused"));
+    }
+    EXPECT_GT(0, falling->getPositionY());
 }
 
 // The library does not check its allocations: a world holds a fixed number of live bodies,

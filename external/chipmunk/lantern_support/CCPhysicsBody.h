@@ -6,6 +6,7 @@
 #include <chipmunk/chipmunk.h>
 #include <lua.hpp>
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 #include "external/chipmunk/lantern_support/ChipmunkAdapter.h"
@@ -16,7 +17,6 @@ NS_CC_BEGIN
 class CCArray;
 class CCDampedSpringJoint;
 class CCNode;
-class CCOwnedObjects;
 class CCPointArray;
 class CCPhysicsShape;
 class CCPhysicsVector;
@@ -181,9 +181,6 @@ public:
     /** Called by the world that dies before the body: the body then makes no world calls. */
     void worldDestroyed();
 
-    /** What a body keeps alive: its bound node, shapes and joints. */
-    static void listOwned(CCPhysicsBody* body, CCOwnedObjects& owned);
-
 private:
     CCPhysicsBody(const CCPhysicsBody&) = delete;
     CCPhysicsBody& operator=(const CCPhysicsBody&) = delete;
@@ -203,9 +200,9 @@ private:
     CCPhysicsWorld* m_world;  // back-pointer: cleared by the world's destructor
     cpSpace* m_space;
     cpBody* m_body = nullptr;
-    CCArray* m_shapes;  // owning
-    CCArray* m_joints;  // owning
-    CCNode* m_node = nullptr;  // owning
+    CCOwned<CCArray> m_shapes{this};
+    CCOwned<CCArray> m_joints{this};
+    CCOwned<CCNode> m_node{this};
     int m_tag = 0;
     std::string m_name;
     int m_sleepRequest = 0;

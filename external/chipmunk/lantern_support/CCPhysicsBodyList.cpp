@@ -6,16 +6,12 @@
 
 NS_CC_BEGIN
 
-CCPhysicsBodyList::CCPhysicsBodyList()
-    : m_array(ccNewIfInit<CCArray>([](CCArray* p) { return p->init(); }))
+void CCPhysicsBodyList::start(CCObject* owner)
 {
+    m_array.adopt(owner, ccNewIfInit<CCArray>([](CCArray* p) { return p->init(); }), "CCPhysicsBodyList");
 }
 
-CCPhysicsBodyList::~CCPhysicsBodyList()
-{
-    closeHoles();
-    m_array->release();
-}
+CCPhysicsBodyList::~CCPhysicsBodyList() { closeHoles(); }
 
 void CCPhysicsBodyList::add(CCPhysicsBody* body)
 {

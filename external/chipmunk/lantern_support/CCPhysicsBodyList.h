@@ -6,11 +6,12 @@
 
 #include <chipmunk/chipmunk.h>
 
+#include "base_nodes/CCOwned.h"
+#include "cocoa/CCArray.h"
 #include "platform/CCPlatformMacros.h"
 
 NS_CC_BEGIN
 
-class CCArray;
 class CCPhysicsBody;
 
 /**
@@ -18,12 +19,18 @@ class CCPhysicsBody;
  * finding a body (by itself or by its rigid body) and removing it cost O(1) on average,
  * whatever the list's length. A removal
  * leaves a hole that the list closes (keeping the order) once holes are half of it, or when
- * the array is read.
+ * the array is read. The array is a member of the list's owner (the world that declares the
+ * list), which the ownership walk follows; the holes are null elements, which it skips.
  */
 class CCPhysicsBodyList
 {
 public:
-    CCPhysicsBodyList();
+    template <typename Owner>
+    explicit CCPhysicsBodyList(Owner* owner)
+        : m_array(owner)
+    {
+        start(owner);
+    }
     ~CCPhysicsBodyList();
     CCPhysicsBodyList(const CCPhysicsBodyList&) = delete;
     CCPhysicsBodyList& operator=(const CCPhysicsBodyList&) = delete;
@@ -44,9 +51,10 @@ public:
     CCArray* array();
 
 private:
+    void start(CCObject* owner);
     void closeHoles();
 
-    CCArray* m_array;  // owning
+    CCOwned<CCArray> m_array;
     std::unordered_map<CCPhysicsBody*, unsigned int> m_index;  // weak: the bodies m_array holds
     std::unordered_map<cpBody*, CCPhysicsBody*> m_byRigid;     // weak: the bodies m_array holds
     unsigned int m_holes = 0;

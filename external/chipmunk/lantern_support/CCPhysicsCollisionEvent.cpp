@@ -39,11 +39,7 @@ CCPhysicsCollisionEvent::CCPhysicsCollisionEvent(cpArbiter* arbiter, bool swappe
 {
 }
 
-CCPhysicsCollisionEvent::~CCPhysicsCollisionEvent()
-{
-    CC_SAFE_RELEASE(m_kept1);
-    CC_SAFE_RELEASE(m_kept2);
-}
+CCPhysicsCollisionEvent::~CCPhysicsCollisionEvent() {}
 
 bool CCPhysicsCollisionEvent::initWithWorld(CCPhysicsWorld* world)
 {
@@ -90,10 +86,9 @@ void CCPhysicsCollisionEvent::forgetArbiter()
         return;
     if (m_world)
     {
-        m_kept1 = m_world->findBody(m_body1);
-        m_kept2 = m_world->findBody(m_body2);
-        CC_SAFE_RETAIN(m_kept1);
-        CC_SAFE_RETAIN(m_kept2);
+        // Refused (with its line) for a body that holds the event, through its node.
+        m_kept1.set(this, m_world->findBody(m_body1), "CCPhysicsCollisionEvent::forgetArbiter");
+        m_kept2.set(this, m_world->findBody(m_body2), "CCPhysicsCollisionEvent::forgetArbiter");
     }
     m_arbiter = nullptr;
     m_world = nullptr;

@@ -3,6 +3,7 @@
 
 #include <chipmunk/chipmunk.h>
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 
@@ -62,9 +63,9 @@ private:
     cpBody* m_body1 = nullptr;
     cpBody* m_body2 = nullptr;
     bool m_swapped;
-    // The bodies found when the arbiter was forgotten, retained.
-    CCPhysicsBody* m_kept1 = nullptr;  // owning
-    CCPhysicsBody* m_kept2 = nullptr;  // owning
+    // The bodies found when the arbiter was forgotten.
+    CCOwned<CCPhysicsBody> m_kept1{this};
+    CCOwned<CCPhysicsBody> m_kept2{this};
 };
 
 NS_CC_END

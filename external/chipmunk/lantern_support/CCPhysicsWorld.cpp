@@ -64,24 +64,9 @@ void letGo(CCObject* object)
 
 }  // namespace
 
-void CCPhysicsWorld::listOwned(CCPhysicsWorld* world, CCOwnedObjects& owned)
-{
-    for (CCArray* list : {world->m_bodiesList.array(), world->m_addedBodies, world->m_removedBodies.array(),
-                          world->m_addedShapes, world->m_removedShapes})
-        owned.add(list);
-}
-
-namespace {
-const bool s_worldOwnedListed = CCOwnershipWalk::addKind(&CCPhysicsWorld::listOwned);
-}  // namespace
-
 CCPhysicsWorld::CCPhysicsWorld()
     : m_space(nullptr)
     , m_stepInterval(0)
-    , m_removedShapes(nullptr)
-    , m_addedBodies(nullptr)
-    , m_addedShapes(nullptr)
-    , m_listeners(nullptr)
 {
 }
 
@@ -106,10 +91,8 @@ bool CCPhysicsWorld::init()
     cpSpaceSetGravity(m_space, cpvzero);
     cpSpaceSetUserData(m_space, this);
     m_stepInterval = static_cast<float>(CCDirector::sharedDirector()->getAnimationInterval());
-    m_removedShapes = newArray();
-    m_addedBodies = newArray();
-    m_addedShapes = newArray();
-    m_listeners = newArray();
+    for (CCOwned<CCArray>* list : {&m_removedShapes, &m_addedBodies, &m_addedShapes, &m_listeners})
+        list->adopt(this, newArray(), "CCPhysicsWorld::init");
     return true;
 }
 
@@ -130,10 +113,11 @@ CCPhysicsWorld::~CCPhysicsWorld()
         body->release();
     for (CCPhysicsBody* body : m_removedBodies.takeAll())
         body->release();
-    CC_SAFE_RELEASE(m_removedShapes);
-    CC_SAFE_RELEASE(m_addedBodies);
-    CC_SAFE_RELEASE(m_addedShapes);
-    CC_SAFE_RELEASE(m_listeners);
+    // Before the space goes: what these hold may still reach it.
+    m_removedShapes.reset();
+    m_addedBodies.reset();
+    m_addedShapes.reset();
+    m_listeners.reset();
     if (m_space)
         cpSpaceFree(m_space);
     CCLogDebug("CCPhysicsWorld::~CCPhysicsWorld(void)");

@@ -11,12 +11,12 @@
 #include <lua.hpp>
 
 #include "base_nodes/CCNode.h"
+#include "base_nodes/CCOwned.h"
 #include "external/chipmunk/lantern_support/CCPhysicsBodyList.h"
 
 NS_CC_BEGIN
 
 class CCArray;
-class CCOwnedObjects;
 class CCPointArray;
 class CCJoint;
 class CCPhysicsBody;
@@ -149,10 +149,6 @@ public:
      *  space's own static body is left alone. */
     void destroyRigidBody(cpBody* body);
 
-    /** What a world keeps alive beyond its children: its bodies, listed or waiting to be added
-     *  or removed, and the shapes waiting. */
-    static void listOwned(CCPhysicsWorld* world, CCOwnedObjects& owned);
-
 private:
     CCPhysicsWorld(const CCPhysicsWorld&) = delete;
     CCPhysicsWorld& operator=(const CCPhysicsWorld&) = delete;
@@ -180,12 +176,12 @@ private:
     cpSpace* m_space;
     float m_stepInterval;
     std::map<cpBody*, CCPhysicsBody*> m_bodies;
-    CCPhysicsBodyList m_bodiesList;
-    CCPhysicsBodyList m_removedBodies;
-    CCArray* m_removedShapes;  // owning
-    CCArray* m_addedBodies;  // owning
-    CCArray* m_addedShapes;  // owning
-    CCArray* m_listeners;  // owning
+    CCPhysicsBodyList m_bodiesList{this};
+    CCPhysicsBodyList m_removedBodies{this};
+    CCOwned<CCArray> m_removedShapes{this};
+    CCOwned<CCArray> m_addedBodies{this};
+    CCOwned<CCArray> m_addedShapes{this};
+    CCOwned<CCArray> m_listeners{this};
 
     // Removed bodies whose queue is being emptied; still found by getBodyByCpBody.
     std::vector<CCPhysicsBody*> m_drainingBodies;

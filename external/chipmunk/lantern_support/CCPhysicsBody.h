@@ -207,6 +207,9 @@ private:
     std::string m_name;
     int m_sleepRequest = 0;
     bool m_ownsBody = true;
+    // The body's place in each list of its world (CCPhysicsBodyList::Role).
+    unsigned int m_listPlaces[2] = {~0u, ~0u};
+    friend class CCPhysicsBodyList;
     bool m_sleepRefusalLogged = false;
     ChipmunkAdapter::BodyMotion m_motion;
 };

@@ -666,6 +666,9 @@ void CCPhysicsWorld::removeBody(CCPhysicsBody* body, bool unbindNodes)
     auto it = m_bodies.find(body->getBody());
     if (it == m_bodies.end() || it->second != body)
         return;
+    // Room for every listed body at the first: the queue's index is not grown step by step.
+    if (!m_removedBodies.count())
+        m_removedBodies.reserve(m_bodiesList.count());
     m_removedBodies.add(body);
     if (m_bodiesList.take(body))
         body->release();

@@ -176,8 +176,9 @@ private:
     cpSpace* m_space;
     float m_stepInterval;
     std::map<cpBody*, CCPhysicsBody*> m_bodies;
-    CCPhysicsBodyList m_bodiesList{this};
-    CCPhysicsBodyList m_removedBodies{this};
+    // The listed bodies are found by their rigid body in m_bodies.
+    CCPhysicsBodyList m_bodiesList{this, CCPhysicsBodyList::kListed, false};
+    CCPhysicsBodyList m_removedBodies{this, CCPhysicsBodyList::kRemoved, true};
     CCOwned<CCArray> m_removedShapes{this};
     CCOwned<CCArray> m_addedBodies{this};
     CCOwned<CCArray> m_addedShapes{this};

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -259,6 +260,43 @@ TEST_F(PhysicsWorldTest, RemovedBodyKeepsBeingSimulatedAndFoundUntilTheNextStepE
     EXPECT_TRUE(cpSpaceContainsBody(world->getSpace(), falling->getBody()));
     EXPECT_EQ(falling, world->findBody(falling->getBody()));
     falling->release();
+}
+
+// Bodies removed in a scattered order (the list closing its holes on the way), some added back
+// before the step: the list keeps the order they were added in, each body is found where it is,
+// and the step takes out of the space only those still removed.
+TEST_F(PhysicsWorldTest, ScatteredRemovalsAndReturnsKeepTheListInOrder)
+{
+    std::vector<CCPhysicsBody*> made;
+    for (int i = 0; i < 40; ++i)
+        made.push_back(box(20.0f * i, 0));
+    for (int i : {7, 3, 30, 12, 0, 25, 39, 18, 5, 21, 9, 33, 14, 27, 1, 36, 10, 23, 16, 38, 2, 29, 11})
+        world->removeBody(made[i], true);
+    for (int i : {30, 0, 39})
+        world->addBody(made[i]);
+    std::vector<CCPhysicsBody*> expected;
+    for (int i : {4, 6, 8, 13, 15, 17, 19, 20, 22, 24, 26, 28, 31, 32, 34, 35, 37, 30, 0, 39})
+        expected.push_back(made[i]);
+    CCArray* listed = world->getAllBodies();
+    ASSERT_EQ(expected.size(), listed->count());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(expected[i], listed->objectAtIndex(static_cast<unsigned int>(i))) << i;
+    for (CCPhysicsBody* body : made)
+        EXPECT_EQ(body, world->findBody(body->getBody()));
+    // Removed twice, once while listed again: one removal.
+    world->removeBody(made[30], true);
+    world->removeBody(made[30], true);
+    for (CCPhysicsBody* body : made)
+        body->retain();
+    steps(1);
+    for (size_t i = 0; i < made.size(); ++i)
+    {
+        const bool listed = std::find(expected.begin(), expected.end(), made[i]) != expected.end() && i != 30;
+        EXPECT_EQ(listed, cpSpaceContainsBody(world->getSpace(), made[i]->getBody())) << i;
+        EXPECT_EQ(listed ? made[i] : nullptr, world->findBody(made[i]->getBody())) << i;
+        made[i]->release();
+    }
+    EXPECT_EQ(expected.size() - 1, world->getAllBodies()->count());
 }
 
 TEST_F(PhysicsWorldTest, RemovedBodyDestroyedLaterReportsItsSeparationSafely)

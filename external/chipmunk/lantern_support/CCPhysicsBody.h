@@ -1,6 +1,7 @@
 #ifndef LANTERN_EXTERNAL_CHIPMUNK_LANTERN_SUPPORT_CCPHYSICSBODY_H
 #define LANTERN_EXTERNAL_CHIPMUNK_LANTERN_SUPPORT_CCPHYSICSBODY_H
 
+#include <map>
 #include <string>
 
 #include <chipmunk/chipmunk.h>
@@ -209,7 +210,10 @@ private:
     bool m_ownsBody = true;
     // The body's place in each list of its world (CCPhysicsBodyList::Role).
     unsigned int m_listPlaces[2] = {~0u, ~0u};
+    // Its entry in the world's body map while it is listed.
+    std::map<cpBody*, CCPhysicsBody*>::iterator m_bodyMapEntry;
     friend class CCPhysicsBodyList;
+    friend class CCPhysicsWorld;
     bool m_sleepRefusalLogged = false;
     ChipmunkAdapter::BodyMotion m_motion;
 };

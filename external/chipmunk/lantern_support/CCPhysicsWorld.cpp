@@ -605,9 +605,18 @@ CCPhysicsBody* CCPhysicsWorld::createPolygonBody(float mass, int numVertexes, cp
 void CCPhysicsWorld::registerBody(CCPhysicsBody* body)
 {
     cpBody* rigid = body->getBody();
+    // Two bodies over the space's own static body, both added while the space was locked: the
+    // second is refused as addBody refuses it, and gives back the reference addBody took.
+    const auto entry = m_bodies.emplace(rigid, body);
+    if (!entry.second)
+    {
+        CCLog("CCPhysicsWorld::addBody() - the body is already in the world");
+        body->release();
+        return;
+    }
+    body->m_bodyMapEntry = entry.first;
     if (cpBodyGetType(rigid) != CP_BODY_TYPE_STATIC && !cpSpaceContainsBody(m_space, rigid))
         cpSpaceAddBody(m_space, rigid);
-    m_bodies[rigid] = body;
     m_bodiesList.add(body);
     // Taken out and back in before its removal was applied: it simply stays in the space.
     if (m_removedBodies.take(body))
@@ -661,11 +670,10 @@ void CCPhysicsWorld::removeBodyByTag(int tag, bool unbindNodes)
 
 void CCPhysicsWorld::removeBody(CCPhysicsBody* body, bool unbindNodes)
 {
-    if (!body)
+    // A listed body is the one in the map under its rigid body, at the entry it keeps.
+    if (!body || !m_bodiesList.contains(body))
         return;
-    auto it = m_bodies.find(body->getBody());
-    if (it == m_bodies.end() || it->second != body)
-        return;
+    const auto it = body->m_bodyMapEntry;
     // Room for every listed body at the first: the queue's index is not grown step by step.
     if (!m_removedBodies.count())
         m_removedBodies.reserve(m_bodiesList.count());

@@ -206,6 +206,35 @@ TEST_F(PhysicsWorldTest, BodyAddedFromAListenerIsAbsentUntilTheStepEnds)
     EXPECT_EQ(3u, world->getAllBodies()->count());
     EXPECT_TRUE(cpSpaceContainsBody(world->getSpace(), added->getBody()));
     steps(2);
+
+    // Two bodies over the space's own static body added in one step: the first is listed, the
+    // second refused as addBody refuses it outside a step, and removing either leaves the other.
+    CCPhysicsBody* first = CCPhysicsBody::defaultStaticBody(world);
+    CCPhysicsBody* second = CCPhysicsBody::defaultStaticBody(world);
+    bool both = false;
+    engine->onCall = [&](const RecordingScriptEngine::Call& c) {
+        if (c.name == "executeEvent" && c.str == "begin" && !both)
+        {
+            world->addBody(first);
+            world->addBody(second);
+            both = true;
+        }
+    };
+    box(100, 4.9f);
+    {
+        StdoutCapture out;
+        steps(2);
+        EXPECT_NE(std::string::npos, out.finish().find("CCPhysicsWorld::addBody() - the body is already in the world"));
+    }
+    ASSERT_TRUE(both);
+    EXPECT_TRUE(world->getAllBodies()->containsObject(first));
+    EXPECT_FALSE(world->getAllBodies()->containsObject(second));
+    EXPECT_EQ(first, world->findBody(first->getBody()));
+    world->removeBody(second, true);
+    EXPECT_TRUE(world->getAllBodies()->containsObject(first));
+    world->removeBody(first, true);
+    EXPECT_FALSE(world->getAllBodies()->containsObject(first));
+    steps(1);
 }
 
 TEST_F(PhysicsWorldTest, ABodyMadeWhileTheSpaceIsLockedGoesWithAWorldThatNeverStepsAgain)

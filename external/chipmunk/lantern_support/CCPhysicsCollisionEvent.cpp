@@ -5,6 +5,7 @@
 #include "external/chipmunk/lantern_support/CCPhysicsBody.h"
 #include "external/chipmunk/lantern_support/CCPhysicsWorld.h"
 #include "external/chipmunk/lantern_support/ChipmunkAdapter.h"
+#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/ccCreateIfInit.h"
 
 NS_CC_BEGIN
@@ -39,7 +40,21 @@ CCPhysicsCollisionEvent::CCPhysicsCollisionEvent(cpArbiter* arbiter, bool swappe
 {
 }
 
-CCPhysicsCollisionEvent::~CCPhysicsCollisionEvent() {}
+CCPhysicsCollisionEvent::~CCPhysicsCollisionEvent()
+{
+    CC_SAFE_RELEASE(m_kept1);
+    CC_SAFE_RELEASE(m_kept2);
+}
+
+void CCPhysicsCollisionEvent::listOwned(CCPhysicsCollisionEvent* event, CCOwnedObjects& owned)
+{
+    owned.add(event->m_kept1);
+    owned.add(event->m_kept2);
+}
+
+namespace {
+const bool s_eventOwnedListed = CCOwnershipWalk::addKind(&CCPhysicsCollisionEvent::listOwned);
+}  // namespace
 
 bool CCPhysicsCollisionEvent::initWithWorld(CCPhysicsWorld* world)
 {
@@ -86,9 +101,17 @@ void CCPhysicsCollisionEvent::forgetArbiter()
         return;
     if (m_world)
     {
-        // Refused (with its line) for a body that holds the event, through its node.
-        m_kept1.set(this, m_world->findBody(m_body1), "CCPhysicsCollisionEvent::forgetArbiter");
-        m_kept2.set(this, m_world->findBody(m_body2), "CCPhysicsCollisionEvent::forgetArbiter");
+        for (auto kept : {std::make_pair(&m_kept1, m_body1), std::make_pair(&m_kept2, m_body2)})
+        {
+            CCPhysicsBody* body = m_world->findBody(kept.second);
+            // Only an event something holds besides the pool can be a body's (through its
+            // node's user object): such a body is refused, with its line.
+            if (body && retainCount() > 1
+                && CCOwnershipWalk::closesRing(this, body, "CCPhysicsCollisionEvent::forgetArbiter"))
+                body = nullptr;
+            CC_SAFE_RETAIN(body);
+            *kept.first = body;
+        }
     }
     m_arbiter = nullptr;
     m_world = nullptr;

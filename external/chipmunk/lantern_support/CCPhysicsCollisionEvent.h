@@ -3,12 +3,12 @@
 
 #include <chipmunk/chipmunk.h>
 
-#include "base_nodes/CCOwned.h"
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 
 NS_CC_BEGIN
 
+class CCOwnedObjects;
 class CCPhysicsBody;
 class CCPhysicsWorld;
 
@@ -51,6 +51,11 @@ public:
     /** Ends the event's use of its arbiter; called when its callback returns. */
     void forgetArbiter();
 
+    /** The bodies an event keeps once its callback has returned. Listed by hand, not CCOwned
+     *  members: they are kept at every callback's end, and the walk CCOwned asks for would
+     *  double a listener's cost where nothing but the pool holds the event. */
+    static void listOwned(CCPhysicsCollisionEvent* event, CCOwnedObjects& owned);
+
 private:
     CCPhysicsCollisionEvent(const CCPhysicsCollisionEvent&) = delete;
     CCPhysicsCollisionEvent& operator=(const CCPhysicsCollisionEvent&) = delete;
@@ -63,9 +68,9 @@ private:
     cpBody* m_body1 = nullptr;
     cpBody* m_body2 = nullptr;
     bool m_swapped;
-    // The bodies found when the arbiter was forgotten.
-    CCOwned<CCPhysicsBody> m_kept1{this};
-    CCOwned<CCPhysicsBody> m_kept2{this};
+    // The bodies found when the arbiter was forgotten, retained.
+    CCPhysicsBody* m_kept1 = nullptr;  // owning
+    CCPhysicsBody* m_kept2 = nullptr;  // owning
 };
 
 NS_CC_END

@@ -84,10 +84,8 @@ CCPhysicsBody* CCPhysicsBody::defaultStaticBody(CCPhysicsWorld* world)
 CCPhysicsBody::CCPhysicsBody(CCPhysicsWorld* world)
     : m_world(world), m_space(world ? world->getSpace() : nullptr)
 {
-    m_shapes = new CCArray();
-    m_shapes->init();
-    m_joints = new CCArray();
-    m_joints->init();
+    for (CCOwned<CCArray>* list : {&m_shapes, &m_joints})
+        list->adopt(this, ccNewIfInit<CCArray>([](CCArray* p) { return p->init(); }), "CCPhysicsBody");
     if (m_world)
         m_world->bodyCreated(this);
 }
@@ -95,9 +93,10 @@ CCPhysicsBody::CCPhysicsBody(CCPhysicsWorld* world)
 CCPhysicsBody::~CCPhysicsBody()
 {
     removeSelf(true);
-    CC_SAFE_RELEASE(m_node);
-    m_shapes->release();
-    m_joints->release();
+    // The shapes go before the rigid body they are on.
+    m_node.reset();
+    m_shapes.reset();
+    m_joints.reset();
     if (m_body && m_ownsBody)
     {
         ChipmunkAdapter::detachMotion(m_body);
@@ -157,33 +156,14 @@ bool CCPhysicsBody::isDynamic()
 
 // Identity and node binding
 
-void CCPhysicsBody::listOwned(CCPhysicsBody* body, CCOwnedObjects& owned)
-{
-    owned.add(body->m_node);
-    owned.add(body->m_shapes);
-    owned.add(body->m_joints);
-}
-
-namespace {
-const bool s_bodyOwnedListed = CCOwnershipWalk::addKind(&CCPhysicsBody::listOwned);
-}  // namespace
-
 void CCPhysicsBody::bind(CCNode* node)
 {
-    // The body's world, or a node above it, would keep itself alive through the body.
-    if (node && CCOwnershipWalk::closesRing(this, node, "CCPhysicsBody::bind"))
-        return;
-    // The new node first: the old one may be all that keeps it alive.
-    CC_SAFE_RETAIN(node);
-    CCNode* old = m_node;
-    m_node = node;
-    CC_SAFE_RELEASE(old);
+    // Refused when the node is the body's world, or a node above it: it would keep itself alive
+    // through the body. The new node is kept before the old one goes.
+    m_node.set(this, node, "CCPhysicsBody::bind");
 }
 
-void CCPhysicsBody::unbind()
-{
-    CC_SAFE_RELEASE_NULL(m_node);
-}
+void CCPhysicsBody::unbind() { m_node.reset(); }
 
 float CCPhysicsBody::dist(CCPhysicsBody* other)
 {

@@ -1,11 +1,13 @@
 #ifndef LANTERN_EXTERNAL_CHIPMUNK_LANTERN_SUPPORT_CCPHYSICSBODY_H
 #define LANTERN_EXTERNAL_CHIPMUNK_LANTERN_SUPPORT_CCPHYSICSBODY_H
 
+#include <map>
 #include <string>
 
 #include <chipmunk/chipmunk.h>
 #include <lua.hpp>
 
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 #include "external/chipmunk/lantern_support/ChipmunkAdapter.h"
@@ -16,7 +18,6 @@ NS_CC_BEGIN
 class CCArray;
 class CCDampedSpringJoint;
 class CCNode;
-class CCOwnedObjects;
 class CCPointArray;
 class CCPhysicsShape;
 class CCPhysicsVector;
@@ -181,9 +182,6 @@ public:
     /** Called by the world that dies before the body: the body then makes no world calls. */
     void worldDestroyed();
 
-    /** What a body keeps alive: its bound node, shapes and joints. */
-    static void listOwned(CCPhysicsBody* body, CCOwnedObjects& owned);
-
 private:
     CCPhysicsBody(const CCPhysicsBody&) = delete;
     CCPhysicsBody& operator=(const CCPhysicsBody&) = delete;
@@ -203,13 +201,19 @@ private:
     CCPhysicsWorld* m_world;  // back-pointer: cleared by the world's destructor
     cpSpace* m_space;
     cpBody* m_body = nullptr;
-    CCArray* m_shapes;  // owning
-    CCArray* m_joints;  // owning
-    CCNode* m_node = nullptr;  // owning
+    CCOwned<CCArray> m_shapes{this};
+    CCOwned<CCArray> m_joints{this};
+    CCOwned<CCNode> m_node{this};
     int m_tag = 0;
     std::string m_name;
     int m_sleepRequest = 0;
     bool m_ownsBody = true;
+    // The body's place in each list of its world (CCPhysicsBodyList::Role).
+    unsigned int m_listPlaces[2] = {~0u, ~0u};
+    // Its entry in the world's body map while it is listed.
+    std::map<cpBody*, CCPhysicsBody*>::iterator m_bodyMapEntry;
+    friend class CCPhysicsBodyList;
+    friend class CCPhysicsWorld;
     bool m_sleepRefusalLogged = false;
     ChipmunkAdapter::BodyMotion m_motion;
 };

@@ -6,16 +6,12 @@
 
 NS_CC_BEGIN
 
-CCPhysicsBodyList::CCPhysicsBodyList()
-    : m_array(ccNewIfInit<CCArray>([](CCArray* p) { return p->init(); }))
+void CCPhysicsBodyList::start(CCObject* owner)
 {
+    m_array.adopt(owner, ccNewIfInit<CCArray>([](CCArray* p) { return p->init(); }), "CCPhysicsBodyList");
 }
 
-CCPhysicsBodyList::~CCPhysicsBodyList()
-{
-    closeHoles();
-    m_array->release();
-}
+CCPhysicsBodyList::~CCPhysicsBodyList() { closeHoles(); }
 
 void CCPhysicsBodyList::add(CCPhysicsBody* body)
 {
@@ -23,9 +19,26 @@ void CCPhysicsBodyList::add(CCPhysicsBody* body)
     {
         return;
     }
-    m_index.emplace(body, m_array->count());
-    m_byRigid[body->getBody()] = body;
+    placeOf(body) = m_array->count();
+    if (m_findsRigid)
+        m_byRigid[body->getBody()] = body;
     m_array->addObject(body);
+    ++m_count;
+}
+
+unsigned int& CCPhysicsBodyList::placeOf(CCPhysicsBody* body) const { return body->m_listPlaces[m_role]; }
+
+bool CCPhysicsBodyList::contains(CCPhysicsBody* body) const
+{
+    const unsigned int place = placeOf(body);
+    return place < m_array->count() && m_array->data->arr[place] == body;
+}
+
+void CCPhysicsBodyList::reserve(unsigned int count)
+{
+    if (m_findsRigid)
+        m_byRigid.reserve(count);
+    ccArrayEnsureExtraCapacity(m_array->data, count > m_array->count() ? count - m_array->count() : 0);
 }
 
 CCPhysicsBody* CCPhysicsBodyList::find(cpBody* rigid) const
@@ -36,18 +49,21 @@ CCPhysicsBody* CCPhysicsBodyList::find(cpBody* rigid) const
 
 bool CCPhysicsBodyList::take(CCPhysicsBody* body)
 {
-    auto it = m_index.find(body);
-    if (it == m_index.end())
+    if (!contains(body))
     {
         return false;
     }
     // The array's reference goes to the caller; the slot stays empty until the holes close.
-    m_array->data->arr[it->second] = nullptr;
-    m_index.erase(it);
-    auto rigid = m_byRigid.find(body->getBody());
-    if (rigid != m_byRigid.end() && rigid->second == body)
+    m_array->data->arr[placeOf(body)] = nullptr;
+    placeOf(body) = kNoPlace;
+    --m_count;
+    if (m_findsRigid)
     {
-        m_byRigid.erase(rigid);
+        auto rigid = m_byRigid.find(body->getBody());
+        if (rigid != m_byRigid.end() && rigid->second == body)
+        {
+            m_byRigid.erase(rigid);
+        }
     }
     ++m_holes;
     if (m_holes * 2 >= m_array->count())
@@ -65,10 +81,12 @@ std::vector<CCPhysicsBody*> CCPhysicsBodyList::takeAll()
     ccArray* slots = m_array->data;
     for (unsigned int i = 0; i < slots->num; ++i)
     {
-        bodies.push_back(static_cast<CCPhysicsBody*>(slots->arr[i]));
+        CCPhysicsBody* body = static_cast<CCPhysicsBody*>(slots->arr[i]);
+        placeOf(body) = kNoPlace;
+        bodies.push_back(body);
     }
     slots->num = 0;
-    m_index.clear();
+    m_count = 0;
     m_byRigid.clear();
     return bodies;
 }
@@ -91,7 +109,7 @@ void CCPhysicsBodyList::closeHoles()
     {
         if (CCObject* body = slots->arr[i])
         {
-            m_index[static_cast<CCPhysicsBody*>(body)] = kept;
+            placeOf(static_cast<CCPhysicsBody*>(body)) = kept;
             slots->arr[kept++] = body;
         }
     }

@@ -5,6 +5,7 @@
 #include "external/chipmunk/lantern_support/CCPhysicsBody.h"
 #include "external/chipmunk/lantern_support/CCPhysicsWorld.h"
 #include "external/chipmunk/lantern_support/ChipmunkAdapter.h"
+#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/ccCreateIfInit.h"
 
 NS_CC_BEGIN
@@ -44,6 +45,16 @@ CCPhysicsCollisionEvent::~CCPhysicsCollisionEvent()
     CC_SAFE_RELEASE(m_kept1);
     CC_SAFE_RELEASE(m_kept2);
 }
+
+void CCPhysicsCollisionEvent::listOwned(CCPhysicsCollisionEvent* event, CCOwnedObjects& owned)
+{
+    owned.add(event->m_kept1);
+    owned.add(event->m_kept2);
+}
+
+namespace {
+const bool s_eventOwnedListed = CCOwnershipWalk::addKind(&CCPhysicsCollisionEvent::listOwned);
+}  // namespace
 
 bool CCPhysicsCollisionEvent::initWithWorld(CCPhysicsWorld* world)
 {
@@ -90,10 +101,17 @@ void CCPhysicsCollisionEvent::forgetArbiter()
         return;
     if (m_world)
     {
-        m_kept1 = m_world->findBody(m_body1);
-        m_kept2 = m_world->findBody(m_body2);
-        CC_SAFE_RETAIN(m_kept1);
-        CC_SAFE_RETAIN(m_kept2);
+        for (auto kept : {std::make_pair(&m_kept1, m_body1), std::make_pair(&m_kept2, m_body2)})
+        {
+            CCPhysicsBody* body = m_world->findBody(kept.second);
+            // Only an event something holds besides the pool can be a body's (through its
+            // node's user object): such a body is refused, with its line.
+            if (body && retainCount() > 1
+                && CCOwnershipWalk::closesRing(this, body, "CCPhysicsCollisionEvent::forgetArbiter"))
+                body = nullptr;
+            CC_SAFE_RETAIN(body);
+            *kept.first = body;
+        }
     }
     m_arbiter = nullptr;
     m_world = nullptr;

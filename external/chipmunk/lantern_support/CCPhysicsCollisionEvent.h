@@ -8,6 +8,7 @@
 
 NS_CC_BEGIN
 
+class CCOwnedObjects;
 class CCPhysicsBody;
 class CCPhysicsWorld;
 
@@ -49,6 +50,11 @@ public:
 
     /** Ends the event's use of its arbiter; called when its callback returns. */
     void forgetArbiter();
+
+    /** The bodies an event keeps once its callback has returned. Listed by hand, not CCOwned
+     *  members: they are kept at every callback's end, and the walk CCOwned asks for would
+     *  double a listener's cost where nothing but the pool holds the event. */
+    static void listOwned(CCPhysicsCollisionEvent* event, CCOwnedObjects& owned);
 
 private:
     CCPhysicsCollisionEvent(const CCPhysicsCollisionEvent&) = delete;

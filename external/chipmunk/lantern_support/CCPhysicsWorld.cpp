@@ -64,24 +64,9 @@ void letGo(CCObject* object)
 
 }  // namespace
 
-void CCPhysicsWorld::listOwned(CCPhysicsWorld* world, CCOwnedObjects& owned)
-{
-    for (CCArray* list : {world->m_bodiesList.array(), world->m_addedBodies, world->m_removedBodies.array(),
-                          world->m_addedShapes, world->m_removedShapes})
-        owned.add(list);
-}
-
-namespace {
-const bool s_worldOwnedListed = CCOwnershipWalk::addKind(&CCPhysicsWorld::listOwned);
-}  // namespace
-
 CCPhysicsWorld::CCPhysicsWorld()
     : m_space(nullptr)
     , m_stepInterval(0)
-    , m_removedShapes(nullptr)
-    , m_addedBodies(nullptr)
-    , m_addedShapes(nullptr)
-    , m_listeners(nullptr)
 {
 }
 
@@ -106,10 +91,8 @@ bool CCPhysicsWorld::init()
     cpSpaceSetGravity(m_space, cpvzero);
     cpSpaceSetUserData(m_space, this);
     m_stepInterval = static_cast<float>(CCDirector::sharedDirector()->getAnimationInterval());
-    m_removedShapes = newArray();
-    m_addedBodies = newArray();
-    m_addedShapes = newArray();
-    m_listeners = newArray();
+    for (CCOwned<CCArray>* list : {&m_removedShapes, &m_addedBodies, &m_addedShapes, &m_listeners})
+        list->adopt(this, newArray(), "CCPhysicsWorld::init");
     return true;
 }
 
@@ -130,10 +113,11 @@ CCPhysicsWorld::~CCPhysicsWorld()
         body->release();
     for (CCPhysicsBody* body : m_removedBodies.takeAll())
         body->release();
-    CC_SAFE_RELEASE(m_removedShapes);
-    CC_SAFE_RELEASE(m_addedBodies);
-    CC_SAFE_RELEASE(m_addedShapes);
-    CC_SAFE_RELEASE(m_listeners);
+    // Before the space goes: what these hold may still reach it.
+    m_removedShapes.reset();
+    m_addedBodies.reset();
+    m_addedShapes.reset();
+    m_listeners.reset();
     if (m_space)
         cpSpaceFree(m_space);
     CCLogDebug("CCPhysicsWorld::~CCPhysicsWorld(void)");
@@ -160,11 +144,7 @@ void CCPhysicsWorld::emptySpace()
         cpSpaceRemoveShape(m_space, shape);
     std::vector<cpBody*> bodies;
     cpSpaceEachBody(m_space, collectBody, &bodies);
-    for (cpBody* body : bodies)
-    {
-        if (body != cpSpaceGetStaticBody(m_space))
-            cpSpaceRemoveBody(m_space, body);
-    }
+    ChipmunkAdapter::removeBodies(m_space, bodies);
     flushDeferred();
 
     // Everything made for the world forgets it: nothing calls back into it from here on.
@@ -342,13 +322,15 @@ void CCPhysicsWorld::dropRemovedBodies()
     if (!m_removedBodies.count() || !m_drainingBodies.empty())
         return;
     m_drainingBodies = m_removedBodies.takeAll();
+    std::vector<cpBody*> rigids;
+    rigids.reserve(m_drainingBodies.size());
+    m_drainingByRigid.reserve(m_drainingBodies.size());
     for (CCPhysicsBody* body : m_drainingBodies)
     {
-        cpBody* rigid = body->getBody();
-        m_drainingByRigid[rigid] = body;
-        if (rigid != cpSpaceGetStaticBody(m_space) && ChipmunkAdapter::isInSpace(m_space, rigid))
-            cpSpaceRemoveBody(m_space, rigid);
+        m_drainingByRigid[body->getBody()] = body;
+        rigids.push_back(body->getBody());
     }
+    ChipmunkAdapter::removeBodies(m_space, rigids);
     // One at a time: a body destroyed here may reach listeners that look bodies up.
     for (size_t i = 0; i < m_drainingBodies.size(); ++i)
     {
@@ -477,22 +459,28 @@ bool CCPhysicsWorld::tooManyTouchingPairs()
     }
     m_touchingPairs = ChipmunkAdapter::countTouchingPairs(m_space, MAX_CONTACT_PAIRS);
     m_touchingPairsCounted = true;
+    m_pairsSinceCount = 0;
     return m_touchingPairs > MAX_CONTACT_PAIRS;
 }
 
 bool CCPhysicsWorld::hasRoomForPairsOf(cpShape* shape)
 {
-    // Counted again only when the sum since the last count would pass the bound: a pile costs
-    // at most the bound's worth of queries before its shapes are refused.
+    // Counted again only when the sum since the last count would pass the bound, and then once
+    // a step or a removal came, or a quarter of the bound was added since: shapes made where
+    // others are and moved away are made without end, each count paid for by the queries of a
+    // quarter of the bound, and a pile is refused without another count.
     const size_t meets = ChipmunkAdapter::countTouching(m_space, shape);
-    if (m_touchingPairs + meets > MAX_CONTACT_PAIRS && !m_touchingPairsCounted)
+    if (m_touchingPairs + meets > MAX_CONTACT_PAIRS
+        && (!m_touchingPairsCounted || m_pairsSinceCount >= MAX_CONTACT_PAIRS / 4))
     {
         m_touchingPairs = ChipmunkAdapter::countTouchingPairs(m_space, MAX_CONTACT_PAIRS);
         m_touchingPairsCounted = true;
+        m_pairsSinceCount = 0;
     }
     if (m_touchingPairs + meets <= MAX_CONTACT_PAIRS)
     {
         m_touchingPairs += meets;
+        m_pairsSinceCount += meets;
         return true;
     }
     CCLog("CCPhysicsWorld: a world makes room for at most %u pairs of touching shapes (MAX_CONTACT_PAIRS); this "
@@ -617,9 +605,18 @@ CCPhysicsBody* CCPhysicsWorld::createPolygonBody(float mass, int numVertexes, cp
 void CCPhysicsWorld::registerBody(CCPhysicsBody* body)
 {
     cpBody* rigid = body->getBody();
+    // Two bodies over the space's own static body, both added while the space was locked: the
+    // second is refused as addBody refuses it, and gives back the reference addBody took.
+    const auto entry = m_bodies.emplace(rigid, body);
+    if (!entry.second)
+    {
+        CCLog("CCPhysicsWorld::addBody() - the body is already in the world");
+        body->release();
+        return;
+    }
+    body->m_bodyMapEntry = entry.first;
     if (cpBodyGetType(rigid) != CP_BODY_TYPE_STATIC && !cpSpaceContainsBody(m_space, rigid))
         cpSpaceAddBody(m_space, rigid);
-    m_bodies[rigid] = body;
     m_bodiesList.add(body);
     // Taken out and back in before its removal was applied: it simply stays in the space.
     if (m_removedBodies.take(body))
@@ -673,11 +670,13 @@ void CCPhysicsWorld::removeBodyByTag(int tag, bool unbindNodes)
 
 void CCPhysicsWorld::removeBody(CCPhysicsBody* body, bool unbindNodes)
 {
-    if (!body)
+    // A listed body is the one in the map under its rigid body, at the entry it keeps.
+    if (!body || !m_bodiesList.contains(body))
         return;
-    auto it = m_bodies.find(body->getBody());
-    if (it == m_bodies.end() || it->second != body)
-        return;
+    const auto it = body->m_bodyMapEntry;
+    // Room for every listed body at the first: the queue's index is not grown step by step.
+    if (!m_removedBodies.count())
+        m_removedBodies.reserve(m_bodiesList.count());
     m_removedBodies.add(body);
     if (m_bodiesList.take(body))
         body->release();
@@ -689,12 +688,25 @@ void CCPhysicsWorld::removeBody(CCPhysicsBody* body, bool unbindNodes)
 
 void CCPhysicsWorld::removeAllBodies(bool unbindNodes)
 {
+    // As removeBody of each in map order, the lists changed at once: nothing here calls out
+    // before the nodes are let go.
     std::vector<CCPhysicsBody*> bodies;
+    bodies.reserve(m_bodies.size());
     for (auto& entry : m_bodies)
         bodies.push_back(entry.second);
-    for (CCPhysicsBody* body : bodies)
-        removeBody(body, unbindNodes);
     m_bodies.clear();
+    m_removedBodies.reserve(m_removedBodies.count() + static_cast<unsigned int>(bodies.size()));
+    for (CCPhysicsBody* body : bodies)
+        m_removedBodies.add(body);
+    // The list's references, and those addBody took: the removed list holds each body.
+    for (CCPhysicsBody* body : m_bodiesList.takeAll())
+        body->release();
+    for (CCPhysicsBody* body : bodies)
+    {
+        if (unbindNodes)
+            body->unbind();
+        body->release();
+    }
 }
 
 CCPhysicsBody* CCPhysicsWorld::findBody(cpBody* body)

@@ -11,12 +11,12 @@
 #include <lua.hpp>
 
 #include "base_nodes/CCNode.h"
+#include "base_nodes/CCOwned.h"
 #include "external/chipmunk/lantern_support/CCPhysicsBodyList.h"
 
 NS_CC_BEGIN
 
 class CCArray;
-class CCOwnedObjects;
 class CCPointArray;
 class CCJoint;
 class CCPhysicsBody;
@@ -149,10 +149,6 @@ public:
      *  space's own static body is left alone. */
     void destroyRigidBody(cpBody* body);
 
-    /** What a world keeps alive beyond its children: its bodies, listed or waiting to be added
-     *  or removed, and the shapes waiting. */
-    static void listOwned(CCPhysicsWorld* world, CCOwnedObjects& owned);
-
 private:
     CCPhysicsWorld(const CCPhysicsWorld&) = delete;
     CCPhysicsWorld& operator=(const CCPhysicsWorld&) = delete;
@@ -180,12 +176,13 @@ private:
     cpSpace* m_space;
     float m_stepInterval;
     std::map<cpBody*, CCPhysicsBody*> m_bodies;
-    CCPhysicsBodyList m_bodiesList;
-    CCPhysicsBodyList m_removedBodies;
-    CCArray* m_removedShapes;  // owning
-    CCArray* m_addedBodies;  // owning
-    CCArray* m_addedShapes;  // owning
-    CCArray* m_listeners;  // owning
+    // The listed bodies are found by their rigid body in m_bodies.
+    CCPhysicsBodyList m_bodiesList{this, CCPhysicsBodyList::kListed, false};
+    CCPhysicsBodyList m_removedBodies{this, CCPhysicsBodyList::kRemoved, true};
+    CCOwned<CCArray> m_removedShapes{this};
+    CCOwned<CCArray> m_addedBodies{this};
+    CCOwned<CCArray> m_addedShapes{this};
+    CCOwned<CCArray> m_listeners{this};
 
     // Removed bodies whose queue is being emptied; still found by getBodyByCpBody.
     std::vector<CCPhysicsBody*> m_drainingBodies;
@@ -195,6 +192,7 @@ private:
     // The touching pairs at the last count, and those that shapes added since may have made;
     // counted again (when a shape would pass the bound) only after a step or a removal.
     size_t m_touchingPairs = 0;
+    size_t m_pairsSinceCount = 0;
     bool m_touchingPairsCounted = false;
     bool m_flushScheduled = false;
     bool m_flushing = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
+#include <unordered_set>
 #include <vector>
 
 #include <chipmunk/chipmunk_structs.h>
@@ -252,20 +254,64 @@ size_t ChipmunkAdapter::countTouchingPairs(cpSpace* space, size_t limit)
     cpFloat cpBB::*high = alongX ? &cpBB::r : &cpBB::t;
     cpFloat cpBB::*crossLow = alongX ? &cpBB::b : &cpBB::l;
     cpFloat cpBB::*crossHigh = alongX ? &cpBB::t : &cpBB::r;
-    std::sort(boxes.begin(), boxes.end(), [low](const PairBox& a, const PairBox& b) { return a.bb.*low < b.bb.*low; });
+    // Strips across the sweep, a few boxes high: two boxes are compared only in the strip where
+    // both start to overlap across it, so that a field of boxes apart (a grid) costs its
+    // neighbours, not its rows. A box across too many strips falls back to one strip for all.
+    std::vector<cpFloat> extents;
+    extents.reserve(boxes.size());
+    cpFloat from = INFINITY;
+    cpFloat to = -INFINITY;
+    for (const PairBox& box : boxes)
+    {
+        extents.push_back(box.bb.*crossHigh - box.bb.*crossLow);
+        from = std::min(from, box.bb.*crossLow);
+        to = std::max(to, box.bb.*crossHigh);
+    }
+    std::nth_element(extents.begin(), extents.begin() + extents.size() / 2, extents.end());
+    const cpFloat span = to - from;
+    cpFloat height =
+        boxes.empty() ? 1 : std::max(2 * extents[extents.size() / 2], span / static_cast<cpFloat>(boxes.size()));
+    if (!(height > 0) || !std::isfinite(span / height))
+        height = INFINITY;
+    const auto stripOf = [&](cpFloat v) {
+        return std::isinf(height) ? size_t(0) : static_cast<size_t>((v - from) / height);
+    };
+    std::vector<std::vector<size_t>> strips(std::isinf(height) ? 1 : stripOf(to) + 1);
+    size_t memberships = 0;
+    for (size_t i = 0; i < boxes.size() && memberships <= 8 * boxes.size() + 1024; ++i)
+    {
+        for (size_t s = stripOf(boxes[i].bb.*crossLow); s <= stripOf(boxes[i].bb.*crossHigh); ++s)
+        {
+            strips[s].push_back(i);
+            ++memberships;
+        }
+    }
+    if (memberships > 8 * boxes.size() + 1024)
+    {
+        strips.assign(1, std::vector<size_t>());
+        for (size_t i = 0; i < boxes.size(); ++i)
+            strips[0].push_back(i);
+        height = INFINITY;
+    }
     const size_t maxCandidates = 32 * limit + 1024;
     size_t count = 0;
     size_t candidates = 0;
-    for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t s = 0; s < strips.size(); ++s)
     {
-        const PairBox& a = boxes[i];
-        for (size_t j = i + 1; j < boxes.size() && boxes[j].bb.*low <= a.bb.*high; ++j)
+        std::vector<size_t>& strip = strips[s];
+        std::sort(strip.begin(), strip.end(), [&](size_t a, size_t b) { return boxes[a].bb.*low < boxes[b].bb.*low; });
+        for (size_t i = 0; i < strip.size(); ++i)
         {
-            if (++candidates > maxCandidates)
-                return limit + 1;
-            const PairBox& b = boxes[j];
-            if (b.bb.*crossLow <= a.bb.*crossHigh && a.bb.*crossLow <= b.bb.*crossHigh && meet(a, b) && ++count > limit)
-                return count;
+            const PairBox& a = boxes[strip[i]];
+            for (size_t j = i + 1; j < strip.size() && boxes[strip[j]].bb.*low <= a.bb.*high; ++j)
+            {
+                if (++candidates > maxCandidates)
+                    return limit + 1;
+                const PairBox& b = boxes[strip[j]];
+                if (b.bb.*crossLow <= a.bb.*crossHigh && a.bb.*crossLow <= b.bb.*crossHigh
+                    && stripOf(std::max(a.bb.*crossLow, b.bb.*crossLow)) == s && meet(a, b) && ++count > limit)
+                    return count;
+            }
         }
     }
     return count;
@@ -279,6 +325,47 @@ bool ChipmunkAdapter::isLocked(cpSpace* space)
 bool ChipmunkAdapter::isInSpace(cpSpace* space, cpBody* body)
 {
     return space && body && cpSpaceContainsBody(space, body);
+}
+
+void ChipmunkAdapter::removeBodies(cpSpace* space, const std::vector<cpBody*>& bodies)
+{
+    // Removal wakes a sleeping body, whose group then joins the list of moving bodies: woken
+    // first, the lists stay as read below.
+    std::unordered_set<cpBody*> targets;
+    for (cpBody* body : bodies)
+    {
+        if (body && body != cpSpaceGetStaticBody(space) && isInSpace(space, body) && targets.insert(body).second)
+            cpBodyActivate(body);
+    }
+    for (cpArray* list : {space->dynamicBodies, space->staticBodies})
+    {
+        // The list as the library changes it: a removal moves the last body into the gap.
+        std::vector<cpBody*> places(reinterpret_cast<cpBody**>(list->arr),
+                                    reinterpret_cast<cpBody**>(list->arr) + list->num);
+        std::set<size_t> waiting;
+        for (size_t i = 0; i < places.size(); ++i)
+        {
+            if (targets.count(places[i]))
+                waiting.insert(i);
+        }
+        while (!waiting.empty())
+        {
+            const size_t place = *waiting.begin();
+            waiting.erase(waiting.begin());
+            cpSpaceRemoveBody(space, places[place]);
+            const size_t last = places.size() - 1;
+            if (place != last && waiting.erase(last))
+                waiting.insert(place);
+            places[place] = places[last];
+            places.pop_back();
+        }
+    }
+    // Any the lists did not show (the order above is only the cheap one).
+    for (cpBody* body : targets)
+    {
+        if (cpSpaceContainsBody(space, body))
+            cpSpaceRemoveBody(space, body);
+    }
 }
 
 cpCollisionType ChipmunkAdapter::toCollisionType(int type)

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include <vector>
+
 #include <chipmunk/chipmunk.h>
 
 #include "platform/CCPlatformMacros.h"
@@ -84,6 +86,11 @@ public:
     static bool isLocked(cpSpace* space);
     /** Whether the body is one the space simulates (false for static bodies never added). */
     static bool isInSpace(cpSpace* space, cpBody* body);
+    /** Removes each of the bodies that is in the unlocked space (the space's own static body
+     *  stays). The library finds a body by a scan of its list of bodies from the front, and
+     *  fills the gap with the last: the bodies go lowest place first, so that removing every
+     *  body, or the oldest ones, costs each removal a scan of a few places, not of the list. */
+    static void removeBodies(cpSpace* space, const std::vector<cpBody*>& bodies);
 
     /** The pairs of shapes in the space that a step would test for contact: their boxes touch,
      *  they are on two bodies, one of them dynamic, and their filters let them meet. Counted

@@ -214,6 +214,11 @@ TEST_F(PhysicsBodyTest, ABodyIsNotBoundToWhatHoldsIt)
     }
     body->bind(sprite);
     EXPECT_EQ(sprite, body->getNode());
+    // Removed and waiting for the step, a body is still the world's.
+    CCPhysicsBody* waiting = box(0, 0);
+    world->removeBody(waiting, true);
+    waiting->bind(world);
+    EXPECT_EQ(nullptr, waiting->getNode());
     // A body bound to its world before the world takes it.
     CCPhysicsBody* loose = CCPhysicsBody::createStaticBody(world);
     loose->bind(scene);

@@ -1,5 +1,8 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
+#include "base_nodes/CCNode.h"
 #include "external/chipmunk/lantern_support/CCPhysicsCollisionEvent.h"
 #include "tests/external/chipmunk/lantern_support/PhysicsFixture.h"
 
@@ -58,6 +61,40 @@ TEST_F(PhysicsCollisionEventTest, EventForgetsItsArbiterWhenTheCallReturns)
     world = nullptr;
     EXPECT_EQ(nullptr, kept->getWorld());
     kept->release();
+}
+
+// An event a node bound to one of its bodies holds (as its user object) does not keep that body:
+// it would keep itself alive through it. Once it keeps its bodies, a node bound to one of them
+// does not take it.
+TEST_F(PhysicsCollisionEventTest, EventIsNotKeptByTheBodiesItKeeps)
+{
+    CCPhysicsBody* floor = ground();
+    CCPhysicsBody* falling = box(0, 4.9f);
+    world->addCollisionScriptListener(3, 2, 1);
+    engine->results["executeEvent"] = 1;
+    CCNode* holder = CCNode::create();
+    falling->bind(holder);
+    CCPhysicsCollisionEvent* held = nullptr;
+    engine->onCall = [&](const RecordingScriptEngine::Call& c) {
+        if (c.name != "executeEvent" || held)
+            return;
+        held = static_cast<CCPhysicsCollisionEvent*>(c.object);
+        holder->setUserObject(held);
+    };
+    {
+        StdoutCapture out;
+        steps(1);
+        EXPECT_NE(std::string::npos, out.finish().find("CCPhysicsCollisionEvent::forgetArbiter: refused, it would "
+                                                       "close a ring of owning references"));
+    }
+    ASSERT_EQ(held, holder->getUserObject());
+    EXPECT_EQ(nullptr, held->getBody1());
+    EXPECT_EQ(floor, held->getBody2());
+    CCNode* other = CCNode::create();
+    floor->bind(other);
+    other->setUserObject(held);
+    EXPECT_EQ(nullptr, other->getUserObject());
+    engine->onCall = nullptr;
 }
 
 }  // namespace

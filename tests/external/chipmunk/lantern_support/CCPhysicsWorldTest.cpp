@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -205,6 +206,35 @@ TEST_F(PhysicsWorldTest, BodyAddedFromAListenerIsAbsentUntilTheStepEnds)
     EXPECT_EQ(3u, world->getAllBodies()->count());
     EXPECT_TRUE(cpSpaceContainsBody(world->getSpace(), added->getBody()));
     steps(2);
+
+    // Two bodies over the space's own static body added in one step: the first is listed, the
+    // second refused as addBody refuses it outside a step, and removing either leaves the other.
+    CCPhysicsBody* first = CCPhysicsBody::defaultStaticBody(world);
+    CCPhysicsBody* second = CCPhysicsBody::defaultStaticBody(world);
+    bool both = false;
+    engine->onCall = [&](const RecordingScriptEngine::Call& c) {
+        if (c.name == "executeEvent" && c.str == "begin" && !both)
+        {
+            world->addBody(first);
+            world->addBody(second);
+            both = true;
+        }
+    };
+    box(100, 4.9f);
+    {
+        StdoutCapture out;
+        steps(2);
+        EXPECT_NE(std::string::npos, out.finish().find("CCPhysicsWorld::addBody() - the body is already in the world"));
+    }
+    ASSERT_TRUE(both);
+    EXPECT_TRUE(world->getAllBodies()->containsObject(first));
+    EXPECT_FALSE(world->getAllBodies()->containsObject(second));
+    EXPECT_EQ(first, world->findBody(first->getBody()));
+    world->removeBody(second, true);
+    EXPECT_TRUE(world->getAllBodies()->containsObject(first));
+    world->removeBody(first, true);
+    EXPECT_FALSE(world->getAllBodies()->containsObject(first));
+    steps(1);
 }
 
 TEST_F(PhysicsWorldTest, ABodyMadeWhileTheSpaceIsLockedGoesWithAWorldThatNeverStepsAgain)
@@ -259,6 +289,43 @@ TEST_F(PhysicsWorldTest, RemovedBodyKeepsBeingSimulatedAndFoundUntilTheNextStepE
     EXPECT_TRUE(cpSpaceContainsBody(world->getSpace(), falling->getBody()));
     EXPECT_EQ(falling, world->findBody(falling->getBody()));
     falling->release();
+}
+
+// Bodies removed in a scattered order (the list closing its holes on the way), some added back
+// before the step: the list keeps the order they were added in, each body is found where it is,
+// and the step takes out of the space only those still removed.
+TEST_F(PhysicsWorldTest, ScatteredRemovalsAndReturnsKeepTheListInOrder)
+{
+    std::vector<CCPhysicsBody*> made;
+    for (int i = 0; i < 40; ++i)
+        made.push_back(box(20.0f * i, 0));
+    for (int i : {7, 3, 30, 12, 0, 25, 39, 18, 5, 21, 9, 33, 14, 27, 1, 36, 10, 23, 16, 38, 2, 29, 11})
+        world->removeBody(made[i], true);
+    for (int i : {30, 0, 39})
+        world->addBody(made[i]);
+    std::vector<CCPhysicsBody*> expected;
+    for (int i : {4, 6, 8, 13, 15, 17, 19, 20, 22, 24, 26, 28, 31, 32, 34, 35, 37, 30, 0, 39})
+        expected.push_back(made[i]);
+    CCArray* listed = world->getAllBodies();
+    ASSERT_EQ(expected.size(), listed->count());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(expected[i], listed->objectAtIndex(static_cast<unsigned int>(i))) << i;
+    for (CCPhysicsBody* body : made)
+        EXPECT_EQ(body, world->findBody(body->getBody()));
+    // Removed twice, once while listed again: one removal.
+    world->removeBody(made[30], true);
+    world->removeBody(made[30], true);
+    for (CCPhysicsBody* body : made)
+        body->retain();
+    steps(1);
+    for (size_t i = 0; i < made.size(); ++i)
+    {
+        const bool listed = std::find(expected.begin(), expected.end(), made[i]) != expected.end() && i != 30;
+        EXPECT_EQ(listed, cpSpaceContainsBody(world->getSpace(), made[i]->getBody())) << i;
+        EXPECT_EQ(listed ? made[i] : nullptr, world->findBody(made[i]->getBody())) << i;
+        made[i]->release();
+    }
+    EXPECT_EQ(expected.size() - 1, world->getAllBodies()->count());
 }
 
 TEST_F(PhysicsWorldTest, RemovedBodyDestroyedLaterReportsItsSeparationSafely)
@@ -474,6 +541,24 @@ TEST_F(PhysicsWorldTest, PairsOfTouchingShapesStopAtTheWorldsLimit)
     EXPECT_EQ(362u, world->getAllBodies()->count());
     clearBodies();
 
+    // Made where shapes are and moved away at once, without a step: the pairs met pass the
+    // bound in sum, never at one time, and every body is made.
+    CCPhysicsBody* anchor = CCPhysicsBody::createStaticBody(world);
+    for (int i = 0; i < 16; ++i)
+        anchor->addCircleShape(5, 0, 0);
+    world->addBody(anchor);
+    unsigned int apart = 0;
+    for (unsigned int i = 0; i < 5000; ++i)
+    {
+        if (CCPhysicsBody* body = world->createCircleBody(1, 1, 0, 0))
+        {
+            body->setPosition(100.0f + 4.0f * (i % 100), 100.0f + 4.0f * (i / 100));
+            ++apart;
+        }
+    }
+    EXPECT_EQ(5000u, apart);
+    clearBodies();
+
     for (unsigned int i = 0; i < 400; ++i)
     {
         CCPhysicsBody* body = CCPhysicsBody::create(world, 1, 1);
@@ -502,6 +587,27 @@ TEST_F(PhysicsWorldTest, PairsOfTouchingShapesStopAtTheWorldsLimit)
     steps(1);
     EXPECT_GT(events("begin"), 0);
     EXPECT_LT(1, moving->getPositionX());
+}
+
+// Shapes apart on a grid touch nowhere, however many rows and columns of them line up: the
+// world steps them.
+TEST_F(PhysicsWorldTest, GridOfShapesApartSteps)
+{
+    CCPhysicsBody* holder = CCPhysicsBody::createStaticBody(world);
+    world->addBody(holder);
+    for (unsigned int i = 0; i < 60000; ++i)
+    {
+        const CCPoint at(static_cast<float>(i % 300 * 4), static_cast<float>(i / 300 * 4));
+        ASSERT_NE(nullptr, holder->addSegmentShape(at, at + CCPoint(1, 0), 0)) << i;
+    }
+    world->setGravity(0, -100);
+    CCPhysicsBody* falling = world->createCircleBody(1, 1, 2000, 2000);
+    {
+        StdoutCapture out;
+        steps(2);
+        EXPECT_EQ(std::string::npos, out.finish().find("the step is refused"));
+    }
+    EXPECT_GT(0, falling->getPositionY());
 }
 
 // The library does not check its allocations: a world holds a fixed number of live bodies,

@@ -1,6 +1,7 @@
 #include "base_nodes/CCOwnershipWalk.h"
 
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <typeinfo>
 #include <unordered_map>
@@ -42,12 +43,97 @@ void listSet(CCSet* set, CCOwnedObjects& owned)
 
 }  // namespace
 
+namespace {
+
+// One object met by a walk and not yet listed.
+struct WalkEntry
+{
+    CCOwnedRef ref;
+    int depth;
+    int tree;  // nodes from holder down its own children to it, 0 off holder's tree
+};
+
+// A walk's lists.
+struct WalkScratch
+{
+    std::deque<WalkEntry> pending;
+    std::unordered_set<const void*> seen;
+    std::unordered_set<const void*> done;
+    CCOwnedObjects owned;
+};
+
+// The lists of a thread's walks, kept for its next walk so that a short walk allocates nothing
+// (one set for each walk a lister may start inside another). A walk that grew them large leaves
+// them, so that a later one does not clear a million empty buckets.
+struct WalkScratchPool
+{
+    std::vector<std::unique_ptr<WalkScratch>> sets;
+    int inUse = 0;
+    ~WalkScratchPool();
+};
+
+// Set once the thread's pool is destroyed (at the thread's or the process's end): a walk after
+// it uses lists of its own.
+thread_local bool t_poolGone = false;
+thread_local WalkScratchPool t_pool;
+
+WalkScratchPool::~WalkScratchPool() { t_poolGone = true; }
+
+class WalkScratchUse
+{
+public:
+    WalkScratchUse()
+    {
+        if (t_poolGone)
+        {
+            m_own.reset(new WalkScratch());
+            scratch = m_own.get();
+            return;
+        }
+        if (t_pool.inUse == static_cast<int>(t_pool.sets.size()))
+            t_pool.sets.emplace_back(new WalkScratch());
+        scratch = t_pool.sets[static_cast<size_t>(t_pool.inUse++)].get();
+    }
+    ~WalkScratchUse()
+    {
+        if (m_own)
+            return;
+        scratch->pending.clear();
+        for (std::unordered_set<const void*>* set : {&scratch->seen, &scratch->done})
+        {
+            if (set->bucket_count() > kKeptBuckets)
+                std::unordered_set<const void*>().swap(*set);
+            else
+                set->clear();
+        }
+        --t_pool.inUse;
+    }
+    WalkScratchUse(const WalkScratchUse&) = delete;
+    WalkScratchUse& operator=(const WalkScratchUse&) = delete;
+
+    WalkScratch* scratch = nullptr;
+
+private:
+    static constexpr size_t kKeptBuckets = 4096;
+    std::unique_ptr<WalkScratch> m_own;
+};
+
+}  // namespace
+
 struct CCOwnershipWalkKinds
 {
     std::vector<CCOwnershipWalk::Kind> kinds;
-    // The kinds that apply to each class met so far, by its type (two entries for one class
-    // are harmless).
-    std::unordered_map<const std::type_info*, std::vector<size_t>> byClass;
+    // What applies to an object of a class: a lister kind, or a CCOwned member at `member`
+    // bytes from the object.
+    struct Applying
+    {
+        size_t kind;
+        bool isMember;
+        long member;
+    };
+    // What applies to each class met so far, by its type (two entries for one class are
+    // harmless).
+    std::unordered_map<const std::type_info*, std::vector<Applying>> byClass;
     // Loader threads make objects too, whose CCOwned members register: the lists are read and
     // written under it (a walk may start another: the BoneKit walk goes on through nodes).
     // Listers make nothing, so a walk never registers.
@@ -55,11 +141,11 @@ struct CCOwnershipWalkKinds
 
     CCOwnershipWalkKinds()
         : kinds{CCOwnershipWalk::Kind{&CCOwnershipWalk::isA<CCArray>, &CCOwnershipWalk::listAs<CCArray>,
-                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listArray), 0},
+                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listArray), 0, nullptr},
                 CCOwnershipWalk::Kind{&CCOwnershipWalk::isA<CCDictionary>, &CCOwnershipWalk::listAs<CCDictionary>,
-                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listDictionary), 0},
+                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listDictionary), 0, nullptr},
                 CCOwnershipWalk::Kind{&CCOwnershipWalk::isA<CCSet>, &CCOwnershipWalk::listAs<CCSet>,
-                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listSet), 0}}
+                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listSet), 0, nullptr}}
     {
     }
 
@@ -79,7 +165,7 @@ bool CCOwnershipWalk::addKind(const Kind& kind)
     {
         for (const Kind& each : all.kinds)
         {
-            if (!each.list && each.call == kind.call && each.offset == kind.offset)
+            if (!each.list && each.matches == kind.matches && each.offset == kind.offset)
                 return true;
         }
     }
@@ -114,16 +200,23 @@ void CCOwnershipWalk::listOwned(CCOwnedRef ref, CCOwnedObjects& owned)
     auto found = all.byClass.find(type);
     if (found == all.byClass.end())
     {
-        std::vector<size_t> applying;
+        std::vector<CCOwnershipWalkKinds::Applying> applying;
         for (size_t i = 0; i < all.kinds.size(); ++i)
         {
-            if (all.kinds[i].matches(object))
-                applying.push_back(i);
+            const Kind& kind = all.kinds[i];
+            if (kind.matches(object))
+                applying.push_back({i, kind.delta != nullptr, kind.delta ? kind.delta(object) + kind.offset : 0});
         }
         found = all.byClass.emplace(type, std::move(applying)).first;
     }
-    for (size_t i : found->second)
-        all.kinds[i].call(all.kinds[i], object, owned);
+    const char* base = reinterpret_cast<const char*>(object);
+    for (const CCOwnershipWalkKinds::Applying& each : found->second)
+    {
+        if (each.isMember)
+            owned.add(*reinterpret_cast<CCObject* const*>(base + each.member));
+        else
+            all.kinds[each.kind].call(all.kinds[each.kind], object, owned);
+    }
 }
 
 bool CCOwnershipWalk::owns(CCObject* holder, const CCObject* object)
@@ -159,17 +252,12 @@ CCOwnershipWalk::End CCOwnershipWalk::walk(CCOwnedRef holder, const void* object
     // whenever met (it has one parent: once), any other object the first time it is met;
     // `done` keeps an object from being listed twice. Nothing is allocated for a holder that
     // owns nothing (a leaf).
-    struct Entry
-    {
-        CCOwnedRef ref;
-        int depth;
-        int tree;  // nodes from holder down its own children to it, 0 off holder's tree
-    };
-    std::deque<Entry> pending;
-    std::unordered_set<const void*> seen;
-    std::unordered_set<const void*> done;
-    CCOwnedObjects owned;
-    for (Entry next{holder, 0, 1};;)
+    const WalkScratchUse use;
+    std::deque<WalkEntry>& pending = use.scratch->pending;
+    std::unordered_set<const void*>& seen = use.scratch->seen;
+    std::unordered_set<const void*>& done = use.scratch->done;
+    CCOwnedObjects& owned = use.scratch->owned;
+    for (WalkEntry next{holder, 0, 1};;)
     {
         ++s_steps;
         if (treeRoom > 0 && next.tree > treeRoom)

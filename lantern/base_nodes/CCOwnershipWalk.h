@@ -125,7 +125,7 @@ public:
     template <typename T>
     static bool addKind(void (*list)(T*, CCOwnedObjects&))
     {
-        return addKind(Kind{&isA<T>, &listAs<T>, reinterpret_cast<AnyLister>(list), 0});
+        return addKind(Kind{&isA<T>, &listAs<T>, reinterpret_cast<AnyLister>(list), 0, nullptr});
     }
 
     /** Registers a CCOwned member of Owner, its object at `offset` bytes from an Owner pointer (CCOwned's
@@ -141,13 +141,13 @@ public:
             long value = each.load(std::memory_order_acquire);
             if (value == -1 && each.compare_exchange_strong(value, offset))
             {
-                addKind(Kind{&isA<Owner>, &listMember<Owner>, nullptr, offset});
+                addKind(Kind{&isA<Owner>, nullptr, nullptr, offset, &ownerDelta<Owner>});
                 return;
             }
             if (value == offset)
                 return;
         }
-        addKind(Kind{&isA<Owner>, &listMember<Owner>, nullptr, offset});
+        addKind(Kind{&isA<Owner>, nullptr, nullptr, offset, &ownerDelta<Owner>});
     }
 
     /** Objects visited and parents climbed by every walk so far: tests count work with it. */
@@ -156,22 +156,25 @@ public:
 private:
     friend struct CCOwnershipWalkKinds;
     typedef void (*AnyLister)();
+    /** A lister (call and list) or a CCOwned member (offset from its owner, and delta: where
+     *  the owner starts from an object of a class derived from it, the same for every object of
+     *  one class, so that the walk finds the member with no cast). */
     struct Kind
     {
         bool (*matches)(CCObject*);
         void (*call)(const Kind&, CCObject*, CCOwnedObjects&);
         AnyLister list;
         long offset;
+        long (*delta)(CCObject*);
     };
     template <typename T> static bool isA(CCObject* object) { return dynamic_cast<T*>(object) != nullptr; }
     template <typename T> static void listAs(const Kind& kind, CCObject* object, CCOwnedObjects& owned)
     {
         reinterpret_cast<void (*)(T*, CCOwnedObjects&)>(kind.list)(dynamic_cast<T*>(object), owned);
     }
-    template <typename Owner> static void listMember(const Kind& kind, CCObject* object, CCOwnedObjects& owned)
+    template <typename Owner> static long ownerDelta(CCObject* object)
     {
-        const char* base = reinterpret_cast<const char*>(dynamic_cast<Owner*>(object));
-        owned.add(*reinterpret_cast<CCObject* const*>(base + kind.offset));
+        return reinterpret_cast<const char*>(dynamic_cast<Owner*>(object)) - reinterpret_cast<const char*>(object);
     }
     static bool addKind(const Kind& kind);
     /** Appends what `object` owns directly, its children (a node's) first, marked. */

@@ -146,9 +146,8 @@ void CCBoneKit::update(float dt)
         return;
     }
     // A handler may remove this node from its parent; it must outlive the advance.
-    retain();
+    const lantern::CCObjectHold holdSelf(this);
     armature->advanceTime(dt);
-    release();
 }
 
 void CCBoneKit::onEnter()

@@ -22,9 +22,10 @@ NEW = re.compile(r"(?:^|[\s(,])(?:[\w:<>]+\s*\*\s*|auto\s*\*?\s*)?([A-Za-z_]\w*)
 WINDOW = 8
 
 
-def sources(root):
-    """Each engine and binding source below root: its path relative to root and its lines."""
-    for top in DIRS:
+def sources(root, dirs=DIRS):
+    """Each engine and binding source below root (in dirs): its path relative to root and its
+    lines."""
+    for top in dirs:
         for folder, _, files in os.walk(os.path.join(root, top)):
             for name in sorted(files):
                 if not name.endswith(ENDINGS):

@@ -30,6 +30,7 @@
 #include "actions/CCTintTo.h"
 #include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCInteger.h"
+#include "cocoa/CCScopedRef.h"
 #include "cocoa/CCString.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "extensions/CCBReader/CCBReader.h"
@@ -313,9 +314,9 @@ void CCBAnimationManager::moveAnimationsFromNode(CCNode* pFromNode, CCNode* pToN
             continue;
         holdAnimatedNode(pToNode);
         pEntry->retain();
+        const CCScopedRef<CCObject> held(pEntry);
         pDict->removeObjectForKey(keyOf(pFromNode));
         pDict->setObject(pEntry, keyOf(pToNode));
-        pEntry->release();
     }
     releaseAnimatedNode(pFromNode);
 }

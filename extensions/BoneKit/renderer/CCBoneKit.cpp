@@ -3,6 +3,7 @@
 #include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCObjectHold.h"
+#include "cocoa/CCScopedRef.h"
 #include "cocoa/CCString.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "extensions/BoneKit/Bone.h"
@@ -145,10 +146,11 @@ void CCBoneKit::update(float dt)
     {
         return;
     }
-    // A handler may remove this node from its parent; it must outlive the advance.
+    // A handler may remove this node from its parent; it must outlive the advance, and goes
+    // at its end when that removal let go of it.
     retain();
+    const lantern::CCScopedRef<CCBoneKit> holdSelf(this);
     armature->advanceTime(dt);
-    release();
 }
 
 void CCBoneKit::onEnter()

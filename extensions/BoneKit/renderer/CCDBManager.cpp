@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "cocoa/CCObjectHold.h"
 #include "cocoa/CCString.h"
 #include "extensions/BoneKit/core/Armature.h"
 #include "extensions/BoneKit/objects/TextureAtlasData.h"
@@ -239,7 +240,7 @@ void CCDBManager::imageDone(const std::string& fullPath, bool loaded)
                        fullPath.c_str());
     }
     // A callback may end the manager; it stays alive until this loop is done.
-    retain();
+    const lantern::CCObjectHold holdSelf(this);
     for (size_t i = 0; i < requests.size(); ++i)
     {
         AsyncStruct* request = requests[i];
@@ -266,7 +267,6 @@ void CCDBManager::imageDone(const std::string& fullPath, bool loaded)
         }
         complete(request);
     }
-    release();
 }
 
 void CCDBManager::complete(AsyncStruct* request)

@@ -6,6 +6,7 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCObjectHold.h"
+#include "cocoa/CCScopedRef.h"
 #include "extensions/Studio/ActionTimeline/CCTimeLine.h"
 #include "extensions/Studio/ActionTimeline/TimelineActionData.h"
 #include "platform/CCCommon.h"
@@ -147,10 +148,10 @@ void ActionTimeline::removeTimeline(Timeline* timeline)
     if (found == m_tTimelineMap.end() || !found->second->containsObject(timeline))
         return;
     timeline->retain();
+    const lantern::CCScopedRef<Timeline> held(timeline);
     timeline->setActionTimeline(nullptr);
     found->second->removeObject(timeline);
     m_pTimelineList->removeObject(timeline);
-    timeline->release();
 }
 
 ActionTimeline* ActionTimeline::clone()

@@ -547,18 +547,16 @@ void CCArmature::update(float dt)
     if (!nested.entered())
         return;
     // An event callback may remove this armature from the scene and release it.
-    retain();
+    const CCObjectHold holdSelf(this);
     // A callback may also replace the animation while it runs.
     if (CCArmatureAnimation* animation = m_pAnimation)
     {
-        animation->retain();
+        const CCObjectHold holdAnimation(animation);
         animation->update(dt);
-        animation->release();
     }
     for (unsigned int i = 0; i < m_pTopBoneList->count(); i++)
         static_cast<CCBone*>(m_pTopBoneList->objectAtIndex(i))->update(dt);
     m_bArmatureTransformDirty = false;
-    release();
 }
 
 void CCArmature::onEnter()

@@ -30,9 +30,7 @@ from sequence_sweep import SECONDS, Row, run, sanitized
 
 # The seeds CI runs (each 200 steps). A seed that finds a fault goes into FAULTS until it is
 # mended, then back among them.
-FAULTS = {
-    401568,  # census: a Studio armature with its bones and data, kept past the end
-}
+FAULTS = set()
 # Seeds found before the driver had its recipes: they run without them (FUZZ_RECIPES=0), the
 # steps they were found with.
 FIRST_DRIVER = [100027, 100138, 300424, 300990, 501018, 502143, 502437, 702480]
@@ -40,7 +38,7 @@ FIRST_DRIVER = [100027, 100138, 300424, 300990, 501018, 502143, 502437, 702480]
 FOUR_RECIPES = [3, 4, 6, 41, 87, 401568]
 # The seeds of findings mended, kept as rows, first: a deadline that cuts the set cuts the plain
 # seeds after them; then the first 48 seeds not among the faults.
-REGRESSIONS = FIRST_DRIVER + [3, 4, 6, 41, 87]
+REGRESSIONS = FIRST_DRIVER + FOUR_RECIPES
 SEEDS = REGRESSIONS + [s for s in range(1, 100) if s not in FAULTS and s not in REGRESSIONS][:48]
 STEPS = 200
 SHRINK_RUNS = 100        # runs a shrink may take

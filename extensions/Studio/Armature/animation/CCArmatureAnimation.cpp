@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cocoa/CCInteger.h"
+#include "cocoa/CCObjectHold.h"
 #include "cocoa/CCString.h"
 #include "extensions/Studio/Armature/CCArmature.h"
 #include "extensions/Studio/Armature/CCBone.h"
@@ -304,9 +305,7 @@ std::string CCArmatureAnimation::getCurrentMovementID()
 void CCArmatureAnimation::update(float dt)
 {
     // A callback may remove the armature, and with it this animation, from the scene.
-    CCArmature* armature = m_pArmature.get();
-    if (armature)
-        armature->retain();
+    const CCObjectHold holdArmature(m_pArmature.get());
 
     CCProcessBase::update(dt);
     // By index: a tween may start a child's movement whose callbacks play this armature again.
@@ -335,9 +334,6 @@ void CCArmatureAnimation::update(float dt)
         (m_pMovementEventTarget->*m_pMovementEventCallFunc)(event.armature, event.movementType,
                                                             event.movementID.c_str());
     }
-
-    if (armature)
-        armature->release();
 }
 
 void CCArmatureAnimation::updateHandler()

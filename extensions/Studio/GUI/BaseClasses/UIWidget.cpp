@@ -224,7 +224,7 @@ void Widget::detachAll(CCArray* list, bool cleanup)
         return;
     // An exit handler may change the list: walk a copy.
     CCArray* members = CCArray::createWithCapacity(list->count());
-    members->retain();
+    const CCObjectHold holdMembers(members);
     members->addObjectsFromArray(list);
     CCObject* obj = nullptr;
     CCARRAY_FOREACH(members, obj)
@@ -240,7 +240,7 @@ void Widget::detachAll(CCArray* list, bool cleanup)
             detached.insert(obj);
     }
     CCArray* kept = CCArray::createWithCapacity(list->count());
-    kept->retain();
+    const CCObjectHold holdKept(kept);
     CCARRAY_FOREACH(list, obj)
     {
         if (!detached.count(obj) && static_cast<CCNode*>(obj)->getParent() == this && !kept->containsObject(obj))
@@ -248,8 +248,6 @@ void Widget::detachAll(CCArray* list, bool cleanup)
     }
     list->removeAllObjects();
     list->addObjectsFromArray(kept);
-    kept->release();
-    members->release();
 }
 
 void Widget::sortAllChildren()

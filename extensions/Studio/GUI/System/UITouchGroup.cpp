@@ -1,6 +1,7 @@
 #include "extensions/Studio/GUI/System/UITouchGroup.h"
 
 #include "cocoa/CCArray.h"
+#include "cocoa/CCObjectHold.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "extensions/Studio/GUI/BaseClasses/UIWidget.h"
 #include "extensions/Studio/GUI/System/UIHelper.h"
@@ -107,12 +108,11 @@ bool TouchGroup::checkTouchEvent(Widget* w, CCTouch* touch, CCEvent* event)
         }
     }
     // The widget's began handler may drop it from the tree: hold it until it is listed.
-    w->retain();
+    const CCObjectHold hold(w);
     const bool taken = w->onTouchBegan(touch, event);
     const bool hit = w->_hitByTouch;
     if (hit && _selectedWidgets)
         _selectedWidgets->addObject(w);
-    w->release();
     return hit || taken;
 }
 
@@ -123,9 +123,8 @@ void TouchGroup::ccTouchMoved(CCTouch* touch, CCEvent* event)
     for (unsigned int i = 0; i < _selectedWidgets->count(); ++i)
     {
         Widget* w = static_cast<Widget*>(_selectedWidgets->objectAtIndex(i));
-        w->retain();
+        const CCObjectHold hold(w);
         w->onTouchMoved(touch, event);
-        w->release();
     }
 }
 
@@ -142,13 +141,12 @@ void TouchGroup::endSelection(CCTouch* touch, CCEvent* event, bool cancelled)
     {
         Widget* w = static_cast<Widget*>(_selectedWidgets->objectAtIndex(0));
         // The list may hold the last reference: keep the widget alive through its handler.
-        w->retain();
+        const CCObjectHold hold(w);
         _selectedWidgets->removeObjectAtIndex(0);
         if (cancelled)
             w->onTouchCancelled(touch, event);
         else
             w->onTouchEnded(touch, event);
-        w->release();
     }
 }
 

@@ -1,9 +1,16 @@
 // The armature classes driven from Lua: an armature loaded through the data manager plays and
 // reports its movements, one userdata per object, the overloads each call shape reaches, delete
-// of what something else holds, nil names, and the skin's data view.
+// of what something else holds, nil names, the skin's data view, and updates refused inside a
+// script's call.
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
 #include "StudioBindingFixture.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCObjectCensus.h"
 #include "extensions/Studio/Armature/display/CCSkin.h"
 #include "extensions/Studio/Armature/utils/CCArmatureDataManager.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -229,6 +236,34 @@ TEST_F(CCArmatureBindingTest, ALuaErrorThroughANestedBuildLeavesTheNextBuildsWho
                          "return failed end)()"));
     EXPECT_EQ("CCArmature,CCArmature", eval("luab.type(CCArmature:create('fine')), luab.type(CCArmature:create('hero'))"));
     EXPECT_EQ(out.finish().find("not built"), std::string::npos);
+}
+
+// A movement whose frame asks for a display the script removed is refused with the line inside
+// the script's update; the holds the update takes for its callbacks go with the error, so the
+// armature keeps its count, however often the update is refused, and ends once it is removed.
+TEST_F(CCArmatureBindingTest, AnUpdateRefusedInsideAScriptCallKeepsNoHold)
+{
+    CCObjectCensus::enable();
+    const auto drain = [] { CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear(); };
+    // The first armature loads the texture and the shader the caches keep.
+    run("CCArmature:create('hero')");
+    drain();
+    const std::map<std::string, int> before = CCObjectCensus::counts();
+    const char* const updates[] = {"a.update, a", "animation.update, animation"};
+    for (const char* update : updates)
+    {
+        run("parent = CCNode:create() parent:retain() a = CCArmature:create('hero') parent:addChild(a)\n"
+            "animation = a:getAnimation() animation:playWithIndex(0) a:getBone('body'):removeDisplay(0)\n"
+            "count = a:retainCount()");
+        EXPECT_EQ("false,ASSERT FAILED ON LUA EXECUTE: the _index value is out of range,true",
+                  results(std::string("local ok, e = pcall(") + update + ", 0.5) local again = pcall(" + update
+                          + ", 0.5) return ok, e, not again and a:retainCount() == count"))
+            << update;
+        run("a:removeFromParent() parent:release() parent, a, animation = nil, nil, nil "
+            "collectgarbage('collect') collectgarbage('collect')");
+        drain();
+        EXPECT_EQ("", CCObjectCensus::difference(before, CCObjectCensus::counts())) << update;
+    }
 }
 
 }  // namespace

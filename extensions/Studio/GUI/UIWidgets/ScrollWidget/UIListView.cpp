@@ -5,6 +5,7 @@
 #include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCObjectHold.h"
+#include "cocoa/CCScopedRef.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "extensions/Studio/GUI/Layouts/UILinearLayoutParameter.h"
 #include "support/data_support/ccCArray.h"
@@ -167,9 +168,9 @@ void ListView::removeChild(CCNode* child, bool cleanup)
     {
         CCObjectHold holdSelf(this);
         child->retain();
+        const CCScopedRef<CCNode> held(child);
         _items->removeObject(child);
         ScrollView::removeChild(child, cleanup);
-        child->release();
         _refreshViewDirty = true;
         return;
     }

@@ -6,6 +6,7 @@
 #include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCObjectHold.h"
+#include "cocoa/CCScopedRef.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "touch_dispatcher/CCTouch.h"
 
@@ -238,9 +239,9 @@ void PageView::removeChild(CCNode* child, bool cleanup)
         CCObjectHold holdSelf(this);
         // The node tree keeps the page alive until the layout lets it go.
         child->retain();
+        const CCScopedRef<CCNode> held(child);
         _pages->removeObject(child);
         Layout::removeChild(child, cleanup);
-        child->release();
         updateBoundaryPages();
         if (_pages->count() == 0)
             _curPageIndex = 0;

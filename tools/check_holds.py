@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_creates import run, sources  # noqa: E402
 from check_members import strip  # noqa: E402
 
-HOLD_DIRS = ("extensions", "scripting/lua", "LanternAudio")
+HOLD_DIRS = ("lantern", "extensions", "external", "scripting/lua", "LanternAudio")
 OBJECT = r"[A-Za-z_][\w.]*(?:(?:->|\.)[A-Za-z_]\w*(?:\(\))?)*"
 RETAIN = re.compile(r"(?:(?<![\w.>])(%s)\s*->\s*|(?<![\w.>]))retain\s*\(\s*\)|CC_SAFE_RETAIN\s*\(\s*(%s)\s*\)"
                     % (OBJECT, OBJECT))

@@ -1,4 +1,5 @@
 #include "cocoa/CCDictionary.h"
+#include "cocoa/CCScopedRef.h"
 
 #include <cstring>
 
@@ -130,9 +131,9 @@ void CCDictionary::storeObject(CCObject* pObject, CCDictElement* pFound, const K
         // The old value stays alive until the new one is stored; the key moves to the end.
         CCObject* pOld = pFound->value;
         pOld->retain();
+        const CCScopedRef<CCObject> held(pOld);
         removeObjectForElememt(pFound);
         setObjectUnSafe(pObject, key);
-        pOld->release();
     }
 }
 

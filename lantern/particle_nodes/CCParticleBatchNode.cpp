@@ -1,4 +1,5 @@
 #include "particle_nodes/CCParticleBatchNode.h"
+#include "cocoa/CCScopedRef.h"
 
 #include <climits>
 
@@ -291,10 +292,12 @@ void CCParticleBatchNode::reorderChild(CCNode* child, int zOrder)
         getCurrentIndex(&oldIndex, &newIndex, child, zOrder);
         if (oldIndex != newIndex)
         {
-            child->retain();
-            m_pChildren->removeObjectAtIndex(oldIndex, true);
-            m_pChildren->insertObject(child, newIndex);
-            child->release();
+            {
+                child->retain();
+                const CCScopedRef<CCNode> held(child);
+                m_pChildren->removeObjectAtIndex(oldIndex, true);
+                m_pChildren->insertObject(child, newIndex);
+            }
 
             const unsigned int oldAtlasIndex = system->getAtlasIndex();
             updateAllAtlasIndexes();
@@ -320,14 +323,16 @@ void CCParticleBatchNode::removeChild(CCNode* child, bool cleanup)
     CCAssertOrReturn(m_pChildren && m_pChildren->containsObject(child),
                      "CCParticleBatchNode doesn't contain the sprite. Can't remove it");
 
-    system->retain();
-    const unsigned int index = system->getAtlasIndex();
-    const unsigned int total = system->getTotalParticles();
-    CCNode::removeChild(system, cleanup);
-    m_pTextureAtlas->removeQuadsAtIndex(index, total);
-    m_pTextureAtlas->fillWithEmptyQuadsFromIndex(m_pTextureAtlas->getTotalQuads(), total);
-    system->setBatchNode(nullptr);
-    system->release();
+    {
+        system->retain();
+        const CCScopedRef<CCParticleSystem> held(system);
+        const unsigned int index = system->getAtlasIndex();
+        const unsigned int total = system->getTotalParticles();
+        CCNode::removeChild(system, cleanup);
+        m_pTextureAtlas->removeQuadsAtIndex(index, total);
+        m_pTextureAtlas->fillWithEmptyQuadsFromIndex(m_pTextureAtlas->getTotalQuads(), total);
+        system->setBatchNode(nullptr);
+    }
     updateAllAtlasIndexes();
 }
 

@@ -1,4 +1,5 @@
 #include "external/chipmunk/lantern_support/CCPhysicsBody.h"
+#include "cocoa/CCScopedRef.h"
 
 #include <algorithm>
 #include <cmath>
@@ -877,7 +878,7 @@ void CCPhysicsBody::removeJoint(CCJoint* joint)
 
 void CCPhysicsBody::breakJoints(bool all, JointType type)
 {
-    std::vector<CCJoint*> joints;
+    std::vector<CCScopedRef<CCJoint>> joints;
     const unsigned int n = std::min(m_joints->count(), static_cast<unsigned int>(MAX_JOINT));
     for (unsigned int i = 0; i < n; ++i)
     {
@@ -885,13 +886,13 @@ void CCPhysicsBody::breakJoints(bool all, JointType type)
         if (joint && (all || joint->getJointType() == type))
         {
             joint->retain();
-            joints.push_back(joint);
+            joints.emplace_back(joint);
         }
     }
-    for (CCJoint* joint : joints)
+    for (CCScopedRef<CCJoint>& joint : joints)
     {
         joint->breakJoint();
-        joint->release();
+        joint.reset();
     }
 }
 

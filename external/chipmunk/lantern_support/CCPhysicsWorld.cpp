@@ -1,4 +1,5 @@
 #include "external/chipmunk/lantern_support/CCPhysicsWorld.h"
+#include "cocoa/CCScopedRef.h"
 
 #include <climits>
 #include <cmath>
@@ -840,11 +841,16 @@ void CCPhysicsWorld::dispatch(cpArbiter* arbiter, void* data, Call call)
         return;
     // The listener may remove itself, or every listener, while it runs.
     proxy->retain();
+    const CCScopedRef<CCPhysicsCollisionProxy> held(proxy);
     CCPhysicsCollisionEvent* event =
         CCPhysicsCollisionEvent::create(world, arbiter, proxy->getCollisionTypeA() != typeA);
+    // The arbiter is the step's: an event a script keeps never reads it after the call.
+    struct Forget
+    {
+        CCPhysicsCollisionEvent* event;  // weak: the autorelease pool holds it past the call
+        ~Forget() { event->forgetArbiter(); }
+    } const forget{event};
     call(proxy, event);
-    event->forgetArbiter();
-    proxy->release();
 }
 
 cpBool CCPhysicsWorld::onBegin(cpArbiter* arbiter, cpSpace* space, cpDataPointer data)

@@ -1,4 +1,5 @@
 #include "support/component/CCComponentContainer.h"
+#include "cocoa/CCScopedRef.h"
 
 #include <cstring>
 
@@ -64,10 +65,10 @@ void CCComponentContainer::detachAt(unsigned int index)
 {
     CCComponent* com = static_cast<CCComponent*>(m_pComponents->objectAtIndex(index));
     com->retain();
+    const CCScopedRef<CCComponent> held(com);
     m_pComponents->removeObjectAtIndex(index);
     com->onExit();
     com->setOwner(nullptr);
-    com->release();
 }
 
 bool CCComponentContainer::remove(const char* pName)

@@ -1,4 +1,5 @@
 #include "external/chipmunk/lantern_support/constraints/CCJoint.h"
+#include "cocoa/CCScopedRef.h"
 
 #include "cocoa/CCArray.h"
 #include "external/chipmunk/lantern_support/CCPhysicsBody.h"
@@ -53,8 +54,11 @@ void CCJoint::breakJoint()
     if (m_broken)
         return;
     m_broken = true;
-    // Keep the joint alive while both bodies let go of it.
+    // Keep the joint alive while both bodies let go of it; the reference it keeps on itself
+    // while it joins them goes at the end as well.
     retain();
+    const CCScopedRef<CCJoint> held(this);
+    const CCScopedRef<CCJoint> joined(this);
     if (m_bodyA)
         m_bodyA->removeJoint(this);
     if (m_bodyB)
@@ -70,8 +74,6 @@ void CCJoint::breakJoint()
             cpConstraintFree(m_constraint);
         m_constraint = nullptr;
     }
-    release();
-    release();
 }
 
 void CCJoint::worldDestroyed()

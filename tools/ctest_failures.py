@@ -7,26 +7,18 @@ A CTest test that runs GoogleTest cases (tools/run_gtest.py) leaves their XML re
 GTEST_REPORT_DIR/<test>.xml. Prints one line per failure: "other TEST: CASE" for each failed case
 of such a test, or for the case that was running when it was stopped without a report; "tracer
 TEST" when every case of it passed and then the leak checker's own tracer crashed at exit; "other
-TEST" for any other failure (a test without cases, or one that failed at exit in another way).
+TEST: every case passed, then it failed at exit" when it failed at exit in another way; "other
+TEST" for any other failure (a test without cases).
+An "other" line of a GoogleTest run ends with where run_gtest.py kept its output and report.
 Exits 2 when the CTest report is unreadable.
 """
 import os
 import sys
 import xml.etree.ElementTree as ET
 
-from run_gtest import running_after
+from run_gtest import KEPT_LINE, failed_cases, running_after
 
 TRACER_CRASH = ("Tracer caught signal", "LeakSanitizer has encountered a fatal error")
-
-
-def failed_cases(path):
-    """The names of the failed cases in a GoogleTest report, or None without a readable report."""
-    try:
-        root = ET.parse(path).getroot()
-    except (OSError, ET.ParseError):
-        return None
-    return [f"{case.get('classname')}.{case.get('name')}" for case in root.iter("testcase")
-            if case.find("failure") is not None or case.find("error") is not None]
 
 
 def running_case(output):
@@ -47,18 +39,24 @@ def main(path, gtest_reports):
         if test.get("status") not in ("fail", "failed") and test.find("failure") is None:
             continue
         name = test.get("name")
+        output = "".join(node.text or "" for node in test.iter() if node.tag in ("system-out", "failure"))
+        kept = KEPT_LINE.search(output)
+        where = f" (kept in {kept.group(1)}.log)" if kept else ""
         cases = failed_cases(os.path.join(gtest_reports, name + ".xml"))
         if cases:
             for case in cases:
-                print(f"other {name}: {case}")
+                print(f"other {name}: {case}{where}")
             continue
-        output = "".join(node.text or "" for node in test.iter() if node.tag in ("system-out", "failure"))
         if cases is None and running_case(output):
             # Stopped without a report, e.g. at its time limit.
-            print(f"other {name}: {running_case(output)}")
+            print(f"other {name}: {running_case(output)}{where}")
             continue
-        tracer = cases is not None and any(text in output for text in TRACER_CRASH)
-        print(("tracer " if tracer else "other ") + name)
+        if cases is not None and any(text in output for text in TRACER_CRASH):
+            print("tracer " + name)
+        elif cases is not None:
+            print(f"other {name}: every case passed, then it failed at exit{where}")
+        else:
+            print(f"other {name}{where}")
     return 0
 
 

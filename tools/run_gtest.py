@@ -9,15 +9,28 @@ the run further, e.g. to one case. The binary's output passes through unchanged.
 ends without writing its report (a crash, an abort, an exit in the middle of a case, a timeout),
 this script says so, naming the case that was running, and writes a report in which that case
 failed, so that every failure has a name.
+
+The whole output of the run goes to REPORT's name with .log for .xml, overwritten by the next run.
+A run that fails keeps its output and report under kept/ beside REPORT, named after the test and
+the time (the last KEPT of each test), and ends its output with the failed cases, or with the exit
+status when every case passed, and where they are kept: a failure seen once can be read after
+the runs that came later.
 """
+import datetime
+import glob
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
+import xml.etree.ElementTree as ET
 from xml.sax.saxutils import quoteattr
 
 CASE_LINE = re.compile(r"^\[ +(RUN|OK|FAILED|SKIPPED) +\] (\S+)")
+# The line that names where a failed run is kept, as ctest_failures.py reads it.
+KEPT_LINE = re.compile(r"^run_gtest: kept in (\S+)\.log and \S+\.xml$", re.MULTILINE)
+KEPT = 10
 
 
 def running_after(running, line):
@@ -53,6 +66,46 @@ def combine(own, asked):
     return ":".join(kept) if kept else "-*"
 
 
+def failed_cases(path):
+    """The names of the failed cases in a GoogleTest report, or None without a readable report."""
+    try:
+        root = ET.parse(path).getroot()
+    except (OSError, ET.ParseError):
+        return None
+    return [f"{case.get('classname')}.{case.get('name')}" for case in root.iter("testcase")
+            if case.find("failure") is not None or case.find("error") is not None]
+
+
+def ending(status):
+    """How a child with exit STATUS (negative: the signal) ended."""
+    return f"signal {-status}" if status < 0 else f"status {status}"
+
+
+def keep(report, log, status):
+    """Copies the output LOG and REPORT of a failed run under kept/; returns the lines that say so."""
+    test = os.path.basename(log)[: -len(".log")]
+    cases = failed_cases(report)
+    if cases:
+        lines = [f"run_gtest: {test} failed in " + ", ".join(cases)]
+    else:
+        lines = [f"run_gtest: every case of {test} passed, then it ended with {ending(status)}"]
+    kept_dir = os.path.join(os.path.dirname(os.path.abspath(report)), "kept")
+    os.makedirs(kept_dir, exist_ok=True)
+    base = os.path.join(kept_dir, test + datetime.datetime.now().strftime(".%Y%m%d-%H%M%S.%f"))
+    lines.append(f"run_gtest: kept in {base}.log and {base}.xml")
+    shutil.copyfile(log, base + ".log")
+    with open(base + ".log", "a", encoding="utf-8") as kept:
+        kept.write("".join(line + "\n" for line in lines))
+    if os.path.exists(report):
+        shutil.copyfile(report, base + ".xml")
+    # The names sort by time: the oldest go.
+    for old in sorted(glob.glob(os.path.join(kept_dir, glob.escape(test) + ".*.log")))[:-KEPT]:
+        for path in (old, old[: -len(".log")] + ".xml"):
+            if os.path.exists(path):
+                os.remove(path)
+    return lines
+
+
 def write_report(path, case, why):
     suite, _, name = case.partition(".")
     with open(path, "w", encoding="utf-8") as out:
@@ -84,6 +137,7 @@ def main(argv):
     if gtest_filter:
         command.append("--gtest_filter=" + gtest_filter)
 
+    log_path = (report[: -len(".xml")] if report.endswith(".xml") else report) + ".log"
     if os.path.exists(report):
         os.remove(report)
     child = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
@@ -98,21 +152,29 @@ def main(argv):
 
     running = None
     out = sys.stdout.buffer
-    for line in child.stdout:
-        out.write(line)
-        out.flush()
-        running = running_after(running, line.decode(errors="replace"))
-    status = child.wait()
-    if os.path.exists(report):
-        return status
-    if not ended:
-        ended.append(f"ended with signal {-status}" if status < 0 else f"ended with status {status}")
-    where = f"while {running} ran" if running else "outside any case"
-    why = f"{binary} {ended[0]} {where}, before writing its report; no later case ran"
-    print(f"run_gtest: {why}", flush=True)
-    write_report(report, running or binary + ".(outside any case)", why)
-    return status if status > 0 else 1
+    with open(log_path, "wb") as log:
 
+        def say(text):
+            out.write(text)
+            out.flush()
+            log.write(text)
+
+        for line in child.stdout:
+            say(line)
+            running = running_after(running, line.decode(errors="replace"))
+        status = child.wait()
+        if not os.path.exists(report):
+            if not ended:
+                ended.append(f"ended with {ending(status)}")
+            where = f"while {running} ran" if running else "outside any case"
+            why = f"{binary} {ended[0]} {where}, before writing its report; no later case ran"
+            say(f"run_gtest: {why}\n".encode())
+            write_report(report, running or binary + ".(outside any case)", why)
+            status = status if status > 0 else 1
+        if status != 0:
+            log.flush()
+            say("".join(line + "\n" for line in keep(report, log_path, status)).encode())
+    return status
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))

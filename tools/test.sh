@@ -33,8 +33,10 @@ run_tests() {
   local report="$build/Testing/first-run.xml" cases="$build/tests/gtest-reports"
   rm -f "$report"
   # Compiled shaders are cached inside the build tree: every GL test compiles the same programs.
+  # A failed test's output past 1 MiB loses its middle, not the end where the failure is named;
+  # a GoogleTest run keeps its whole output in tests/gtest-reports/kept/ (tools/run_gtest.py).
   (cd "$build" && MESA_SHADER_CACHE_DIR="$build/mesa-shader-cache" \
-    ctest --output-on-failure -j "$jobs" --output-junit "$report" --test-output-size-failed 1048576) || status=$?
+    ctest --output-on-failure -j "$jobs" --output-junit "$report" --test-output-size-failed 1048576 --test-output-truncation middle) || status=$?
   [ "$status" -eq 0 ] && return 0
   local failures
   failures=$(python3 "$top/tools/ctest_failures.py" "$report" "$cases") || return 1
@@ -53,7 +55,7 @@ run_tests() {
   rm -f "$again"
   status=0
   (cd "$build" && MESA_SHADER_CACHE_DIR="$build/mesa-shader-cache" \
-    ctest --output-on-failure -j "$jobs" -R "$pattern" --output-junit "$again" --test-output-size-failed 1048576) || status=$?
+    ctest --output-on-failure -j "$jobs" -R "$pattern" --output-junit "$again" --test-output-size-failed 1048576 --test-output-truncation middle) || status=$?
   [ "$status" -eq 0 ] && return 0
   failures=$(python3 "$top/tools/ctest_failures.py" "$again" "$cases") || return 1
   if [ -z "$failures" ] || grep -qv '^tracer ' <<<"$failures"; then

@@ -39,7 +39,7 @@ BASES = re.compile(r"\b(?:class|struct)\s+(?:[A-Z_]+_DLL\s+)?(\w+)\s*(?:final\s*
 PROPERTY = re.compile(r"\b(CC_SYNTHESIZE\w*|CC_PROPERTY\w*)\s*\(\s*(?:const\s+)?(?:\w+::)*(\w+)\s*\*\s*(?:const\s*)?,"
                       r"\s*(\w+)")
 # Templates that are no raw pointer: the typed references and the callables.
-WRAPPERS = ("CCWeakRef", "CCOwned", "CCScopedRef", "ObjectWeakRef", "function", "CCObjectHold")
+WRAPPERS = ("CCWeakRef", "CCOwned", "CCOwnedPart", "CCScopedRef", "ObjectWeakRef", "function", "CCObjectHold")
 CONTAINER = re.compile(r"^(?:mutable\s+)?(?:const\s+)?(?:\w+::)*(\w+)\s*<(.*)>\s*(?:const\s+)?(\w+)\s*"
                        r"(?:\[[^\]]*\])?\s*(?:=[^;]*|\{[^;]*\})?;$")
 POINTER = re.compile(r"(?:\w+::)*(\w+)\s*(?:const\s*)?\*")

@@ -15,7 +15,9 @@
 
 #include "CCScheduler.h"
 #include "actions/CCActionManager.h"
+#include "actions/CCDelayTime.h"
 #include "actions/CCMoveBy.h"
+#include "actions/CCSequence.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
@@ -447,6 +449,20 @@ double createBodies(int n)
     return seconds;
 }
 
+// CCSequence::create of an array of n actions: n - 1 inits, each of a new sequence over the
+// one before.
+double foldSequence(int n)
+{
+    CCArray* delays = CCArray::createWithCapacity(static_cast<unsigned int>(n));
+    for (int i = 0; i < n; ++i)
+        delays->addObject(CCDelayTime::create(0.0f));
+    const Clock::time_point start = Clock::now();
+    CCSequence* sequence = CCSequence::create(delays);
+    const double seconds = secondsSince(start);
+    benchmark::DoNotOptimize(sequence);
+    return seconds;
+}
+
 struct Row
 {
     const char* id;
@@ -475,6 +491,7 @@ const Row kRows[] = {
     {"RemoveBody", "removeBody, world not stepping", removeBodies, 6000},
     {"RemoveAllBodies", "removeAllBodies, per body", removeAllBodies, 6000},
     {"CreateCircleBody", "createCircleBody after removals", createBodies, 6000},
+    {"FoldSequence", "CCSequence::create of an array", foldSequence, 1000},
 };
 
 std::string runName(const Row& row, int n)

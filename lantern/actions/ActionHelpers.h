@@ -55,19 +55,6 @@ private:
     int m_nUnwinding = 0;
 };
 
-/** Stores a retained object in a slot, releasing the one it held (nothing when they are the
- *  same). */
-template <typename T>
-void ccRetainInto(T*& slot, T* value)
-{
-    if (slot != value)
-    {
-        CC_SAFE_RETAIN(value);
-        CC_SAFE_RELEASE(slot);
-        slot = value;
-    }
-}
-
 /** A create function for an interval action whose init cannot fail: a new T, initialised
  *  with the arguments, autoreleased. */
 template <typename T, typename... Args>

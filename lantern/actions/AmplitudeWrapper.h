@@ -13,8 +13,10 @@ template <typename T>
 class AmplitudeWrapper : public CCActionInterval
 {
 public:
-    AmplitudeWrapper() : m_fRate(1.0f), m_pOther(nullptr) {}
-    virtual ~AmplitudeWrapper() { CC_SAFE_RELEASE(m_pOther); }
+    AmplitudeWrapper()
+        : m_fRate(1.0f)
+    {
+    }
 
     /** Null when the action is not an interval action or the duration is refused. */
     static T* create(CCAction* pAction, float duration)
@@ -35,7 +37,7 @@ public:
             return false;
         }
         m_fRate = 1.0f;
-        ccRetainInto(m_pOther, pInterval);
+        m_pOther.setAtInit(pInterval);
         return true;
     }
 
@@ -77,7 +79,7 @@ protected:
     }
 
     float m_fRate;
-    CCActionInterval* m_pOther;  // owning
+    CCOwnedPart<CCActionInterval> m_pOther{this};
 };
 
 NS_CC_END

@@ -89,15 +89,10 @@ void CCAction::startInnerAction(CCAction* inner, CCNode* pTarget, bool (*adopt)(
     {
         CCLOG("CCAction: the inner action already runs on another node: a copy of it runs here");
         CCObject* copy = inner->copy();
+        // The slot keeps the copy and lets go of the inner action it held.
         if (copy && adopt(copy, slot))
-        {
-            inner->release();
             inner = static_cast<CCAction*>(copy);
-        }
-        else if (copy)
-        {
-            copy->release();
-        }
+        CC_SAFE_RELEASE(copy);
     }
     CCAction* root = runRoot();
     inner->m_pRunRoot.set(root ? root : this);

@@ -2,6 +2,7 @@
 #define LANTERN_ACTIONS_CCACTION_H
 
 #include "actions/CCActionTarget.h"
+#include "base_nodes/CCOwned.h"
 #include "cocoa/CCObject.h"
 #include "cocoa/CCWeakHandle.h"
 #include "cocoa/CCWeakRef.h"
@@ -57,18 +58,16 @@ public:
 protected:
     /** The action that runs another inside it calls this to start it: an inner action that runs
      *  on another node is left to it, and a copy, stored in the slot, runs here instead. */
-    template <typename T>
-    void startInner(T*& inner, CCNode* pTarget)
+    template <typename T, bool Part> void startInner(CCOwned<T, Part>& inner, CCNode* pTarget)
     {
         if (inner)
-            startInnerAction(inner, pTarget, &adopt<T>, &inner);
+            startInnerAction(inner, pTarget, &adopt<T, Part>, &inner);
     }
     /** As startInner, on this action's own target. */
-    template <typename T>
-    void startInner(T*& inner)
+    template <typename T, bool Part> void startInner(CCOwned<T, Part>& inner)
     {
         if (inner)
-            startInnerOnTarget(inner, &adopt<T>, &inner);
+            startInnerOnTarget(inner, &adopt<T, Part>, &inner);
     }
     /** A composite's nesting over its inner actions (null: none), set from their deepest; false,
      *  after the log line, past kCCActionMaxNesting. */
@@ -92,12 +91,13 @@ protected:
     int m_nTag;
 
 private:
-    /** Stores the copy in the slot when it is a T. */
-    template <typename T> static bool adopt(CCObject* copy, void* slot)
+    /** Keeps the copy in the slot, in place of the action it held, when it is a T: the copy is
+     *  new, so no walk (the caller still holds the copy's own reference). */
+    template <typename T, bool Part> static bool adopt(CCObject* copy, void* slot)
     {
         T* typed = dynamic_cast<T*>(copy);
         if (typed)
-            *static_cast<T**>(slot) = typed;
+            static_cast<CCOwned<T, Part>*>(slot)->setAtInit(typed);
         return typed != nullptr;
     }
     bool takesOver(const CCAction* inner, CCNode* pTarget) const;

@@ -4,11 +4,6 @@
 
 NS_CC_BEGIN
 
-CCActionEase::~CCActionEase()
-{
-    CC_SAFE_RELEASE(m_pInner);
-}
-
 CCActionEase* CCActionEase::create(CCActionInterval* pAction)
 {
     return createEase<CCActionEase>(pAction);
@@ -21,7 +16,7 @@ bool CCActionEase::initWithAction(CCActionInterval* pAction)
     {
         return false;
     }
-    ccRetainInto(m_pInner, pAction);
+    m_pInner.setAtInit(pAction);
     return true;
 }
 

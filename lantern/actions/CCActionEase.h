@@ -11,8 +11,7 @@ NS_CC_BEGIN
 class CCActionEase : public CCActionInterval
 {
 public:
-    CCActionEase() : m_pInner(nullptr) {}
-    virtual ~CCActionEase();
+    CCActionEase() {}
 
     /** Null when the init fails. */
     static CCActionEase* create(CCActionInterval* pAction);
@@ -47,7 +46,7 @@ protected:
         return copy.get();
     }
 
-    CCActionInterval* m_pInner;  // owning
+    CCOwnedPart<CCActionInterval> m_pInner{this};
 };
 
 NS_CC_END

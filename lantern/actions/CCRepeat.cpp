@@ -8,11 +8,6 @@
 
 NS_CC_BEGIN
 
-CCRepeat::~CCRepeat()
-{
-    CC_SAFE_RELEASE(m_pInnerAction);
-}
-
 CCRepeat* CCRepeat::create(CCFiniteTimeAction* pAction, unsigned int times)
 {
     return ccCreateIfInit<CCRepeat>([&](CCRepeat* pRepeat) { return pRepeat->initWithAction(pAction, times); });
@@ -26,7 +21,7 @@ bool CCRepeat::initWithAction(CCFiniteTimeAction* pAction, unsigned int times)
         return false;
     }
     m_uTimes = times;
-    setInnerAction(pAction);
+    m_pInnerAction.setAtInit(pAction);
     m_bActionInstant = dynamic_cast<CCActionInstant*>(pAction) != nullptr;
     m_uTotal = 0;
     return true;
@@ -38,7 +33,7 @@ void CCRepeat::setInnerAction(CCFiniteTimeAction* pAction)
     {
         return;
     }
-    ccRetainInto(m_pInnerAction, pAction);
+    m_pInnerAction.set(this, pAction, "setInnerAction");
 }
 
 CCObject* CCRepeat::copyWithZone(CCZone* pZone)

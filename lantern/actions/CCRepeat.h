@@ -10,8 +10,13 @@ NS_CC_BEGIN
 class CCRepeat : public CCActionInterval
 {
 public:
-    CCRepeat() : m_uTimes(0), m_uTotal(0), m_fNextDt(0), m_bActionInstant(false), m_pInnerAction(nullptr) {}
-    virtual ~CCRepeat();
+    CCRepeat()
+        : m_uTimes(0)
+        , m_uTotal(0)
+        , m_fNextDt(0)
+        , m_bActionInstant(false)
+    {
+    }
 
     static CCRepeat* create(CCFiniteTimeAction* pAction, unsigned int times);
     /** False (after the assertion report) for a null action. */
@@ -39,7 +44,7 @@ protected:
     unsigned int m_uTotal;
     float m_fNextDt;
     bool m_bActionInstant;
-    CCFiniteTimeAction* m_pInnerAction;  // owning
+    CCOwnedPart<CCFiniteTimeAction> m_pInnerAction{this};
 };
 
 NS_CC_END

@@ -5,11 +5,6 @@
 
 NS_CC_BEGIN
 
-CCRepeatForever::~CCRepeatForever()
-{
-    CC_SAFE_RELEASE(m_pInnerAction);
-}
-
 CCRepeatForever* CCRepeatForever::create(CCActionInterval* pAction)
 {
     return ccCreateIfInit<CCRepeatForever>([&](CCRepeatForever* pRet) { return pRet->initWithAction(pAction); });
@@ -22,7 +17,7 @@ bool CCRepeatForever::initWithAction(CCActionInterval* pAction)
     {
         return false;
     }
-    ccRetainInto(m_pInnerAction, pAction);
+    m_pInnerAction.setAtInit(pAction);
     return true;
 }
 
@@ -32,7 +27,7 @@ void CCRepeatForever::setInnerAction(CCActionInterval* pAction)
     {
         return;
     }
-    ccRetainInto(m_pInnerAction, pAction);
+    m_pInnerAction.set(this, pAction, "setInnerAction");
 }
 
 CCObject* CCRepeatForever::copyWithZone(CCZone* pZone)

@@ -9,8 +9,7 @@ NS_CC_BEGIN
 class CCRepeatForever : public CCActionInterval
 {
 public:
-    CCRepeatForever() : m_pInnerAction(nullptr) {}
-    virtual ~CCRepeatForever();
+    CCRepeatForever() {}
 
     static CCRepeatForever* create(CCActionInterval* pAction);
     /** False (after the assertion report) for a null action. */
@@ -30,7 +29,7 @@ public:
     virtual CCRepeatForever* reverse() override;
 
 protected:
-    CCActionInterval* m_pInnerAction;  // owning
+    CCOwnedPart<CCActionInterval> m_pInnerAction{this};
 };
 
 NS_CC_END

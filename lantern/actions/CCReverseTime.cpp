@@ -5,11 +5,6 @@
 
 NS_CC_BEGIN
 
-CCReverseTime::~CCReverseTime()
-{
-    CC_SAFE_RELEASE(m_pOther);
-}
-
 CCReverseTime* CCReverseTime::create(CCFiniteTimeAction* pAction)
 {
     return ccCreateIfInit<CCReverseTime>([&](CCReverseTime* pReverseTime) { return pReverseTime->initWithAction(pAction); });
@@ -23,7 +18,7 @@ bool CCReverseTime::initWithAction(CCFiniteTimeAction* pAction)
     {
         return false;
     }
-    ccRetainInto(m_pOther, pAction);
+    m_pOther.setAtInit(pAction);
     return true;
 }
 

@@ -9,8 +9,7 @@ NS_CC_BEGIN
 class CCReverseTime : public CCActionInterval
 {
 public:
-    CCReverseTime() : m_pOther(nullptr) {}
-    virtual ~CCReverseTime();
+    CCReverseTime() {}
 
     static CCReverseTime* create(CCFiniteTimeAction* pAction);
     /** False (after the assertion report) for a null action or the one already held. */
@@ -24,7 +23,7 @@ public:
     virtual CCActionInterval* reverse() override;
 
 protected:
-    CCFiniteTimeAction* m_pOther;  // owning
+    CCOwnedPart<CCFiniteTimeAction> m_pOther{this};
 };
 
 NS_CC_END

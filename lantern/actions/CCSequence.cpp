@@ -6,12 +6,6 @@
 
 NS_CC_BEGIN
 
-CCSequence::~CCSequence()
-{
-    CC_SAFE_RELEASE(m_pActions[0]);
-    CC_SAFE_RELEASE(m_pActions[1]);
-}
-
 CCSequence* CCSequence::createWithTwoActions(CCFiniteTimeAction* pActionOne, CCFiniteTimeAction* pActionTwo)
 {
     return ccCreateIfInit<CCSequence>([&](CCSequence* pSequence) { return pSequence->initWithTwoActions(pActionOne, pActionTwo); });
@@ -46,8 +40,8 @@ bool CCSequence::initWithTwoActions(CCFiniteTimeAction* pActionOne, CCFiniteTime
     }
 
     CCActionInterval::initWithDuration(pActionOne->getDuration() + pActionTwo->getDuration());
-    ccRetainInto(m_pActions[0], pActionOne);
-    ccRetainInto(m_pActions[1], pActionTwo);
+    m_pActions[0].setAtInit(pActionOne);
+    m_pActions[1].setAtInit(pActionTwo);
     return true;
 }
 

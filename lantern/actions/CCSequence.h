@@ -13,8 +13,11 @@ class CCArray;
 class CCSequence : public CCActionInterval
 {
 public:
-    CCSequence() : m_split(0), m_last(-1) { m_pActions[0] = m_pActions[1] = nullptr; }
-    virtual ~CCSequence();
+    CCSequence()
+        : m_split(0)
+        , m_last(-1)
+    {
+    }
 
     /** A null-terminated list; null when the first is null. One action is paired with an
      *  ExtraAction. */
@@ -38,7 +41,8 @@ protected:
     /** Starts the child at the index; out of line, so the step keeps its registers. */
     void startChild(int index);
 
-    CCFiniteTimeAction* m_pActions[2];  // owning
+    CCOwnedPart<CCFiniteTimeAction> m_pActions[2]{CCOwnedPart<CCFiniteTimeAction>{this},
+                                                  CCOwnedPart<CCFiniteTimeAction>{this}};
     float m_split;
     int m_last;
 };

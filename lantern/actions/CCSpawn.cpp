@@ -8,12 +8,6 @@
 
 NS_CC_BEGIN
 
-CCSpawn::~CCSpawn()
-{
-    CC_SAFE_RELEASE(m_pOne);
-    CC_SAFE_RELEASE(m_pTwo);
-}
-
 CCSpawn* CCSpawn::createWithTwoActions(CCFiniteTimeAction* pAction1, CCFiniteTimeAction* pAction2)
 {
     return ccCreateIfInit<CCSpawn>([&](CCSpawn* pSpawn) { return pSpawn->initWithTwoActions(pAction1, pAction2); });
@@ -57,8 +51,8 @@ bool CCSpawn::initWithTwoActions(CCFiniteTimeAction* pAction1, CCFiniteTimeActio
     {
         return false;
     }
-    ccRetainInto(m_pOne, pAction1);
-    ccRetainInto(m_pTwo, pAction2);
+    m_pOne.setAtInit(pAction1);
+    m_pTwo.setAtInit(pAction2);
     return true;
 }
 

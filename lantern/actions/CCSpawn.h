@@ -13,8 +13,7 @@ class CCArray;
 class CCSpawn : public CCActionInterval
 {
 public:
-    CCSpawn() : m_pOne(nullptr), m_pTwo(nullptr) {}
-    virtual ~CCSpawn();
+    CCSpawn() {}
 
     /** A null-terminated list; null when the first is null. */
     static CCSpawn* create(CCFiniteTimeAction* pAction1, ...) __attribute__((sentinel));
@@ -34,8 +33,8 @@ public:
     virtual CCActionInterval* reverse() override;
 
 protected:
-    CCFiniteTimeAction* m_pOne;  // owning
-    CCFiniteTimeAction* m_pTwo;  // owning
+    CCOwnedPart<CCFiniteTimeAction> m_pOne{this};
+    CCOwnedPart<CCFiniteTimeAction> m_pTwo{this};
 };
 
 NS_CC_END

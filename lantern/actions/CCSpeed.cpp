@@ -5,11 +5,6 @@
 
 NS_CC_BEGIN
 
-CCSpeed::~CCSpeed()
-{
-    CC_SAFE_RELEASE(m_pInnerAction);
-}
-
 CCSpeed* CCSpeed::create(CCActionInterval* pAction, float fSpeed)
 {
     return ccCreateIfInit<CCSpeed>([&](CCSpeed* pRet) { return pRet->initWithAction(pAction, fSpeed); });
@@ -22,9 +17,7 @@ bool CCSpeed::initWithAction(CCActionInterval* pAction, float fSpeed)
     {
         return false;
     }
-    pAction->retain();
-    CC_SAFE_RELEASE(m_pInnerAction);
-    m_pInnerAction = pAction;
+    m_pInnerAction.setAtInit(pAction);
     m_fSpeed = fSpeed;
     return true;
 }

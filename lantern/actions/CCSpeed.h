@@ -11,8 +11,10 @@ class CCActionInterval;
 class CCSpeed : public CCAction
 {
 public:
-    CCSpeed() : m_fSpeed(0.0f), m_pInnerAction(nullptr) {}
-    virtual ~CCSpeed();
+    CCSpeed()
+        : m_fSpeed(0.0f)
+    {
+    }
 
     static CCSpeed* create(CCActionInterval* pAction, float fSpeed);
     bool initWithAction(CCActionInterval* pAction, float fSpeed);
@@ -31,7 +33,7 @@ public:
 
 protected:
     float m_fSpeed;
-    CCActionInterval* m_pInnerAction;  // owning
+    CCOwnedPart<CCActionInterval> m_pInnerAction{this};
 };
 
 NS_CC_END

@@ -6,11 +6,6 @@
 
 NS_CC_BEGIN
 
-CCTargetedAction::~CCTargetedAction()
-{
-    CC_SAFE_RELEASE(m_pAction);
-}
-
 CCTargetedAction* CCTargetedAction::create(CCNode* pTarget, CCFiniteTimeAction* pAction)
 {
     return ccCreateIfInit<CCTargetedAction>([&](CCTargetedAction* p) { return p->initWithTarget(pTarget, pAction); });
@@ -24,7 +19,7 @@ bool CCTargetedAction::initWithTarget(CCNode* pTarget, CCFiniteTimeAction* pActi
         return false;
     }
     setForcedTarget(pTarget);
-    ccRetainInto(m_pAction, pAction);
+    m_pAction.setAtInit(pAction);
     return true;
 }
 

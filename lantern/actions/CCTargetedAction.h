@@ -9,8 +9,7 @@ NS_CC_BEGIN
 class CCTargetedAction : public CCActionInterval
 {
 public:
-    CCTargetedAction() : m_pAction(nullptr) {}
-    virtual ~CCTargetedAction();
+    CCTargetedAction() {}
 
     static CCTargetedAction* create(CCNode* pTarget, CCFiniteTimeAction* pAction);
     /** False (after the assertion report) for a null action. */
@@ -28,7 +27,7 @@ public:
 protected:
     /** Weak: a node may keep the action that runs on it (a user object) without a cycle. */
     CCWeakRef<CCNode> m_pForcedTarget;
-    CCFiniteTimeAction* m_pAction;  // owning
+    CCOwnedPart<CCFiniteTimeAction> m_pAction{this};
 };
 
 NS_CC_END

@@ -124,11 +124,12 @@ struct CCOwnershipWalkKinds
 {
     std::vector<CCOwnershipWalk::Kind> kinds;
     // What applies to an object of a class: a lister kind, or a CCOwned member at `member`
-    // bytes from the object.
+    // bytes from the object (a part: listed with the children).
     struct Applying
     {
         size_t kind;
         bool isMember;
+        bool isPart;
         long member;
     };
     // What applies to each class met so far, by its type (two entries for one class are
@@ -141,11 +142,11 @@ struct CCOwnershipWalkKinds
 
     CCOwnershipWalkKinds()
         : kinds{CCOwnershipWalk::Kind{&CCOwnershipWalk::isA<CCArray>, &CCOwnershipWalk::listAs<CCArray>,
-                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listArray), 0, nullptr},
+                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listArray), 0, nullptr, false},
                 CCOwnershipWalk::Kind{&CCOwnershipWalk::isA<CCDictionary>, &CCOwnershipWalk::listAs<CCDictionary>,
-                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listDictionary), 0, nullptr},
+                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listDictionary), 0, nullptr, false},
                 CCOwnershipWalk::Kind{&CCOwnershipWalk::isA<CCSet>, &CCOwnershipWalk::listAs<CCSet>,
-                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listSet), 0, nullptr}}
+                                      reinterpret_cast<CCOwnershipWalk::AnyLister>(&listSet), 0, nullptr, false}}
     {
     }
 
@@ -194,7 +195,6 @@ void CCOwnershipWalk::listOwned(CCOwnedRef ref, CCOwnedObjects& owned)
                 owned.add(list->objectAtIndex(i));
         }
     }
-    owned.endChildren();
     CCOwnershipWalkKinds& all = CCOwnershipWalkKinds::all();
     const std::type_info* type = &typeid(*object);
     auto found = all.byClass.find(type);
@@ -205,13 +205,23 @@ void CCOwnershipWalk::listOwned(CCOwnedRef ref, CCOwnedObjects& owned)
         {
             const Kind& kind = all.kinds[i];
             if (kind.matches(object))
-                applying.push_back({i, kind.delta != nullptr, kind.delta ? kind.delta(object) + kind.offset : 0});
+                applying.push_back(
+                    {i, kind.delta != nullptr, kind.part, kind.delta ? kind.delta(object) + kind.offset : 0});
         }
         found = all.byClass.emplace(type, std::move(applying)).first;
     }
     const char* base = reinterpret_cast<const char*>(object);
+    // The parts first, with the children; then what the object owns beyond its own tree.
     for (const CCOwnershipWalkKinds::Applying& each : found->second)
     {
+        if (each.isPart)
+            owned.add(*reinterpret_cast<CCObject* const*>(base + each.member));
+    }
+    owned.endChildren();
+    for (const CCOwnershipWalkKinds::Applying& each : found->second)
+    {
+        if (each.isPart)
+            continue;
         if (each.isMember)
             owned.add(*reinterpret_cast<CCObject* const*>(base + each.member));
         else

@@ -75,14 +75,16 @@ private:
  *
  *  A setter's walk costs at most a fixed bound: it meets at most kMaxObjects objects, and none
  *  more than kMaxDepth references below the start (a node's children are not counted: a tree has
- *  its own bound, CCNode::kMaxTreeDepth). Past either the setter is refused with a line that
+ *  its own bound, CCNode::kMaxTreeDepth; nor an action's inner actions, its CCOwnedParts:
+ *  actions nest to their own bound, kCCActionMaxNesting). Past either the setter is refused with a line that
  *  names the bound. */
 class CCOwnershipWalk
 {
 public:
     /** A walk visits at most this many objects. */
     static constexpr int kMaxObjects = 1 << 20;
-    /** A setter's walk follows owning references at most this deep, a node's children left out. */
+    /** A setter's walk follows owning references at most this deep, a node's children and an
+     *  action's parts left out. */
     static constexpr int kMaxDepth = 256;
 
     /** Whether `holder` is `object` or owns it through any chain of owning references (past
@@ -125,12 +127,14 @@ public:
     template <typename T>
     static bool addKind(void (*list)(T*, CCOwnedObjects&))
     {
-        return addKind(Kind{&isA<T>, &listAs<T>, reinterpret_cast<AnyLister>(list), 0, nullptr});
+        return addKind(Kind{&isA<T>, &listAs<T>, reinterpret_cast<AnyLister>(list), 0, nullptr, false});
     }
 
     /** Registers a CCOwned member of Owner, its object at `offset` bytes from an Owner pointer (CCOwned's
-     *  constructor calls it; a class's members are registered as its first object is made). */
-    template <typename Owner> static void addMember(long offset)
+     *  constructor calls it; a class's members are registered as its first object is made). A
+     *  part (CCOwnedPart) is listed with the owner's children: not counted in the walk's depth
+     *  (an action's parts are no nodes: the walk meets them off any tree). */
+    template <typename Owner> static void addMember(long offset, bool part)
     {
         // The offsets met so far, so that a member is registered once, not at each object
         // made (past sixteen members of a class, addKind finds the entry it has under its lock).
@@ -141,13 +145,13 @@ public:
             long value = each.load(std::memory_order_acquire);
             if (value == -1 && each.compare_exchange_strong(value, offset))
             {
-                addKind(Kind{&isA<Owner>, nullptr, nullptr, offset, &ownerDelta<Owner>});
+                addKind(Kind{&isA<Owner>, nullptr, nullptr, offset, &ownerDelta<Owner>, part});
                 return;
             }
             if (value == offset)
                 return;
         }
-        addKind(Kind{&isA<Owner>, nullptr, nullptr, offset, &ownerDelta<Owner>});
+        addKind(Kind{&isA<Owner>, nullptr, nullptr, offset, &ownerDelta<Owner>, part});
     }
 
     /** Objects visited and parents climbed by every walk so far: tests count work with it. */
@@ -158,7 +162,8 @@ private:
     typedef void (*AnyLister)();
     /** A lister (call and list) or a CCOwned member (offset from its owner, and delta: where
      *  the owner starts from an object of a class derived from it, the same for every object of
-     *  one class, so that the walk finds the member with no cast). */
+     *  one class, so that the walk finds the member with no cast; part: listed with the
+     *  owner's children). */
     struct Kind
     {
         bool (*matches)(CCObject*);
@@ -166,6 +171,7 @@ private:
         AnyLister list;
         long offset;
         long (*delta)(CCObject*);
+        bool part;
     };
     template <typename T> static bool isA(CCObject* object) { return dynamic_cast<T*>(object) != nullptr; }
     template <typename T> static void listAs(const Kind& kind, CCObject* object, CCOwnedObjects& owned)
@@ -177,7 +183,8 @@ private:
         return reinterpret_cast<const char*>(dynamic_cast<Owner*>(object)) - reinterpret_cast<const char*>(object);
     }
     static bool addKind(const Kind& kind);
-    /** Appends what `object` owns directly, its children (a node's) first, marked. */
+    /** Appends what `object` owns directly, its children (a node's) and its parts first,
+     *  marked. */
     static void listOwned(CCOwnedRef object, CCOwnedObjects& owned);
     /** How a walk ended. */
     enum class End

@@ -9,6 +9,9 @@
 
 #include "CCDirector.h"
 #include "actions/CCAnimate.h"
+#include "actions/CCDelayTime.h"
+#include "actions/CCRepeat.h"
+#include "actions/CCSequence.h"
 #include "base_nodes/CCNode.h"
 #include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCArray.h"
@@ -83,6 +86,44 @@ CCNode* userObjectChain(int nodes)
         last = next;
     }
     return head;
+}
+
+// A sequence folded from an array of `actions` delays: `actions` - 1 levels of inner actions.
+CCSequence* foldedSequence(unsigned int actions)
+{
+    CCArray* delays = CCArray::createWithCapacity(actions);
+    for (unsigned int i = 0; i < actions; ++i)
+        delays->addObject(CCDelayTime::create(0.0f));
+    return CCSequence::create(delays);
+}
+
+// The frame of a new animation of one frame (the animation keeps a copy of the frame it is
+// given).
+CCAnimationFrame* frameOfNewAnimation(CCAnimation** animation)
+{
+    CCAnimationFrame* made = new CCAnimationFrame();
+    made->autorelease();
+    made->initWithSpriteFrame(nullptr, 1, nullptr);
+    *animation = CCAnimation::create(CCArray::createWithObject(made), 0.1f, 1);
+    return static_cast<CCAnimationFrame*>((*animation)->getFrames()->objectAtIndex(0));
+}
+
+// A frame of a new animation, and a sequence that runs the animation after a delay: the
+// sequence owns the frame through its inner actions.
+CCAnimationFrame* frameUnder(CCSequence** sequence)
+{
+    CCAnimation* animation = nullptr;
+    CCAnimationFrame* frame = frameOfNewAnimation(&animation);
+    *sequence = CCSequence::createWithTwoActions(CCDelayTime::create(1.0f), CCAnimate::create(animation));
+    return frame;
+}
+
+// A dictionary of one object.
+CCDictionary* dictionaryOf(CCObject* object)
+{
+    CCDictionary* dictionary = CCDictionary::create();
+    dictionary->setObject(object, "object");
+    return dictionary;
 }
 
 // Whether a new node refuses `object` as its user object.
@@ -311,16 +352,40 @@ TEST_F(OwnershipWalkTest, EverySetterRefusesTheReferenceThatWouldCloseARing)
          }},
         {"an animation frame's user info holding an animate of the frame's animation", "CCAnimationFrame::setUserInfo",
          [] {
-             CCAnimationFrame* made = new CCAnimationFrame();
-             made->autorelease();
-             made->initWithSpriteFrame(nullptr, 1, nullptr);
-             // The animation keeps a copy of each frame.
-             CCAnimation* animation = CCAnimation::create(CCArray::createWithObject(made), 0.1f, 1);
-             CCAnimationFrame* frame = static_cast<CCAnimationFrame*>(animation->getFrames()->objectAtIndex(0));
-             CCDictionary* info = CCDictionary::create();
-             info->setObject(CCAnimate::create(animation), "animate");
-             frame->setUserInfo(info);
+             CCAnimation* animation = nullptr;
+             CCAnimationFrame* frame = frameOfNewAnimation(&animation);
+             frame->setUserInfo(dictionaryOf(CCAnimate::create(animation)));
              return frame->getUserInfo() == nullptr;
+         }},
+        {"a node's user object, a sequence whose animate's frame keeps the node in its user info",
+         "CCNode::setUserObject",
+         [] {
+             CCSequence* sequence = nullptr;
+             CCAnimationFrame* frame = frameUnder(&sequence);
+             CCNode* node = CCNode::create();
+             frame->setUserInfo(dictionaryOf(node));
+             node->setUserObject(sequence);
+             return node->getUserObject() == nullptr;
+         }},
+        {"a frame's user info keeping a node whose user object is a sequence of the frame's animate",
+         "CCAnimationFrame::setUserInfo",
+         [] {
+             CCSequence* sequence = nullptr;
+             CCAnimationFrame* frame = frameUnder(&sequence);
+             CCNode* node = CCNode::create();
+             node->setUserObject(sequence);
+             frame->setUserInfo(dictionaryOf(node));
+             return frame->getUserInfo() == nullptr;
+         }},
+        {"a repeat given an inner action whose animate's frame keeps the repeat", "setInnerAction",
+         [] {
+             CCSequence* sequence = nullptr;
+             CCAnimationFrame* frame = frameUnder(&sequence);
+             CCRepeat* repeat = CCRepeat::create(CCDelayTime::create(1.0f), 2);
+             frame->setUserInfo(dictionaryOf(repeat));
+             CCFiniteTimeAction* before = repeat->getInnerAction();
+             repeat->setInnerAction(sequence);
+             return repeat->getInnerAction() == before;
          }},
         {"a multiplex's layer, not shown, keeping the multiplex", "CCNode::setUserObject",
          [] {
@@ -525,6 +590,34 @@ TEST_F(OwnershipWalkTest, ASetterPastTheWalksBoundsIsRefusedWithItsOwnLine)
              for (int i = 0; i <= CCOwnershipWalk::kMaxObjects; ++i)
                  many->addObject(CCInteger::create(i));
              return refusesUserObject(many);
+         }},
+        // An action's inner actions are parts of it, as a node's children: a sequence nests
+        // past the depth bound, and a node's user object starts off its tree.
+        {"a sequence folded from as many actions as actions nest", "",
+         [] { return refusesUserObject(foldedSequence(kCCActionMaxNesting)); }},
+        {"a sequence of 20,000 actions, folded from sequences of 200", "",
+         [] {
+             CCArray* parts = CCArray::create();
+             for (int i = 0; i < 100; ++i)
+                 parts->addObject(foldedSequence(200));
+             CCSequence* sequence = CCSequence::create(parts);
+             // It nests past the depth bound (else the row shows nothing: it fails).
+             return sequence->getNesting() <= CCOwnershipWalk::kMaxDepth || refusesUserObject(sequence);
+         }},
+        {"the deepest tree a parent has room for, its last node keeping a folded sequence", "",
+         [] {
+             CCNode* root = CCNode::create();
+             CCNode* last = root;
+             for (int i = 2; i < CCNode::kMaxTreeDepth; ++i)
+             {
+                 CCNode* next = CCNode::create();
+                 last->addChild(next);
+                 last = next;
+             }
+             last->setUserObject(foldedSequence(2000));
+             CCNode* parent = CCNode::create();
+             parent->addChild(root);
+             return root->getParent() == nullptr;
          }},
         {"a tree deeper than the room below the parent",
          "CCNode::addChild: refused, the tree would be deeper than 1000 nodes",

@@ -592,8 +592,9 @@ TEST(PlayerTest, WithoutADisplayTheRunIsHeadless)
     EXPECT_EQ(image.pixels[1], 255);
 }
 
-// A display that is named but does not open (no X server on it) is a headless run too, after one
-// line that says so: its frames end at --frames, and an alert is answered by the setting.
+// A display that is named but does not open (no X server on it) is a headless run too, after a
+// line that says so and one with the video system's reason: its frames end at --frames, and an
+// alert is answered by the setting.
 TEST(PlayerTest, ADisplayThatDoesNotOpenIsAHeadlessRun)
 {
     int free = 90;
@@ -621,6 +622,7 @@ TEST(PlayerTest, ADisplayThatDoesNotOpenIsAHeadlessRun)
     EXPECT_EQ(
         1u, occurrences(out, "lantern: the display could not be opened (DISPLAY=" + display + "): running headless\n"))
         << out;
+    EXPECT_EQ(1u, occurrences(out, "lantern: the video system said: ")) << out;
     EXPECT_NE(std::string::npos, out.find("answered by button 1 \"Yes\" (LANTERN_ALERT_BUTTON 1)")) << out;
     EXPECT_NE(std::string::npos, out.find("clicked 2\n")) << out;
     host::HostImageBuffer image;

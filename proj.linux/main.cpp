@@ -257,6 +257,7 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "lantern: the display could not be opened (%s): running headless\n",
                      displayNames().c_str());
+        std::fprintf(stderr, "lantern: the video system said: %s\n", SDLGLSurface::videoError().c_str());
         options.headless = true;
     }
     startTerminationWatch();

@@ -592,8 +592,9 @@ TEST(PlayerTest, WithoutADisplayTheRunIsHeadless)
     EXPECT_EQ(image.pixels[1], 255);
 }
 
-// A display that is named but does not open (no X server on it) is a headless run too, after one
-// line that says so: its frames end at --frames, and an alert is answered by the setting.
+// A display that is named but does not open (no X server on it) is a headless run too, after a
+// line that says so and one with the video system's reason: its frames end at --frames, and an
+// alert is answered by the setting.
 TEST(PlayerTest, ADisplayThatDoesNotOpenIsAHeadlessRun)
 {
     int free = 90;
@@ -621,6 +622,7 @@ TEST(PlayerTest, ADisplayThatDoesNotOpenIsAHeadlessRun)
     EXPECT_EQ(
         1u, occurrences(out, "lantern: the display could not be opened (DISPLAY=" + display + "): running headless\n"))
         << out;
+    EXPECT_EQ(1u, occurrences(out, "lantern: the video system said: ")) << out;
     EXPECT_NE(std::string::npos, out.find("answered by button 1 \"Yes\" (LANTERN_ALERT_BUTTON 1)")) << out;
     EXPECT_NE(std::string::npos, out.find("clicked 2\n")) << out;
     host::HostImageBuffer image;
@@ -709,7 +711,7 @@ TEST(PlayerTest, AWindowAtDeviceScaleTwoMatchesHeadlessAndTakesClicksWhereTheyFa
                          + " --headless --frames 3 " + args + "--screenshot " + quoted(tmp.file("headless.png")) + " "
                          + quoted(tmp.file("scaled"))},
         {"window",
-         test::xvfbRunCommand() + " -s '-screen 0 1280x1024x24' sh -c "
+         test::xvfbRunCommand("1280x1024") + " sh -c "
              + quoted("env " + env + " LANTERN_WINDOW_TITLE=\"" + title
                       + "\" MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null " + playerPath() + " --frames 3000 "
                       + args + "--screenshot " + tmp.file("window.png") + " " + tmp.file("scaled")
@@ -738,6 +740,10 @@ TEST(PlayerTest, AWindowAtDeviceScaleTwoMatchesHeadlessAndTakesClicksWhereTheyFa
         }
     }
 }
+
+// Whether the player said it could not open its display and so ran headless: its alerts were
+// logged and answered by their default button, never shown.
+bool ranHeadless(const std::string& out) { return out.find("the display could not be opened") != std::string::npos; }
 
 // In a window an alert is a dialog with the alert's buttons, up on the frame after showAlert and
 // centred on the game's window; the button clicked reaches the listener, which can ask the next
@@ -786,8 +792,8 @@ TEST(PlayerTest, AnAlertInAWindowIsADialogWhoseClickedButtonReachesTheListener)
                                + tmp.file("asking") + " & player=$!; answer \"" + title + "\"; answer \"" + title
                                + " next\"; sleep 1; kill $player 2> /dev/null; wait $player";
     std::string out;
-    ASSERT_EQ(0, runWithOutput(test::xvfbRunCommand() + " -s '-screen 0 1024x768x24' sh -c " + quoted(script), &out))
-        << out;
+    ASSERT_EQ(0, runWithOutput(test::xvfbRunCommand("1024x768") + " sh -c " + quoted(script), &out)) << out;
+    ASSERT_FALSE(ranHeadless(out)) << out;
     EXPECT_NE(std::string::npos, out.find("clicked 2\n")) << out;
     EXPECT_EQ(1u, occurrences(out, "clicked ")) << out;
     EXPECT_NE(std::string::npos, out.find("next 2\n")) << out;
@@ -807,7 +813,8 @@ TEST(PlayerTest, AnAlertInAWindowIsADialogWhoseClickedButtonReachesTheListener)
 // WebSocket says it is going away, it exits with 143, and no process of it stays behind. The
 // dialog counts as shown when its window is found or the player has logged the alert (a busy
 // virtual X server has been seen not to list the window within the wait; the window test above
-// finds it by its name).
+// finds it by its name). A run that did not open its display fails first: its alert is logged
+// unseen.
 TEST(PlayerTest, SigtermWithADialogUpEndsThePlayerInOrder)
 {
     if (std::system("command -v xvfb-run > /dev/null 2>&1 && command -v xdotool > /dev/null 2>&1") != 0) {
@@ -840,8 +847,8 @@ TEST(PlayerTest, SigtermWithADialogUpEndsThePlayerInOrder)
           "pgrep -f \"^" + playerPath() + " .*" + game + "\" > /dev/null && echo LEFT BEHIND; "
           "kill -9 $(pgrep -f \"^" + playerPath() + " .*" + game + "\") 2> /dev/null; true";
     std::string out;
-    ASSERT_EQ(0, runWithOutput(test::xvfbRunCommand() + " -s '-screen 0 1024x768x24' sh -c " + quoted(script), &out))
-        << out;
+    ASSERT_EQ(0, runWithOutput(test::xvfbRunCommand("1024x768") + " sh -c " + quoted(script), &out)) << out;
+    ASSERT_FALSE(ranHeadless(out)) << out;
     ASSERT_NE(std::string::npos, out.find("DIALOG\n")) << out;
     const size_t at = out.rfind("\nstatus ") + 1;
     ASSERT_NE(std::string::npos, at) << out;
@@ -1558,7 +1565,7 @@ TEST(PlayerTest, TheLogIsWrittenALineAtATimeInOneOrder)
     };
     const Run runs[] = {
         {"headless", "", "--headless --fixed-dt 0.016666668", 1},
-        {"window", test::xvfbRunCommand() + " -s '-screen 0 640x480x24'", "--size 64x48", 0},
+        {"window", test::xvfbRunCommand("640x480"), "--size 64x48", 0},
     };
     const bool xvfb = std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
     for (const Run& run : runs) {

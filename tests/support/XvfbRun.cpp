@@ -17,7 +17,12 @@
 namespace lantern {
 namespace test {
 
-std::string xvfbRunCommand() { return "xvfb-run -a -n " + std::to_string(1000 + (getpid() % 8000) * 4); }
+std::string xvfbRunCommand(const std::string& screen)
+{
+    // -a after -n: xvfb-run reads its options in order, and -a searches from the number set so far.
+    return "xvfb-run -n " + std::to_string(1000 + (getpid() % 8000) * 4) + " -a -s '-screen 0 " + screen
+           + "x24 -noreset'";
+}
 
 XvfbOutcome rerunUnderXvfb(const std::string& gtestFilter, std::string* output)
 {
@@ -182,8 +187,10 @@ VirtualDesktop::VirtualDesktop(bool windowManager)
         m_unavailable = "no pipe";
         return;
     }
-    m_server = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                     "", fds[1]);
+    // No reset when the last client leaves, as under xvfbRunCommand.
+    m_server = spawn(
+        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+        "", fds[1]);
     close(fds[1]);
     std::string number;
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kStartSeconds);

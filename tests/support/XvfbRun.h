@@ -11,10 +11,13 @@ namespace test {
 /** How a test run again under a virtual X server went. */
 enum class XvfbOutcome { Passed, Failed, Skipped };
 
-/** "xvfb-run -a -n N": the search for a free display starts at a number of this process's own,
- *  so that runs started at once in parallel tests do not pick the same display (xvfb-run's
- *  search from its one default number races: the loser's clients meet the winner's server). */
-std::string xvfbRunCommand();
+/** "xvfb-run -n N -a -s ...": the search for a free display starts at a number of this process's
+ *  own, so that runs started at once in parallel tests do not pick the same display (xvfb-run's
+ *  search from its one default number races: the loser's clients meet the winner's server). The
+ *  server has one screen of that size and does not reset when its last client leaves: a reset
+ *  drops a client that connects meanwhile, so a player starting while xdotool polls would find
+ *  no display. */
+std::string xvfbRunCommand(const std::string& screen = "1280x1024");
 
 /** Runs the tests of this binary that match the filter once more, under xvfb-run; skipped
  *  when xvfb-run is missing, when this is already that run, or when the run itself skipped.

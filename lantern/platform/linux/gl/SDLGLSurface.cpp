@@ -137,6 +137,8 @@ bool SDLGLSurface::startVideo()
     return started;
 }
 
+std::string SDLGLSurface::videoError() { return SDL_GetError(); }
+
 bool SDLGLSurface::init(const std::string& title, int width, int height)
 {
     if (!startVideo())

@@ -19,6 +19,8 @@ public:
      *  WAYLAND_DISPLAY) or on the driver SDL_VIDEODRIVER chooses; false when none opens (an X
      *  server that is not running, say), never on a window nobody sees. */
     static bool startVideo();
+    /** Why the video system did not start or a window did not open, in SDL's words. */
+    static std::string videoError();
     ~SDLGLSurface() override;
 
     bool makeCurrent() override;

@@ -83,8 +83,11 @@ def traced(player, game, work, window):
     command = ["strace", "-f", "-qq", "-e", "trace=open,openat", "-o", trace, player, "--frames", "3",
                "--data-dir", os.path.join(work, "data"), "--cache-dir", os.path.join(work, "cache"), game]
     if window:
-        # A display search of this process's own: parallel tests' xvfb-runs do not meet.
-        command = ["xvfb-run", "-a", "-n", str(1000 + os.getpid() % 8000 * 4)] + command
+        # A display search from a number of this process's own (-a after -n: xvfb-run reads its
+        # options in order), so that parallel tests' xvfb-runs do not meet; a server that does not
+        # reset when its last client leaves, so that the player never connects during a reset.
+        command = ["xvfb-run", "-n", str(1000 + os.getpid() % 8000 * 4), "-a",
+                   "-s", "-screen 0 1280x1024x24 -noreset"] + command
     else:
         command.insert(command.index("--frames"), "--headless")
     done = run(command, env=env)

@@ -144,8 +144,10 @@ void CCNativeLinux::createAlertView(const char* title, const char* message, cons
     if (m_alertView)
     {
         CCLog("[CCNativeIOS] ERR, createAlertView() alert view already exists");
+        m_refusedQuestion = true;
         return;
     }
+    m_refusedQuestion = false;
     CCLogDebug("[CCNativeIOS] createAlertView() title: %s, message: %s, cancelButtonTitle: %s", orEmpty(title),
           orEmpty(message), orEmpty(cancelButtonTitle));
     m_alertView.reset(new host::HostAlerts::Alert{orEmpty(title), orEmpty(message), {}});
@@ -157,6 +159,10 @@ void CCNativeLinux::createAlertView(const char* title, const char* message, cons
 
 int CCNativeLinux::addAlertButton(const char* buttonTitle)
 {
+    if (refusedWithItsQuestion("addAlertButton()", false))
+    {
+        return 0;
+    }
     if (!m_alertView)
     {
         CCLog("[CCNativeIOS] ERR, addAlertButton() alert view not exists");
@@ -169,6 +175,11 @@ int CCNativeLinux::addAlertButton(const char* buttonTitle)
 
 void CCNativeLinux::showAlertViewWithLuaListener(int listener)
 {
+    if (refusedWithItsQuestion("showAlertViewWithLuaListener()", true))
+    {
+        removeHandler(listener);  // nobody else holds it
+        return;
+    }
     if (!m_alertView)
     {
         CCLog("[CCNativeIOS] ERR, showAlertViewWithLuaListener() alert view not exists");
@@ -187,6 +198,10 @@ void CCNativeLinux::showAlertViewWithLuaListener(int listener)
 
 void CCNativeLinux::showAlertViewWithDelegate(CCAlertViewDelegate* delegate)
 {
+    if (refusedWithItsQuestion("showAlertViewWithDelegate()", true))
+    {
+        return;
+    }
     if (!m_alertView)
     {
         CCLog("[CCNativeIOS] ERR, showAlertViewWithDelegate() alert view not exists");
@@ -198,6 +213,17 @@ void CCNativeLinux::showAlertViewWithDelegate(CCAlertViewDelegate* delegate)
     show();
 }
 
+bool CCNativeLinux::refusedWithItsQuestion(const char* operation, bool ends)
+{
+    if (!m_refusedQuestion)
+    {
+        return false;
+    }
+    CCLog("[CCNativeIOS] ERR, %s its createAlertView() was refused: the alert view that exists stays as it is", operation);
+    m_refusedQuestion = !ends;
+    return true;
+}
+
 void CCNativeLinux::show()
 {
     host::HostAlerts::shared().show(*m_alertView, [this](int index) { alertViewClickedButtonAtIndex(index); });
@@ -205,6 +231,10 @@ void CCNativeLinux::show()
 
 void CCNativeLinux::cancelAlertView()
 {
+    if (refusedWithItsQuestion("cancelAlertView()", true))
+    {
+        return;
+    }
     if (!m_alertView)
     {
         CCLog("[CCNativeIOS] ERR, cancelAlertView() alert view not exists");

@@ -53,11 +53,17 @@ private:
     CCNativeLinux() = default;
     ~CCNativeLinux();
     void show();
+    /** After a refused createAlertView, the calls that build and show that question up to its
+     *  show (or cancel, which `ends` it) belong to it: each is logged and refused, so the alert
+     *  that exists keeps its buttons and its receiver. True when the call is refused. */
+    bool refusedWithItsQuestion(const char* operation, bool ends);
 
     bool m_activityIndicatorVisible = false;
     std::unique_ptr<host::HostAlerts::Alert> m_alertView;
     CCAlertViewDelegate* m_alertViewDelegate = nullptr;  // back-pointer: cleared by the alert's end
     int m_alertViewLuaListener = 0;
+    /** A createAlertView was refused and its question is not shown or cancelled yet. */
+    bool m_refusedQuestion = false;
     URLOpener m_urlOpener;
     std::string m_udid;
 };

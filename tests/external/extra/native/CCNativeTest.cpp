@@ -112,12 +112,13 @@ TEST_F(CCNativeTest, MisuseIsLoggedAndIgnored)
 {
     test::StdoutCapture out;
     CCNative::createAlert("A", "first", nullptr);
-    CCNative::createAlert("B", "second", nullptr);
     CCNative::addAlertButton("Ok");
     int id = listener();
     CCNative::showAlertLua(id);
+    CCNative::createAlert("B", "second", nullptr);
+    CCNative::cancelAlert();  // the refused question's own: the first stays
     EXPECT_EQ(HostAlerts::shared().shown().back().message, "first");
-    HostAlerts::shared().clickAlertButton(0);
+    EXPECT_TRUE(HostAlerts::shared().clickAlertButton(0));
     CCNative::cancelAlert();
     EXPECT_EQ(CCNative::addAlertButton("late"), 0);
     int dropped = listener();
@@ -129,6 +130,7 @@ TEST_F(CCNativeTest, MisuseIsLoggedAndIgnored)
     std::string log = out.finish();
     for (const char* line : {
              "[CCNativeIOS] ERR, createAlertView() alert view already exists",
+             "[CCNativeIOS] ERR, cancelAlertView() its createAlertView() was refused",
              "[CCNativeIOS] ERR, cancelAlertView() alert view not exists",
              "[CCNativeIOS] ERR, addAlertButton() alert view not exists",
              "[CCNativeIOS] ERR, showAlertViewWithLuaListener() alert view not exists",
@@ -140,6 +142,50 @@ TEST_F(CCNativeTest, MisuseIsLoggedAndIgnored)
     }
     // A listener given with no alert is released rather than kept forever.
     EXPECT_FALSE(handlerAlive(dropped));
+}
+
+// A question asked while another is up is refused whole: its buttons, its show and its cancel
+// leave the first alert with its own buttons and receiver, and the next question, once the first
+// is answered, is asked as usual.
+TEST_F(CCNativeTest, ASecondQuestionNeverTakesOverTheFirst)
+{
+    enum class Show { Listener, Delegate, Cancel };
+    for (Show second : {Show::Listener, Show::Delegate, Show::Cancel})
+    {
+        SCOPED_TRACE(static_cast<int>(second));
+        luaL_dostring(L, "clicks = {}");
+        HostAlerts::shared().clear();
+        RecordingDelegate delegate;
+        CCNativeLinux* native = CCNativeLinux::sharedInstance();
+        native->createAlertView("Resume?", "", "No");
+        EXPECT_EQ(1, native->addAlertButton("Yes"));
+        native->showAlertViewWithLuaListener(listener());
+
+        native->createAlertView("Overwrite?", "", "Keep");
+        EXPECT_EQ(0, native->addAlertButton("Overwrite"));
+        const int refused = listener();
+        switch (second)
+        {
+        case Show::Listener: native->showAlertViewWithLuaListener(refused); break;
+        case Show::Delegate: native->showAlertViewWithDelegate(&delegate); break;
+        case Show::Cancel: native->cancelAlertView(); break;
+        }
+        EXPECT_FALSE(second == Show::Listener && handlerAlive(refused));
+        ASSERT_EQ(1u, HostAlerts::shared().shown().size());
+        EXPECT_EQ((std::vector<std::string>{"No", "Yes"}), HostAlerts::shared().shown().back().buttons);
+        EXPECT_TRUE(HostAlerts::shared().hasWaitingAlert());
+        // A later call is the first alert's again.
+        native->showAlertViewWithLuaListener(listener());
+        EXPECT_TRUE(HostAlerts::shared().clickAlertButton(1));
+        EXPECT_EQ("clicked:2", clicks());
+        EXPECT_TRUE(delegate.clicks.empty());
+
+        native->createAlertView("Next", "", nullptr);
+        EXPECT_EQ(0, native->addAlertButton("Ok"));
+        native->showAlertViewWithLuaListener(listener());
+        EXPECT_TRUE(HostAlerts::shared().clickAlertButton(0));
+        EXPECT_EQ("clicked:2,clicked:1", clicks());
+    }
 }
 
 TEST_F(CCNativeTest, DelegateOrListenerReceivesTheClickAndCancelReportsNone)

@@ -14,7 +14,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev libwebsockets-dev uthash-dev libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth xdotool strace
+  xvfb xauth xdotool strace libx11-dev
   jwm wmctrl x11-utils
   curl openssl ca-certificates
 )

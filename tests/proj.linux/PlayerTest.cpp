@@ -997,9 +997,9 @@ int resumedAt(const test::TempDir& tmp, const std::string& game)
     return at == std::string::npos ? -2 : std::atoi(out.c_str() + at + 13);
 }
 
-// A virtual desktop with a window manager for each test, and the game of a folder played on it
-// in a window titled "game".
-class PlayerWindowTest : public ::testing::Test
+// A virtual desktop with a window manager for each test, under each of its focus models, and the
+// game of a folder played on it in a window titled "game".
+class PlayerWindowTest : public ::testing::TestWithParam<test::VirtualDesktop::FocusModel>
 {
 protected:
     void SetUp() override
@@ -1038,13 +1038,13 @@ protected:
         shown.id = std::to_string(shown.window);
     }
 
-    test::VirtualDesktop desktop{true};
+    test::VirtualDesktop desktop{true, GetParam()};
 };
 
 // An alert answered in a window, by a click or by Return, lets the game go on: its ticks and its
 // frames run on after the answer, the dialog's own hide moves the game to no background, and the
 // game ends as it asks. The guide's pause example is one of the games.
-TEST_F(PlayerWindowTest, AnAnsweredDialogLetsTheGameGoOn)
+TEST_P(PlayerWindowTest, AnAnsweredDialogLetsTheGameGoOn)
 {
     const std::string pause = guideExample("<!-- example: pause -->");
     ASSERT_NE(std::string::npos, pause.find("CCNative:createAlert(\"Paused\"")) << pause;
@@ -1112,7 +1112,7 @@ TEST_F(PlayerWindowTest, AnAnsweredDialogLetsTheGameGoOn)
 // The window manager's close of the game's window ends the game in order, as a quit does: with a
 // dialog up too, when the close reaches the dialog's loop. The dialog is not answered, the open
 // WebSocket says it is going away, and the status is 0.
-TEST_F(PlayerWindowTest, ClosingTheGameWindowEndsTheGameInOrderWithADialogUpToo)
+TEST_P(PlayerWindowTest, ClosingTheGameWindowEndsTheGameInOrderWithADialogUpToo)
 {
     for (const bool dialog : {true, false})
     {
@@ -1136,6 +1136,37 @@ TEST_F(PlayerWindowTest, ClosingTheGameWindowEndsTheGameInOrderWithADialogUpToo)
             ASSERT_NE(0u, desktop.waitForWindow("Stay?", 60)) << player.output;
         }
         else
+INSTANTIATE_TEST_SUITE_P(FocusModels, PlayerWindowTest,
+                         ::testing::Values(test::VirtualDesktop::FocusModel::Click,
+                                           test::VirtualDesktop::FocusModel::Sloppy),
+                         [](const ::testing::TestParamInfo<test::VirtualDesktop::FocusModel>& info) {
+                             return info.param == test::VirtualDesktop::FocusModel::Click ? "click" : "sloppy";
+                         });
+
+// A dialog asked by the start script stands over the game's first frame, not over a window that
+// was never drawn: the corner of the game's window outside the dialog shows the scene's colour.
+TEST_P(PlayerWindowTest, ADialogAskedAtStartStandsOverTheFirstFrame)
+{
+    test::TempDir tmp;
+    tmp.write("game/scripts/main.lua",
+              "local scene = CCScene:create()\n"
+              "scene:addChild(CCLayerColor:create(ccc4(200, 40, 40, 255)))\n"
+              "CCDirector:sharedDirector():runWithScene(scene)\n"
+              "CCNative:createAlert('Question', 'Is the window red behind me?', 'Yes')\n"
+              "CCNative:showAlert(function(event) print('answered ' .. event.buttonIndex) end)\n");
+    const std::unique_ptr<BackgroundPlayer> started = play(tmp, "400x300");
+    BackgroundPlayer& player = *started;
+    const unsigned long dialog = desktop.waitForWindow("Question", 60);
+    ASSERT_NE(0u, dialog) << player.output;
+    const unsigned long game = desktop.waitForWindow("game", 10);
+    ASSERT_NE(0u, game) << player.output;
+    EXPECT_EQ(0xc82828, desktop.pixel(game, 4, 4)) << std::hex << desktop.pixel(game, 4, 4);
+    ASSERT_TRUE(clickTheOnlyButton(desktop, dialog));
+    ASSERT_TRUE(player.waitForOutput("] answered 1\n", 30)) << player.output;
+    ASSERT_EQ(0, desktop.run("wmctrl -i -c " + std::to_string(game)));
+    EXPECT_EQ(0, player.waitForExit(30)) << player.output;
+}
+
         {
             ASSERT_TRUE(player.waitForOutput("open\n", 60)) << player.output;
         }
@@ -1157,7 +1188,7 @@ TEST_F(PlayerWindowTest, ClosingTheGameWindowEndsTheGameInOrderWithADialogUpToo)
 // minimise and a restore of the game's window: the restore is the foreground step, which resumes
 // the director, and the game pauses it again. No tick runs from the pause to the next Escape,
 // and the game goes on after it. The harness's keypad listener comes after the example's.
-TEST_F(PlayerWindowTest, TheGuidesPauseMenuHoldsThroughAFocusChangeAMinimiseAndARestore)
+TEST_P(PlayerWindowTest, TheGuidesPauseMenuHoldsThroughAFocusChangeAMinimiseAndARestore)
 {
     const std::string menu = guideExample("<!-- window example: pause_menu -->");
     ASSERT_NE(std::string::npos, menu.find("APP_ENTER_FOREGROUND_EVENT")) << menu;
@@ -1284,7 +1315,7 @@ TEST(PlayerTest, EveryEndOfTheRunPassesThroughTheBackgroundAndKeepsWhatTheGameSa
 // what the game saves there is what it had at the end: after a minimise (saved then) and a
 // restore, the moves made since are kept. A game still in the background at the close is not
 // sent there again.
-TEST_F(PlayerWindowTest, ClosingTheWindowKeepsWhatTheGameSavedOnTheBackground)
+TEST_P(PlayerWindowTest, ClosingTheWindowKeepsWhatTheGameSavedOnTheBackground)
 {
     struct Case
     {
@@ -1387,7 +1418,7 @@ std::vector<std::string> boxEvents(const std::string& output)
 // on the box being edited ends and begins it again: every character typed after a press reaches
 // the box that has the focus. An edit box that its own return handler removes sends one return
 // event and one "ended".
-TEST_F(PlayerWindowTest, EditBoxesTakeTheTypingAsClicksMoveItAndAnswerReturnOnce)
+TEST_P(PlayerWindowTest, EditBoxesTakeTheTypingAsClicksMoveItAndAnswerReturnOnce)
 {
     struct Case
     {
@@ -1448,10 +1479,9 @@ TEST_F(PlayerWindowTest, EditBoxesTakeTheTypingAsClicksMoveItAndAnswerReturnOnce
     }
 }
 
-// A drag cut by a minimise with the button held ends with "cancelled" (the window leaves the
-// screen; the release outside never reaches the game), and the first click after the restore is
-// a touch of its own: "began" and "ended".
-TEST_F(PlayerWindowTest, ADragCutByAMinimiseIsCancelledAndTheNextClickBeginsAnew)
+// A drag cut by a minimise ends "cancelled", and the next click is exactly one touch, whether
+// the button went up over the desktop while the window was minimised or over the restored window.
+TEST_P(PlayerWindowTest, ADragCutByAMinimiseIsCancelledAndTheNextClickBeginsAnew)
 {
     test::TempDir tmp;
     tmp.write(
@@ -1460,7 +1490,7 @@ TEST_F(PlayerWindowTest, ADragCutByAMinimiseIsCancelledAndTheNextClickBeginsAnew
         "local layer = CCLayer:create()\n"
         "layer:setTouchEnabled(true)\n"
         "layer:addNodeEventListener(NODE_TOUCH_EVENT, function(event)\n"
-        "    print('touch ' .. event.name)\n"
+        "    print('touch ' .. event.name .. ' ' .. math.floor(event.x) .. ' ' .. math.floor(event.y))\n"
         "    return true\n"
         "end)\n"
         "scene:addChild(layer)\n"
@@ -1469,38 +1499,29 @@ TEST_F(PlayerWindowTest, ADragCutByAMinimiseIsCancelledAndTheNextClickBeginsAnew
         "    print('back')\n"
         "end, 'APP_ENTER_FOREGROUND_EVENT')\n"
         "CCDirector:sharedDirector():getScheduler():scheduleScriptFunc(function() print('ticked') end, 0.5, false)\n");
-    Shown shown;
-    ASSERT_NO_FATAL_FAILURE(playUntilShown(tmp, "] ticked\n", shown));
-    BackgroundPlayer& player = *shown.player;
-    const std::string& id = shown.id;
-    ASSERT_EQ(0, desktop.run("xdotool mousemove --window " + id + " 80 60 mousedown 1 && xdotool mousemove --window "
-                             + id + " 90 60 && xdotool mousemove --window " + id + " 100 60"));
-    ASSERT_TRUE(player.waitForOutput("] touch moved\n", 30)) << player.output;
-    ASSERT_EQ(0, desktop.run("xdotool windowminimize --sync " + id));
-    ASSERT_TRUE(player.waitForOutput("] touch cancelled\n", 30)) << player.output;
-    ASSERT_EQ(0, desktop.run("xdotool mousemove 600 500 mouseup 1 && xdotool windowactivate --sync " + id));
-    ASSERT_TRUE(player.waitForOutput("] back\n", 30)) << player.output;
-    ASSERT_EQ(0, desktop.run("xdotool mousemove --window " + id + " 40 30 click 1"));
-    ASSERT_TRUE(player.waitForOutput("] touch ended\n", 30)) << player.output;
-    ASSERT_EQ(0, desktop.run("wmctrl -i -c " + id));
-    EXPECT_EQ(0, player.waitForExit(30)) << player.output;
-    player.waitForOutput("(the end of the output)", 5);
-    std::vector<std::string> touches;
-    for (size_t at = player.output.find("] touch "); at != std::string::npos;
-         at = player.output.find("] touch ", at + 1))
+    for (const bool overTheDesktop : {true, false})
     {
-        const std::string name = player.output.substr(at + 8, player.output.find('\n', at) - at - 8);
-        if (touches.empty() || name != "moved" || touches.back() != "moved")
+        SCOPED_TRACE(overTheDesktop ? "released over the desktop" : "released over the restored window");
+        Shown shown;
+        ASSERT_NO_FATAL_FAILURE(playUntilShown(tmp, "] ticked\n", shown));
+        BackgroundPlayer& player = *shown.player;
+        const std::string& id = shown.id;
+        ASSERT_EQ(0, desktop.run("xdotool mousemove --window " + id + " 80 60 mousedown 1 && xdotool mousemove --window "
+                                 + id + " 90 60 && xdotool mousemove --window " + id + " 100 60"));
+        ASSERT_TRUE(player.waitForOutput("] touch moved", 30)) << player.output;
+        ASSERT_EQ(0, desktop.run("xdotool windowminimize --sync " + id));
+        ASSERT_TRUE(player.waitForOutput("] touch cancelled", 30)) << player.output;
+        if (overTheDesktop)
         {
-            touches.push_back(name);
+            ASSERT_EQ(0, desktop.run("xdotool mousemove 600 500 mouseup 1 && xdotool windowactivate --sync " + id));
+            ASSERT_TRUE(player.waitForOutput("] back\n", 30)) << player.output;
         }
     }
-    EXPECT_EQ((std::vector<std::string>{"began", "moved", "cancelled", "began", "ended"}), touches) << player.output;
 }
 
 // The window's icon name (what a taskbar lists) is its title, and its class names the game by its
 // id, so a player finds the game among other windows.
-TEST_F(PlayerWindowTest, TheWindowsIconNameAndClassNameTheGame)
+TEST_P(PlayerWindowTest, TheWindowsIconNameAndClassNameTheGame)
 {
     if (desktop.run("command -v xprop") != 0)
     {
@@ -1589,6 +1610,35 @@ TEST(PlayerTest, TheLogIsWrittenALineAtATimeInOneOrder)
         if (run.status != 0) {
             player.waitForOutput("(the end of the output)", 5);
             EXPECT_GT(player.output.find("Lua error(s) were reported"), player.output.find("] READY\n"))
+        else
+        {
+            ASSERT_EQ(0, desktop.run("xdotool mousemove 600 500 && xdotool windowactivate --sync " + id));
+            ASSERT_TRUE(player.waitForOutput("] back\n", 30)) << player.output;
+            ASSERT_EQ(0, desktop.run("xdotool mousemove --window " + id + " 120 90 mouseup 1"));
+        }
+        ASSERT_EQ(0, desktop.run("xdotool mousemove --window " + id + " 40 30 click 1"));
+        ASSERT_TRUE(player.waitForOutput("] touch ended", 30)) << player.output;
+        ASSERT_EQ(0, desktop.run("wmctrl -i -c " + id));
+        EXPECT_EQ(0, player.waitForExit(30)) << player.output;
+        player.waitForOutput("(the end of the output)", 5);
+        std::vector<std::string> touches;
+        for (size_t at = player.output.find("] touch "); at != std::string::npos;
+             at = player.output.find("] touch ", at + 1))
+        {
+            std::string name = player.output.substr(at + 8, player.output.find('\n', at) - at - 8);
+            const bool moved = name.compare(0, 5, "moved") == 0;
+            if (moved || name.compare(0, 9, "cancelled") == 0)
+            {
+                name = name.substr(0, name.find(' '));  // where a drag goes is its own
+            }
+            if (touches.empty() || !moved || touches.back() != "moved")
+            {
+                touches.push_back(name);
+            }
+        }
+        // The click's own touch, where it fell.
+        EXPECT_EQ((std::vector<std::string>{"began 80 59", "moved", "cancelled", "began 40 89", "ended 40 89"}), touches)
+            << player.output;
                 << player.output;
         }
     }

@@ -14,6 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace lantern {
 namespace test {
 
@@ -165,7 +168,7 @@ template <typename Done> bool pollFor(double seconds, Done done)
 
 }  // namespace
 
-VirtualDesktop::VirtualDesktop(bool windowManager)
+VirtualDesktop::VirtualDesktop(bool windowManager, FocusModel focus)
 {
     std::vector<const char*> tools = {"Xvfb", "xdotool"};
     if (windowManager)
@@ -218,7 +221,8 @@ VirtualDesktop::VirtualDesktop(bool windowManager)
     {
         return;
     }
-    // Click to focus, and no key of its own: every key reaches the windows.
+    // The focus model asked for, and no key or root menu of its own: every key and click reaches
+    // the windows.
     char dir[] = "/tmp/lantern-desktop-XXXXXX";
     if (!mkdtemp(dir))
     {
@@ -226,7 +230,9 @@ VirtualDesktop::VirtualDesktop(bool windowManager)
         return;
     }
     m_configDir = dir;
-    std::ofstream(m_configDir + "/jwmrc") << "<?xml version=\"1.0\"?>\n<JWM><FocusModel>click</FocusModel></JWM>\n";
+    std::ofstream(m_configDir + "/jwmrc") << "<?xml version=\"1.0\"?>\n<JWM><FocusModel>"
+                                          << (focus == FocusModel::Click ? "click" : "sloppy")
+                                          << "</FocusModel></JWM>\n";
     m_windowManager = spawn({"jwm", "-f", m_configDir + "/jwmrc"}, m_display, -1);
     // wmctrl names the window manager once it has taken the screen.
     if (!pollFor(kStartSeconds, [this] { return run("wmctrl -m > /dev/null 2>&1", nullptr, 5) == 0; }))
@@ -303,6 +309,39 @@ bool VirtualDesktop::waitForFocus(unsigned long window, double seconds) const
         std::string focus;
         return run("xdotool getwindowfocus", &focus, 5) == 0 && std::strtoul(focus.c_str(), nullptr, 10) == window;
     });
+}
+
+long VirtualDesktop::pixel(unsigned long window, int x, int y) const
+{
+    Display* display = XOpenDisplay(m_display.c_str());
+    if (!display)
+    {
+        return -1;
+    }
+    long colour = -1;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable && x >= 0 && y >= 0
+        && x < attributes.width && y < attributes.height)
+    {
+        XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (image)
+        {
+            const unsigned long value = XGetPixel(image, 0, 0);
+            auto channel = [value](unsigned long mask) {
+                int shift = 0;
+                while (mask && !(mask & 1))
+                {
+                    mask >>= 1;
+                    ++shift;
+                }
+                return static_cast<long>((value >> shift) & mask & 0xff);
+            };
+            colour = channel(image->red_mask) << 16 | channel(image->green_mask) << 8 | channel(image->blue_mask);
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return colour;
 }
 
 }  // namespace test

@@ -31,7 +31,11 @@ XvfbOutcome rerunUnderXvfb(const std::string& gtestFilter, std::string* output);
 class VirtualDesktop
 {
 public:
-    explicit VirtualDesktop(bool windowManager);
+    /** How the window manager gives the keyboard focus: to the window clicked, or to the window
+     *  the pointer enters and keeps it there over the desktop (the window manager's own default). */
+    enum class FocusModel { Click, Sloppy };
+
+    explicit VirtualDesktop(bool windowManager, FocusModel focus = FocusModel::Click);
     ~VirtualDesktop();
     VirtualDesktop(const VirtualDesktop&) = delete;
     VirtualDesktop& operator=(const VirtualDesktop&) = delete;
@@ -51,6 +55,9 @@ public:
     unsigned long waitForWindow(const std::string& name, double seconds) const;
     /** Once the window has the keyboard focus, within the seconds. */
     bool waitForFocus(unsigned long window, double seconds) const;
+    /** The colour the server shows at a point of the window, as 0xRRGGBB; -1 when it can not be
+     *  read (a point of the window that another window covers reads as that window). */
+    long pixel(unsigned long window, int x, int y) const;
 
 private:
     std::string m_display;

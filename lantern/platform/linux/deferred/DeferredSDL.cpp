@@ -29,6 +29,11 @@ LANTERN_DEFERRED(sdlLibrary, Uint32, SDL_GetWindowID, (SDL_Window * window), (wi
 LANTERN_DEFERRED(sdlLibrary, SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * window, SDL_SysWMinfo* info), (window, info))
 LANTERN_DEFERRED(sdlLibrary, int, SDL_InitSubSystem, (Uint32 flags), (flags))
 LANTERN_DEFERRED(sdlLibrary, int, SDL_PollEvent, (SDL_Event * event), (event))
+LANTERN_DEFERRED(sdlLibrary, void, SDL_PumpEvents, (void), ())
+LANTERN_DEFERRED(sdlLibrary, int, SDL_PeepEvents,
+                 (SDL_Event * events, int numevents, SDL_eventaction action, Uint32 minType, Uint32 maxType),
+                 (events, numevents, action, minType, maxType))
+LANTERN_DEFERRED(sdlLibrary, Uint32, SDL_GetGlobalMouseState, (int* x, int* y), (x, y))
 LANTERN_DEFERRED(sdlLibrary, void, SDL_QuitSubSystem, (Uint32 flags), (flags))
 LANTERN_DEFERRED(sdlLibrary, SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value))
 LANTERN_DEFERRED(sdlLibrary, void, SDL_SetTextInputRect, (const SDL_Rect* rect), (rect))

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -222,11 +223,29 @@ int waitForAnswer(SDL_Window* window, Uint32 gameId, const SDLAlertDialog::Layou
     return SDLAlertDialog::kEnded;
 }
 
+// Runs the task on the main loop once the game's first frame is on the screen (at once when no
+// frame will be drawn: the game is in the background or ending). Posted work runs between frames,
+// so a task posted later runs over the last frame drawn.
+void postOverAFrame(std::function<void()> task)
+{
+    host::HostMainLoop::shared().post([task] {
+        const host::HostMainLoop& loop = host::HostMainLoop::shared();
+        if (loop.framesFired() == 0 && loop.hasFrameTimer() && !ending())
+        {
+            postOverAFrame(task);
+            return;
+        }
+        task();
+    });
+}
+
 }  // namespace
 
+// The dialog stands over a frame of the game: one asked at start waits for the first frame rather
+// than covering a window not drawn yet.
 void SDLAlertDialog::present(const host::HostAlerts::Alert& alert)
 {
-    host::HostMainLoop::shared().post([alert] {
+    postOverAFrame([alert] {
         host::HostAlerts& alerts = host::HostAlerts::shared();
         const bool answerable = alerts.isWaiting(alert.id);
         if (!answerable && !alert.buttons.empty())

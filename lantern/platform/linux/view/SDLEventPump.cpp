@@ -39,6 +39,7 @@ SDLEventPump::SDLEventPump(EAGLView* view, unsigned int windowId)
     : m_view(view)
     , m_windowId(windowId ? windowId : windowOf(view))
 {
+    setLeftButtonQuery(nullptr);
     if (m_view) {
         m_view->sink().textInput = [this](bool on, const CCRect& frame) { setTextInput(on, &frame); };
     }
@@ -84,7 +85,29 @@ bool SDLEventPump::pumpEvents()
             running = false;
         }
     }
+    noteReleaseElsewhere();
     return running;
+}
+
+void SDLEventPump::setLeftButtonQuery(std::function<bool()> held)
+{
+    m_leftButtonHeld =
+        held ? std::move(held) : [] { return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0; };
+}
+
+void SDLEventPump::noteReleaseElsewhere()
+{
+    if (!m_releaseLost || m_releasedElsewhere || m_leftButtonHeld()) {
+        return;
+    }
+    // The server answers the query after the events it sent before: a release of the game's
+    // window that came first is in the queue now, and is the cancelled press's own.
+    SDL_PumpEvents();
+    SDL_Event pending;
+    if (SDL_PeepEvents(&pending, 1, SDL_PEEKEVENT, SDL_MOUSEBUTTONUP, SDL_MOUSEBUTTONUP) > 0) {
+        return;
+    }
+    m_releasedElsewhere = true;
 }
 
 void SDLEventPump::syncTextInput()
@@ -105,6 +128,7 @@ void SDLEventPump::cancelMouseTouch()
     {
         m_mouseDown = false;
         m_releaseLost = true;
+        m_releasedElsewhere = false;
         m_view->touchesCancelled({{kMouseTouchId, m_mouseAt.x, m_mouseAt.y}});
     }
 }
@@ -180,6 +204,7 @@ bool SDLEventPump::handleEvent(const SDL_Event& event)
         if (event.type == SDL_MOUSEBUTTONDOWN) {
             cancelMouseTouch();
             m_releaseLost = false;
+            m_releasedElsewhere = false;
             m_mouseDown = true;
             m_mouseAt = CCPoint(touch[0].x, touch[0].y);
             m_view->touchesBegan(touch);
@@ -189,11 +214,16 @@ bool SDLEventPump::handleEvent(const SDL_Event& event)
         }
         else if (m_releaseLost)
         {
-            // SDL still held the button whose release went elsewhere, and took this click's press
-            // for it: the click is a touch of its own.
+            // Released over another client, the button is still held for SDL, which took this
+            // click's press for it: the click is a touch of its own. Otherwise this is the
+            // cancelled press's own release, heard after all, which begins nothing.
             m_releaseLost = false;
-            m_view->touchesBegan(touch);
-            m_view->touchesEnded(touch);
+            if (m_releasedElsewhere)
+            {
+                m_releasedElsewhere = false;
+                m_view->touchesBegan(touch);
+                m_view->touchesEnded(touch);
+            }
         }
         break;
     }

@@ -16,7 +16,9 @@ class EAGLView;
  *  and its close ends the game. A focus change alone is neither, and the events of other windows
  *  (an alert's dialog) move nothing. The mouse is one finger with id kMouseTouchId; its touch is
  *  cancelled when the window leaves the screen, or when the button is pressed again with no
- *  release heard (it went to another client). */
+ *  release heard (it went to another client). The cancelled press's own release, heard over the
+ *  window later, begins nothing; when it went to another client, the next click is a touch of
+ *  its own. */
 class SDLEventPump
 {
 public:
@@ -42,6 +44,10 @@ public:
     /** One event; false for a quit or the close of the game's window. */
     bool handleEvent(const SDL_Event& event);
     unsigned int windowId() const { return m_windowId; }
+    /** Whether the X server holds the left button now (SDL's global mouse state by default;
+     *  nullptr restores it): after a cancelled press, the pump asks it to learn whether the
+     *  release went to another client. */
+    void setLeftButtonQuery(std::function<bool()> held);
 
 private:
     void syncTextInput();
@@ -54,6 +60,9 @@ private:
     /** Ends the mouse's touch, when one is down, with the cancelled phase: its release will not
      *  reach the game. */
     void cancelMouseTouch();
+    /** After the pump's events: a cancelled press whose button is up with no release of the
+     *  game's queued was released over another client. */
+    void noteReleaseElsewhere();
 
     EAGLView* m_view;
     unsigned int m_windowId;
@@ -63,6 +72,10 @@ private:
     CCPoint m_mouseAt;
     /** The touch was cancelled with the button down and no release heard since. */
     bool m_releaseLost = false;
+    /** That button was seen up after a pump: its release went to another client, and SDL takes
+     *  the next click's press for the press it still holds. */
+    bool m_releasedElsewhere = false;
+    std::function<bool()> m_leftButtonHeld;
     bool m_inBackground = false;
     bool m_textInput = false;
     /** The field rectangle last handed to the input method. */

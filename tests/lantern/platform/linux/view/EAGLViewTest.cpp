@@ -309,6 +309,68 @@ TEST_F(EAGLViewTest, OnlyTheGameWindowsEventsMoveTheGame)
     EXPECT_EQ(EAGLTouchPhase::Began, recorder.touches[0].phase);
 }
 
+// A press cut by a minimise is cancelled, and its release never becomes a touch: released over
+// another client (SDL, which still holds the button, then takes the next click's press for it,
+// so the click comes as a release alone) or over the game's window after the restore, the next
+// click is exactly one touch.
+TEST_F(EAGLViewTest, APressCutByAMinimiseEndsCancelledAndTheNextClickIsOneTouch)
+{
+    const Uint32 game = 7;
+    enum Step { Press, Release, Minimise, Restore, ButtonUpElsewhere, Pump };
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"released over another client while minimised",
+         {Press, Minimise, ButtonUpElsewhere, Pump, Restore, Pump, Release}},
+        {"released over the window after the restore",
+         {Press, Minimise, Pump, Restore, Pump, Release, Pump, Press, Release}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        recorder.touches.clear();
+        SDLEventPump pump(view, game);
+        bool held = false;
+        pump.setLeftButtonQuery([&held] { return held; });
+        for (Step step : c.steps)
+        {
+            SDL_Event event{};
+            switch (step)
+            {
+            case Press:
+            case Release:
+                held = step == Press;
+                event.type = held ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                event.button.button = SDL_BUTTON_LEFT;
+                event.button.windowID = game;
+                event.button.x = 5;
+                event.button.y = 6;
+                break;
+            case Minimise:
+            case Restore:
+                event.type = SDL_WINDOWEVENT;
+                event.window.windowID = game;
+                event.window.event = step == Minimise ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+                break;
+            case ButtonUpElsewhere: held = false; continue;
+            case Pump: pump.pumpEvents(); continue;
+            }
+            EXPECT_TRUE(pump.handleEvent(event));
+        }
+        std::vector<EAGLTouchPhase> phases;
+        for (const TouchCall& touch : recorder.touches)
+        {
+            phases.push_back(touch.phase);
+        }
+        EXPECT_EQ((std::vector<EAGLTouchPhase>{EAGLTouchPhase::Began, EAGLTouchPhase::Cancelled, EAGLTouchPhase::Began,
+                                               EAGLTouchPhase::Ended}),
+                  phases);
+    }
+}
+
 TEST_F(EAGLViewTest, DesktopKeysStandForTheDeviceKeys)
 {
     Recorder recorder;

@@ -109,13 +109,9 @@ void AppDelegate::runStartScript(CCLuaStack* stack, const std::string& path)
         CCLog("[LUA ERROR] cannot open %s", path.c_str());
     } else {
         unsigned long size = 0;
-        std::unique_ptr<unsigned char[]> data(CCFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size));
-        if (data) {
-            // Only compiled here, quietly: the run below reports a chunk that does not compile.
-            runnable = luaL_loadbuffer(L, reinterpret_cast<const char*>(data.get()), static_cast<size_t>(size),
-                                       path.c_str()) == 0;
-            lua_pop(L, 1);
-        }
+        // Only read here: a chunk that does not load is the run's own error below.
+        runnable = std::unique_ptr<unsigned char[]>(
+                       CCFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size)) != nullptr;
     }
     lua_getglobal(L, kTracebackGlobal);
     bool hasHandler = lua_isfunction(L, -1);

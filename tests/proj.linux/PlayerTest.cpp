@@ -15,11 +15,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "lua.hpp"
 #include "platform/linux/HostAudioDevice.h"
 #include "platform/linux/HostImageBuffer.h"
 #include "platform/linux/HostPngCodec.h"
@@ -321,6 +323,99 @@ TEST(PlayerTest, ErrorsReachTheLogWithTheirCauseAndFailAHeadlessRun)
     EXPECT_EQ(1, runPlayerWithOutput("", common + quoted(tmp.file("own")), &out)) << out;
     EXPECT_NE(std::string::npos, out.find("OWN HANDLER")) << out;
     EXPECT_EQ(std::string::npos, out.find("stack traceback:")) << out;
+}
+
+int appendBytes(lua_State*, const void* bytes, size_t size, void* out)
+{
+    static_cast<std::string*>(out)->append(static_cast<const char*>(bytes), size);
+    return 0;
+}
+
+// A module that does not load (it does not compile, or it is bytecode the loader refuses) fails
+// the run only when its error reaches the top of the start script or of a callback: caught, the
+// game goes on and exits with 0, the loader's line logged all the same.
+TEST(PlayerTest, ALoadErrorFailsTheRunOnlyWhenNoScriptCatchesIt)
+{
+    test::TempDir tmp;
+    const std::string writeRefused =
+        "local f = assert(io.open(__LUA_STARTUP_FILE__:gsub('main%.lua$', 'refused.lua'), 'wb'))\n"
+        "f:write(string.dump(function() end)) f:close()\n";
+    const std::string later = "CCDirector:sharedDirector():getScheduler():scheduleScriptFunc(function() ";
+    const struct {
+        const char* game;
+        std::string main;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"caught", "print('went on', pcall(require, 'plugin'))", 0, "went on  false"},
+        {"caught_later", later + "print('went on', pcall(require, 'plugin')) end, 0, false)", 0, "went on  false"},
+        {"caught_refused", writeRefused + "print('went on', pcall(require, 'refused'))", 0, "went on  false"},
+        {"uncaught", "require('plugin')", 1, "lantern: the start script failed"},
+        {"uncaught_later", later + "require('plugin') end, 0, false)", 1, "Lua error(s) were reported"},
+        {"uncaught_refused", writeRefused + "require('refused')", 1, "lantern: the start script failed"},
+    };
+    for (const auto& c : cases) {
+        tmp.write(std::string(c.game) + "/scripts/main.lua", c.main);
+        const std::string plugin = tmp.write(std::string(c.game) + "/scripts/plugin.lua", "return {\n  broken =\n");
+        const std::string module =
+            std::strstr(c.game, "refused") ? tmp.file(std::string(c.game) + "/scripts/refused.lua") : plugin;
+        const std::string args =
+            "--headless --frames 3 --data-dir " + quoted(tmp.file("data")) + " " + quoted(tmp.file(c.game));
+        std::string out;
+        EXPECT_EQ(c.status, runPlayerWithOutput("", args, &out)) << c.game << "\n" << out;
+        EXPECT_NE(std::string::npos, out.find(c.says)) << c.game << "\n" << out;
+        EXPECT_NE(std::string::npos, out.find("[LUA ERROR] load \"" + module + "\", error: ")) << c.game << "\n" << out;
+    }
+}
+
+// The running interpreter's bytecode of the text (the player's own, as the tests link the same Lua).
+std::string dumpedChunk(const char* text)
+{
+    lua_State* L = luaL_newstate();
+    std::string bytes;
+    EXPECT_EQ(0, luaL_loadstring(L, text));
+    lua_dump(L, appendBytes, &bytes);
+    lua_close(L);
+    return bytes;
+}
+
+// Bytecode loads from what the game's folder held at the start: a precompiled module shipped
+// with the game loads (in the running interpreter's format), one a script writes or changes
+// there afterwards is refused with the line the data folder's refusal has.
+TEST(PlayerTest, BytecodeLoadsAsTheGameShippedItNotAsAScriptWroteIt)
+{
+    test::TempDir tmp;
+    tmp.write("game/scripts/shipped.lua", dumpedChunk("return 'shipped'"));
+    const std::string changed = tmp.write("game/scripts/changed.lua", dumpedChunk("return 'as shipped'"));
+    tmp.write("game/scripts/main.lua",
+              "local folder = __LUA_STARTUP_FILE__:match('^(.*)/main%.lua$')\n"
+              "local data = CCFileUtils:sharedFileUtils():getWritablePath()\n"
+              "package.path = data .. '?.lua;' .. package.path\n"
+              "print('loaded ' .. require('shipped'))\n"
+              "for _, file in ipairs({folder .. '/written.lua', folder .. '/changed.lua', data .. 'data.lua'}) do\n"
+              "  local f = assert(io.open(file, 'wb'))\n"
+              "  f:write(string.dump(function() return 'written' end)) f:close()\n"
+              "end\n"
+              "for _, name in ipairs({'written', 'changed', 'data'}) do\n"
+              "  local ok, message = pcall(require, name)\n"
+              "  local refused = not ok and message:find('precompiled chunk refused', 1, true)\n"
+              "  print(name .. (refused and ' refused' or ' loaded'))\n"
+              "end\n");
+    std::string out;
+    const std::string args =
+        "--headless --frames 2 --data-dir " + quoted(tmp.file("data")) + " " + quoted(tmp.file("game"));
+    EXPECT_EQ(0, runPlayerWithOutput("", args, &out)) << out;
+    EXPECT_NE(std::string::npos, out.find("] loaded shipped\n")) << out;
+    for (const char* name : {"written", "changed", "data"}) {
+        EXPECT_NE(std::string::npos, out.find("] " + std::string(name) + " refused\n")) << out;
+    }
+    const std::string reason = ": precompiled chunk refused: bytecode loads only from a file the game shipped or a "
+                               "signed one\n";
+    for (const std::string& file : {tmp.file("game/scripts/written.lua"), changed, tmp.file("data/data.lua")}) {
+        const size_t line = out.find("[LUA ERROR] load \"" + file + "\", error: ");
+        ASSERT_NE(std::string::npos, line) << file << "\n" << out;
+        EXPECT_NE(std::string::npos, out.substr(line, out.find('\n', line) + 1 - line).find(reason)) << out;
+    }
 }
 
 TEST(PlayerTest, AssertionsInCallbacksNameTheScriptLineThatCalled)

@@ -385,7 +385,13 @@ int CCLuaStack::executeString(const char* codes)
 {
     if (!codes)
         return 0;
-    lua_loadbuffer(m_state, codes, static_cast<int>(std::strlen(codes)), "");
+    if (lua_loadbuffer(m_state, codes, static_cast<int>(std::strlen(codes)), "") != 0)
+    {
+        // Logged by the loader; it ends the engine's call, so it counts.
+        ++s_reportedErrors;
+        lua_pop(m_state, 1);
+        return 0;
+    }
     return executeFunction(0);
 }
 
@@ -398,11 +404,12 @@ int CCLuaStack::executeScriptFile(const char* filename)
     FileBuffer data(utils->getFileData(fullPath.c_str(), "rb", &size));
     if (!data)
         return 0;
-    if (lua_loadbuffer(m_state, reinterpret_cast<const char*>(data.get()), static_cast<int>(size), fullPath.c_str(),
-                       shipsWithGame(fullPath))
+    const char* bytes = reinterpret_cast<const char*>(data.get());
+    if (lua_loadbuffer(m_state, bytes, static_cast<int>(size), fullPath.c_str(), shipsWithGame(fullPath, bytes, size))
         != 0)
     {
-        lua_pop(m_state, 1);  // the message was logged by the loader
+        ++s_reportedErrors;  // logged by the loader
+        lua_pop(m_state, 1);
         return 0;
     }
     data.reset();
@@ -820,7 +827,6 @@ int CCLuaStack::lua_loadbuffer(lua_State* L, const char* chunk, int chunkSize, c
         const size_t size = chunkSize > 0 ? static_cast<size_t>(chunkSize) : 0;
         if (!precompiled && isPrecompiledChunk(chunk, size))
         {
-            ++s_reportedErrors;
             pushPrecompiledRefusal(L, chunkName);
             CCLog("[LUA ERROR] load \"%s\", error: %s", chunkName, lua_tostring(L, -1));
             return LUA_ERRSYNTAX;
@@ -828,8 +834,6 @@ int CCLuaStack::lua_loadbuffer(lua_State* L, const char* chunk, int chunkSize, c
         status = luaL_loadbuffer(L, chunk, size, chunkName);
     }
 
-    if (status != 0)
-        ++s_reportedErrors;
     switch (status)
     {
     case 0: break;
@@ -923,7 +927,9 @@ int CCLuaStack::lua_loadChunksFromZIP(lua_State* L)
     const bool isSigned =
         stack && fileData && stack->isSigned(reinterpret_cast<const char*>(fileData.get()), size);
     // The entries of a signed archive, or of one the game ships, may be precompiled.
-    const bool precompiled = isSigned || (fileData && shipsWithGame(zipFilePath));
+    const bool precompiled =
+        isSigned
+        || (fileData && shipsWithGame(zipFilePath, reinterpret_cast<const char*>(fileData.get()), size));
     if (isSigned)
     {
         xxtea_long plainLength = 0;

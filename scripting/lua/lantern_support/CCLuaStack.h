@@ -101,13 +101,16 @@ public:
 
     /** The replaced global print. */
     static int lua_print(lua_State* L);
-    /** Compiles a chunk (decrypting a signed one); pushes the function or the error message.
-     *  A precompiled chunk loads when it was signed or `precompiled` allows it (a file the game
-     *  ships, see LuaChunkLoading.h); else it is refused with a load error. */
+    /** Compiles a chunk (decrypting a signed one); pushes the function or the error message,
+     *  which it logs. A precompiled chunk loads when it was signed or `precompiled` allows it (a
+     *  file the game shipped, see LuaChunkLoading.h); else it is refused with a load error. The
+     *  error counts (reportedErrorCount) only where it ends the engine's call into Lua, as a
+     *  script's `require` that does not catch it does. */
     static int lua_loadbuffer(lua_State* L, const char* chunk, int chunkSize, const char* chunkName,
                               bool precompiled = false);
-    /** Lua errors reported since the process started: chunks that did not load and calls
-     *  that raised, in any state. The player's exit status reads it. */
+    /** Lua errors reported since the process started: chunks the engine ran that did not load
+     *  and calls from the engine that raised, in any state; an error a script caught is not
+     *  among them. The player's exit status reads it. */
     static unsigned long reportedErrorCount();
     /** Lua shortens a long chunk name in messages to `[string "<start>..."]`, losing the file;
      *  this puts back each of the names (full paths) that such a shortened form starts. */

@@ -5,6 +5,7 @@
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "scripting/lua/lantern_support/CCLuaEngine.h"
+#include "scripting/lua/lantern_support/LuaChunkLoading.h"
 
 NS_CC_BEGIN
 
@@ -37,6 +38,9 @@ void CCLuaRunStartScript(const char* startScript)
     CCLogDebug("%s", rule.c_str());
     CCLogDebug("LOAD LUA FILE: %s", path.c_str());
     CCLogDebug("%s", rule.c_str());
+    // What the game's folder holds now is what the game shipped: bytecode a script writes there
+    // later does not load.
+    lantern::recordGameFolder();
     engine->executeScriptFile(path.c_str());
 }
 

@@ -36,7 +36,7 @@ int lantern_lua_loader(lua_State* L)
     lua_pop(L, 1);
     if (debugLoader)
     {
-        if (lantern::loadChunkFile(L, name.c_str(), lantern::shipsWithGame(name)) == 0)
+        if (lantern::loadChunkFile(L, name.c_str(), true) == 0)
             return 1;
         lua_pop(L, 1);
         return 0;
@@ -79,7 +79,8 @@ int lantern_lua_loader(lua_State* L)
     if (!data)
         return 0;
     // Either the compiled function or the load error message, for require to report.
-    CCLuaStack::lua_loadbuffer(L, reinterpret_cast<const char*>(data.get()), static_cast<int>(size), chunkName.c_str(),
-                               shipsWithGame(chunkName));
+    const char* bytes = reinterpret_cast<const char*>(data.get());
+    CCLuaStack::lua_loadbuffer(L, bytes, static_cast<int>(size), chunkName.c_str(),
+                               shipsWithGame(chunkName, bytes, size));
     return 1;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/CCFileUtils.h"
 #include "platform/linux/HostPaths.h"
+#include "scripting/lua/lantern_support/ShippedChunks.h"
 
 namespace lantern {
 
@@ -157,7 +158,7 @@ int luaFileSearcher(lua_State* L)
         if (FILE* f = std::fopen(candidate.c_str(), "r"))
         {
             std::fclose(f);
-            if (loadChunkFile(L, candidate.c_str(), shipsWithGame(candidate)) != 0)
+            if (loadChunkFile(L, candidate.c_str(), true) != 0)
                 return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", lua_tostring(L, 1),
                                   candidate.c_str(), lua_tostring(L, -1));
             return 1;
@@ -193,23 +194,32 @@ bool isPrecompiledChunk(const char* chunk, size_t size)
     return at < size && chunk[at] == LUA_SIGNATURE[0];
 }
 
-bool shipsWithGame(const std::string& path)
+void recordGameFolder()
+{
+    CCFileUtils* utils = CCFileUtils::sharedFileUtils();
+    ShippedChunks::record(realPath(host::HostPaths::resourceRoot()),
+                          {realPath(utils->getWritablePath()), realPath(utils->getCachePath())});
+}
+
+bool shipsWithGame(const std::string& path, const char* bytes, size_t size)
 {
     const std::string root = host::HostPaths::resourceRoot();
     const std::string file = realPath(path.empty() || path[0] != '/' ? root + path : path);
     if (file.empty() || !inFolder(file, realPath(root)))
         return false;
     CCFileUtils* utils = CCFileUtils::sharedFileUtils();
-    return !inFolder(file, realPath(utils->getWritablePath())) && !inFolder(file, realPath(utils->getCachePath()));
+    return !inFolder(file, realPath(utils->getWritablePath())) && !inFolder(file, realPath(utils->getCachePath()))
+           && ShippedChunks::holds(file, bytes, size);
 }
 
 void pushPrecompiledRefusal(lua_State* L, const char* chunkName)
 {
-    lua_pushfstring(L, "%s: precompiled chunk refused: bytecode loads only from the game's folder or a signed file",
-                    shownName(chunkName).c_str());
+    static const char* const refusal =
+        "precompiled chunk refused: bytecode loads only from a file the game shipped or a signed one";
+    lua_pushfstring(L, "%s: %s", shownName(chunkName).c_str(), refusal);
 }
 
-int loadChunkFile(lua_State* L, const char* filename, bool precompiled)
+int loadChunkFile(lua_State* L, const char* filename, bool shippedMayBePrecompiled)
 {
     const std::string chunkName = filename ? std::string("@") + filename : std::string("=stdin");
     FILE* f = filename ? std::fopen(filename, "rb") : stdin;
@@ -230,6 +240,7 @@ int loadChunkFile(lua_State* L, const char* filename, bool precompiled)
         lua_pushfstring(L, "cannot read %s", chunkName.c_str() + 1);
         return LUA_ERRFILE;
     }
+    const bool precompiled = shippedMayBePrecompiled && filename && shipsWithGame(filename, bytes.data(), bytes.size());
     // A first line starting with '#' is skipped, its line end kept for the line numbers of text.
     if (!bytes.empty() && bytes[0] == '#')
     {

@@ -101,10 +101,48 @@ TEST_F(CCLuaStackTest, SyntaxErrorIsReportedAsLoadError)
     int result = -1;
     const std::vector<std::string> lines = splitLines(logOf("local = 1", &result));
     EXPECT_EQ(0, result);
-    ASSERT_EQ(3u, lines.size());
+    ASSERT_EQ(2u, lines.size());
     EXPECT_EQ("Lantern: [LUA ERROR] load \"\", error: syntax error during pre-compilation.", lines[0]);
     EXPECT_EQ("Lantern: [LUA ERROR] [string \"\"]:1: '<name>' expected near '='", lines[1]);
-    EXPECT_EQ("Lantern: value at stack [-1] is not function", lines[2]);
+}
+
+// A chunk that does not load is logged wherever it is read, and counts as a reported error only
+// where it ends the engine's call into Lua: a script that catches it goes on with nothing counted.
+TEST_F(CCLuaStackTest, LoadErrorsCountOnlyWhenTheyEndTheEnginesCall)
+{
+    test::TempDir dir;
+    const std::string broken = dir.write("broken.lua", "return {\n  broken =\n");
+    const std::string refused = dir.write("refused.lua", "\x1bLua\x51");
+    expectLua("package.path = " + ("[==[" + dir.path() + "/?.lua;]==]") + " .. package.path return 1");
+    const struct
+    {
+        std::string code;
+        const std::string* logged;  // the file whose load error the log shows
+        unsigned long counted;
+    } cases[] = {
+        {"pcall(require, 'broken')", &broken, 0},
+        {"pcall(require, 'refused')", &refused, 0},
+        {"pcall(dofile, '" + broken + "')", nullptr, 0},
+        {"require('broken')", &broken, 1},
+        {"require('refused')", &refused, 1},
+        {"dofile('" + broken + "')", nullptr, 1},
+        {"local = 1", nullptr, 1},
+    };
+    for (const auto& c : cases)
+    {
+        const unsigned long before = CCLuaStack::reportedErrorCount();
+        const std::string log = logOf(c.code);
+        EXPECT_EQ(before + c.counted, CCLuaStack::reportedErrorCount()) << c.code << "\n" << log;
+        if (c.logged)
+        {
+            EXPECT_NE(std::string::npos, log.find("[LUA ERROR] load \"" + *c.logged + "\", error: ")) << log;
+        }
+    }
+    const unsigned long before = CCLuaStack::reportedErrorCount();
+    StdoutCapture capture;
+    EXPECT_EQ(0, m_stack->executeScriptFile(broken.c_str()));
+    capture.finish();
+    EXPECT_EQ(before + 1, CCLuaStack::reportedErrorCount());
 }
 
 TEST(CCLuaStackChunkNames, ShortenedNamesInMessagesAreMadeWholeAgain)

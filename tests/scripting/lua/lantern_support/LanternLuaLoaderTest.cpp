@@ -10,6 +10,7 @@
 
 #include "../LuaStackFixture.h"
 #include "platform/CCFileUtils.h"
+#include "scripting/lua/lantern_support/LuaChunkLoading.h"
 #include "support/TestHelpers.h"
 #include "support/xxtea/xxtea.h"
 #include "support/HostDirectories.h"
@@ -208,6 +209,7 @@ TEST_F(LanternLuaLoaderTest, PrecompiledEntriesLoadOnTheirOwnInterpreterOnly)
                                                           {"compiled.signed", sign + encrypt(dumped, key)},
                                                           {"foreign.puc", puc},
                                                           {"foreign.jit", jit}})));
+    lantern::recordGameFolder();
     int result = 0;
     const std::string log = logOf("local zip = " + quoted(zip) + R"lua(
         assert(CCLuaLoadChunksFromZIP(zip) == true)

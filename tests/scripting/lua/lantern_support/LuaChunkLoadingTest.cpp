@@ -8,6 +8,7 @@
 
 #include "../LuaStackFixture.h"
 #include "platform/linux/HostPaths.h"
+#include "scripting/lua/lantern_support/LuaChunkLoading.h"
 #include "support/HostDirectories.h"
 #include "support/ScopedSetting.h"
 #include "support/TestHelpers.h"
@@ -41,6 +42,15 @@ protected:
         lua_dump(L, append, &out);
         lua_pop(L, 1);
         return out;
+    }
+
+    /** The line a loader of the engine logs when it refuses the file's bytecode. */
+    std::string refusalLine(const std::string& file)
+    {
+        pushPrecompiledRefusal(L, file.c_str());
+        const std::string line = "[LUA ERROR] load \"" + file + "\", error: " + lua_tostring(L, -1) + "\n";
+        lua_pop(L, 1);
+        return line;
     }
 
     /** The bytecode with a few bytes past its header changed, as a damaged file has them. */
@@ -125,7 +135,8 @@ TEST_F(LuaChunkLoadingTest, BytecodeFromAScriptOrTheDataFolderIsRefused)
         return 1)lua");
 }
 
-// Bytecode loads from the game's own folder, and signed from anywhere (a signed update).
+// Bytecode loads from the files the game's folder held at the start, and signed from anywhere (a
+// signed update).
 TEST_F(LuaChunkLoadingTest, PrecompiledChunksLoadFromTheGamesFolderAndSignedFiles)
 {
     const std::string code = dumped("return 7");
@@ -133,6 +144,7 @@ TEST_F(LuaChunkLoadingTest, PrecompiledChunksLoadFromTheGamesFolderAndSignedFile
     m_dirs.bundle().write("scripts/mod.lua", dumped("return 'module'"));
     const std::string archive =
         m_dirs.bundle().write("chunks.zip", test::ZipArchiveBuilder::build({{"zipped", dumped("return 'zipped'")}}));
+    recordGameFolder();
     EXPECT_EQ(7, m_stack->executeScriptFile(shipped.c_str()));
 
     const std::string sign = "SGN!";
@@ -157,6 +169,66 @@ TEST_F(LuaChunkLoadingTest, PrecompiledChunksLoadFromTheGamesFolderAndSignedFile
     StdoutCapture capture;
     EXPECT_EQ(0, m_stack->executeScriptFile(shipped.c_str()));
     EXPECT_NE(std::string::npos, capture.finish().find(kRefused));
+}
+
+// What appears in the game's folder after the start, or changes there, is not what the game
+// shipped: its bytecode is refused with the line the data folder's has, by each loader; signed,
+// the same chunks load.
+TEST_F(LuaChunkLoadingTest, BytecodeWrittenOrChangedInTheGamesFolderAfterTheStartIsRefused)
+{
+    const std::string seven = dumped("return 7");
+    const std::string eight = dumped("return 8");
+    ASSERT_EQ(seven.size(), eight.size());
+    const auto archive = [](const std::string& chunk) { return test::ZipArchiveBuilder::build({{"entry", chunk}}); };
+    m_dirs.bundle().write("scripts/changed.lua", seven);
+    m_dirs.bundle().write("changed.zip", archive(seven));
+    m_dirs.bundle().write("scripts/kept.lua", seven);
+    recordGameFolder();
+    const std::string data = m_dirs.dirs().write("data/written.lua", seven);
+    const std::string files[] = {
+        m_dirs.bundle().write("scripts/changed.lua", eight),
+        m_dirs.bundle().write("scripts/written.lua", seven),
+    };
+    const std::string zips[] = {
+        m_dirs.bundle().write("changed.zip", archive(eight)),
+        m_dirs.bundle().write("written.zip", archive(seven)),
+    };
+    // Written again with the bytes it shipped with: still the game's.
+    m_dirs.bundle().write("scripts/kept.lua", seven);
+
+    StdoutCapture capture;
+    EXPECT_EQ(0, m_stack->executeScriptFile(data.c_str()));
+    EXPECT_NE(std::string::npos, capture.finish().find(refusalLine(data)));
+    for (const std::string& file : files)
+    {
+        StdoutCapture fileCapture;
+        EXPECT_EQ(0, m_stack->executeScriptFile(file.c_str())) << file;
+        EXPECT_NE(std::string::npos, fileCapture.finish().find(refusalLine(file))) << file;
+    }
+    expectLua("local folder, zips = " + quoted(m_dirs.bundle().file("scripts")) + ", {" + quoted(zips[0]) + ", "
+              + quoted(zips[1]) + "}" + R"lua(
+        package.path = folder .. "/?.lua;" .. package.path
+        for _, name in ipairs({"changed", "written"}) do
+            local ok, message = pcall(require, name)
+            assert(not ok and message:find("precompiled chunk refused", 1, true), message)
+        end
+        assert(require("kept") == 7)
+        for _, zip in ipairs(zips) do
+            assert(CCLuaLoadChunksFromZIP(zip) == true and package.preload.entry == nil, zip)
+        end
+        return 1)lua");
+
+    const std::string sign = "SGN!";
+    const std::string key = "update-key";
+    m_stack->setXXTEAKeyAndSign(key.data(), static_cast<int>(key.size()), sign.data(), static_cast<int>(sign.size()));
+    const std::string update = m_dirs.bundle().write("scripts/update.lua", sign + test::xxteaEncrypted(eight, key));
+    m_dirs.bundle().write("written.zip", sign + test::xxteaEncrypted(archive(eight), key));
+    EXPECT_EQ(8, m_stack->executeScriptFile(update.c_str()));
+    expectLua("local zip = " + quoted(zips[1]) + R"lua(
+        assert(require("update") == 8)
+        assert(CCLuaLoadChunksFromZIP(zip) and package.preload.entry() == 8)
+        return 1)lua");
+    m_stack->cleanupXXTEAKeyAndSign();
 }
 
 }  // namespace

@@ -11,6 +11,9 @@ LuaTestState::LuaTestState() : L(luaL_newstate())
     luaL_openlibs(L);
     luabfix_open(L);
     luab_open(L);
+    // The runtime's entries for tests to read: a script's debug.getregistry answers its own table.
+    lua_pushvalue(L, LUA_REGISTRYINDEX);
+    lua_setglobal(L, "REGISTRY");
 }
 
 LuaTestState::~LuaTestState()

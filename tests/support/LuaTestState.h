@@ -10,7 +10,7 @@ namespace test {
 
 /**
  * A Lua state with the standard libraries, the binding runtime and the object-reference tables
- * open; closed when the object dies. forwardRemovals() installs a recording script engine
+ * open, and the registry as the global REGISTRY; closed when the object dies. forwardRemovals() installs a recording script engine
  * whose removeScriptObjectByCCObject detaches the dying object's userdata in this state, as the
  * Lua engine does.
  */

@@ -47,8 +47,7 @@ const char* const kSetup = "bench_node = CCNode:create() bench_node:retain()\n"
                            // A node with a field the script stored on it (a peer), and coroutines to resume.
                            "bench_peered = CCNode:create() bench_peered:retain() bench_peered.vx = 1\n"
                            "bench_co = coroutine.create(function() while true do coroutine.yield() end end)\n"
-                           "bench_resume = coroutine.resume\n"
-                           "bench_rawresume = select(2, debug.getupvalue(coroutine.resume, 1)) or coroutine.resume\n";
+                           "bench_resume = coroutine.resume\n";
 
 const char* const kPrelude =
     "local obj, plain, node, sprite, label = bench_lua, bench_plain, bench_node, bench_sprite, bench_label "
@@ -148,6 +147,13 @@ int main(int argc, char** argv)
     lua_pushcfunction(L, bareSetPosition);
     lua_setfield(L, -2, "bareSetPosition");
     lua_pop(L, 1);
+    // The interpreter's own resume: the bounded one's upvalue, which scripts do not reach.
+    lua_getglobal(L, "coroutine");
+    lua_getfield(L, -1, "resume");
+    if (!lua_getupvalue(L, -1, 1))
+        lua_pushvalue(L, -1);
+    lua_setglobal(L, "bench_rawresume");
+    lua_pop(L, 2);
     if (luaL_dostring(L, kSetup) != 0)
     {
         std::fprintf(stderr, "%s\n", lua_tostring(L, -1));

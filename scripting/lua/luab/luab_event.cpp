@@ -761,18 +761,6 @@ void pushpeered(lua_State* L)
     lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
-/** debug.setfenv, which gives a userdata a peer too: the library's, recording the peer. */
-int setfenvmarking(lua_State* L)
-{
-    luaL_checktype(L, 2, LUA_TTABLE);
-    lua_settop(L, 2);
-    if (lua_setfenv(L, 1) == 0)
-        return luaL_error(L, "'setfenv' cannot change environment of given object");
-    if (lua_type(L, 1) == LUA_TUSERDATA)
-        luab_detail::markpeered(L, 1);
-    return 1;
-}
-
 }  // namespace
 
 void luab_detail::markpeered(lua_State* L, int idx)
@@ -813,23 +801,10 @@ void luab_detail::frontindex(lua_State* L, int mt)
             lua_settop(L, top);
             return;  // the type keeps its own lookup alone
         }
+        ownfunction(L, -1);
         lua_pushlightuserdata(L, const_cast<char*>(&kFrontKey));
         lua_pushvalue(L, -2);
         lua_rawset(L, LUA_REGISTRYINDEX);
-        // debug.setfenv on an object box makes a peer without the binding: it marks it too.
-        lua_getglobal(L, "debug");
-        if (lua_istable(L, -1))
-        {
-            lua_getfield(L, -1, "setfenv");
-            const bool library = lua_iscfunction(L, -1);
-            lua_pop(L, 1);
-            if (library)
-            {
-                lua_pushcfunction(L, setfenvmarking);
-                lua_setfield(L, -2, "setfenv");
-            }
-        }
-        lua_pop(L, 1);
     }
     lua_pushstring(L, "__index");
     lua_rawget(L, mt);
@@ -842,6 +817,7 @@ void luab_detail::frontindex(lua_State* L, int mt)
     lua_insert(L, -2);
     pushpeered(L);
     lua_call(L, 3, 1);
+    ownfunction(L, -1);
     lua_pushstring(L, "__index");
     lua_insert(L, -2);
     lua_rawset(L, mt);

@@ -78,6 +78,18 @@ void getregtable(lua_State* L, RegTable t);
 /** Pops the table on top into the registry as the runtime table. */
 void setregtable(lua_State* L, RegTable t);
 
+/** Pushes the table of registry entries that scripts read and write (luab.getregval and
+ *  luab.setregval, debug.getregistry): the registry itself holds the runtime's entries only. */
+void pushscriptregistry(lua_State* L);
+
+/** Installs the debug library's functions that keep the runtime's state out of a script's
+ *  reach (luab_debug.cpp). */
+void opendebug(lua_State* L);
+
+/** Counts the Lua function at the index as the runtime's: the debug library shows none of its
+ *  upvalues, environment or locals. */
+void ownfunction(lua_State* L, int idx);
+
 /** Is the type name in the super set of the metatable at the absolute index? Stack unchanged. */
 bool insuper(lua_State* L, int mt, const char* type);
 /** The metatable field luab_objecttype sets. */
@@ -165,7 +177,7 @@ inline bool isboxof(lua_State* L, int idx, void* p)
 }
 
 /** The mark a box's class takes while a script has given it another metatable
- *  (debug.setmetatable, see luab_open): such a class matches no metatable. */
+ *  (debug.setmetatable, see opendebug): such a class matches no metatable. */
 const uintptr_t kForeignClass = 1;
 
 /** Is the metatable (lua_topointer) the class of the object userdata's head? */

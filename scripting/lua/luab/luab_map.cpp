@@ -125,26 +125,6 @@ void mapinheritance(lua_State* L, const char* name, const char* base)
     lua_pop(L, 1);
 }
 
-/**
- * debug.setmetatable, the one way a script sets a userdata's metatable: as the library's, and
- * an object box given a metatable other than its class has its class marked, so that checks
- * read the box alone.
- */
-int script_debugsetmetatable(lua_State* L)
-{
-    const int t = lua_type(L, 2);
-    luaL_argcheck(L, t == LUA_TNIL || t == LUA_TTABLE, 2, "nil or table expected");
-    lua_settop(L, 2);
-    const auto given = reinterpret_cast<uintptr_t>(t == LUA_TTABLE ? lua_topointer(L, 2) : nullptr);
-    lua_pushboolean(L, lua_setmetatable(L, 1));  // pops the metatable
-    if (BoxHead* b = boxhead(L, 1))
-    {
-        const auto own = reinterpret_cast<uintptr_t>(b->cls) & ~kForeignClass;
-        b->cls = reinterpret_cast<const void*>(given == own ? own : own | kForeignClass);
-    }
-    return 1;
-}
-
 // ---- the `luab` script table ---------------------------------------------------------
 
 int script_type(lua_State* L)
@@ -400,29 +380,17 @@ int script_getcfunction(lua_State* L)
     }
 }
 
-// The values scripts wrote through setregval, by key (registry[&kScriptEntries]). An entry that
-// still holds what a script wrote is the script's; every other one is the runtime's or the Lua
-// host's: the runtime tables, type metatables and their names, the standard libraries' entries.
-char kScriptEntries;
-
-/** Pushes the table of the entries scripts wrote, made when missing. */
-void pushscriptentries(lua_State* L)
+/** Can the value at the index be a table key (neither nil nor NaN)? */
+bool tablekey(lua_State* L, int key)
 {
-    lua_pushlightuserdata(L, &kScriptEntries);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_istable(L, -1))
-        return;
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_pushlightuserdata(L, &kScriptEntries);
-    lua_pushvalue(L, -2);
-    lua_rawset(L, LUA_REGISTRYINDEX);
+    return !lua_isnil(L, key) && !(lua_type(L, key) == LUA_TNUMBER && lua_tonumber(L, key) != lua_tonumber(L, key));
 }
 
 /**
- * Is the registry key at the index one a script may not write? Light userdata (native code's
- * keys), whole numbers from 0 (reference slots and their free list), and keys whose entry no
- * script wrote.
+ * Is the registry key at the index the runtime's or the Lua host's? Light userdata (native
+ * code's keys), whole numbers from 0 (reference slots and their free list), and every key the
+ * registry holds an entry under. Scripts read and write their own table instead
+ * (pushscriptregistry), so none of these is handed out or replaced.
  */
 bool runtimekey(lua_State* L, int key)
 {
@@ -434,18 +402,12 @@ bool runtimekey(lua_State* L, int key)
         if (n >= 0 && std::floor(n) == n)
             return true;
     }
+    if (!tablekey(L, key))
+        return false;
     lua_pushvalue(L, key);
     lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_isnil(L, -1))
-    {
-        lua_pop(L, 1);
-        return false;
-    }
-    pushscriptentries(L);
-    lua_pushvalue(L, key);
-    lua_rawget(L, -2);
-    const bool runtime = !lua_rawequal(L, -1, -3);
-    lua_pop(L, 3);
+    const bool runtime = !lua_isnil(L, -1);
+    lua_pop(L, 1);
     return runtime;
 }
 
@@ -463,8 +425,16 @@ int script_getregval(lua_State* L)
 {
     if (lua_gettop(L) != 1)
         return luaL_error(L, "Wrong number of arguments to getregval(): 1 expected.");
-    // Any entry reads: reading protects nothing the registry does not already hand out.
-    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (runtimekey(L, 1))
+        return refuseruntimekey(L, "getregval");
+    if (!tablekey(L, 1))
+    {
+        lua_pushnil(L);
+        return 1;
+    }
+    pushscriptregistry(L);
+    lua_pushvalue(L, 1);
+    lua_rawget(L, -2);
     return 1;
 }
 
@@ -474,28 +444,37 @@ int script_setregval(lua_State* L)
         return luaL_error(L, "Wrong number of arguments to setregval(): 2 expected.");
     if (runtimekey(L, 1))
         return refuseruntimekey(L, "setregval");
-    pushscriptentries(L);
-    lua_pushvalue(L, 1);
-    lua_pushvalue(L, 2);
-    lua_rawset(L, -3);
-    lua_pop(L, 1);
-    lua_rawset(L, LUA_REGISTRYINDEX);
-    luab_registryrewired();
-    dropcaches(L);  // the entry may be a type's metatable, name or super sets
+    pushscriptregistry(L);
+    lua_insert(L, 1);
+    lua_rawset(L, 1);
     return 0;
+}
+
+/** Pushes the type metatable registered under the name (never another registry entry); else
+ *  pushes nil and answers false. */
+bool pushnamedmetatable(lua_State* L, const char* name)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, name);
+    if (lua_istable(L, -1))
+    {
+        lua_pushvalue(L, -1);
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        const bool named = lua_type(L, -1) == LUA_TSTRING;
+        lua_pop(L, 1);
+        if (named)
+            return true;
+    }
+    lua_pop(L, 1);
+    lua_pushnil(L);
+    return false;
 }
 
 int script_getubox(lua_State* L)
 {
     if (lua_type(L, 1) == LUA_TSTRING)
     {
-        lua_pushvalue(L, 1);
-        lua_rawget(L, LUA_REGISTRYINDEX);
-        if (!lua_istable(L, -1))
-        {
-            lua_pushnil(L);
+        if (!pushnamedmetatable(L, lua_tostring(L, 1)))
             return 1;
-        }
         lua_pushstring(L, LUAB_UBOX);
         lua_rawget(L, -2);
         return 1;
@@ -519,8 +498,7 @@ int script_setubox(lua_State* L)
         const char* names[2] = {lua_tostring(L, 1), cname};
         for (const char* n : names)
         {
-            lua_getfield(L, LUA_REGISTRYINDEX, n);
-            if (lua_istable(L, -1))
+            if (pushnamedmetatable(L, n))
             {
                 lua_pushstring(L, LUAB_UBOX);
                 lua_pushvalue(L, 2);
@@ -643,13 +621,7 @@ void luab_open(lua_State* L)
     opencaches(L);
     luab_newmetatable(L, LUAB_COMMONCLASS);
 
-    lua_getglobal(L, "debug");
-    if (lua_istable(L, -1))
-    {
-        lua_pushcfunction(L, script_debugsetmetatable);
-        lua_setfield(L, -2, "setmetatable");
-    }
-    lua_pop(L, 1);
+    opendebug(L);
 
     lua_getglobal(L, "luab");
     if (!lua_istable(L, -1))

@@ -35,11 +35,28 @@ function M.passed()
     return passed
 end
 
--- The number of Lua functions the engine holds as handlers.
+-- The number of Lua functions the engine holds as handlers: those a heap snapshot finds in the
+-- table that holds a function the first call schedules (the Lua host keeps that table in the
+-- registry, which a script does not reach).
+local anchor
 function M.handlers()
+    if not anchor then
+        anchor = function() end
+        CCDirector:sharedDirector():getScheduler():scheduleScriptFunc(anchor, 0, false)
+    end
+    local snap = CCLuaStackSnapshot()
+    local want = tostring(anchor):match(": (.*)$")
+    local held
+    for k, text in pairs(snap) do
+        if tostring(k):match(": (.*)$") == want then
+            held = text:match("\n(%S+) : %[%d+%]\n")
+        end
+    end
     local n = 0
-    for _ in pairs(debug.getregistry().luabfix_refid_function_mapping or {}) do
-        n = n + 1
+    for _, text in pairs(snap) do
+        if held and text:find("\n" .. held .. " : [", 1, true) then
+            n = n + 1
+        end
     end
     return n
 end

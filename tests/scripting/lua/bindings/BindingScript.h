@@ -78,7 +78,10 @@ public:
     }
 
     /** The number of Lua functions kept under handler ids. */
-    int handlerCount()
+    int handlerCount() { return handlerCount(L); }
+
+    /** The number of Lua functions the state keeps under handler ids. */
+    static int handlerCount(lua_State* L)
     {
         lua_pushstring(L, LUABFIX_REFID_FUNCTION_MAPPING);
         lua_rawget(L, LUA_REGISTRYINDEX);

@@ -53,8 +53,12 @@ protected:
 
     int valueRootSize()
     {
-        return std::stoi(eval("local k = 0 for _ in pairs(debug.getregistry().luab_value_root) do k = k + 1 end "
-                              "return k"));
+        lua_getfield(L, LUA_REGISTRYINDEX, LUAB_VALUE_ROOT);
+        int k = 0;
+        for (lua_pushnil(L); lua_next(L, -2); lua_pop(L, 1))
+            ++k;
+        lua_pop(L, 1);
+        return k;
     }
 
     std::string lastLog;
@@ -215,7 +219,7 @@ TEST_F(CCNodeBindingTest, IsIOS64bitAnswersFromTheSharedApplication)
     EXPECT_EQ("error: error in function 'isIOS64bit'.\n     argument #2 is 'number'; '[no object]' expected.\n",
               eval("return app:isIOS64bit(1)"));
     EXPECT_EQ("error: invalid 'self' in function 'isIOS64bit'",
-              eval("return debug.getregistry().CCApplication.isIOS64bit(nil)"));
+              eval("return getmetatable(CCApplication).isIOS64bit(nil)"));
 }
 
 }  // namespace

@@ -32,10 +32,11 @@ protected:
         TextureTest::SetUp();
         install();
         CCFileUtils::sharedFileUtils()->addSearchPath((dir.path() + "/").c_str());
-        ASSERT_EQ(0, luaL_dostring(L,
-            "function handlers() local n = 0 "
-            "  for _ in pairs(debug.getregistry()['" LUABFIX_REFID_FUNCTION_MAPPING "']) do n = n + 1 end "
-            "  return n end")) << lua_tostring(L, -1);
+        lua_pushcfunction(L, [](lua_State* s) {
+            lua_pushinteger(s, handlerCount(s));
+            return 1;
+        });
+        lua_setglobal(L, "handlers");
     }
 
     void TearDown() override

@@ -54,7 +54,11 @@ TEST_F(CCLuaStackSnapshotTest, ReferencesAndHeaders)
         assert(has(entry(snap, shared), addr(fx) .. " : up\n"), "upvalue name")
 
         -- the registry is the root; a native function without upvalues has no entry
-        assert(has(entry(snap, debug.getregistry()), " : [registry]\n"))
+        local roots = 0
+        for _, text in pairs(snap) do
+            if has(text, " : [registry]\n") then roots = roots + 1 end
+        end
+        assert(roots == 1, roots)
         assert(entry(snap, print) == nil)
         assert(entry(snap, string.format) == nil)
         for k in pairs(snap) do assert(type(k) == "userdata") end

@@ -63,9 +63,9 @@ TEST_F(LuabFixTest, PushesUseTheMappedDynamicTypeAndOneUserdata)
     EXPECT_EQ("CCArray,true,CCObject", lua->eval("luab.type(a), a == b, luab.type(p)"));
     // Recorded once under the object id, and rooted.
     EXPECT_EQ("true,CCArray,true", lua->eval(
-        "debug.getregistry()['luabfix_refid_ptr_mapping'][" + std::to_string(arr->objectId) + "] ~= nil, "
-        "debug.getregistry()['luabfix_refid_type_mapping'][" + std::to_string(arr->objectId) + "], "
-        "next(debug.getregistry()['luab_value_root']) ~= nil"));
+        "REGISTRY['luabfix_refid_ptr_mapping'][" + std::to_string(arr->objectId) + "] ~= nil, "
+        "REGISTRY['luabfix_refid_type_mapping'][" + std::to_string(arr->objectId) + "], "
+        "next(REGISTRY['luab_value_root']) ~= nil"));
     EXPECT_EQ(-1, luabfix_pushusertype_ccobject(lua->L, 0, nullptr, nullptr, "CCObject"));
     EXPECT_TRUE(lua_isnil(lua->L, -1));
     lua_pop(lua->L, 1);
@@ -87,7 +87,7 @@ TEST_F(LuabFixTest, RemovalDetachesTheUserdata)
     ASSERT_EQ("", lua->run("a.score = 1; keep = a"));
     int id = arr->scriptId;
     EXPECT_EQ(0, luabfix_remove_ccobject_by_refid(lua->L, id));
-    EXPECT_EQ("true,nil,nil", lua->eval("luab.isnull(keep), keep.score, next(debug.getregistry()['luab_value_root'])"));
+    EXPECT_EQ("true,nil,nil", lua->eval("luab.isnull(keep), keep.score, next(REGISTRY['luab_value_root'])"));
     // A second removal, an id never pushed and the id 0 change nothing and log nothing.
     lantern::test::StdoutCapture out;
     EXPECT_EQ(-2, luabfix_remove_ccobject_by_refid(lua->L, id));
@@ -125,7 +125,7 @@ TEST_F(LuabFixTest, AFirstPushSeesWhatOtherWritersPutInTheRoot)
         push(arr, "a");
         EXPECT_EQ(c.seen, lua->eval("a == g, luab.type(a)"));
         EXPECT_EQ(0, luabfix_remove_ccobject_by_refid(L, arr->scriptId));
-        EXPECT_EQ("true,nil", lua->eval("luab.isnull(a), next(debug.getregistry()['luab_value_root'])"));
+        EXPECT_EQ("true,nil", lua->eval("luab.isnull(a), next(REGISTRY['luab_value_root'])"));
         arr->release();
     }
 }
@@ -134,7 +134,7 @@ TEST_F(LuabFixTest, RemovalWithoutTypeRecordLogsAndStillDetaches)
 {
     CCArray* arr = CCArray::create();
     push(arr, "a");
-    ASSERT_EQ("", lua->run("debug.getregistry()['luabfix_refid_type_mapping'][" + std::to_string(arr->scriptId) +
+    ASSERT_EQ("", lua->run("REGISTRY['luabfix_refid_type_mapping'][" + std::to_string(arr->scriptId) +
                            "] = nil"));
     lantern::test::StdoutCapture out;
     EXPECT_EQ(-1, luabfix_remove_ccobject_by_refid(lua->L, arr->scriptId));

@@ -175,10 +175,10 @@ const std::string kAt = "[string \"test\"]:1: ";
 
 TEST_F(LuabRuntimeTest, OpeningAndRegisteringTwiceKeepTheFirstEntries)
 {
-    EXPECT_EQ("", lua.run("R = debug.getregistry()['luab_super']; M = debug.getregistry()['Base']"));
+    EXPECT_EQ("", lua.run("R = REGISTRY['luab_super']; M = REGISTRY['Base']"));
     luab_open(lua.L);
     luab_usertype(lua.L, "Base");
-    EXPECT_EQ("true,true", lua.eval("R == debug.getregistry()['luab_super'], M == debug.getregistry()['Base']"));
+    EXPECT_EQ("true,true", lua.eval("R == REGISTRY['luab_super'], M == REGISTRY['Base']"));
     EXPECT_EQ(0, lua_gettop(lua.L));
 }
 
@@ -281,7 +281,7 @@ TEST_F(LuabRuntimeTest, ReplacedClassMembersAreBackedUpWhereTheyWereDefined)
     EXPECT_EQ("lua,9", lua.eval("leaf:getId(), base:getId()"));
     EXPECT_EQ("true,true,true", lua.eval("luab.getcfunction(Leaf, 'getId') == native, "
                                          "luab.getcfunction(leaf, 'getId') == native, "
-                                         "rawget(debug.getregistry()['Base']['.backup'], 'getId') == native"));
+                                         "rawget(REGISTRY['Base']['.backup'], 'getId') == native"));
     EXPECT_EQ("", lua.eval("luab.getcfunction(Leaf, 'hello')"));
     // A second replacement saves the first in the derived class's own backup.
     EXPECT_EQ("", lua.run("first = Leaf.getId; Leaf.getId = function() return 'again' end"));
@@ -524,7 +524,7 @@ TEST_F(LuabRuntimeTest, ChecksAcceptTheirValues)
         {"check('Mid', false, {})", "false,Mid"},
         {"check('Mid', false, 1)", "false,Mid"},
         {"check('class Mid', false, Mid)", "true,"},
-        {"check('class Mid', false, debug.getregistry()['Mid'])", "true,"},
+        {"check('class Mid', false, REGISTRY['Mid'])", "true,"},
         {"check('class Mid', false, Leaf)", "false,Mid"},
         {"check('class Mid', false, leaf)", "false,Mid"},
     };
@@ -536,7 +536,7 @@ TEST_F(LuabRuntimeTest, ChecksAcceptTheirValues)
     // A script cannot register a type's metatable under another name.
     EXPECT_EQ("true,", lua.eval("check('class Mid', false, Mid)"));
     EXPECT_EQ(kAt + "Invalid argument #1 to setregval(): the registry entry under this table is the runtime's own.",
-              lua.run("luab.setregval(debug.getregistry()['Mid'], 'Renamed')"));
+              lua.run("luab.setregval(REGISTRY['Mid'], 'Renamed')"));
     EXPECT_EQ("true,", lua.eval("check('class Mid', false, Mid)"));
 }
 
@@ -556,7 +556,7 @@ TEST_F(LuabRuntimeTest, ErrorTextsAreExpandedFromTheRecord)
          "error in function 'f'.\n     argument #5 is array of 'Leaf'; array of 'Base' expected.\n"},
         {"raise('#vinvalid type in variable assignment.', 5, 'number', false, Leaf)",
          "invalid type in variable assignment.\n     value is 'class Leaf'; 'number' expected.\n"},
-        {"raise('#vbad.', 5, 'number', true, debug.getregistry()['Leaf'])",
+        {"raise('#vbad.', 5, 'number', true, REGISTRY['Leaf'])",
          "bad.\n     value is array of 'class Leaf'; array of 'number' expected.\n"},
         {"raise('plain text', 1, '', false)", "plain text"},
     };
@@ -596,16 +596,16 @@ TEST_F(LuabRuntimeTest, ScriptTableRefusesBadArguments)
                           "luab.setregval('gone', nil); luab.setregval('gone', 2); luab.setregval(1.5, 'half')"));
     EXPECT_EQ("6,2,half,nil", lua.eval("luab.getregval('k'), luab.getregval('gone'), luab.getregval(1.5), "
                                        "luab.getregval('unset')"));
-    // Every entry reads as its raw value, the runtime's own included; keys no table can hold read nil.
-    EXPECT_EQ("true,0,nil,nil", lua.eval("(function() local keys, differ = 0, 0\n"
-                                         "for k, v in pairs(debug.getregistry()) do\n"
+    // No entry of the registry reads, the runtime's or the host's: each is refused, and the
+    // scripts' entries are a table of their own; keys no table can hold read nil.
+    EXPECT_EQ("true,0,nil,nil", lua.eval("(function() local keys, read = 0, 0\n"
+                                         "for k in pairs(REGISTRY) do\n"
                                          "  keys = keys + 1\n"
-                                         "  if not rawequal(luab.getregval(k), v) then differ = differ + 1 end\n"
+                                         "  if pcall(luab.getregval, k) then read = read + 1 end\n"
                                          "end\n"
-                                         "return keys > 10, differ, luab.getregval(nil), luab.getregval(0/0) end)()"));
-    EXPECT_EQ("table,true,true", lua.eval("type(luab.getregval('luab_value_root')), "
-                                          "luab.getregval('_LOADED') == package.loaded, "
-                                          "luab.getregval(getmetatable(luab.cast(newthing(1), 'Leaf'))) ~= nil"));
+                                         "return keys > 10, read, luab.getregval(nil), luab.getregval(0/0) end)()"));
+    EXPECT_EQ("true,true,6,nil", lua.eval("debug.getregistry() ~= REGISTRY, debug.getregistry() == debug.getregistry(), "
+                                          "debug.getregistry().k, REGISTRY.k"));
     // A push after a refused replacement works.
     lua.run("luab.setregval('luab_gc', 42)");
     EXPECT_EQ("Leaf", lua.eval("luab.type(luab.cast(newthing(3), 'Leaf'))"));

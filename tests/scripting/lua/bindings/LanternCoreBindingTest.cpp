@@ -602,6 +602,10 @@ TEST_F(LanternCoreBindingTest, AnObjectGivenAnotherMetatablePassesNoCheck)
         {"local n = forged(CCNode:create(), arrmt) debug.setmetatable(n, nodemt) n:setPosition(3, 4) "
          "assert(n:getPositionX() == 3)",
          "passed"},
+        // The first call leaves the sprite's class remembered as a node: the forged box must
+        // not be answered from that.
+        {"local s = CCSprite:create() s:setPosition(1, 2) forged(s, nodemt):setPosition(3, 4)",
+         "error in function 'setPosition'." + self + "'CCNode' expected.\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, eval(std::string("fails(function() ") + c.code + " end)")) << c.code;

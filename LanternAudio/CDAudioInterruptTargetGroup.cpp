@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
+#include "base_nodes/CCOwnershipWalk.h"
+
 namespace LanternAudio {
+
+namespace {
+
+void listMembers(CDAudioInterruptTargetGroup* group, lantern::CCOwnedObjects& owned) { group->listOwned(owned); }
+
+const bool s_membersListed = lantern::CCOwnershipWalk::addKind(&listMembers);
+
+}  // namespace
 
 CDAudioInterruptTargetGroup::CDAudioInterruptTargetGroup()
 {
@@ -22,9 +32,11 @@ void CDAudioInterruptTargetGroup::addAudioInterruptTarget(CDAudioInterruptProtoc
 {
     if (!target)
         return;
+    Member member{target, dynamic_cast<lantern::CCObject*>(target)};
+    if (lantern::CCOwnershipWalk::closesRing(this, member.object, "CDAudioInterruptTargetGroup::addAudioInterruptTarget"))
+        return;
     target->setMute(mute_);
     target->setEnabled(enabled_);
-    Member member{target, dynamic_cast<lantern::CCObject*>(target)};
     if (member.object)
         member.object->retain();
     children_.push_back(member);
@@ -43,6 +55,12 @@ void CDAudioInterruptTargetGroup::removeAudioInterruptTarget(CDAudioInterruptPro
     children_.erase(end, children_.end());
     for (lantern::CCObject* object : released)
         object->release();
+}
+
+void CDAudioInterruptTargetGroup::listOwned(lantern::CCOwnedObjects& owned) const
+{
+    for (const Member& member : children_)
+        owned.add(member.object);
 }
 
 void CDAudioInterruptTargetGroup::passOn(bool& flag, bool value,

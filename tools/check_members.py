@@ -16,7 +16,10 @@ container member (any template) whose arguments hold such a pointer: each says i
 line. An owning reference from one reference-counted object (a class deriving from CCObject) to
 another is a CCOwned<T> (CC_SYNTHESIZE_OWNED for a property), which needs no mark and which the
 ownership walk follows: a raw pointer or a property macro's pointer of such a type marked
-`// owning` in such a class is refused.
+`// owning` in such a class is refused. So is one in a plain class that a reference-counted object
+owns (a member of that class, by value, in a container or through a pointer marked owning, and
+what such a plain object owns in turn): the walk follows it as its owner's member, a CCOwned
+declared with the owner, the plain object a member of it.
 ALLOW_LIST holds "path: Class::member  why" lines for the few that need no mark and the owning raw
 members not moved to CCOwned yet.
 """
@@ -168,11 +171,63 @@ def without_properties(text):
         text = re.sub(r"[^\n]", " ", text[:i]) + text[i:]
 
 
+WEAK = re.compile(r"//\s*(weak\b|back-pointer\b)")
+
+
+def owned_plain(sources, stripped, shared):
+    """Names of the plain classes a reference-counted class owns, directly or through others:
+    a member that names the class (by value, as a template argument or as a pointer marked
+    owning) and is not marked weak; a class derived from one, or a base of one, is owned too."""
+    bases = {}
+    for _, code in stripped:
+        for m in BASES.finditer(code):
+            bases.setdefault(m.group(1), set()).update(re.findall(r"(\w+)\s*(?:<[^>]*>)?\s*(?:,|$)", m.group(2)))
+    plain = set()
+    named = []  # (class, names its member mentions, raw pointer, marked owning)
+    for (_, code), (_, bare) in zip(sources, stripped):
+        raw_lines = code.split("\n")
+        for number, cls, text in members(bare):
+            plain.add(cls)
+            text = without_properties(text).strip()
+            if re.match(r"(static|typedef|using|friend|return)\b", text) or "(" in text:
+                continue
+            line = raw_lines[number + text.count("\n") - 1]
+            if WEAK.search(line):
+                continue
+            flat = " ".join(text.split())
+            declared = re.split(r"[=;{]", flat)[0]
+            m = MEMBER.match(flat)
+            named.append((cls, set(re.findall(r"\w+", declared)), bool(m), bool(OWNING.search(line))))
+    plain -= shared
+    owners = set(shared)
+    found = set()
+    grew = True
+    while grew:
+        grew = False
+        for cls, names, pointer, owning in named:
+            if cls not in owners or (pointer and not owning):
+                continue
+            for name in names & plain - found:
+                found.add(name)
+                grew = True
+        for name, parents in bases.items():
+            if name in plain and name not in found and (parents & found):
+                found.add(name)
+                grew = True
+            if name in found:
+                for parent in parents & plain - found:
+                    found.add(parent)
+                    grew = True
+        owners = shared | found
+    return found
+
+
 def findings(root):
     sources = list(files(root))
     stripped = [(rel, strip(code)) for rel, code in sources]
     known = counted(stripped)
     shared = counted(stripped, ("CCObject",))
+    owned = owned_plain(sources, stripped, shared)
 
     def engine(kind):
         return (kind.startswith("CC") or kind in known) and kind not in ("CCObjectHold",)
@@ -186,6 +241,11 @@ def findings(root):
                     return [("%s: %s::%s" % (rel, cls, name),
                              "%s:%d: %s::%s (%s) is a raw owning pointer to a reference-counted object: make it"
                              " CCOwned<%s> (CC_SYNTHESIZE_OWNED for a property)" % (rel, row, cls, name, what, kind))]
+                if cls in owned and kind in shared and OWNING.search(raw_lines[row - 1]):
+                    return [("%s: %s::%s" % (rel, cls, name),
+                             "%s:%d: %s::%s (%s) is a raw owning pointer to a reference-counted object in a plain"
+                             " object a reference-counted one owns: make it CCOwned<%s>, declared with that owner"
+                             " (the plain object a member of it)" % (rel, row, cls, name, what, kind))]
                 if MARK.search(raw_lines[row - 1]):
                     return []
                 return [("%s: %s::%s" % (rel, cls, name),

@@ -61,7 +61,6 @@ CCNode::CCNode()
     , m_pUserData(nullptr)
     , m_pScheduler(nullptr)
     , m_pActionManager(nullptr)
-    , m_pComponentContainer(nullptr)
     , m_uDisplayedOpacity(255)
     , m_uRealOpacity(255)
     , m_bOpacityModifyRGB(false)
@@ -82,15 +81,13 @@ CCNode::CCNode()
     m_pActionManager->retain();
     m_pScheduler = director->getScheduler();
     m_pScheduler->retain();
-    m_pComponentContainer = new CCComponentContainer(this);
 }
 
 CCNode::~CCNode()
 {
     // Components first: removing them unschedules this node's update, which needs the
     // scheduler still held.
-    m_pComponentContainer->removeAll();
-    CC_SAFE_DELETE(m_pComponentContainer);
+    m_components.removeAll();
 
     CC_SAFE_RELEASE(m_pActionManager);
     CC_SAFE_RELEASE(m_pScheduler);
@@ -1094,11 +1091,11 @@ CCPoint CCNode::convertTouchToNodeSpaceAR(CCTouch* touch)
 
 // ---- components
 
-CCComponent* CCNode::getComponent(const char* pName) const { return m_pComponentContainer->get(pName); }
-bool CCNode::addComponent(CCComponent* pComponent) { return m_pComponentContainer->add(pComponent); }
-bool CCNode::removeComponent(const char* pName) { return m_pComponentContainer->remove(pName); }
-bool CCNode::removeComponent(CCComponent* pComponent) { return m_pComponentContainer->remove(pComponent); }
-void CCNode::removeAllComponents() { m_pComponentContainer->removeAll(); }
+CCComponent* CCNode::getComponent(const char* pName) const { return m_components.get(pName); }
+bool CCNode::addComponent(CCComponent* pComponent) { return m_components.add(pComponent); }
+bool CCNode::removeComponent(const char* pName) { return m_components.remove(pName); }
+bool CCNode::removeComponent(CCComponent* pComponent) { return m_components.remove(pComponent); }
+void CCNode::removeAllComponents() { m_components.removeAll(); }
 
 // ---- actions and scheduling
 
@@ -1273,9 +1270,9 @@ void CCNode::update(float fDelta)
             engine->executeNodeEnterFrameEvent(this, fDelta);
         }
     }
-    if (m_pComponentContainer && !m_pComponentContainer->isEmpty())
+    if (!m_components.isEmpty())
     {
-        m_pComponentContainer->visit(fDelta);
+        m_components.visit(fDelta);
     }
 }
 

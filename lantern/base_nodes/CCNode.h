@@ -7,6 +7,7 @@
 #include "cocoa/CCGeometry.h"
 #include "script_support/CCScriptEventDispatcher.h"
 #include "shaders/ccGLStateCache.h"
+#include "support/component/CCComponentContainer.h"
 #include "touch_dispatcher/CCTouchDelegate.h"
 
 NS_CC_BEGIN
@@ -23,7 +24,6 @@ class CCTouch;
 class CCEvent;
 class CCSet;
 class CCComponent;
-class CCComponentContainer;
 
 /** Tag of a node that has none. */
 static const int kCCNodeTagInvalid = -1;
@@ -311,7 +311,7 @@ protected:
     CCOwned<CCObject> m_pUserObject{this};
     CCScheduler* m_pScheduler;  // owning
     CCActionManager* m_pActionManager;  // owning
-    CCComponentContainer* m_pComponentContainer;  // owning
+    CCComponentContainer m_components{this};
     uint8_t m_uDisplayedOpacity;
     uint8_t m_uRealOpacity;
     bool m_bOpacityModifyRGB;

@@ -175,6 +175,27 @@ bool CCOwnershipWalk::addKind(const Kind& kind)
     return true;
 }
 
+void CCOwnershipWalk::addMember(std::atomic<long> (&known)[kKnownMembers], size_t ownerSize, const Kind& kind)
+{
+    CCAssertOrReturn(kind.offset >= 0 && static_cast<size_t>(kind.offset) + sizeof(CCObject*) <= ownerSize,
+                     "CCOwned: the member does not lie inside its owner; it is not walked");
+    std::lock_guard<std::recursive_mutex> guard(CCOwnershipWalkKinds::all().lock);
+    addKind(kind);
+    // Only here, under the lock, is an offset marked: an object made while it is registered
+    // waits for the lock, and one that finds its offset marked has its member walked.
+    for (std::atomic<long>& each : known)
+    {
+        const long value = each.load(std::memory_order_relaxed);
+        if (value == kind.offset)
+            return;
+        if (value == -1)
+        {
+            each.store(kind.offset, std::memory_order_release);
+            return;
+        }
+    }
+}
+
 void CCOwnershipWalk::listOwned(CCOwnedRef ref, CCOwnedObjects& owned)
 {
     owned.m_objects.clear();

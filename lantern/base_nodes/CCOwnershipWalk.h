@@ -133,25 +133,25 @@ public:
     /** Registers a CCOwned member of Owner, its object at `offset` bytes from an Owner pointer (CCOwned's
      *  constructor calls it; a class's members are registered as its first object is made). A
      *  part (CCOwnedPart) is listed with the owner's children: not counted in the walk's depth
-     *  (an action's parts are no nodes: the walk meets them off any tree). */
+     *  (an action's parts are no nodes: the walk meets them off any tree). A member that does
+     *  not lie inside its owner (a CCOwned of a plain object apart from the owner it names) is
+     *  an assertion and is not registered. */
     template <typename Owner> static void addMember(long offset, bool part)
     {
-        // The offsets met so far, so that a member is registered once, not at each object
-        // made (past sixteen members of a class, addKind finds the entry it has under its lock).
-        static std::atomic<long> known[16] = {{-1}, {-1}, {-1}, {-1}, {-1}, {-1}, {-1}, {-1},
-                                              {-1}, {-1}, {-1}, {-1}, {-1}, {-1}, {-1}, {-1}};
+        // The offsets registered so far, so that a member is registered once, not at each
+        // object made (past sixteen members of a class, each object made takes the lock and
+        // addKind finds the entry it has). Written under the lock once the member is registered.
+        static std::atomic<long> known[kKnownMembers] = {{-1}, {-1}, {-1}, {-1}, {-1}, {-1}, {-1}, {-1},
+                                                         {-1}, {-1}, {-1}, {-1}, {-1}, {-1}, {-1}, {-1}};
         for (std::atomic<long>& each : known)
         {
-            long value = each.load(std::memory_order_acquire);
-            if (value == -1 && each.compare_exchange_strong(value, offset))
-            {
-                addKind(Kind{&isA<Owner>, nullptr, nullptr, offset, &ownerDelta<Owner>, part});
-                return;
-            }
+            const long value = each.load(std::memory_order_acquire);
             if (value == offset)
                 return;
+            if (value == -1)
+                break;
         }
-        addKind(Kind{&isA<Owner>, nullptr, nullptr, offset, &ownerDelta<Owner>, part});
+        addMember(known, sizeof(Owner), Kind{&isA<Owner>, nullptr, nullptr, offset, &ownerDelta<Owner>, part});
     }
 
     /** Objects visited and parents climbed by every walk so far: tests count work with it. */
@@ -183,6 +183,10 @@ private:
         return reinterpret_cast<const char*>(dynamic_cast<Owner*>(object)) - reinterpret_cast<const char*>(object);
     }
     static bool addKind(const Kind& kind);
+    static constexpr int kKnownMembers = 16;
+    /** Registers the member `kind` of an owner of `ownerSize` bytes under the lock, then marks
+     *  its offset in `known`. */
+    static void addMember(std::atomic<long> (&known)[kKnownMembers], size_t ownerSize, const Kind& kind);
     /** Appends what `object` owns directly, its children (a node's) and its parts first,
      *  marked. */
     static void listOwned(CCOwnedRef object, CCOwnedObjects& owned);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "LanternAudio/CDAudioInterruptTargetGroup.h"
+#include "base_nodes/CCOwnershipWalk.h"
+#include "support/TestHelpers.h"
 
 using namespace LanternAudio;
 
@@ -64,6 +66,36 @@ TEST(AudioInterruptTargetGroupTest, MembersFollowTheGroupsSwitches)
     EXPECT_EQ(second->retainCount(), 1u);
     first->release();
     second->release();
+}
+
+// The group's members are owning references the ownership walk follows: a group does not
+// take itself, nor a group that holds it, and is walked through its members.
+TEST(AudioInterruptTargetGroupTest, AGroupTakesNoMemberThatHoldsIt)
+{
+    auto* outer = new CDAudioInterruptTargetGroup();
+    auto* inner = new CDAudioInterruptTargetGroup();
+    auto* target = new Target();
+    inner->addAudioInterruptTarget(target);
+    outer->addAudioInterruptTarget(inner);
+    EXPECT_TRUE(lantern::CCOwnershipWalk::owns(outer, target));
+
+    lantern::test::StdoutCapture out;
+    outer->addAudioInterruptTarget(outer);
+    inner->addAudioInterruptTarget(outer);
+    const std::vector<std::string> lines = out.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines)
+        EXPECT_NE(line.find("CDAudioInterruptTargetGroup::addAudioInterruptTarget: refused, it would close a ring of "
+                            "owning references"),
+                  std::string::npos)
+            << line;
+    EXPECT_EQ(outer->retainCount(), 1u);
+
+    outer->release();
+    EXPECT_EQ(inner->retainCount(), 1u);
+    inner->release();
+    EXPECT_EQ(target->retainCount(), 1u);
+    target->release();
 }
 
 }  // namespace

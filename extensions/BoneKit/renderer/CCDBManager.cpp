@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCObjectHold.h"
 #include "cocoa/CCString.h"
 #include "extensions/BoneKit/core/Armature.h"
@@ -12,6 +13,7 @@
 #include "script_support/CCScriptSupport.h"
 #include "support/ShutdownRegistry.h"
 #include "textures/CCTexture2D.h"
+#include "textures/CCTextureAtlas.h"
 #include "textures/CCTextureCache.h"
 
 namespace boneKit {
@@ -32,6 +34,10 @@ void releaseHandler(int handler)
         engine->removeScriptHandler(handler);
     }
 }
+
+void listManager(CCDBManager* manager, lantern::CCOwnedObjects& owned) { manager->listOwned(owned); }
+
+const bool s_managerListed = lantern::CCOwnershipWalk::addKind(&listManager);
 
 }  // namespace
 
@@ -147,10 +153,32 @@ void CCDBManager::loadDataByDirAsync(const std::string& path, const std::string&
     loadDataAsync(skeletonFile, textureAtlasFile, skeletonName, textureAtlasName, scriptHandler);
 }
 
+void CCDBManager::listOwned(lantern::CCOwnedObjects& owned) const
+{
+    for (const auto& entry : factory.textureAtlasMap)
+    {
+        if (CCDBTextureAtlas* atlas = dynamic_cast<CCDBTextureAtlas*>(entry.second.get()))
+            owned.add(atlas->getTextureAtlas());
+    }
+    for (const auto& entry : asyncRequestMap)
+    {
+        for (const AsyncStruct* request : entry.second)
+        {
+            if (request->retainedTarget)
+                owned.add(request->target);
+        }
+    }
+}
+
 void CCDBManager::loadDataAsyncImpl(const std::string& skeletonFile, const std::string& textureAtlasFile,
                                     const std::string& skeletonName, const std::string& textureAtlasName,
                                     lantern::CCObject* target, lantern::SEL_CallFuncO selector, int scriptHandler)
 {
+    if (lantern::CCOwnershipWalk::closesRing(this, target, "CCDBManager::loadDataAsync"))
+    {
+        releaseHandler(scriptHandler);
+        return;
+    }
     factory.loadSkeletonFile(skeletonFile, skeletonName);
     AsyncStruct* request = new AsyncStruct();
     request->target = target;

@@ -8,6 +8,10 @@
 #include "cocoa/CCObject.h"
 #include "extensions/BoneKit/renderer/CCDBFactory.h"
 
+namespace lantern {
+class CCOwnedObjects;
+}
+
 namespace boneKit {
 
 class Armature;
@@ -30,7 +34,7 @@ public:
     {
         /** Owned until completion hands it to the new atlas. */
         TextureAtlasData* textureAtlasData = nullptr;
-        lantern::CCObject* target = nullptr;  // owning
+        lantern::CCObject* target = nullptr;  // owning: listed by listOwned
         lantern::SEL_CallFuncO selector = nullptr;
         int scriptHandler = 0;
         /** The target was retained for the wait and is released at the end. */
@@ -73,6 +77,9 @@ public:
 
     /** Loads still waiting for an image. */
     size_t pendingRequestCount() const;
+    /** Hands the ownership walk what the manager keeps: its atlases' engine atlases and the
+     *  targets of the loads still waiting. */
+    void listOwned(lantern::CCOwnedObjects& owned) const;
 
     CCDBManager(const CCDBManager&) = delete;
     CCDBManager& operator=(const CCDBManager&) = delete;

@@ -10,15 +10,12 @@
 NS_CC_BEGIN
 
 CCComponentContainer::CCComponentContainer(CCNode* pNode)
-    : m_pComponents(nullptr)
+    : m_pComponents(pNode)
     , m_pOwner(pNode)
 {
 }
 
-CCComponentContainer::~CCComponentContainer()
-{
-    CC_SAFE_RELEASE(m_pComponents);
-}
+CCComponentContainer::~CCComponentContainer() = default;
 
 unsigned int CCComponentContainer::indexOf(const char* pName) const
 {
@@ -48,13 +45,13 @@ bool CCComponentContainer::add(CCComponent* pCom)
 {
     CCAssertOrReturn(pCom != nullptr, "Argument must be non-nil", false);
     CCAssertOrReturn(pCom->getOwner() == nullptr, "Component already added. It can't be added again", false);
-    if (!m_pComponents)
-    {
-        m_pComponents = CCArray::create();
-        m_pComponents->retain();
-    }
+    static const char* const kSetter = "CCNode::addComponent";
+    if (!m_pComponents && !m_pComponents.set(m_pOwner, CCArray::create(), kSetter))
+        return false;
     CCAssertOrReturn(indexOf(pCom->getName()) == kCCIndexNotFound,
                      "Component already added. It can't be added again", false);
+    if (CCOwnershipWalk::closesRing(m_pOwner, pCom, kSetter))
+        return false;
     pCom->setOwner(m_pOwner);
     m_pComponents->addObject(pCom);
     pCom->onEnter();

@@ -2,13 +2,20 @@
 
 #include <pthread.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "CCDirector.h"
 #include "actions/CCAnimate.h"
+#include "actions/CCCallFunc.h"
 #include "actions/CCDelayTime.h"
 #include "actions/CCRepeat.h"
 #include "actions/CCSequence.h"
@@ -476,6 +483,37 @@ TEST_F(OwnershipWalkTest, EverySetterRefusesTheReferenceThatWouldCloseARing)
              node->setUserObject(render);
              return node->getUserObject() == nullptr;
          }},
+        {"a child's render component whose node is the child's parent", "CCNode::addComponent",
+         [] {
+             CCNode* parent = CCNode::create();
+             CCNode* child = CCNode::create();
+             parent->addChild(child);
+             child->addComponent(extension::CCComRender::create(parent, "render"));
+             return child->getComponent("render") == nullptr && parent->getParent() == nullptr;
+         }},
+        {"a render component given a node above the node that has it", "CCComRender::setNode",
+         [] {
+             CCNode* top = CCNode::create();
+             CCNode* node = CCNode::create();
+             top->addChild(node);
+             extension::CCComRender* render = extension::CCComRender::create();
+             node->addComponent(render);
+             render->setNode(top);
+             const bool refused = render->getNode() == nullptr;
+             node->removeAllComponents();
+             return refused;
+         }},
+        {"a render component's node, out of its node's children, keeping the node", "CCNode::setUserObject",
+         [] {
+             CCNode* shown = CCNode::create();
+             CCNode* node = CCNode::create();
+             node->addComponent(extension::CCComRender::create(shown, "render"));
+             shown->removeFromParent();
+             shown->setUserObject(node);
+             const bool refused = shown->getUserObject() == nullptr;
+             node->removeAllComponents();
+             return refused;
+         }},
         {"an action node's object keeping the action node", "CCNode::setUserObject",
          [] {
              extension::ActionNode* action = new extension::ActionNode();
@@ -562,6 +600,351 @@ TEST_F(OwnershipWalkTest, EverySetterRefusesTheReferenceThatWouldCloseARing)
         ASSERT_EQ(refusals.size(), 1u);
         EXPECT_NE(refusals[0].find(std::string(ring.setter) + ": " + kRingLine), std::string::npos) << refusals[0];
     });
+}
+
+// Each class's CCOwned members, read from the owner's side: the owner holds an object through
+// a member, the walk from the owner reaches it, and a node so held does not take the owner as
+// its user object. The ring rows close most rings from the setter's side, whose walk starts at
+// the object given and never reads the setter's own members.
+TEST_F(OwnershipWalkTest, EachOwnersMembersAreWalkedFromTheOwner)
+{
+    struct Held
+    {
+        CCObject* owner;
+        CCObject* held;
+        std::function<void()> after;  // lets go of what a drain alone would not (attached components)
+    };
+    struct Member
+    {
+        const char* what;
+        std::function<Held()> make;
+    };
+    const Member members[] = {
+        {"a node's user object",
+         [] {
+             CCNode* owner = CCNode::create();
+             CCNode* held = CCNode::create();
+             owner->setUserObject(held);
+             return Held{owner, held, nullptr};
+         }},
+        {"a node's components",
+         [] {
+             CCNode* owner = CCNode::create();
+             CCNode* shown = CCNode::create();
+             owner->addComponent(extension::CCComRender::create(shown, "render"));
+             shown->removeFromParent();
+             return Held{owner, shown, [owner] { owner->removeAllComponents(); }};
+         }},
+        {"a progress timer's sprite",
+         [] {
+             CCSprite* sprite = CCSprite::create();
+             return Held{CCProgressTimer::create(sprite), sprite, nullptr};
+         }},
+        {"a render texture's sprite",
+         [] {
+             CCRenderTexture* texture = new CCRenderTexture();
+             texture->autorelease();
+             CCSprite* sprite = CCSprite::create();
+             texture->setSprite(sprite);
+             return Held{texture, sprite, nullptr};
+         }},
+        {"a clipping node's stencil",
+         [] {
+             CCClippingNode* clip = CCClippingNode::create();
+             CCNode* stencil = CCNode::create();
+             clip->setStencil(stencil);
+             return Held{clip, stencil, nullptr};
+         }},
+        {"an animation frame's user info",
+         [] {
+             CCAnimationFrame* frame = new CCAnimationFrame();
+             frame->autorelease();
+             CCNode* node = CCNode::create();
+             frame->setUserInfo(dictionaryOf(node));
+             return Held{frame, node, nullptr};
+         }},
+        {"an animation's frames",
+         [] {
+             CCAnimation* animation = nullptr;
+             CCAnimationFrame* frame = frameOfNewAnimation(&animation);
+             return Held{animation, frame, nullptr};
+         }},
+        {"an animate's animation",
+         [] {
+             CCAnimation* animation = CCAnimation::create();
+             return Held{CCAnimate::create(animation), animation, nullptr};
+         }},
+        {"a call's target",
+         [] {
+             CCNode* target = CCNode::create();
+             return Held{CCCallFunc::create(target, callfunc_selector(CCNode::cleanup)), target, nullptr};
+         }},
+        {"a sequence's actions",
+         [] {
+             CCDelayTime* second = CCDelayTime::create(1.0f);
+             return Held{CCSequence::createWithTwoActions(CCDelayTime::create(1.0f), second), second, nullptr};
+         }},
+        {"a repeat's inner action",
+         [] {
+             CCDelayTime* inner = CCDelayTime::create(1.0f);
+             return Held{CCRepeat::create(inner, 2), inner, nullptr};
+         }},
+        {"a menu toggle's sub-items",
+         [] {
+             CCMenuItemToggle* toggle = CCMenuItemToggle::create();
+             CCMenuItem* item = CCMenuItem::create();
+             toggle->addSubItem(item);
+             return Held{toggle, item, nullptr};
+         }},
+        {"a multiplex's layers",
+         [] {
+             CCLayer* hidden = CCLayer::create();
+             return Held{CCLayerMultiplex::create(CCLayer::create(), hidden, nullptr), hidden, nullptr};
+         }},
+        {"a transition's scene",
+         [] {
+             CCScene* scene = CCScene::create();
+             return Held{CCTransitionFade::create(1, scene), scene, nullptr};
+         }},
+        {"a render component's node",
+         [] {
+             extension::CCComRender* render = extension::CCComRender::create();
+             CCNode* node = CCNode::create();
+             render->setNode(node);
+             return Held{render, node, nullptr};
+         }},
+        {"a button's label",
+         [] {
+             extension::CCControlButton* button = extension::CCControlButton::create();
+             CCNode* label = button->getTitleLabel();
+             label->removeFromParent();
+             return Held{button, label, nullptr};
+         }},
+        {"a slider's thumb sprite",
+         [] {
+             extension::CCControlSlider* slider = new extension::CCControlSlider();
+             slider->autorelease();
+             CCSprite* thumb = CCSprite::create();
+             slider->setThumbSprite(thumb);
+             return Held{slider, thumb, nullptr};
+         }},
+        {"a scene file's animation manager's sequences",
+         [] {
+             extension::CCBAnimationManager* manager = new extension::CCBAnimationManager();
+             manager->autorelease();
+             CCNode* node = CCNode::create();
+             manager->setSequences(CCArray::createWithObject(node));
+             return Held{manager, node, nullptr};
+         }},
+        {"an action node's object",
+         [] {
+             extension::ActionNode* action = new extension::ActionNode();
+             action->autorelease();
+             CCNode* node = CCNode::create();
+             action->setObject(node);
+             return Held{action, node, nullptr};
+         }},
+        {"a timeline's node",
+         [] {
+             Timeline* timeline = Timeline::create();
+             CCNode* node = CCNode::create();
+             timeline->setNode(node);
+             return Held{timeline, node, nullptr};
+         }},
+        {"a timeline frame's node",
+         [] {
+             studio::timeline::VisibleFrame* frame = studio::timeline::VisibleFrame::create();
+             CCNode* node = CCNode::create();
+             frame->setNode(node);
+             return Held{frame, node, nullptr};
+         }},
+        {"a widget's script dictionary",
+         [] {
+             ui::Widget* widget = ui::Widget::create();
+             CCNode* node = CCNode::create();
+             widget->setScriptObjectDict(dictionaryOf(node));
+             return Held{widget, node, nullptr};
+         }},
+        {"an action timeline's script dictionary",
+         [] {
+             ActionTimeline* action = ActionTimeline::create();
+             CCNode* node = CCNode::create();
+             action->setScriptObjectDict(dictionaryOf(node));
+             return Held{action, node, nullptr};
+         }},
+        {"a rich text's elements",
+         [] {
+             ui::RichText* text = ui::RichText::create();
+             CCNode* shown = CCNode::create();
+             text->pushBackElement(ui::RichElementCustomNode::create(0, ccWHITE, 255, shown));
+             return Held{text, shown, nullptr};
+         }},
+        {"a list view's item model",
+         [] {
+             ui::ListView* view = ui::ListView::create();
+             ui::Widget* model = ui::Widget::create();
+             view->setItemModel(model);
+             return Held{view, model, nullptr};
+         }},
+        {"an armature's animation",
+         [] {
+             CCArmature* armature = CCArmature::create();
+             return Held{armature, armature->getAnimation(), nullptr};
+         }},
+        {"a bone's child armature",
+         [] {
+             CCBone* bone = CCBone::create("hand");
+             CCArmature* sword = CCArmature::create();
+             bone->setChildArmature(sword);
+             return Held{bone, sword, nullptr};
+         }},
+        {"a display manager's displays",
+         [] {
+             CCBone* bone = CCBone::create("hand");
+             CCNode* shown = CCNode::create();
+             bone->addDisplay(shown, 0);
+             return Held{bone->getDisplayManager(), shown, nullptr};
+         }},
+        {"a physics body's node",
+         [] {
+             CCPhysicsWorld* world = CCPhysicsWorld::create(0, 0);
+             CCPhysicsBody* body = CCPhysicsBody::create(world, 1, 1);
+             CCNode* node = CCNode::create();
+             body->bind(node);
+             return Held{body, node, nullptr};
+         }},
+        {"a physics world's bodies",
+         [] {
+             CCPhysicsWorld* world = CCPhysicsWorld::create(0, 0);
+             CCPhysicsBody* body = CCPhysicsBody::create(world, 1, 1);
+             world->addBody(body);
+             return Held{world, body, nullptr};
+         }},
+    };
+    {
+        test::StdoutCapture quiet;
+        for (const Member& member : members)
+        {
+            const Held made = member.make();
+            if (made.after)
+                made.after();
+        }
+        drain();
+    }
+    expectEachLeavesNothing(members, [](const Member& member, test::StdoutCapture& out) {
+        const Held made = member.make();
+        EXPECT_TRUE(CCOwnershipWalk::owns(made.owner, made.held));
+        if (CCNode* node = dynamic_cast<CCNode*>(made.held))
+        {
+            node->setUserObject(made.owner);
+            EXPECT_EQ(node->getUserObject(), nullptr);
+            const std::vector<std::string> refusals = refusalsIn(out);
+            ASSERT_EQ(refusals.size(), 1u);
+            EXPECT_NE(refusals[0].find(std::string("CCNode::setUserObject: ") + kRingLine), std::string::npos)
+                << refusals[0];
+        }
+        if (made.after)
+            made.after();
+    });
+}
+
+// Owners whose CCOwned member lies outside them (a plain object apart from the owner it names):
+// the member is refused with an assertion and never registered, so that no walk of an owner reads
+// past it.
+template <int N> class Apart : public CCObject
+{
+};
+
+TEST_F(OwnershipWalkTest, AMemberOutsideItsOwnerIsNotRegistered)
+{
+    struct Before
+    {
+        CCOwned<CCObject> member;
+        Apart<0> owner;
+        Before() : member(&owner) {}
+    };
+    struct After
+    {
+        Apart<1> owner;
+        CCOwned<CCObject> member;
+        After() : member(&owner) {}
+    };
+    struct Row
+    {
+        const char* what;
+        std::function<void()> make;
+        std::function<CCObject*()> alone;  // an owner of the class made on its own
+    };
+    const Row rows[] = {
+        {"before its owner", [] { Before(); }, [] { return new Apart<0>(); }},
+        {"past its owner's end", [] { After(); }, [] { return new Apart<1>(); }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        test::StdoutCapture out;
+        row.make();
+        EXPECT_NE(out.finish().find("CCOwned: the member does not lie inside its owner"), std::string::npos);
+        CCObject* alone = row.alone();
+        EXPECT_TRUE(CCOwnershipWalk::ownedBy(alone).empty());
+        alone->release();
+    }
+}
+
+// A class's member is registered before any object of the class counts it as known: an object
+// made on another thread while the first one registers waits for the register, so that a walk
+// of it always follows the member.
+class Blocking : public CCObject
+{
+};
+class MadeOnThreads : public CCObject
+{
+public:
+    CCOwned<CCObject> m_pHeld{this};
+};
+
+TEST_F(OwnershipWalkTest, AMemberIsRegisteredBeforeItsOffsetIsKnown)
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool second = false;
+    bool released = false;
+    // A walk that holds the walk's lock until the second object is made or a while has passed.
+    static std::function<void()> s_inWalk;
+    s_inWalk = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait_for(lock, std::chrono::milliseconds(300), [&] { return second; });
+        released = true;
+    };
+    static const bool listed =
+        CCOwnershipWalk::addKind<Blocking>([](Blocking*, CCOwnedObjects&) { s_inWalk(); });
+    ASSERT_TRUE(listed);
+    Blocking* blocking = new Blocking();
+    std::thread walker([blocking] { CCOwnershipWalk::ownedBy(blocking); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    MadeOnThreads* first = nullptr;
+    std::thread registering([&first] { first = new MadeOnThreads(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    MadeOnThreads* made = nullptr;
+    bool madeAfterRelease = false;
+    std::thread making([&] {
+        made = new MadeOnThreads();
+        std::lock_guard<std::mutex> lock(mutex);
+        madeAfterRelease = released;
+        second = true;
+        wake.notify_all();
+    });
+    making.join();
+    registering.join();
+    walker.join();
+    EXPECT_TRUE(madeAfterRelease);
+    CCNode* held = CCNode::create();
+    made->m_pHeld.set(made, held, "test");
+    EXPECT_TRUE(CCOwnershipWalk::owns(made, held));
+    made->release();
+    first->release();
+    blocking->release();
+    s_inWalk = nullptr;
 }
 
 // A setter's walk stops at its bounds, and the setter is refused with a line naming the bound,

@@ -32,6 +32,13 @@ public:
     void update(float) override { g_log.push_back(std::string(getName()) + ".update"); }
 };
 
+// A node whose container a test reads (a container is a member of its node).
+class NodeWithContainer : public CCNode
+{
+public:
+    CCComponentContainer& components() { return m_components; }
+};
+
 class ComponentTest : public ::testing::Test
 {
 protected:
@@ -82,9 +89,10 @@ TEST_F(ComponentTest, AddGetRemoveByNameAndObject)
     EXPECT_EQ(first->getOwner(), elsewhere);
     elsewhere->removeAllComponents();
 
-    CCComponentContainer empty(node);
-    EXPECT_TRUE(empty.isEmpty());
-    EXPECT_FALSE(empty.remove(first));  // never had components
+    NodeWithContainer* empty = new NodeWithContainer();
+    empty->autorelease();
+    EXPECT_TRUE(empty->components().isEmpty());
+    EXPECT_FALSE(empty->components().remove(first));  // never had components
 }
 
 TEST_F(ComponentTest, TheOwnerIsNotHeldAndReadsNullOnceItEnds)

@@ -303,6 +303,7 @@ CCUserDefault* CCUserDefault::sharedUserDefault()
 
 bool CCUserDefault::isXMLFileExist()
 {
+    initXMLFilePath();
     // Never opened here: a named pipe would block the caller.
     return host::HostFiles::exists(m_sFilePath);
 }
@@ -318,6 +319,7 @@ void CCUserDefault::initXMLFilePath()
 
 const std::string& CCUserDefault::getXMLFilePath()
 {
+    initXMLFilePath();
     return m_sFilePath;
 }
 

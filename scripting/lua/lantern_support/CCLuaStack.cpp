@@ -71,6 +71,9 @@ int collectGarbage(lua_State* L)
 // The registry's key of collectGarbage, made with the state: calling it then needs no memory.
 const char kCollectGarbageKey = 0;
 
+// The registry's key of the stack that owns the state, for its coroutines.
+const char kOwnerKey = 0;
+
 void registerCollectGarbage(lua_State* L)
 {
     lua_pushlightuserdata(L, const_cast<char*>(&kCollectGarbageKey));
@@ -236,6 +239,9 @@ bool CCLuaStack::init()
     restrictChunkLoading(m_state);
     boundNativeRecursion(m_state);
     registerCollectGarbage(m_state);
+    lua_pushlightuserdata(m_state, const_cast<char*>(&kOwnerKey));
+    lua_pushlightuserdata(m_state, this);
+    lua_rawset(m_state, LUA_REGISTRYINDEX);
     // Native modules come from the preloads alone: the host's Lua folders (and LUA_CPATH) hold
     // modules built for another interpreter.
     lua_getglobal(m_state, "package");
@@ -746,6 +752,21 @@ bool CCLuaStack::handleAssert(const char* msg)
     return true;
 }
 
+CCLuaStack* CCLuaStack::owner(lua_State* L)
+{
+    if (CCLuaStack* main = stack(L))
+        return main;
+    lua_pushlightuserdata(L, const_cast<char*>(&kOwnerKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const void* found = lua_touserdata(L, -1);
+    lua_pop(L, 1);
+    // Only a stack that lives: the registry is within a script's reach.
+    for (const auto& entry : s_map)
+        if (entry.second == found)
+            return entry.second;
+    return nullptr;
+}
+
 bool CCLuaStack::isSigned(const char* data, unsigned long size) const
 {
     return m_xxteaEnabled && m_xxteaSign && data && size > static_cast<unsigned long>(m_xxteaSignLength) &&
@@ -803,7 +824,7 @@ int CCLuaStack::lua_print(lua_State* L)
 
 int CCLuaStack::lua_loadbuffer(lua_State* L, const char* chunk, int chunkSize, const char* chunkName, bool precompiled)
 {
-    CCLuaStack* stack = CCLuaStack::stack(L);
+    CCLuaStack* stack = owner(L);
     int status;
     if (stack && chunkSize > 0 && stack->isSigned(chunk, static_cast<unsigned long>(chunkSize)))
     {
@@ -914,7 +935,7 @@ int CCLuaStack::lua_loadChunksFromZIP(lua_State* L)
     const std::string zipFilename = name;
     lua_settop(L, 0);
 
-    CCLuaStack* stack = CCLuaStack::stack(L);
+    CCLuaStack* stack = owner(L);
     CCFileUtils* utils = CCFileUtils::sharedFileUtils();
     const std::string zipFilePath = utils->fullPathForFilename(zipFilename.c_str());
     unsigned long size = 0;

@@ -145,6 +145,8 @@ private:
     class CallDepth;
 
     bool isSigned(const char* data, unsigned long size) const;
+    /** The stack whose state L is a thread of, coroutines included; null for none. */
+    static CCLuaStack* owner(lua_State* L);
 
     std::thread::id m_mainThread;
 };

@@ -226,6 +226,8 @@ TEST_F(LuaChunkLoadingTest, BytecodeWrittenOrChangedInTheGamesFolderAfterTheStar
     EXPECT_EQ(8, m_stack->executeScriptFile(update.c_str()));
     expectLua("local zip = " + quoted(zips[1]) + R"lua(
         assert(require("update") == 8)
+        package.loaded.update = nil
+        assert(coroutine.wrap(function() return require("update") end)() == 8, "in a coroutine")
         assert(CCLuaLoadChunksFromZIP(zip) and package.preload.entry() == 8)
         return 1)lua");
     m_stack->cleanupXXTEAKeyAndSign();

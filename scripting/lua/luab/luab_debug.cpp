@@ -84,12 +84,12 @@ lua_State* threadarg(lua_State* L, int* arg)
 }
 
 /**
- * Fills ar with the frame of the thread at the level argument at index `at` (raising as the
+ * Fills ar with the thread's frame at the level, the argument at index `at` (raising as the
  * library does past the stack); false for a frame of one of the runtime's functions.
  */
-bool scriptframe(lua_State* L, lua_State* L1, int at, lua_Debug* ar)
+bool scriptframe(lua_State* L, lua_State* L1, int level, int at, lua_Debug* ar)
 {
-    if (!lua_getstack(L1, luaL_checkint(L, at), ar))
+    if (!lua_getstack(L1, level, ar))
         luaL_argerror(L, at, "level out of range");
     lua_getinfo(L1, "f", ar);
     lua_xmove(L1, L, 1);
@@ -110,9 +110,10 @@ int debug_getlocal(lua_State* L)
     lua_State* L1 = threadarg(L, &arg);
     if (lua_isfunction(L, arg + 1))
         return calllibrary(L);  // LuaJIT: a function's parameter names, no values
+    const int level = luaL_checkint(L, arg + 1);
     const int n = luaL_checkint(L, arg + 2);
     lua_Debug ar;
-    const char* name = scriptframe(L, L1, arg + 1, &ar) ? lua_getlocal(L1, &ar, n) : nullptr;
+    const char* name = scriptframe(L, L1, level, arg + 1, &ar) ? lua_getlocal(L1, &ar, n) : nullptr;
     if (!name)
     {
         lua_pushnil(L);
@@ -128,10 +129,11 @@ int debug_setlocal(lua_State* L)
 {
     int arg;
     lua_State* L1 = threadarg(L, &arg);
+    const int level = luaL_checkint(L, arg + 1);
     const int n = luaL_checkint(L, arg + 2);
     luaL_checkany(L, arg + 3);
     lua_Debug ar;
-    if (!scriptframe(L, L1, arg + 1, &ar))
+    if (!scriptframe(L, L1, level, arg + 1, &ar))
     {
         lua_pushnil(L);
         return 1;

@@ -6,6 +6,7 @@
 #include <utlist.h>
 
 #include "cocoa/CCArray.h"
+#include "cocoa/CCDeferredRelease.h"
 #include "cocoa/CCObjectHold.h"
 #include "cocoa/ccCreateIfInit.h"
 #include "script_support/CCScriptSupport.h"
@@ -84,8 +85,8 @@ void CCScheduler::removeHashElement(_hashSelectorEntry* pElement)
     ccArrayFree(pElement->timers);
     HASH_DEL(m_pHashForTimers, pElement);
     free(pElement);
-    // Last: a target that dies here and unschedules itself finds no entry.
-    target->release();
+    // Last, and the target may be the one whose call unschedules it.
+    CCDeferredRelease::release(target);
 }
 
 void CCScheduler::scheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget, float fInterval, bool bPaused)
@@ -170,7 +171,8 @@ void CCScheduler::unscheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget
             pElement->currentTimerSalvaged = true;
         }
 
-        ccArrayRemoveObjectAtIndex(pElement->timers, i, true);
+        ccArrayRemoveObjectAtIndex(pElement->timers, i, false);
+        CCDeferredRelease::release(pTimer);
 
         // Unsigned: may wrap below zero; the pass's increment brings it back.
         if (pElement->timerIndex >= i)
@@ -316,7 +318,7 @@ void CCScheduler::removeUpdateFromHash(_listEntry* entry)
     CCObject* target = element->target;
     HASH_DEL(m_pHashForUpdates, element);
     free(element);
-    target->release();
+    CCDeferredRelease::release(target);
 }
 
 void CCScheduler::unscheduleUpdateForTarget(const CCObject* pTarget)
@@ -361,7 +363,10 @@ void CCScheduler::unscheduleAllForTarget(CCObject* pTarget)
         }
         if (pElement->timers)
         {
-            ccArrayRemoveAllObjects(pElement->timers);
+            while (pElement->timers->num > 0)
+            {
+                CCDeferredRelease::release(pElement->timers->arr[--pElement->timers->num]);
+            }
         }
 
         if (m_pCurrentTarget == pElement)

@@ -3,6 +3,7 @@
 #include <uthash.h>
 
 #include "base_nodes/CCNode.h"
+#include "cocoa/CCDeferredRelease.h"
 #include "cocoa/CCSet.h"
 #include "support/CCScopedFlag.h"
 #include "support/data_support/ccCArray.h"
@@ -38,7 +39,8 @@ void CCActionManager::deleteHashElement(_hashElement* pElement)
     HASH_DEL(m_pTargets, pElement);
     CCObject* target = pElement->stepped.object;
     free(pElement);
-    target->release();
+    // The target may be the one whose call stops its last action.
+    CCDeferredRelease::release(target);
 }
 
 void CCActionManager::actionAllocWithHashElement(_hashElement* pElement)
@@ -64,7 +66,8 @@ void CCActionManager::removeActionAtIndex(unsigned int uIndex, _hashElement* pEl
     }
 
     pAction->setListed(false);
-    ccArrayRemoveObjectAtIndex(pElement->actions, uIndex, true);
+    ccArrayRemoveObjectAtIndex(pElement->actions, uIndex, false);
+    CCDeferredRelease::release(pAction);
 
     // Unsigned: may wrap below zero; the tick's increment brings it back.
     if (current && m_uActionIndex >= uIndex)
@@ -200,11 +203,13 @@ void CCActionManager::removeAllActionsFromTarget(CCObject* pTarget)
         m_bCurrentActionSalvaged = true;
     }
 
-    for (unsigned int i = 0; i < pElement->actions->num; ++i)
+    // Last to first, as the array would release them.
+    while (pElement->actions->num > 0)
     {
-        static_cast<CCAction*>(pElement->actions->arr[i])->setListed(false);
+        CCAction* action = static_cast<CCAction*>(pElement->actions->arr[--pElement->actions->num]);
+        action->setListed(false);
+        CCDeferredRelease::release(action);
     }
-    ccArrayRemoveAllObjects(pElement->actions);
     if (m_pCurrentTarget == pElement)
     {
         m_bCurrentTargetSalvaged = true;

@@ -16,6 +16,7 @@ CCAutoreleasePool::CCAutoreleasePool()
 
 CCAutoreleasePool::~CCAutoreleasePool()
 {
+    releaseDeferred();
     CC_SAFE_DELETE(m_pManagedObjectArray);
     ccArrayFree(m_pSpareStorage);
 }
@@ -36,10 +37,34 @@ void CCAutoreleasePool::removeObject(CCObject* pObject)
     }
 }
 
+void CCAutoreleasePool::addDeferred(CCObject* pObject)
+{
+    m_deferred.push_back(pObject);
+}
+
+void CCAutoreleasePool::releaseDeferred()
+{
+    // A drain inside one of these releases leaves the rest to the outer loop.
+    if (!m_releasing.empty())
+    {
+        return;
+    }
+    while (!m_deferred.empty())
+    {
+        m_releasing.swap(m_deferred);
+        for (CCObject* object : m_releasing)
+        {
+            object->release();
+        }
+        m_releasing.clear();
+    }
+}
+
 void CCAutoreleasePool::clear()
 {
     if (m_pManagedObjectArray->count() == 0)
     {
+        releaseDeferred();
         return;
     }
     // Swap the entries out first: objects autoreleased by destructors during this drain
@@ -59,11 +84,12 @@ void CCAutoreleasePool::clear()
         std::swap(m_pManagedObjectArray->data, pending);
     }
     m_pSpareStorage = pending;
+    releaseDeferred();
 }
 
 unsigned int CCAutoreleasePool::pendingCount() const
 {
-    return m_pManagedObjectArray->count();
+    return m_pManagedObjectArray->count() + static_cast<unsigned int>(m_deferred.size() + m_releasing.size());
 }
 
 CCPoolManager* CCPoolManager::sharedPoolManager()

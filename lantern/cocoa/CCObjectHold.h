@@ -1,7 +1,7 @@
 #ifndef LANTERN_COCOA_CCOBJECTHOLD_H
 #define LANTERN_COCOA_CCOBJECTHOLD_H
 
-#include "cocoa/CCObject.h"
+#include "cocoa/CCDeferredRelease.h"
 
 NS_CC_BEGIN
 
@@ -22,17 +22,9 @@ public:
     }
     ~CCObjectHold()
     {
-        if (!m_pObject)
+        if (m_pObject)
         {
-            return;
-        }
-        if (m_pObject->isSingleReference())
-        {
-            m_pObject->autorelease();
-        }
-        else
-        {
-            m_pObject->release();
+            CCDeferredRelease::release(m_pObject);
         }
     }
     CCObjectHold(const CCObjectHold&) = delete;

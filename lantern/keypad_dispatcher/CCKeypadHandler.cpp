@@ -1,5 +1,6 @@
 #include "keypad_dispatcher/CCKeypadHandler.h"
 
+#include "cocoa/CCDeferredRelease.h"
 #include "platform/CCCommon.h"
 #include "cocoa/ccCreateIfInit.h"
 
@@ -27,7 +28,7 @@ CCKeypadHandler::~CCKeypadHandler()
     {
         if (CCObject* owner = dynamic_cast<CCObject*>(m_pDelegate))
         {
-            owner->release();
+            CCDeferredRelease::release(owner);
         }
     }
 }

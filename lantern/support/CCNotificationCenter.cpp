@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "cocoa/CCDeferredRelease.h"
 #include "cocoa/CCObjectHold.h"
 #include "script_support/CCScriptSupport.h"
 
@@ -103,8 +104,7 @@ void CCNotificationCenter::unregisterScriptObserver(CCObject* target, const char
     auto it = m_byTarget.find(TargetKey(target, nameKey(name)));
     if (it != m_byTarget.end())
     {
-        // Goes with the frame's pool, as with removeAllObservers.
-        forget(it)->autorelease();
+        CCDeferredRelease::release(forget(it));
     }
 }
 
@@ -113,7 +113,7 @@ void CCNotificationCenter::removeObserver(CCObject* target, const char* name)
     auto it = m_byTarget.find(TargetKey(target, nameKey(name)));
     if (it != m_byTarget.end())
     {
-        forget(it)->release();
+        CCDeferredRelease::release(forget(it));
     }
 }
 
@@ -125,7 +125,7 @@ int CCNotificationCenter::removeAllObservers(CCObject* target)
          it != m_byTarget.end() && it->first.first == target;)
     {
         auto next = std::next(it);
-        forget(it)->autorelease();
+        CCDeferredRelease::release(forget(it));
         ++removed;
         it = next;
     }

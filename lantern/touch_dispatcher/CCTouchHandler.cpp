@@ -1,5 +1,6 @@
 #include "touch_dispatcher/CCTouchHandler.h"
 
+#include "cocoa/CCDeferredRelease.h"
 #include "platform/CCCommon.h"
 
 NS_CC_BEGIN
@@ -22,7 +23,7 @@ CCTouchHandler::~CCTouchHandler()
     {
         if (CCObject* owner = dynamic_cast<CCObject*>(m_pDelegate))
         {
-            owner->release();
+            CCDeferredRelease::release(owner);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "touch_dispatcher/CCTouchTargetNode.h"
 
 #include "base_nodes/CCNode.h"
+#include "cocoa/CCDeferredRelease.h"
 #include "cocoa/CCSet.h"
 #include "touch_dispatcher/CCTouch.h"
 
@@ -16,7 +17,7 @@ CCTouchTargetNode::CCTouchTargetNode(CCNode* node)
 
 CCTouchTargetNode::~CCTouchTargetNode()
 {
-    m_node->release();
+    CCDeferredRelease::release(m_node);
 }
 
 CCTouchTargetNode* CCTouchTargetNode::create(CCNode* node)

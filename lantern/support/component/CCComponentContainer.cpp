@@ -1,5 +1,5 @@
 #include "support/component/CCComponentContainer.h"
-#include "cocoa/CCScopedRef.h"
+#include "cocoa/CCObjectHold.h"
 
 #include <cstring>
 
@@ -61,8 +61,9 @@ bool CCComponentContainer::add(CCComponent* pCom)
 void CCComponentContainer::detachAt(unsigned int index)
 {
     CCComponent* com = static_cast<CCComponent*>(m_pComponents->objectAtIndex(index));
-    com->retain();
-    const CCScopedRef<CCComponent> held(com);
+    // Held through its exit; its last reference goes with the frame's pool, as the component
+    // may be the one whose call removes it.
+    const CCObjectHold held(com);
     m_pComponents->removeObjectAtIndex(index);
     com->onExit();
     com->setOwner(nullptr);

@@ -257,7 +257,11 @@ TEST_F(ActionManagerTest, TheManagerHoldsTheNodeTheActionDoesNotAndItRunsOnOneAt
     EXPECT_EQ(x->getOriginalTarget(), node);
     node->release();  // the manager's reference keeps it
     ASSERT_TRUE(watch);
-    mgr->removeAllActionsFromTarget(node);  // as a cleanup does: not stopped, and the node goes
+    // As a cleanup does: not stopped, and the node goes with the pool.
+    CCPoolManager::sharedPoolManager()->push();
+    mgr->removeAllActionsFromTarget(node);
+    EXPECT_TRUE(watch);
+    CCPoolManager::sharedPoolManager()->pop();
     EXPECT_FALSE(watch);
     EXPECT_EQ(x->getTarget(), nullptr);
     EXPECT_EQ(x->getOriginalTarget(), nullptr);
@@ -288,7 +292,9 @@ TEST_F(ActionManagerTest, ANodeWhoseUserObjectIsItsOwnActionIsFreedOnceItsAction
         mgr->addAction(action, node, false);
         mgr->update(0.1f);
         node->release();
+        CCPoolManager::sharedPoolManager()->push();
         mgr->removeAllActionsFromTarget(node);
+        CCPoolManager::sharedPoolManager()->pop();
         EXPECT_FALSE(watch);
     }
 }

@@ -173,6 +173,31 @@ TEST_F(CCNodeBindingTest, ObjectsReleasedByTheEngineBecomeNull)
     EXPECT_EQ("true", eval("e:release() return luab.isnull(e)"));
 }
 
+// A node whose own call drops the engine's last hold on it (its update unscheduled outside the
+// scheduler's pass, its last action stopped) lives through the call and goes with the frame's pool.
+TEST_F(CCNodeBindingTest, ANodeWhoseCallDropsItsLastHolderGoesWithThePool)
+{
+    struct Row
+    {
+        const char* make;
+        const char* call;
+    };
+    const Row rows[] = {
+        {"u = CCNode:create() u:scheduleUpdate()", "u:unscheduleUpdate()"},
+        {"u = CCNode:create() u:runAction(CCDelayTime:create(1))", "u:stopAllActions()"},
+    };
+    for (const Row& row : rows)
+    {
+        ASSERT_EQ("", eval(row.make)) << row.make;
+        CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
+        EXPECT_EQ("false,false", eval(std::string("local before = luab.isnull(u) ") + row.call
+                                      + " return before, luab.isnull(u)"))
+            << row.call;
+        CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
+        EXPECT_EQ("true", eval("return luab.isnull(u)")) << row.call;
+    }
+}
+
 TEST_F(CCNodeBindingTest, ALoopOfCallsLeavesTheValueRootAsItWas)
 {
     ASSERT_EQ("true", eval("c = CCNode:create() c:setTag(3) n:addChild(c) return true"));

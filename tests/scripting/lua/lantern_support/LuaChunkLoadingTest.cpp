@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -231,6 +234,23 @@ TEST_F(LuaChunkLoadingTest, BytecodeWrittenOrChangedInTheGamesFolderAfterTheStar
         assert(CCLuaLoadChunksFromZIP(zip) and package.preload.entry() == 8)
         return 1)lua");
     m_stack->cleanupXXTEAKeyAndSign();
+}
+
+// The record of the game's folder reads regular files only: a named pipe there is not waited on,
+// and a link to bytecode elsewhere is not the game's.
+TEST_F(LuaChunkLoadingTest, TheRecordReadsNoPipeAndFollowsNoLink)
+{
+    const std::string pipe = m_dirs.bundle().file("scripts/pipe.lua");
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+    const std::string outside = m_dirs.dirs().write("data/linked.lua", dumped("return 7"));
+    ASSERT_EQ(0, ::symlink(outside.c_str(), m_dirs.bundle().file("scripts/link.lua").c_str()));
+    test::PipeUnblocker unblocker(pipe, 2.0);
+    recordGameFolder();
+    EXPECT_FALSE(unblocker.stop());
+    expectLua("package.path = " + quoted(m_dirs.bundle().file("scripts")) + R"lua( .. "/?.lua;" .. package.path
+        local ok, message = pcall(require, "link")
+        assert(not ok and message:find("precompiled chunk refused", 1, true), message)
+        return 1)lua");
 }
 
 }  // namespace

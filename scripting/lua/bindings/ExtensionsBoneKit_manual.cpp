@@ -167,15 +167,14 @@ int atCollection(lua_State* L)
 }
 
 /** The collector of a state the script borrowed. */
-int collectBorrowedState(lua_State* L)
+void collectBorrowedState(lua_State*, void* object)
 {
-    auto* state = static_cast<boneKit::AnimationState*>(luab_tousertype(L, 1, nullptr));
+    auto* state = static_cast<boneKit::AnimationState*>(object);
     const std::vector<boneKit::AnimationState*>& idle = boneKit::AnimationState::idleStates();
-    if (state && !state->holder && std::find(idle.begin(), idle.end(), state) == idle.end())
+    if (!state->holder && std::find(idle.begin(), idle.end(), state) == idle.end())
     {
         boneKit::AnimationState::returnObject(state);
     }
-    return 0;
 }
 
 void detachEverywhere(void* object)
@@ -376,14 +375,7 @@ void luab_ExtensionsBoneKit_watchLifetimes(lua_State* L)
     lua_rawset(L, LUA_REGISTRYINDEX);
     pushCollectionSentinel(L);
     lua_pop(L, 1);
-    luaL_getmetatable(L, "AnimationState");
-    if (lua_istable(L, -1))
-    {
-        lua_pushstring(L, ".collector");
-        lua_pushcfunction(L, collectBorrowedState);
-        lua_rawset(L, -3);
-    }
-    lua_pop(L, 1);
+    luab_setcollector(L, "AnimationState", collectBorrowedState);
     // A sentinel whose collection, when the state closes, stops the watching.
     lua_pushstring(L, kWatchKey);
     lua_newuserdata(L, 1);

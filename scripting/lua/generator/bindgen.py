@@ -891,6 +891,9 @@ class Generator:
                 body.append("luab_pushusertype(L, %s, %s);" % (self.boxptr(t, "r.get()"), cstr(t.name)))
             if local or getattr(row.cls, "orphan", None):
                 body.append("luab_register_gc(L, lua_gettop(L));")
+            else:
+                # The script's to delete, or to give to the collector (luab.takeownership).
+                body.append("luab_madeforscript(L, lua_gettop(L));")
             body.append("r.release();")
             count = 1
         else:
@@ -1050,6 +1053,9 @@ class Generator:
             o.append("        luabfix_remove_ccobject_by_refid(L, self->scriptId);")
             o.append("        self->release();")
         else:
+            # A view into another value (a record's field) is part of its owner.
+            o.append("        if (luab_ispart(L, 1))")
+            o.append("            luab_error(L, \"object still in use in function 'delete'\", nullptr);")
             if getattr(cls, "held", None):
                 # Deleting what an engine owner holds would leave the owner a dangling pointer.
                 o.append("        if (%s(self))" % cls.held)
@@ -1070,23 +1076,23 @@ class Generator:
         t = self.mod.types[cls.utype]
         name = "luab_collect_%s" % ident(cls.lname)
         o = self.out
-        o.append("static int %s(lua_State* L)" % name)
+        # The runtime empties the collected box before it hands the object on.
+        o.append("static void %s(lua_State* L, void* object)" % name)
         o.append("{")
-        o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, "luab_tousertype(L, 1, nullptr)")))
+        o.append("    %s* self = %s;" % (t.cxx, self.unbox(t, "object")))
+        ind = "    "
         if getattr(cls, "held", None):
             # An instance an engine owner holds goes with its owner.
-            o.append("    if (self && !%s(self))" % cls.held)
-        else:
-            o.append("    if (self)")
+            o.append("    if (!%s(self))" % cls.held)
+            ind = "        "
         if t.kind == "object":
-            o.append("        self->release();")
+            o.append(ind + "self->release();")
         else:
-            o.append("        delete self;")
+            o.append(ind + "delete self;")
         if getattr(cls, "orphan", None):
             # The script gave it up: freed once its owner lets go.
-            o.append("    else if (self)")
+            o.append("    else")
             o.append("        %s(L, self);" % cls.orphan)
-        o.append("    return 0;")
         o.append("}")
         o.append("")
         return name

@@ -123,16 +123,8 @@ void LuaWebSocket::unregisterScriptHandler(lua_State* L, int self, int kind)
     lua_pop(L, 1);
 }
 
-void LuaWebSocket::releaseHandlers(lua_State* L, int self)
+void LuaWebSocket::releaseHandlers(lua_State* L)
 {
-    self = self < 0 ? lua_gettop(L) + self + 1 : self;
-    if (pushPeer(L, self, false))
-    {
-        lua_pushlightuserdata(L, &kHandlersKey);
-        lua_pushnil(L);
-        lua_rawset(L, -3);
-        lua_pop(L, 1);
-    }
     pushSockets(L);
     lua_pushlightuserdata(L, this);
     lua_pushnil(L);
@@ -415,15 +407,11 @@ int unregisterScriptHandler00(lua_State* L)
 }
 
 // The collection never waits for the peer: the close goes on on the socket's worker.
-int collect(lua_State* L)
+void collect(lua_State* L, void* object)
 {
-    LuaWebSocket* socket = luab_objectat<LuaWebSocket, LuaWebSocket>(L, 1);
-    if (socket)
-    {
-        socket->releaseHandlers(L, 1);
-        WebSocket::dispose(socket);
-    }
-    return 0;
+    auto* socket = static_cast<LuaWebSocket*>(object);
+    socket->releaseHandlers(L);
+    WebSocket::dispose(socket);
 }
 
 }  // namespace

@@ -42,8 +42,9 @@ public:
     /** Stores the function at `function` as the handler of the kind in the userdata at `self`. */
     static void registerScriptHandler(lua_State* L, int self, int function, int kind);
     static void unregisterScriptHandler(lua_State* L, int self, int kind);
-    /** Drops every handler (of the userdata at `self`): no script hears of the socket after. */
-    void releaseHandlers(lua_State* L, int self);
+    /** Unties the socket from its userdata, whose peer holds the handlers: no script hears of
+     *  the socket after. */
+    void releaseHandlers(lua_State* L);
 
 private:
     /** Pushes the handler of the kind and answers true, or pushes nothing and answers false. */

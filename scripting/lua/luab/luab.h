@@ -26,6 +26,8 @@ struct luab_CheckError
 #define LUAB_GC "luab_gc"
 #define LUAB_GC_EVENT "luab_gc_event"
 #define LUAB_COMMONCLASS "luab_commonclass"
+#define LUAB_COLLECTORS "luab_collectors"
+#define LUAB_MADE "luab_made"
 
 /**
  * Pushes registry[name] (raw), reached through the light-userdata key `key` while no script
@@ -38,13 +40,23 @@ void luab_setregistrytable(lua_State* L, const void* key, const char* name);
 /** Called when a script replaces a registry entry or a box table: names are read from then on. */
 void luab_registryrewired();
 
+/**
+ * What a class does with the object of a collected box: frees it, or hands it on. It gets the
+ * object once the box reads as released (a collected box outlives its collection as a weak key,
+ * or stored again by another value's finalizer), so no collector frees what a box still points at.
+ */
+typedef void (*luab_Collector)(lua_State* L, void* object);
+
 // Registration (luab_map.cpp).
 void luab_open(lua_State* L);
 void luab_usertype(lua_State* L, const char* type);
 /** Marks a registered type as one of engine objects (a kind of CCObject, boxed as CCObject
  *  pointers), whether or not its class is bound: luab_pushusertype tracks what it pushes. */
 void luab_objecttype(lua_State* L, const char* type);
-void luab_cclass(lua_State* L, const char* lname, const char* name, const char* base, lua_CFunction col);
+void luab_cclass(lua_State* L, const char* lname, const char* name, const char* base, luab_Collector col);
+/** Gives the registered type (and its const type) the collector: its boxes registered for
+ *  collection hand their objects to it. */
+void luab_setcollector(lua_State* L, const char* type, luab_Collector col);
 void luab_module(lua_State* L, const char* name, int hasvar);
 void luab_beginmodule(lua_State* L, const char* name);
 void luab_endmodule(lua_State* L);
@@ -143,7 +155,17 @@ void luab_pushnewusertype_and_addtoroot(lua_State* L, void* value, const char* t
 bool luab_rootsbypushonly();
 void luab_add_value_to_root(lua_State* L, void* ptr);
 void luab_remove_value_from_root(lua_State* L, void* ptr);
+/**
+ * Registers the pointer of the object userdata at the index for collection: its class's
+ * collector gets it when Lua collects the userdata. Answers 1 when it was not registered yet.
+ */
 int luab_register_gc(lua_State* L, int lo);
+/**
+ * Records the object userdata at the index as made for the script (a binding's `new`), which
+ * luab.takeownership may then register. A box registered for collection counts as one too;
+ * the engine's own objects and views into another value (luab_keepowner, luab_keepview) never do.
+ */
+void luab_madeforscript(lua_State* L, int lo);
 
 /**
  * Pushes a new userdata of the type that holds a value record of `size` bytes (alignment at

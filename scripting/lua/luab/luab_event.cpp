@@ -473,17 +473,6 @@ int module_newindex_event(lua_State* L)
     return 0;
 }
 
-/** Looks for a function under ".collector" in the metatable at the top (raw); pushes it. */
-bool getcollector(lua_State* L)
-{
-    lua_pushstring(L, ".collector");
-    lua_rawget(L, -2);
-    if (lua_isfunction(L, -1))
-        return true;
-    lua_pop(L, 1);
-    return false;
-}
-
 }  // namespace
 
 int luab_fast_isa(lua_State* L, int mt_indexa, int mt_indexb, int super_index)
@@ -519,31 +508,28 @@ int class_gc_event(lua_State* L)
     if (!u)
         return 0;
     lua_settop(L, 1);
+    luab_Collector collect = nullptr;
     getregtable(L, kGcTable);                        // 2: gc table
     lua_pushlightuserdata(L, u);
     lua_rawget(L, 2);                               // 3: R
-    if (!lua_istable(L, 3) || !lua_getmetatable(L, 1))
-        return 0;                                   // 4: own metatable
-    if (!luab_fast_isa(L, 4, 3, lua_upvalueindex(1)))
-        return 0;
-    // The collector of the metatable the pointer was registered under, else the own one's.
-    lua_pushvalue(L, 3);
-    bool found = getcollector(L);
-    if (!found)
+    if (lua_istable(L, 3) && lua_getmetatable(L, 1) && luab_fast_isa(L, 4, 3, lua_upvalueindex(1)))
     {
-        lua_pushvalue(L, 4);
-        found = getcollector(L);
+        // The collector of the metatable the pointer was registered under, else the own one's
+        // (4). Without one nothing is freed: the runtime cannot know how the memory was made.
+        collect = collectorof(L, 3);
+        if (!collect)
+            collect = collectorof(L, 4);
+        // Clear the registration first, so an error in the collector cannot collect twice.
+        lua_pushlightuserdata(L, u);
+        lua_pushnil(L);
+        lua_rawset(L, 2);
     }
-    // Clear the registration first, so an error in the collector cannot collect twice.
-    lua_pushlightuserdata(L, u);
-    lua_pushnil(L);
-    lua_rawset(L, 2);
-    if (found)
-    {
-        lua_pushvalue(L, 1);
-        lua_call(L, 1, 0);
-    }
-    // Without a typed collector nothing is freed: the runtime cannot know how the memory was made.
+    // The box outlives its collection: Lua keeps it as a weak key until the next one, and another
+    // value's finalizer may store it again. Emptied before anything is freed, it reads as released.
+    emptybox(L, 1);
+    lua_settop(L, 1);
+    if (collect)
+        collect(L, u);
     return 0;
 }
 

@@ -85,6 +85,17 @@ void luab_keepview(lua_State* L, int view, void* owner)
     lua_pop(L, 2);
 }
 
+int luab_ispart(lua_State* L, int lo)
+{
+    int idx = luab_detail::absindex(L, lo);
+    if (!idx || lua_type(L, idx) != LUA_TUSERDATA)
+        return 0;
+    luab_detail::getregistryentry(L, kViewOwners, idx);
+    const int part = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    return part;
+}
+
 void luab_detail::dropviews(lua_State* L, void* owner)
 {
     int top = lua_gettop(L);

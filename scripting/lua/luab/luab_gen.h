@@ -229,6 +229,10 @@ inline bool luab_present(lua_State* L, int lo)
  */
 void luab_keepowner(lua_State* L, int view, int owner);
 
+/** Is the userdata at the index such a view? It is a part of its owner: `delete` and
+ *  luab.takeownership refuse it. */
+int luab_ispart(lua_State* L, int lo);
+
 /**
  * Records the view at `view` as pointing into the engine object `owner` (its box pointer):
  * when the object's userdata is detached, the view is detached too, so that it answers the

@@ -59,6 +59,23 @@ inline void getregistry(lua_State* L, const char* key)
     lua_rawget(L, LUA_REGISTRYINDEX);
 }
 
+/** Pushes registry[name][the value at idx] (raw); nil when the registry holds no table there. */
+inline void getregistryentry(lua_State* L, const char* name, int idx)
+{
+    idx = absindex(L, idx);
+    getregistry(L, name);
+    if (lua_istable(L, -1))
+    {
+        lua_pushvalue(L, idx);
+        lua_rawget(L, -2);
+    }
+    else
+    {
+        lua_pushnil(L);
+    }
+    lua_remove(L, -2);
+}
+
 /** The runtime's registry tables that hot paths reach through light-userdata keys. */
 enum RegTable
 {
@@ -199,6 +216,18 @@ inline void setboxclass(lua_State* L, int idx, int mt) { setboxclass(L, idx, mt,
 
 /** Has the object userdata at idx its class as its metatable? False for any other value. */
 bool hasownclass(lua_State* L, int idx);
+
+/**
+ * Empties the object userdata at idx: a null pointer, no peer, and no box-table entry of the
+ * pointer when the entry is this userdata. Every later use reads it as a released object.
+ */
+void emptybox(lua_State* L, int idx);
+
+/** The collector given to the class metatable at mt (luab_setcollector), or null. */
+luab_Collector collectorof(lua_State* L, int mt);
+
+/** Is the object userdata at idx one made for the script (luab_madeforscript)? */
+bool madeforscript(lua_State* L, int idx);
 
 /** Gives the class metatable at mt, and every class deriving from it, the runtime's `__gc`
  *  (a pointer of the class is registered for collection). Stack unchanged. */

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "scripting/lua/luab/luab_gen.h"
 #include "scripting/lua/luab/luab_internal.h"
 
 using namespace luab_detail;
@@ -140,7 +141,10 @@ int script_type(lua_State* L)
 int script_takeownership(lua_State* L)
 {
     int answer = 0;
-    if (isbox(L, 1) && lua_getmetatable(L, 1))
+    // Only what Lua made: never a view into another value (a widget's size, a rect's origin),
+    // whose collection would free the middle of its owner, nor an object the engine handed out.
+    const BoxHead* b = boxhead(L, 1);
+    if (b && b->value && (inlinerecord(L, 1) || (madeforscript(L, 1) && !luab_ispart(L, 1))) && lua_getmetatable(L, 1))
     {
         lua_pop(L, 1);
         lua_gc(L, LUA_GCCOLLECT, 0);
@@ -174,6 +178,8 @@ int script_releaseownership(lua_State* L)
             answer = 1;
         }
         lua_settop(L, 1);
+        if (answer)
+            luab_madeforscript(L, 1);  // it was Lua's to collect: Lua may take it again
     }
     lua_pushboolean(L, answer);
     return 1;
@@ -580,6 +586,21 @@ void luab_open_script_table(lua_State* L)
     }
 }
 
+namespace {
+
+/** Pushes a new table whose keys or values (the mode) are weak. */
+void newweaktable(lua_State* L, const char* mode)
+{
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushstring(L, "__mode");
+    lua_pushstring(L, mode);
+    lua_rawset(L, -3);
+    lua_setmetatable(L, -2);
+}
+
+}  // namespace
+
 void luab_open(lua_State* L)
 {
     int top = lua_gettop(L);
@@ -596,12 +617,7 @@ void luab_open(lua_State* L)
     lua_newtable(L);
     setregtable(L, kValueRootTable);
 
-    lua_newtable(L);
-    lua_newtable(L);
-    lua_pushstring(L, "__mode");
-    lua_pushstring(L, "v");
-    lua_rawset(L, -3);
-    lua_setmetatable(L, -2);
+    newweaktable(L, "v");
     setregtable(L, kUboxTable);
 
     lua_newtable(L);
@@ -612,6 +628,12 @@ void luab_open(lua_State* L)
     setregtable(L, kRootedBoxTable);
     lua_newtable(L);
     setregtable(L, kTypeTablesTable);
+    lua_pushstring(L, LUAB_COLLECTORS);
+    lua_newtable(L);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    lua_pushstring(L, LUAB_MADE);
+    newweaktable(L, "k");
+    lua_rawset(L, LUA_REGISTRYINDEX);
 
     lua_pushstring(L, LUAB_GC_EVENT);
     getregtable(L, kSuperTable);
@@ -656,7 +678,40 @@ void luab_objecttype(lua_State* L, const char* type)
     lua_pop(L, 1);
 }
 
-void luab_cclass(lua_State* L, const char* lname, const char* name, const char* base, lua_CFunction col)
+void luab_setcollector(lua_State* L, const char* type, luab_Collector col)
+{
+    char ctype[128];
+    constname(ctype, type);
+    getregistry(L, LUAB_COLLECTORS);
+    if (lua_istable(L, -1))
+    {
+        const char* names[2] = {type, ctype};
+        for (const char* name : names)
+        {
+            getmetatableof(L, name);
+            if (lua_istable(L, -1))
+            {
+                lua_pushlightuserdata(L, reinterpret_cast<void*>(col));
+                lua_rawset(L, -3);
+            }
+            else
+            {
+                lua_pop(L, 1);
+            }
+        }
+    }
+    lua_pop(L, 1);
+}
+
+luab_Collector luab_detail::collectorof(lua_State* L, int mt)
+{
+    getregistryentry(L, LUAB_COLLECTORS, mt);
+    auto col = reinterpret_cast<luab_Collector>(lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr);
+    lua_pop(L, 1);
+    return col;
+}
+
+void luab_cclass(lua_State* L, const char* lname, const char* name, const char* base, luab_Collector col)
 {
     char cname[128];
     char cbase[128];
@@ -669,15 +724,8 @@ void luab_cclass(lua_State* L, const char* lname, const char* name, const char* 
     mapsuper(L, name, base);
     dropcaches(L);
 
-    const char* names[2] = {name, cname};
     if (col)
-    {
-        getmetatableof(L, names[0]);
-        lua_pushstring(L, ".collector");
-        lua_pushcfunction(L, col);
-        lua_rawset(L, -3);
-        lua_pop(L, 1);
-    }
+        luab_setcollector(L, name, col);
     lua_pushstring(L, lname);
     lua_newtable(L);
     lua_pushstring(L, ".isclass");
@@ -686,14 +734,6 @@ void luab_cclass(lua_State* L, const char* lname, const char* name, const char* 
     getmetatableof(L, name);
     lua_setmetatable(L, -2);
     lua_rawset(L, -3);
-    if (col)
-    {
-        getmetatableof(L, names[1]);
-        lua_pushstring(L, ".collector");
-        lua_pushcfunction(L, col);
-        lua_rawset(L, -3);
-        lua_pop(L, 1);
-    }
 }
 
 void luab_module(lua_State* L, const char* name, int hasvar)

@@ -559,6 +559,29 @@ int luab_register_gc(lua_State* L, int lo)
     return answer;
 }
 
+void luab_madeforscript(lua_State* L, int lo)
+{
+    int idx = absindex(L, lo);
+    if (!idx || !isbox(L, idx))
+        return;
+    getregistry(L, LUAB_MADE);
+    if (lua_istable(L, -1))
+    {
+        lua_pushvalue(L, idx);
+        lua_pushboolean(L, 1);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+}
+
+bool luab_detail::madeforscript(lua_State* L, int idx)
+{
+    getregistryentry(L, LUAB_MADE, idx);
+    const bool made = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+    return made;
+}
+
 namespace {
 
 /** Clears a userdata: null pointer, no peer. */
@@ -572,16 +595,12 @@ void clearbox(lua_State* L, int idx)
 
 }  // namespace
 
-void luab_detach(lua_State* L, int lo)
+void luab_detail::emptybox(lua_State* L, int idx)
 {
-    int idx = absindex(L, lo);
-    if (!idx || !isbox(L, idx))
-        return;
+    idx = absindex(L, idx);
     void* p = boxhead(L, idx)->value;
     if (!p)
         return;
-    if (InlineRecord* r = inlinerecord(L, idx))
-        r->owned = 0;
     int top = lua_gettop(L);
     if (lua_getmetatable(L, idx))
     {
@@ -595,6 +614,20 @@ void luab_detach(lua_State* L, int lo)
         }
         lua_settop(L, top);
     }
+    clearbox(L, idx);
+}
+
+void luab_detach(lua_State* L, int lo)
+{
+    int idx = absindex(L, lo);
+    if (!idx || !isbox(L, idx))
+        return;
+    void* p = boxhead(L, idx)->value;
+    if (!p)
+        return;
+    if (InlineRecord* r = inlinerecord(L, idx))
+        r->owned = 0;
+    int top = lua_gettop(L);
     getregtable(L, kExtraBoxTable);
     if (lua_istable(L, -1))
     {
@@ -629,5 +662,5 @@ void luab_detach(lua_State* L, int lo)
     lua_pushnil(L);
     lua_rawset(L, -3);
     lua_pop(L, 1);
-    clearbox(L, idx);
+    emptybox(L, idx);
 }

@@ -93,6 +93,8 @@ REPRO = [
     ("scheduler_id_dropped_by_pass", 12, {}),
     ("getter_result_past_owner", 8, {}),
     ("render_texture_sprite_retextured", 6, {}),
+    ("collected_value_used", 3, {"CASE": "weak"}),
+    ("collected_value_used", 3, {"CASE": "finalizer"}),
 ]
 
 # Census findings not mended yet, by row (or row prefix): the classes a row may leave, and why.

@@ -175,8 +175,8 @@ TEST_F(CCBoneKitBindingTest, PointersTheScriptCanCutReadNilAndOwnedObjectsAreRef
         {"(function() local d = AnimationData() local ok, err = pcall(d.addTimeline, d, clip:getTimeline('arm'), "
          "'arm') local kept = d:getTimeline('arm') d:dispose() d:delete() return ok, err, kept end)()",
          "false,object still in use in function 'addTimeline',nil"},
-        // Taken by the script, the clip still goes with the skeleton, not with its value.
-        {"luab.takeownership(clip), collectgarbage('collect'), clip.name", "true,0,walk"},
+        // The skeleton's clip is not the script's to take: it goes with the skeleton.
+        {"luab.takeownership(clip), collectgarbage('collect'), clip.name", "false,0,walk"},
         {"(function() local b = arm:getBone('arm') b:dispose() return pcall(b.delete, b) end)()",
          "false,object still in use in function 'delete'"},
         {"(function() local d = AnimationData() d:dispose() d:delete() return 'freed' end)()", "freed"},

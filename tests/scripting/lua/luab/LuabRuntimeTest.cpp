@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "scripting/lua/luab/luab.h"
+#include "scripting/lua/luab/luab_gen.h"
 #include "support/LuaTestState.h"
 
 namespace {
@@ -23,16 +24,12 @@ std::set<Thing*> g_live;
 int g_collected = 0;
 int g_staticValue = 0;
 
-int collect_thing(lua_State* L)
+void collect_thing(lua_State*, void* object)
 {
-    Thing* t = static_cast<Thing*>(luab_tousertype(L, 1, nullptr));
-    if (t)
-    {
-        ++g_collected;
-        g_live.erase(t);
-        delete t;
-    }
-    return 0;
+    Thing* t = static_cast<Thing*>(object);
+    ++g_collected;
+    g_live.erase(t);
+    delete t;
 }
 
 int thing_getid(lua_State* L)
@@ -83,6 +80,14 @@ int new_thing(lua_State* L)
     Thing* t = new Thing{static_cast<int>(lua_tonumber(L, 1))};
     g_live.insert(t);
     lua_pushlightuserdata(L, t);
+    return 1;
+}
+
+/** made(box): the box, recorded as a binding's `new` records what it makes for the script. */
+int made(lua_State* L)
+{
+    luab_madeforscript(L, 1);
+    lua_settop(L, 1);
     return 1;
 }
 
@@ -152,6 +157,7 @@ protected:
         luab_cclass(L, "Leaf", "Leaf", "Mid", nullptr);
         luab_cclass(L, "Other", "Other", "", nullptr);
         luab_function(L, "newthing", new_thing);
+        luab_function(L, "made", made);
         luab_function(L, "check", check);
         luab_function(L, "raise", raise);
         luab_endmodule(L);
@@ -430,7 +436,7 @@ TEST_F(LuabRuntimeTest, CollectorsRunOnceForRegisteredPointersOnly)
     // Never registered: collecting the userdata leaves the native object alone.
     ASSERT_EQ("", lua.run("luab.cast(newthing(1), 'Base'); collectgarbage()"));
     EXPECT_EQ(0, g_collected);
-    ASSERT_EQ("", lua.run("u = luab.cast(newthing(2), 'Base')"));
+    ASSERT_EQ("", lua.run("u = made(luab.cast(newthing(2), 'Base'))"));
     EXPECT_EQ("true,false", lua.eval("luab.takeownership(u), luab.takeownership(u)"));
     ASSERT_EQ("", lua.run("u = nil; collectgarbage(); collectgarbage()"));
     EXPECT_EQ(1, g_collected);
@@ -438,10 +444,52 @@ TEST_F(LuabRuntimeTest, CollectorsRunOnceForRegisteredPointersOnly)
     EXPECT_EQ(1, g_collected);
 }
 
+// A collected box is seen again as a weak key (until the next collection) or stored by another
+// value's finalizer: its object is freed once, and the box reads as released, not as the freed
+// object. The class's collector is nothing a script can reach.
+TEST_F(LuabRuntimeTest, ACollectedBoxReadsAsReleasedWhereverItIsSeenAgain)
+{
+    ASSERT_EQ("", lua.run("weak, saved = setmetatable({}, {__mode = 'k'}), {}\n"
+                          "local function owned(id) local u = made(luab.cast(newthing(id), 'Base')) "
+                          "assert(luab.takeownership(u)) return u end\n"
+                          "local a, b, c, d = owned(1), owned(2), owned(3), owned(4)\n"
+                          "weak[a], weak[b] = true, true\n"
+                          "local p = newproxy(true)\n"
+                          "getmetatable(p).__gc = function() saved[1], saved[2] = c, d end"));
+    ASSERT_EQ("", lua.run("collectgarbage()"));
+    EXPECT_EQ(4, g_collected);
+    EXPECT_TRUE(g_live.empty());
+    EXPECT_EQ("2,true,-1,2,true,-1,nil",
+              lua.eval("(function() local n, null, id = 0, true, 0 for u in pairs(weak) do n = n + 1 "
+                       "null = null and luab.isnull(u) id = u:getId() end "
+                       "return n, null, id, #saved, luab.isnull(saved[1]) and luab.isnull(saved[2]), saved[2]:getId(), "
+                       "rawget(getmetatable(saved[1]), '.collector') end)()"));
+    ASSERT_EQ("", lua.run("assert(not luab.takeownership(saved[1])); saved = nil; collectgarbage(); collectgarbage()"));
+    EXPECT_EQ(4, g_collected);
+}
+
+// luab.takeownership takes what a binding made for the script: never a box of a pointer the
+// script was handed, nor a view that keeps its owner alive.
+TEST_F(LuabRuntimeTest, TakingOwnershipNeedsAValueMadeForTheScript)
+{
+    ASSERT_EQ("", lua.run("handed = luab.cast(newthing(1), 'Base'); view = made(luab.cast(newthing(2), 'Base')); "
+                          "owner = made(luab.cast(newthing(3), 'Base'))"));
+    lua_getglobal(lua.L, "view");
+    lua_getglobal(lua.L, "owner");
+    luab_keepowner(lua.L, -2, -1);
+    EXPECT_EQ(1, luab_ispart(lua.L, -2));
+    EXPECT_EQ(0, luab_ispart(lua.L, -1));
+    lua_pop(lua.L, 2);
+    EXPECT_EQ("false,false,true", lua.eval("luab.takeownership(handed), luab.takeownership(view), "
+                                           "luab.takeownership(owner)"));
+    ASSERT_EQ("", lua.run("handed, view, owner = nil; for _ = 1, 4 do collectgarbage() end"));
+    EXPECT_EQ(1, g_collected);
+}
+
 TEST_F(LuabRuntimeTest, ARetypedObjectIsCollectedByTheCollectorItWasRegisteredUnder)
 {
     // Registered under Base (with collector), then refined to Leaf (declared without one).
-    ASSERT_EQ("", lua.run("local p = newthing(3); luab.takeownership(luab.cast(p, 'Base')); "
+    ASSERT_EQ("", lua.run("local p = newthing(3); luab.takeownership(made(luab.cast(p, 'Base'))); "
                           "luab.cast(p, 'Leaf'); collectgarbage()"));
     EXPECT_EQ(1, g_collected);
 }
@@ -453,7 +501,7 @@ TEST_F(LuabRuntimeTest, AClassIsFinalizedFromItsFirstRegisteredPointerOn)
     ASSERT_EQ("", lua.run("function gc(t) return rawget(getmetatable(luab.cast(newthing(0), t)), '__gc') ~= nil end "
                           "luab.cast(newthing(1), 'Mid'); collectgarbage()"));
     EXPECT_EQ("false,false,false,false", lua.eval("gc('Base'), gc('Mid'), gc('Leaf'), gc('Other')"));
-    ASSERT_EQ("", lua.run("luab.takeownership(luab.cast(newthing(2), 'Mid'))"));
+    ASSERT_EQ("", lua.run("luab.takeownership(made(luab.cast(newthing(2), 'Mid')))"));
     EXPECT_EQ("false,true,true,false", lua.eval("gc('Base'), gc('Mid'), gc('Leaf'), gc('Other')"));
     // A class registered afterwards under a finalized one.
     lua_State* L = lua.L;
@@ -467,9 +515,10 @@ TEST_F(LuabRuntimeTest, AClassIsFinalizedFromItsFirstRegisteredPointerOn)
 
 TEST_F(LuabRuntimeTest, ReleasingOwnershipNeedsTheOwnMetatable)
 {
-    ASSERT_EQ("", lua.run("p = newthing(4); u = luab.cast(p, 'Base'); luab.takeownership(u); luab.cast(p, 'Leaf')"));
+    ASSERT_EQ("",
+              lua.run("p = newthing(4); u = made(luab.cast(p, 'Base')); luab.takeownership(u); luab.cast(p, 'Leaf')"));
     EXPECT_EQ("false", lua.eval("luab.releaseownership(u)"));
-    ASSERT_EQ("", lua.run("q = newthing(5); v = luab.cast(q, 'Base'); luab.takeownership(v)"));
+    ASSERT_EQ("", lua.run("q = newthing(5); v = made(luab.cast(q, 'Base')); luab.takeownership(v)"));
     EXPECT_EQ("true,false", lua.eval("luab.releaseownership(v), luab.releaseownership(v)"));
     ASSERT_EQ("", lua.run("v = nil; collectgarbage()"));
     EXPECT_EQ(0, g_collected);

@@ -1136,6 +1136,37 @@ protected:
     test::VirtualDesktop desktop{true, GetParam()};
 };
 
+INSTANTIATE_TEST_SUITE_P(FocusModels, PlayerWindowTest,
+                         ::testing::Values(test::VirtualDesktop::FocusModel::Click,
+                                           test::VirtualDesktop::FocusModel::Sloppy),
+                         [](const ::testing::TestParamInfo<test::VirtualDesktop::FocusModel>& info) {
+                             return info.param == test::VirtualDesktop::FocusModel::Click ? "click" : "sloppy";
+                         });
+
+// A dialog asked by the start script stands over the game's first frame, not over a window that
+// was never drawn: the corner of the game's window outside the dialog shows the scene's colour.
+TEST_P(PlayerWindowTest, ADialogAskedAtStartStandsOverTheFirstFrame)
+{
+    test::TempDir tmp;
+    tmp.write("game/scripts/main.lua",
+              "local scene = CCScene:create()\n"
+              "scene:addChild(CCLayerColor:create(ccc4(200, 40, 40, 255)))\n"
+              "CCDirector:sharedDirector():runWithScene(scene)\n"
+              "CCNative:createAlert('Question', 'Is the window red behind me?', 'Yes')\n"
+              "CCNative:showAlert(function(event) print('answered ' .. event.buttonIndex) end)\n");
+    const std::unique_ptr<BackgroundPlayer> started = play(tmp, "400x300");
+    BackgroundPlayer& player = *started;
+    const unsigned long dialog = desktop.waitForWindow("Question", 60);
+    ASSERT_NE(0u, dialog) << player.output;
+    const unsigned long game = desktop.waitForWindow("game", 10);
+    ASSERT_NE(0u, game) << player.output;
+    EXPECT_EQ(0xc82828, desktop.pixel(game, 4, 4)) << std::hex << desktop.pixel(game, 4, 4);
+    ASSERT_TRUE(clickTheOnlyButton(desktop, dialog));
+    ASSERT_TRUE(player.waitForOutput("] answered 1\n", 30)) << player.output;
+    ASSERT_EQ(0, desktop.run("wmctrl -i -c " + std::to_string(game)));
+    EXPECT_EQ(0, player.waitForExit(30)) << player.output;
+}
+
 // An alert answered in a window, by a click or by Return, lets the game go on: its ticks and its
 // frames run on after the answer, the dialog's own hide moves the game to no background, and the
 // game ends as it asks. The guide's pause example is one of the games.
@@ -1231,37 +1262,6 @@ TEST_P(PlayerWindowTest, ClosingTheGameWindowEndsTheGameInOrderWithADialogUpToo)
             ASSERT_NE(0u, desktop.waitForWindow("Stay?", 60)) << player.output;
         }
         else
-INSTANTIATE_TEST_SUITE_P(FocusModels, PlayerWindowTest,
-                         ::testing::Values(test::VirtualDesktop::FocusModel::Click,
-                                           test::VirtualDesktop::FocusModel::Sloppy),
-                         [](const ::testing::TestParamInfo<test::VirtualDesktop::FocusModel>& info) {
-                             return info.param == test::VirtualDesktop::FocusModel::Click ? "click" : "sloppy";
-                         });
-
-// A dialog asked by the start script stands over the game's first frame, not over a window that
-// was never drawn: the corner of the game's window outside the dialog shows the scene's colour.
-TEST_P(PlayerWindowTest, ADialogAskedAtStartStandsOverTheFirstFrame)
-{
-    test::TempDir tmp;
-    tmp.write("game/scripts/main.lua",
-              "local scene = CCScene:create()\n"
-              "scene:addChild(CCLayerColor:create(ccc4(200, 40, 40, 255)))\n"
-              "CCDirector:sharedDirector():runWithScene(scene)\n"
-              "CCNative:createAlert('Question', 'Is the window red behind me?', 'Yes')\n"
-              "CCNative:showAlert(function(event) print('answered ' .. event.buttonIndex) end)\n");
-    const std::unique_ptr<BackgroundPlayer> started = play(tmp, "400x300");
-    BackgroundPlayer& player = *started;
-    const unsigned long dialog = desktop.waitForWindow("Question", 60);
-    ASSERT_NE(0u, dialog) << player.output;
-    const unsigned long game = desktop.waitForWindow("game", 10);
-    ASSERT_NE(0u, game) << player.output;
-    EXPECT_EQ(0xc82828, desktop.pixel(game, 4, 4)) << std::hex << desktop.pixel(game, 4, 4);
-    ASSERT_TRUE(clickTheOnlyButton(desktop, dialog));
-    ASSERT_TRUE(player.waitForOutput("] answered 1\n", 30)) << player.output;
-    ASSERT_EQ(0, desktop.run("wmctrl -i -c " + std::to_string(game)));
-    EXPECT_EQ(0, player.waitForExit(30)) << player.output;
-}
-
         {
             ASSERT_TRUE(player.waitForOutput("open\n", 60)) << player.output;
         }
@@ -1611,6 +1611,35 @@ TEST_P(PlayerWindowTest, ADragCutByAMinimiseIsCancelledAndTheNextClickBeginsAnew
             ASSERT_EQ(0, desktop.run("xdotool mousemove 600 500 mouseup 1 && xdotool windowactivate --sync " + id));
             ASSERT_TRUE(player.waitForOutput("] back\n", 30)) << player.output;
         }
+        else
+        {
+            ASSERT_EQ(0, desktop.run("xdotool mousemove 600 500 && xdotool windowactivate --sync " + id));
+            ASSERT_TRUE(player.waitForOutput("] back\n", 30)) << player.output;
+            ASSERT_EQ(0, desktop.run("xdotool mousemove --window " + id + " 120 90 mouseup 1"));
+        }
+        ASSERT_EQ(0, desktop.run("xdotool mousemove --window " + id + " 40 30 click 1"));
+        ASSERT_TRUE(player.waitForOutput("] touch ended", 30)) << player.output;
+        ASSERT_EQ(0, desktop.run("wmctrl -i -c " + id));
+        EXPECT_EQ(0, player.waitForExit(30)) << player.output;
+        player.waitForOutput("(the end of the output)", 5);
+        std::vector<std::string> touches;
+        for (size_t at = player.output.find("] touch "); at != std::string::npos;
+             at = player.output.find("] touch ", at + 1))
+        {
+            std::string name = player.output.substr(at + 8, player.output.find('\n', at) - at - 8);
+            const bool moved = name.compare(0, 5, "moved") == 0;
+            if (moved || name.compare(0, 9, "cancelled") == 0)
+            {
+                name = name.substr(0, name.find(' '));  // where a drag goes is its own
+            }
+            if (touches.empty() || !moved || touches.back() != "moved")
+            {
+                touches.push_back(name);
+            }
+        }
+        // The click's own touch, where it fell.
+        EXPECT_EQ((std::vector<std::string>{"began 80 59", "moved", "cancelled", "began 40 89", "ended 40 89"}), touches)
+            << player.output;
     }
 }
 
@@ -1705,35 +1734,6 @@ TEST(PlayerTest, TheLogIsWrittenALineAtATimeInOneOrder)
         if (run.status != 0) {
             player.waitForOutput("(the end of the output)", 5);
             EXPECT_GT(player.output.find("Lua error(s) were reported"), player.output.find("] READY\n"))
-        else
-        {
-            ASSERT_EQ(0, desktop.run("xdotool mousemove 600 500 && xdotool windowactivate --sync " + id));
-            ASSERT_TRUE(player.waitForOutput("] back\n", 30)) << player.output;
-            ASSERT_EQ(0, desktop.run("xdotool mousemove --window " + id + " 120 90 mouseup 1"));
-        }
-        ASSERT_EQ(0, desktop.run("xdotool mousemove --window " + id + " 40 30 click 1"));
-        ASSERT_TRUE(player.waitForOutput("] touch ended", 30)) << player.output;
-        ASSERT_EQ(0, desktop.run("wmctrl -i -c " + id));
-        EXPECT_EQ(0, player.waitForExit(30)) << player.output;
-        player.waitForOutput("(the end of the output)", 5);
-        std::vector<std::string> touches;
-        for (size_t at = player.output.find("] touch "); at != std::string::npos;
-             at = player.output.find("] touch ", at + 1))
-        {
-            std::string name = player.output.substr(at + 8, player.output.find('\n', at) - at - 8);
-            const bool moved = name.compare(0, 5, "moved") == 0;
-            if (moved || name.compare(0, 9, "cancelled") == 0)
-            {
-                name = name.substr(0, name.find(' '));  // where a drag goes is its own
-            }
-            if (touches.empty() || !moved || touches.back() != "moved")
-            {
-                touches.push_back(name);
-            }
-        }
-        // The click's own touch, where it fell.
-        EXPECT_EQ((std::vector<std::string>{"began 80 59", "moved", "cancelled", "began 40 89", "ended 40 89"}), touches)
-            << player.output;
                 << player.output;
         }
     }

@@ -609,7 +609,7 @@ CCPhysicsShape* CCPhysicsBody::addShape(cpShape* shape)
         return nullptr;
     }
     CCPhysicsShape* wrapper = CCPhysicsShape::create(shape, this, m_world ? m_world->liveShapes() : nullptr);
-    if (m_world)
+    if (m_world && isInSpace())
         m_world->addShape(wrapper);
     m_shapes->addObject(wrapper);
     return wrapper;

@@ -31,6 +31,11 @@ class CCSlideJoint;
  * One rigid body with its shapes and the joints that involve it, optionally bound to a node
  * that the world moves to the body after every step.
  *
+ * The shapes are in the world's space while the world holds the body (from addBody to the step
+ * after its removal), whoever else holds it: a body made and not added, or removed, collides
+ * with nothing. A joint is in the space unless one of its bodies was removed; a body added
+ * again brings its shapes and joints back.
+ *
  * Angles are radians and rotations degrees, both clockwise like a node's rotation (the
  * library's own angles run counter-clockwise). A force set or applied stays until
  * resetForces. Values the library cannot take (non-finite numbers, a mass or moment that is
@@ -182,6 +187,13 @@ public:
     /** Called by the world that dies before the body: the body then makes no world calls. */
     void worldDestroyed();
 
+    /** Whether the body's shapes are in its world's space: from its addBody on, until the step
+     *  that drops it after its removal (and again from its next addBody). */
+    bool isInSpace() const { return m_place == kInSpace; }
+    /** Whether the world has dropped the body after its removal, and it has not been added
+     *  again: its joints are out of the space too. */
+    bool isDropped() const { return m_place == kDropped; }
+
 private:
     CCPhysicsBody(const CCPhysicsBody&) = delete;
     CCPhysicsBody& operator=(const CCPhysicsBody&) = delete;
@@ -215,6 +227,13 @@ private:
     friend class CCPhysicsBodyList;
     friend class CCPhysicsWorld;
     bool m_sleepRefusalLogged = false;
+    // Where the body's shapes and joints are; set by the world.
+    enum Place
+    {
+        kNotAdded,
+        kInSpace,
+        kDropped
+    } m_place = kNotAdded;
     ChipmunkAdapter::BodyMotion m_motion;
 };
 

@@ -43,14 +43,29 @@ std::vector<T*> takeAll(CCArray* array)
     return objects;
 }
 
-void collectShape(cpShape* shape, void* data)
-{
-    static_cast<std::vector<cpShape*>*>(data)->push_back(shape);
-}
-
 void collectBody(cpBody* body, void* data)
 {
     static_cast<std::vector<cpBody*>*>(data)->push_back(body);
+}
+
+/** The shapes of the bodies that are in the space, held. */
+std::vector<CCScopedRef<CCPhysicsShape>> shapesInSpace(cpSpace* space, const std::vector<CCPhysicsBody*>& bodies)
+{
+    std::vector<CCScopedRef<CCPhysicsShape>> shapes;
+    for (CCPhysicsBody* body : bodies)
+    {
+        CCArray* own = body ? body->getShapes() : nullptr;
+        for (unsigned int i = 0; own && i < own->count(); ++i)
+        {
+            CCPhysicsShape* shape = static_cast<CCPhysicsShape*>(own->objectAtIndex(i));
+            if (cpShapeGetSpace(shape->getShape()) == space)
+            {
+                shape->retain();
+                shapes.emplace_back(shape);
+            }
+        }
+    }
+    return shapes;
 }
 
 /** Gives back a reference the world took on itself, without destroying the world inside the
@@ -127,25 +142,26 @@ CCPhysicsWorld::~CCPhysicsWorld()
 void CCPhysicsWorld::emptySpace()
 {
     flushDeferred();
+    std::vector<cpConstraint*> constraints;
     for (CCJoint* joint : m_liveJoints)
     {
         if (cpConstraint* constraint = joint->getConstraint())
-        {
-            if (cpSpaceContainsConstraint(m_space, constraint))
-                cpSpaceRemoveConstraint(m_space, constraint);
+            constraints.push_back(constraint);
+    }
+    ChipmunkAdapter::removeConstraints(m_space, constraints);
+    for (CCJoint* joint : m_liveJoints)
+    {
+        if (cpConstraint* constraint = joint->getConstraint())
             cpConstraintFree(constraint);
-        }
         joint->worldDestroyed();
     }
     m_liveJoints.clear();
 
-    std::vector<cpShape*> shapes;
-    cpSpaceEachShape(m_space, collectShape, &shapes);
-    for (cpShape* shape : shapes)
-        cpSpaceRemoveShape(m_space, shape);
     std::vector<cpBody*> bodies;
     cpSpaceEachBody(m_space, collectBody, &bodies);
     ChipmunkAdapter::removeBodies(m_space, bodies);
+    // Every shape goes at once, however many touch: no listener hears of it any more.
+    ChipmunkAdapter::renewSpace(m_space);
     flushDeferred();
 
     // Everything made for the world forgets it: nothing calls back into it from here on.
@@ -309,7 +325,9 @@ void CCPhysicsWorld::step(float dt)
     {
         for (CCPhysicsShape* shape : takeAll<CCPhysicsShape>(m_addedShapes))
         {
-            if (!cpShapeGetSpace(shape->getShape()))
+            // A shape of a body dropped meanwhile comes back with the body.
+            CCPhysicsBody* body = shape->getBody();
+            if (!cpShapeGetSpace(shape->getShape()) && (!body || body->isInSpace()))
                 cpSpaceAddShape(m_space, shape->getShape());
             shape->release();
         }
@@ -323,15 +341,14 @@ void CCPhysicsWorld::dropRemovedBodies()
     if (!m_removedBodies.count() || !m_drainingBodies.empty())
         return;
     m_drainingBodies = m_removedBodies.takeAll();
-    std::vector<cpBody*> rigids;
-    rigids.reserve(m_drainingBodies.size());
     m_drainingByRigid.reserve(m_drainingBodies.size());
     for (CCPhysicsBody* body : m_drainingBodies)
-    {
         m_drainingByRigid[body->getBody()] = body;
-        rigids.push_back(body->getBody());
-    }
-    ChipmunkAdapter::removeBodies(m_space, rigids);
+    // The separations the removal reports may drop the last reference to the world.
+    const bool hold = !m_dying;
+    if (hold)
+        retain();
+    takeOutOfSpace(m_drainingBodies);
     // One at a time: a body destroyed here may reach listeners that look bodies up.
     for (size_t i = 0; i < m_drainingBodies.size(); ++i)
     {
@@ -341,6 +358,66 @@ void CCPhysicsWorld::dropRemovedBodies()
         body->release();
     }
     m_drainingBodies.clear();
+    if (hold)
+        letGo(this);
+}
+
+void CCPhysicsWorld::takeOutOfSpace(const std::vector<CCPhysicsBody*>& bodies)
+{
+    std::vector<cpConstraint*> constraints;
+    std::vector<cpBody*> rigids;
+    rigids.reserve(bodies.size());
+    for (CCPhysicsBody* body : bodies)
+    {
+        if (!body->isInSpace())
+            continue;
+        // Dropped first: what a separation listener adds to the body waits for its return.
+        body->m_place = CCPhysicsBody::kDropped;
+        rigids.push_back(body->getBody());
+        for (unsigned int i = 0; i < body->m_joints->count(); ++i)
+        {
+            cpConstraint* constraint = static_cast<CCJoint*>(body->m_joints->objectAtIndex(i))->getConstraint();
+            if (constraint && cpSpaceContainsConstraint(m_space, constraint))
+                constraints.push_back(constraint);
+        }
+    }
+    ChipmunkAdapter::removeConstraints(m_space, constraints);
+    ChipmunkAdapter::removeBodies(m_space, rigids);
+    m_touchingPairsCounted = false;
+    std::vector<CCScopedRef<CCPhysicsShape>> shapes = shapesInSpace(m_space, bodies);
+    if (shapes.empty())
+        return;
+    // Nothing else left in the space: its shapes go at once, not each through the library's
+    // filter of every cached contact.
+    if (ChipmunkAdapter::holdsOnly(m_space, shapes.size()))
+    {
+        if (!m_dying && m_listeners->count())
+        {
+            std::vector<cpShape*> raw;
+            raw.reserve(shapes.size());
+            for (const CCScopedRef<CCPhysicsShape>& shape : shapes)
+                raw.push_back(shape->getShape());
+            ChipmunkAdapter::reportSeparations(m_space, raw);
+            // The listeners may have changed what is in the space.
+            shapes = shapesInSpace(m_space, bodies);
+        }
+        if (ChipmunkAdapter::holdsOnly(m_space, shapes.size()))
+        {
+            ChipmunkAdapter::renewSpace(m_space);
+            for (unsigned int i = 0; i < m_listeners->count(); ++i)
+            {
+                CCPhysicsCollisionProxy* proxy = static_cast<CCPhysicsCollisionProxy*>(m_listeners->objectAtIndex(i));
+                installHandler(proxy->getCollisionTypeA(), proxy->getCollisionTypeB());
+            }
+            return;
+        }
+    }
+    // A removal calls separate listeners, which may take out shapes of the list themselves.
+    for (const CCScopedRef<CCPhysicsShape>& shape : shapes)
+    {
+        if (cpShapeGetSpace(shape->getShape()) == m_space)
+            cpSpaceRemoveShape(m_space, shape->getShape());
+    }
 }
 
 // Deferred changes
@@ -616,12 +693,29 @@ void CCPhysicsWorld::registerBody(CCPhysicsBody* body)
         return;
     }
     body->m_bodyMapEntry = entry.first;
-    if (cpBodyGetType(rigid) != CP_BODY_TYPE_STATIC && !cpSpaceContainsBody(m_space, rigid))
-        cpSpaceAddBody(m_space, rigid);
+    enterSpace(body);
     m_bodiesList.add(body);
     // Taken out and back in before its removal was applied: it simply stays in the space.
     if (m_removedBodies.take(body))
         body->release();
+}
+
+void CCPhysicsWorld::enterSpace(CCPhysicsBody* body)
+{
+    cpBody* rigid = body->getBody();
+    if (cpBodyGetType(rigid) != CP_BODY_TYPE_STATIC && !cpSpaceContainsBody(m_space, rigid))
+        cpSpaceAddBody(m_space, rigid);
+    body->m_place = CCPhysicsBody::kInSpace;
+    for (unsigned int i = 0; i < body->m_shapes->count(); ++i)
+        addShape(static_cast<CCPhysicsShape*>(body->m_shapes->objectAtIndex(i)));
+    for (unsigned int i = 0; i < body->m_joints->count(); ++i)
+    {
+        CCJoint* joint = static_cast<CCJoint*>(body->m_joints->objectAtIndex(i));
+        CCPhysicsBody* other = joint->getBodyA() == body ? joint->getBodyB() : joint->getBodyA();
+        cpConstraint* constraint = joint->getConstraint();
+        if (constraint && !cpSpaceContainsConstraint(m_space, constraint) && !(other && other->isDropped()))
+            cpSpaceAddConstraint(m_space, constraint);
+    }
 }
 
 void CCPhysicsWorld::addBody(CCPhysicsBody* body)
@@ -785,6 +879,11 @@ void CCPhysicsWorld::addCollisionScriptListener(int handler, int collisionTypeA,
         },
         collisionTypeA, collisionTypeB);
     m_listeners->addObject(proxy.get());
+    installHandler(collisionTypeA, collisionTypeB);
+}
+
+void CCPhysicsWorld::installHandler(int collisionTypeA, int collisionTypeB)
+{
     cpCollisionHandler* h = cpSpaceAddCollisionHandler(m_space, ChipmunkAdapter::toCollisionType(collisionTypeA),
                                                        ChipmunkAdapter::toCollisionType(collisionTypeB));
     h->beginFunc = onBegin;

@@ -29,7 +29,10 @@ class CCPhysicsVectorArray;
  * A node that owns one rigid-body space and, once started, steps it by a fixed interval (the
  * director's animation interval when the world was made) before every other per-frame update.
  * After each step it moves every bound node to its body and then applies the additions and
- * removals that had to wait because the space was locked.
+ * removals that had to wait because the space was locked. A removed body stays in the space
+ * until the end of the next step, which drops it: its rigid body, shapes and joints leave the
+ * space then, whoever still holds it, and the separations that ends are reported with the body
+ * still found. Collision events carry only bodies the world holds.
  *
  * Collision listeners are keyed by the unordered pair of collision types, as the library keys
  * its handlers: (a, b) and (b, a) share one slot, and a later registration for either order
@@ -160,6 +163,14 @@ private:
     void flushDeferred();
     /** Takes the removed bodies out of the space and lets them go (the space is unlocked). */
     void dropRemovedBodies();
+    /** Puts a body the world lists into the space with its shapes and the joints whose other
+     *  body is not dropped. */
+    void enterSpace(CCPhysicsBody* body);
+    /** Takes the bodies out of the space with their shapes and joints (the space is unlocked);
+     *  when nothing else is left in it, the shapes go at once (ChipmunkAdapter::renewSpace). */
+    void takeOutOfSpace(const std::vector<CCPhysicsBody*>& bodies);
+    /** The library's handler of the unordered pair, calling the world's listener of the pair. */
+    void installHandler(int collisionTypeA, int collisionTypeB);
     /** More than MAX_CONTACT_PAIRS pairs of shapes in the space touch. */
     bool tooManyTouchingPairs();
     static void flushDeferredAfterStep(cpSpace* space, void* key, void* data);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <unordered_set>
 #include <vector>
@@ -327,6 +328,41 @@ bool ChipmunkAdapter::isInSpace(cpSpace* space, cpBody* body)
     return space && body && cpSpaceContainsBody(space, body);
 }
 
+namespace {
+
+/** Removes the targets found in one of the space's lists, lowest place first. The library finds
+ *  an object by a scan of its list from the front and fills the gap with the last one. */
+template <typename T>
+void removeInListOrder(cpSpace* space, cpArray* list, const std::unordered_set<T*>& targets,
+                       void (*remove)(cpSpace*, T*))
+{
+    std::vector<T*> places(reinterpret_cast<T**>(list->arr), reinterpret_cast<T**>(list->arr) + list->num);
+    std::set<size_t> waiting;
+    for (size_t i = 0; i < places.size(); ++i)
+    {
+        if (targets.count(places[i]))
+            waiting.insert(i);
+    }
+    while (!waiting.empty())
+    {
+        const size_t place = *waiting.begin();
+        waiting.erase(waiting.begin());
+        remove(space, places[place]);
+        const size_t last = places.size() - 1;
+        if (place != last && waiting.erase(last))
+            waiting.insert(place);
+        places[place] = places[last];
+        places.pop_back();
+    }
+}
+
+void collectShapeOf(cpShape* shape, void* data)
+{
+    static_cast<std::vector<cpShape*>*>(data)->push_back(shape);
+}
+
+}  // namespace
+
 void ChipmunkAdapter::removeBodies(cpSpace* space, const std::vector<cpBody*>& bodies)
 {
     // Removal wakes a sleeping body, whose group then joins the list of moving bodies: woken
@@ -338,34 +374,104 @@ void ChipmunkAdapter::removeBodies(cpSpace* space, const std::vector<cpBody*>& b
             cpBodyActivate(body);
     }
     for (cpArray* list : {space->dynamicBodies, space->staticBodies})
-    {
-        // The list as the library changes it: a removal moves the last body into the gap.
-        std::vector<cpBody*> places(reinterpret_cast<cpBody**>(list->arr),
-                                    reinterpret_cast<cpBody**>(list->arr) + list->num);
-        std::set<size_t> waiting;
-        for (size_t i = 0; i < places.size(); ++i)
-        {
-            if (targets.count(places[i]))
-                waiting.insert(i);
-        }
-        while (!waiting.empty())
-        {
-            const size_t place = *waiting.begin();
-            waiting.erase(waiting.begin());
-            cpSpaceRemoveBody(space, places[place]);
-            const size_t last = places.size() - 1;
-            if (place != last && waiting.erase(last))
-                waiting.insert(place);
-            places[place] = places[last];
-            places.pop_back();
-        }
-    }
+        removeInListOrder(space, list, targets, cpSpaceRemoveBody);
     // Any the lists did not show (the order above is only the cheap one).
     for (cpBody* body : targets)
     {
         if (cpSpaceContainsBody(space, body))
             cpSpaceRemoveBody(space, body);
     }
+}
+
+void ChipmunkAdapter::removeConstraints(cpSpace* space, const std::vector<cpConstraint*>& constraints)
+{
+    std::unordered_set<cpConstraint*> targets;
+    for (cpConstraint* constraint : constraints)
+    {
+        if (constraint && cpSpaceContainsConstraint(space, constraint))
+            targets.insert(constraint);
+    }
+    removeInListOrder(space, space->constraints, targets, cpSpaceRemoveConstraint);
+}
+
+bool ChipmunkAdapter::holdsOnly(cpSpace* space, size_t shapes)
+{
+    return space->dynamicBodies->num == 0 && space->staticBodies->num == 0 && space->sleepingComponents->num == 0
+           && space->constraints->num == 0
+           && static_cast<size_t>(cpSpatialIndexCount(space->dynamicShapes) + cpSpatialIndexCount(space->staticShapes))
+                  == shapes;
+}
+
+void ChipmunkAdapter::reportSeparations(cpSpace* space, const std::vector<cpShape*>& shapes)
+{
+    // A space never stepped has no contact; otherwise every contact of the last step is older
+    // than this step, which reports the pairs it finds apart.
+    const cpFloat dt = cpSpaceGetCurrentTimeStep(space);
+    if (!(dt > 0))
+        return;
+    std::vector<cpShapeFilter> filters;
+    filters.reserve(shapes.size());
+    for (cpShape* shape : shapes)
+    {
+        filters.push_back(cpShapeGetFilter(shape));
+        cpShapeSetFilter(shape, CP_SHAPE_FILTER_NONE);
+    }
+    cpSpaceStep(space, dt);
+    // A handler may have set a filter of its own meanwhile: that one stays.
+    for (size_t i = 0; i < shapes.size(); ++i)
+    {
+        const cpShapeFilter now = cpShapeGetFilter(shapes[i]);
+        if (now.group == CP_SHAPE_FILTER_NONE.group && now.categories == CP_SHAPE_FILTER_NONE.categories
+            && now.mask == CP_SHAPE_FILTER_NONE.mask)
+            cpShapeSetFilter(shapes[i], filters[i]);
+    }
+}
+
+void ChipmunkAdapter::renewSpace(cpSpace* space)
+{
+    // Each shape forgets the space, as its removal would leave it, but without the removal's
+    // filter of the cached contacts; the contacts go with the space's internals, so the bodies
+    // forget theirs too.
+    std::vector<cpShape*> shapes;
+    cpSpaceEachShape(space, collectShapeOf, &shapes);
+    for (cpShape* shape : shapes)
+    {
+        cpBody* body = shape->body;
+        body->shapeList = nullptr;
+        body->arbiterList = nullptr;
+        shape->space = nullptr;
+        shape->next = shape->prev = nullptr;
+        shape->hashid = 0;
+    }
+    cpBody* staticBody = cpSpaceGetStaticBody(space);
+    const cpVect staticPosition = cpBodyGetPosition(staticBody);
+    const cpFloat staticAngle = cpBodyGetAngle(staticBody);
+    const int iterations = cpSpaceGetIterations(space);
+    const cpVect gravity = cpSpaceGetGravity(space);
+    const cpFloat damping = cpSpaceGetDamping(space);
+    const cpFloat idleSpeed = cpSpaceGetIdleSpeedThreshold(space);
+    const cpFloat sleepTime = cpSpaceGetSleepTimeThreshold(space);
+    const cpFloat slop = cpSpaceGetCollisionSlop(space);
+    const cpFloat bias = cpSpaceGetCollisionBias(space);
+    const cpTimestamp persistence = cpSpaceGetCollisionPersistence(space);
+    const cpDataPointer userData = cpSpaceGetUserData(space);
+
+    cpSpaceDestroy(space);
+    // As cpSpaceAlloc hands it over.
+    memset(static_cast<void*>(space), 0, sizeof(cpSpace));
+    cpSpaceInit(space);
+
+    cpSpaceSetIterations(space, iterations);
+    cpSpaceSetGravity(space, gravity);
+    cpSpaceSetDamping(space, damping);
+    cpSpaceSetIdleSpeedThreshold(space, idleSpeed);
+    cpSpaceSetSleepTimeThreshold(space, sleepTime);
+    cpSpaceSetCollisionSlop(space, slop);
+    cpSpaceSetCollisionBias(space, bias);
+    cpSpaceSetCollisionPersistence(space, persistence);
+    cpSpaceSetUserData(space, userData);
+    cpBodySetPosition(staticBody, staticPosition);
+    cpBodySetAngle(staticBody, staticAngle);
 }
 
 cpCollisionType ChipmunkAdapter::toCollisionType(int type)

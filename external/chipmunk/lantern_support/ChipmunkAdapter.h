@@ -41,6 +41,13 @@ NS_CC_BEGIN
  * - Everything the library asserts on (non-finite numbers, negative friction or elasticity,
  *   mass or moment not positive, sleeping without a sleep time threshold, changes to a locked
  *   space) is checked by the physics classes before the library sees it.
+ * - Clearing a world. The library's removal of a shape filters the space's whole table of cached
+ *   contacts, and the table never shrinks: removing every shape of a dense space one by one costs
+ *   the product of shapes and contacts. When nothing else is left in the space, its shapes are
+ *   let go of all at once instead (renewSpace): each forgets the space, the space's internals are
+ *   made anew in place (the same address, its settings and its static body's place kept). The
+ *   separations that removal would report are reported first by one step in which the shapes
+ *   meet nothing (reportSeparations).
  * - A step that diverges (a stiff or negatively damped spring, a huge impulse) would hand the
  *   library's integrators a body whose state is not finite, and its check ends the process.
  *   Before each integration of a dynamic body, and after each step, a state past kMaxMagnitude
@@ -91,6 +98,20 @@ public:
      *  fills the gap with the last: the bodies go lowest place first, so that removing every
      *  body, or the oldest ones, costs each removal a scan of a few places, not of the list. */
     static void removeBodies(cpSpace* space, const std::vector<cpBody*>& bodies);
+    /** Removes each of the constraints that is in the unlocked space, in the same cheap order. */
+    static void removeConstraints(cpSpace* space, const std::vector<cpConstraint*>& constraints);
+
+    /** Whether the space holds no body, no constraint and `shapes` shapes. */
+    static bool holdsOnly(cpSpace* space, size_t shapes);
+    /** Calls the separate handlers of every pair of the shapes that touched at the last step, as
+     *  their removal would: one step of the last step's length in which they meet nothing. The
+     *  space is unlocked and holds no body, no constraint and no other shape. */
+    static void reportSeparations(cpSpace* space, const std::vector<cpShape*>& shapes);
+    /** Lets go of every shape in the unlocked space, which holds no body and no constraint, and
+     *  makes the space anew at its address: settings, user data and the static body's position
+     *  and angle kept, no collision handler, no contact. Each shape is then in no space, ready to
+     *  be added again. */
+    static void renewSpace(cpSpace* space);
 
     /** The pairs of shapes in the space that a step would test for contact: their boxes touch,
      *  they are on two bodies, one of them dynamic, and their filters let them meet. Counted

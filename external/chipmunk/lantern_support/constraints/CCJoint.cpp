@@ -35,7 +35,8 @@ CCJoint::~CCJoint()
 void CCJoint::attach(cpConstraint* constraint)
 {
     m_constraint = constraint;
-    if (m_world && m_world->getSpace())
+    // A joint to a removed body joins the space when that body is added again.
+    if (m_world && m_world->getSpace() && !(m_bodyA && m_bodyA->isDropped()) && !(m_bodyB && m_bodyB->isDropped()))
         cpSpaceAddConstraint(m_world->getSpace(), constraint);
 }
 

@@ -29,8 +29,10 @@ enum JointType
 /**
  * Ties two bodies together through one constraint in the world's space. A joint starts with
  * one reference of its own, which breakJoint gives back after both bodies have dropped theirs.
- * Anchors are in the owning body's local coordinates. When the joint dies its constraint
- * leaves the space (at the end of the step when the space is locked) and is freed.
+ * Anchors are in the owning body's local coordinates. The constraint is out of the space while
+ * either body is dropped from its world after a removal, and back when that body is added
+ * again. When the joint dies its constraint leaves the space (at the end of the step when the
+ * space is locked) and is freed.
  */
 class CCJoint : public CCObject
 {

@@ -68,6 +68,7 @@ TEST_F(PhysicsDebugNodeTest, ShapesTakeTheColourOfTheirBodysState)
     box->setPosition(32, 40);
     CCPhysicsBody* ground = CCPhysicsBody::createStaticBody(world);
     ground->addSegmentShape(CCPoint(4, 10), CCPoint(60, 10), 0);
+    world->addBody(ground);
 
     EXPECT_TRUE(draw(32, 40).near(kRed, 3)) << draw(32, 40);
     // The outline is more opaque than the fill.

@@ -328,7 +328,7 @@ TEST_F(PhysicsWorldTest, ScatteredRemovalsAndReturnsKeepTheListInOrder)
     EXPECT_EQ(expected.size() - 1, world->getAllBodies()->count());
 }
 
-TEST_F(PhysicsWorldTest, RemovedBodyDestroyedLaterReportsItsSeparationSafely)
+TEST_F(PhysicsWorldTest, RemovedBodyReportsItsSeparationAtTheStepThatDropsIt)
 {
     CCPhysicsBody* floor = ground();
     CCPhysicsBody* resting = box(0, 4.9f);
@@ -343,16 +343,17 @@ TEST_F(PhysicsWorldTest, RemovedBodyDestroyedLaterReportsItsSeparationSafely)
             separated.emplace_back(event->getBody1(), event->getBody2());
         }
     };
-    // Only the world and the step's events hold the box: it dies when they let go, and its
-    // shapes leave the space then, which reports the separation of a body no longer found.
+    // Only the world and the step's events hold the box: its shapes leave the space at the step
+    // that drops it, which reports the separation with the body still found; its end, when the
+    // events let go, reports nothing more.
     drain();
     world->removeBody(resting, true);
     steps(1);
-    EXPECT_TRUE(separated.empty());
-    drain();
     ASSERT_EQ(1u, separated.size());
     EXPECT_EQ(floor, separated[0].first);
-    EXPECT_EQ(nullptr, separated[0].second);
+    EXPECT_EQ(resting, separated[0].second);
+    drain();
+    EXPECT_EQ(1u, separated.size());
     EXPECT_EQ(1u, world->getAllBodies()->count());
     steps(2);
 }
@@ -687,6 +688,190 @@ TEST_F(PhysicsWorldTest, BodiesShapesAndJointsStopAtTheWorldsLimits)
     EXPECT_TRUE(engine->asserts.empty());
     bodies[0]->breakAllJoints();
     EXPECT_NE(nullptr, bodies.back()->pivotJoint(holder));
+}
+
+
+size_t shapesInSpace(CCPhysicsWorld* world)
+{
+    size_t n = 0;
+    cpSpaceEachShape(world->getSpace(), [](cpShape*, void* data) { ++*static_cast<size_t*>(data); }, &n);
+    return n;
+}
+
+/** The distance from the ground's centre, where the pins of the test below are anchored. */
+float distanceFromAnchor(CCPhysicsBody* body)
+{
+    return std::hypot(body->getPositionX(), body->getPositionY() + 10);
+}
+
+bool inSpace(CCPhysicsWorld* world, CCPhysicsBody* body)
+{
+    CCPhysicsShape* shape = static_cast<CCPhysicsShape*>(body->getShapes()->objectAtIndex(0));
+    return cpSpaceContainsShape(world->getSpace(), shape->getShape());
+}
+
+// A ground taken out (by removeBody or by its tag, before the ball lands on it or while the ball
+// rests on it), kept by the script or not: at the step that drops it, it leaves the space with
+// its shape and its joint, the ball falls through, and no event ever carries a body the world
+// does not know. A kept ground added again comes back whole.
+TEST_F(PhysicsWorldTest, RemovedBodyLeavesTheSpaceWithItsShapesAndJointsWhoeverKeepsIt)
+{
+    struct Case
+    {
+        bool kept, resting, byTag;
+    } cases[] = {{true, false, false}, {true, true, false}, {true, true, true},
+                 {false, false, false}, {false, true, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "kept " << c.kept << " resting " << c.resting << " by tag " << c.byTag);
+        clearBodies();
+        engine->clear();
+        engine->results["executeEvent"] = 1;
+        world->addCollisionScriptListener(3, 1, 2);
+        CCPhysicsBody* floor = ground();
+        floor->setTag(5);
+        CCPhysicsBody* ball = box(0, c.resting ? 4.9f : 40);
+        // A bob hanging from the ground by a pin.
+        CCPhysicsBody* bob = box(80, -40);
+        bob->setCollisionType(3);
+        CCJoint* pin = bob->pinJoint(floor);
+        ASSERT_NE(nullptr, pin);
+        pin->retain();
+        CCWeakRef<CCPhysicsBody> weakFloor(floor);
+        if (c.kept)
+            floor->retain();
+        int events = 0;
+        engine->onCall = [&](const RecordingScriptEngine::Call& call) {
+            if (call.name != "executeEvent")
+                return;
+            ++events;
+            CCPhysicsCollisionEvent* event = static_cast<CCPhysicsCollisionEvent*>(call.object);
+            EXPECT_NE(nullptr, event->getBody1()) << call.str;
+            EXPECT_NE(nullptr, event->getBody2()) << call.str;
+        };
+        if (c.resting)
+        {
+            steps(10);
+            EXPECT_GT(events, 0);
+        }
+        StdoutCapture out;
+        if (c.byTag)
+            world->removeBodyByTag(5, true);
+        else
+            world->removeBody(floor, true);
+        EXPECT_TRUE(cpSpaceContainsConstraint(world->getSpace(), pin->getConstraint()));
+        steps(1);
+        drain();
+        EXPECT_EQ(c.kept, weakFloor.get() != nullptr);
+        EXPECT_EQ(2u, shapesInSpace(world));
+        EXPECT_TRUE(pin->getConstraint() == nullptr || !cpSpaceContainsConstraint(world->getSpace(), pin->getConstraint()));
+        const int eventsAtDrop = events;
+        steps(60);
+        EXPECT_EQ(eventsAtDrop, events);
+        EXPECT_LT(ball->getPositionY(), -5.0f);
+        // Falling free: farther from the pin's anchor than its length (85).
+        EXPECT_GT(distanceFromAnchor(bob), 95.0f);
+        EXPECT_EQ(std::string::npos, out.finish().find("NOT FOUND BODY"));
+        if (c.kept)
+        {
+            // Back whole: the ball lands on it again, and the bob hangs from it again.
+            ball->setPosition(0, 20);
+            ball->setVelocity(0, 0);
+            bob->setPosition(80, -40);
+            bob->setVelocity(0, 0);
+            world->addBody(floor);
+            EXPECT_TRUE(inSpace(world, floor));
+            EXPECT_TRUE(cpSpaceContainsConstraint(world->getSpace(), pin->getConstraint()));
+            steps(120);
+            EXPECT_NEAR(5.0f, ball->getPositionY(), 0.5f);
+            EXPECT_LT(distanceFromAnchor(bob), 90.0f);
+            EXPECT_GT(events, eventsAtDrop);
+            floor->release();
+        }
+        engine->onCall = nullptr;
+        pin->release();
+    }
+}
+
+// A body made and not yet added collides with nothing; its shapes join the space with it.
+TEST_F(PhysicsWorldTest, ABodyNotAddedCollidesWithNothing)
+{
+    ground();
+    CCPhysicsBody* loose = CCPhysicsBody::create(world, 1, 1);
+    ASSERT_NE(nullptr, loose->addBoxShape(10, 10, 0, 0));
+    loose->setPosition(0, 4.9f);
+    EXPECT_FALSE(inSpace(world, loose));
+    CCPhysicsBody* ball = box(0, 20);
+    steps(60);
+    // On the ground, not on the body in its way.
+    EXPECT_NEAR(5.0f, ball->getPositionY(), 0.5f);
+    world->addBody(loose);
+    EXPECT_TRUE(inSpace(world, loose));
+    ASSERT_NE(nullptr, loose->addCircleShape(2, 0, 0));
+    EXPECT_EQ(4u, shapesInSpace(world));
+}
+
+// removeAllBodies after steps of a world whose bodies touch, the ground on the space's own
+// static body, some bodies kept: the separations are reported with their bodies, the space
+// keeps its settings, its static body and its listeners, and the kept bodies come back whole.
+TEST_F(PhysicsWorldTest, ClearingATouchingWorldKeepsItsSettingsListenersAndStaticBody)
+{
+    cpSpace* space = world->getSpace();
+    world->setDamping(0.5f);
+    cpSpaceSetIterations(space, 7);
+    cpSpaceSetSleepTimeThreshold(space, 2);
+    CCPhysicsBody* floor = CCPhysicsBody::defaultStaticBody(world);
+    ASSERT_NE(nullptr, floor->addSegmentShape(CCPoint(-200, 0), CCPoint(200, 0), 0));
+    floor->setCollisionType(1);
+    floor->setPosition(0, 10);
+    world->addBody(floor);
+    std::vector<CCPhysicsBody*> boxes;
+    for (int i = 0; i < 12; ++i)
+        boxes.push_back(box(10.0f * i - 60, 14.9f));
+    world->addCollisionScriptListener(3, 1, 2);
+    engine->results["executeEvent"] = 1;
+    steps(5);
+    floor->retain();
+    boxes[3]->retain();
+    std::vector<std::pair<CCPhysicsBody*, CCPhysicsBody*>> separated;
+    engine->onCall = [&](const RecordingScriptEngine::Call& c) {
+        if (c.name == "executeEvent" && c.str == "separate")
+        {
+            CCPhysicsCollisionEvent* event = static_cast<CCPhysicsCollisionEvent*>(c.object);
+            separated.emplace_back(event->getBody1(), event->getBody2());
+        }
+    };
+    world->removeAllBodies();
+    steps(1);
+    ASSERT_EQ(12u, separated.size());
+    for (const auto& pair : separated)
+    {
+        EXPECT_EQ(floor, pair.first);
+        EXPECT_NE(boxes.end(), std::find(boxes.begin(), boxes.end(), pair.second));
+    }
+    EXPECT_EQ(0u, shapesInSpace(world));
+    EXPECT_EQ(space, world->getSpace());
+    EXPECT_EQ(floor->getBody(), cpSpaceGetStaticBody(space));
+    EXPECT_FLOAT_EQ(0.5f, world->getDamping());
+    EXPECT_EQ(7, cpSpaceGetIterations(space));
+    EXPECT_EQ(2, cpSpaceGetSleepTimeThreshold(space));
+    EXPECT_EQ(world, cpSpaceGetUserData(space));
+    EXPECT_FLOAT_EQ(10, floor->getPositionY());
+    float gx = 1, gy = 0;
+    world->getGravity(&gx, &gy);
+    EXPECT_EQ(0, gx);
+    EXPECT_EQ(-100, gy);
+
+    engine->onCall = nullptr;
+    engine->clear();
+    world->addBody(floor);
+    world->addBody(boxes[3]);
+    boxes[3]->setPosition(0, 30);
+    steps(120);
+    EXPECT_NEAR(15.0f, boxes[3]->getPositionY(), 0.5f);
+    EXPECT_GT(events("begin"), 0);
+    floor->release();
+    boxes[3]->release();
 }
 
 }  // namespace

@@ -14,11 +14,18 @@
 #include <vector>
 
 #include "CCDirector.h"
+#include "actions/CCActionEase.h"
 #include "actions/CCAnimate.h"
 #include "actions/CCCallFunc.h"
+#include "actions/CCCardinalSplineTo.h"
 #include "actions/CCDelayTime.h"
 #include "actions/CCRepeat.h"
+#include "actions/CCRepeatForever.h"
+#include "actions/CCReverseTime.h"
 #include "actions/CCSequence.h"
+#include "actions/CCSpawn.h"
+#include "actions/CCSpeed.h"
+#include "actions/CCTargetedAction.h"
 #include "base_nodes/CCNode.h"
 #include "base_nodes/CCOwnershipWalk.h"
 #include "cocoa/CCArray.h"
@@ -26,7 +33,10 @@
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCObjectCensus.h"
 #include "cocoa/CCInteger.h"
+#include "cocoa/CCPointArray.h"
 #include "extensions/CCBReader/CCBAnimationManager.h"
+#include "extensions/CCBReader/CCBKeyframe.h"
+#include "extensions/CCBReader/CCBSequence.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "extensions/GUI/CCControlExtension/CCControlSlider.h"
 #include "extensions/GUI/CCControlExtension/CCScale9Sprite.h"
@@ -36,12 +46,16 @@
 #include "extensions/Studio/ActionTimeline/CCVisibleFrame.h"
 #include "extensions/Studio/Armature/CCArmature.h"
 #include "extensions/Studio/Armature/CCBone.h"
+#include "extensions/Studio/Armature/animation/CCTween.h"
+#include "extensions/Studio/Armature/display/CCDecorativeDisplay.h"
+#include "extensions/Studio/Armature/display/CCDisplayManager.h"
 #include "extensions/Studio/Components/CCComRender.h"
 #include "extensions/Studio/GUI/System/UITouchGroup.h"
 #include "extensions/Studio/GUI/UIWidgets/ScrollWidget/UIListView.h"
 #include "extensions/Studio/GUI/UIWidgets/UIRichElementCustomNode.h"
 #include "extensions/Studio/GUI/UIWidgets/UIRichText.h"
 #include "external/chipmunk/lantern_support/CCPhysicsBody.h"
+#include "external/chipmunk/lantern_support/CCPhysicsShape.h"
 #include "external/chipmunk/lantern_support/CCPhysicsWorld.h"
 #include "layers_scenes_transitions_nodes/CCLayerMultiplex.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
@@ -51,9 +65,12 @@
 #include "misc_nodes/CCProgressTimer.h"
 #include "misc_nodes/CCRenderTexture.h"
 #include "sprite_nodes/CCAnimation.h"
+#include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCAnimationFrame.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteBatchNode.h"
+#include "sprite_nodes/CCSpriteFrame.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
 #include "textures/CCTexture2D.h"
 #include "support/TestHelpers.h"
 
@@ -812,6 +829,148 @@ TEST_F(OwnershipWalkTest, EachOwnersMembersAreWalkedFromTheOwner)
              CCNode* node = CCNode::create();
              body->bind(node);
              return Held{body, node, nullptr};
+         }},
+        {"an ease's inner action",
+         [] {
+             CCDelayTime* inner = CCDelayTime::create(1.0f);
+             return Held{CCActionEase::create(inner), inner, nullptr};
+         }},
+        {"a speed's inner action",
+         [] {
+             CCDelayTime* inner = CCDelayTime::create(1.0f);
+             return Held{CCSpeed::create(inner, 2.0f), inner, nullptr};
+         }},
+        {"a spawn's actions",
+         [] {
+             CCDelayTime* second = CCDelayTime::create(1.0f);
+             return Held{CCSpawn::createWithTwoActions(CCDelayTime::create(1.0f), second), second, nullptr};
+         }},
+        {"a reverse's inner action",
+         [] {
+             CCDelayTime* inner = CCDelayTime::create(1.0f);
+             return Held{CCReverseTime::create(inner), inner, nullptr};
+         }},
+        {"a targeted action's inner action",
+         [] {
+             CCDelayTime* inner = CCDelayTime::create(1.0f);
+             return Held{CCTargetedAction::create(CCNode::create(), inner), inner, nullptr};
+         }},
+        {"a repeat-forever's inner action",
+         [] {
+             CCDelayTime* inner = CCDelayTime::create(1.0f);
+             return Held{CCRepeatForever::create(inner), inner, nullptr};
+         }},
+        {"a spline's points",
+         [] {
+             CCPointArray* points = CCPointArray::create(2);
+             points->add(CCPointZero);
+             points->add(CCPoint(1, 1));
+             CCCardinalSplineTo* spline = CCCardinalSplineTo::create(1.0f, points, 0.0f);
+             return Held{spline, spline->getPoints(), nullptr};
+         }},
+        {"a sprite's texture",
+         [] {
+             CCTexture2D* texture = new CCTexture2D();
+             texture->autorelease();
+             return Held{CCSprite::createWithTexture(texture), texture, nullptr};
+         }},
+        {"a sprite frame's texture",
+         [] {
+             CCTexture2D* texture = new CCTexture2D();
+             texture->autorelease();
+             return Held{CCSpriteFrame::createWithTexture(texture, CCRect(0, 0, 1, 1)), texture, nullptr};
+         }},
+        {"an animation frame's sprite frame",
+         [] {
+             CCTexture2D* texture = new CCTexture2D();
+             texture->autorelease();
+             CCSpriteFrame* spriteFrame = CCSpriteFrame::createWithTexture(texture, CCRect(0, 0, 1, 1));
+             CCAnimationFrame* frame = new CCAnimationFrame();
+             frame->autorelease();
+             frame->initWithSpriteFrame(spriteFrame, 1, nullptr);
+             return Held{frame, spriteFrame, nullptr};
+         }},
+        {"the animation cache's animations",
+         [] {
+             CCAnimation* animation = CCAnimation::create();
+             CCAnimationCache::sharedAnimationCache()->addAnimation(animation, "walked from the cache");
+             return Held{CCAnimationCache::sharedAnimationCache(), animation,
+                         [] { CCAnimationCache::sharedAnimationCache()->removeAnimationByName("walked from the cache"); }};
+         }},
+        {"the sprite frame cache's frames",
+         [] {
+             CCTexture2D* texture = new CCTexture2D();
+             texture->autorelease();
+             CCSpriteFrame* frame = CCSpriteFrame::createWithTexture(texture, CCRect(0, 0, 1, 1));
+             CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(frame, "walked from the cache");
+             return Held{CCSpriteFrameCache::sharedSpriteFrameCache(), frame, [] {
+                             CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrameByName("walked from the cache");
+                         }};
+         }},
+        {"the director's notification node",
+         [] {
+             CCDirector* director = CCDirector::sharedDirector();
+             CCNode* before = director->getNotificationNode();
+             if (before)
+                 before->retain();
+             CCNode* node = CCNode::create();
+             director->setNotificationNode(node);
+             return Held{director, node, [director, before] {
+                             director->setNotificationNode(before);
+                             if (before)
+                                 before->release();
+                         }};
+         }},
+        {"an armature's bone dictionary",
+         [] {
+             CCArmature* armature = CCArmature::create();
+             return Held{armature, armature->getBoneDic(), nullptr};
+         }},
+        {"a bone's display manager",
+         [] {
+             CCBone* bone = CCBone::create("hand");
+             return Held{bone, bone->getDisplayManager(), nullptr};
+         }},
+        {"a bone's tween",
+         [] {
+             CCBone* bone = CCBone::create("hand");
+             return Held{bone, bone->getTween(), nullptr};
+         }},
+        {"a decorative display's node",
+         [] {
+             CCBone* bone = CCBone::create("hand");
+             CCNode* shown = CCNode::create();
+             bone->addDisplay(shown, 0);
+             CCObject* display = bone->getDisplayManager()->getDecorativeDisplayList()->objectAtIndex(0);
+             return Held{display, shown, nullptr};
+         }},
+        {"a button's label table",
+         [] {
+             extension::CCControlButton* button = extension::CCControlButton::create();
+             return Held{button, button->getTitleLabelDispatchTable(), nullptr};
+         }},
+        {"a scene-file sequence's callback channel",
+         [] {
+             extension::CCBSequence* sequence = new extension::CCBSequence();
+             sequence->autorelease();
+             extension::CCBSequenceProperty* channel = new extension::CCBSequenceProperty();
+             channel->autorelease();
+             sequence->setCallbackChannel(channel);
+             return Held{sequence, channel, nullptr};
+         }},
+        {"a scene-file keyframe's value",
+         [] {
+             extension::CCBKeyframe* keyframe = new extension::CCBKeyframe();
+             keyframe->autorelease();
+             CCNode* node = CCNode::create();
+             keyframe->setValue(node);
+             return Held{keyframe, node, nullptr};
+         }},
+        {"a physics body's shapes",
+         [] {
+             CCPhysicsWorld* world = CCPhysicsWorld::create(0, 0);
+             CCPhysicsBody* body = CCPhysicsBody::create(world, 1, 1);
+             return Held{body, body->addCircleShape(1, 0, 0), nullptr};
          }},
         {"a physics world's bodies",
          [] {

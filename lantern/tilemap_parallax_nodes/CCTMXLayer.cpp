@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "cocoa/ccCreateIfInit.h"
 #include "CCDirector.h"
@@ -149,6 +150,13 @@ bool CCTMXLayer::initWithTilesetInfo(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerIn
         ccCArrayFree(m_pAtlasIndexArray);  // a second init replaces the first's
     }
     m_pAtlasIndexArray = ccCArrayNew(static_cast<unsigned int>(capacity));
+    m_bQuadsUnsorted = false;
+    try {
+        m_cellQuads.assign(m_pTiles ? static_cast<size_t>(cells) : 0, kNoAtlasIndex);
+    } catch (const std::bad_alloc&) {
+        CCLog("lantern: TMXLayer: out of memory for the cells of layer '%s'", layerInfo->m_sName.c_str());
+        return false;
+    }
     setContentSize(CCSize(m_tLayerSize.width * m_tMapTileSize.width / m_fContentScaleFactor,
                           m_tLayerSize.height * m_tMapTileSize.height / m_fContentScaleFactor));
     m_bUseAutomaticVertexZ = false;
@@ -158,6 +166,9 @@ bool CCTMXLayer::initWithTilesetInfo(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerIn
 
 void CCTMXLayer::releaseMap()
 {
+    // The layer goes on drawing its quads as they are.
+    sortQuads();
+    std::vector<unsigned int>().swap(m_cellQuads);
     free(m_pTiles);
     m_pTiles = nullptr;
     if (m_pAtlasIndexArray) {
@@ -393,6 +404,7 @@ CCSprite* CCTMXLayer::appendTileForGID(unsigned int gid, const CCPoint& pos)
     const unsigned int index = m_pAtlasIndexArray->num;
     insertQuadFromSprite(tile, index);
     ccCArrayInsertValueAtIndex(m_pAtlasIndexArray, reinterpret_cast<void*>(z), index);
+    m_cellQuads[z] = index;
     return tile;
 }
 
@@ -401,10 +413,17 @@ CCSprite* CCTMXLayer::insertTileForGID(unsigned int gid, const CCPoint& pos)
     const long long z = static_cast<long long>(pos.x) + static_cast<long long>(m_tCellsSize.width) * static_cast<long long>(pos.y);
     CCSprite* tile = reusedTileWithRect(rectInPoints(gid, contentScale()));
     setupTileSprite(tile, pos, gid);
-    const unsigned int index = atlasIndexForNewZ(static_cast<int>(z));
+    // At the end: the quads are put in cell order before the draw.
+    const unsigned int index = m_pAtlasIndexArray->num;
     insertQuadFromSprite(tile, index);
+    if (m_pobTextureAtlas->getTotalQuads() <= index) {
+        return nullptr;  // the atlas could not grow: the cell stays as it was
+    }
     ccCArrayInsertValueAtIndex(m_pAtlasIndexArray, reinterpret_cast<void*>(static_cast<uintptr_t>(z)), index);
-    shiftAtlasIndexes(index, 1);
+    if (index > 0 && entryAt(m_pAtlasIndexArray, index - 1) > static_cast<uintptr_t>(z)) {
+        m_bQuadsUnsorted = true;
+    }
+    m_cellQuads[static_cast<size_t>(z)] = index;
     m_pTiles[z] = gid;
     return tile;
 }
@@ -425,19 +444,102 @@ CCSprite* CCTMXLayer::updateTileForGID(unsigned int gid, const CCPoint& pos)
     return tile;
 }
 
-void CCTMXLayer::shiftAtlasIndexes(unsigned int from, int by)
+void CCTMXLayer::removeQuadAt(unsigned int index)
 {
-    // The sprites are in atlas order: only those from the first at or past `from` move.
-    auto first = std::partition_point(m_tileSprites.begin(), m_tileSprites.end(),
-                                      [from](const TileSprite& t) { return t.sprite->getAtlasIndex() < from; });
-    for (auto it = first; it != m_tileSprites.end(); ++it)
-    {
-        CCSprite* sprite = it->sprite;
-        if (sprite->getAtlasIndex() >= from)
-        {
-            sprite->setAtlasIndex(sprite->getAtlasIndex() + by);
+    ccCArray* array = m_pAtlasIndexArray;
+    const unsigned int last = array->num - 1;
+    const uintptr_t cell = entryAt(array, index);
+    if (cell < m_cellQuads.size()) {
+        m_cellQuads[cell] = kNoAtlasIndex;
+    }
+    if (index != last) {
+        const uintptr_t moved = entryAt(array, last);
+        m_pobTextureAtlas->updateQuad(&m_pobTextureAtlas->getQuads()[last], index);
+        array->arr[index] = array->arr[last];
+        if (moved < m_cellQuads.size()) {
+            m_cellQuads[moved] = index;
+        }
+        if (CCSprite* sprite = tileSpriteAt(static_cast<unsigned int>(moved))) {
+            sprite->setAtlasIndex(index);
+        }
+        m_bQuadsUnsorted = true;
+    }
+    m_pobTextureAtlas->removeQuadAtIndex(last);
+    ccCArrayRemoveValueAtIndex(array, last);
+}
+
+void CCTMXLayer::sortQuads()
+{
+    if (!m_bQuadsUnsorted || !m_pAtlasIndexArray) {
+        return;
+    }
+    m_bQuadsUnsorted = false;
+    ccCArray* array = m_pAtlasIndexArray;
+    const unsigned int n = array->num;
+    if (n > m_pobTextureAtlas->getTotalQuads()) {
+        return;
+    }
+    // Where each quad of the cell order is now: read off the cells when they are not many more
+    // than the quads, sorted otherwise.
+    std::vector<unsigned int> from;
+    from.reserve(n);
+    if (m_cellQuads.size() / 16 <= n) {
+        for (unsigned int quad : m_cellQuads) {
+            if (quad != kNoAtlasIndex) {
+                from.push_back(quad);
+            }
         }
     }
+    if (from.size() != n) {
+        from.clear();
+        for (unsigned int i = 0; i < n; ++i) {
+            from.push_back(i);
+        }
+        std::sort(from.begin(), from.end(),
+                  [array](unsigned int a, unsigned int b) { return entryAt(array, a) < entryAt(array, b); });
+    }
+    ccV3F_C4B_T2F_Quad* quads = m_pobTextureAtlas->getQuads();
+    std::vector<ccV3F_C4B_T2F_Quad> sorted(n);
+    std::vector<void*> cells(n);
+    for (unsigned int i = 0; i < n; ++i) {
+        sorted[i] = quads[from[i]];
+        cells[i] = array->arr[from[i]];
+    }
+    std::copy(sorted.begin(), sorted.end(), quads);
+    for (unsigned int i = 0; i < n; ++i) {
+        array->arr[i] = cells[i];
+        const uintptr_t cell = entryAt(array, i);
+        if (cell < m_cellQuads.size()) {
+            m_cellQuads[cell] = i;
+        }
+    }
+    for (const TileSprite& t : m_tileSprites) {
+        if (t.cell < m_cellQuads.size() && m_cellQuads[t.cell] != kNoAtlasIndex) {
+            t.sprite->setAtlasIndex(m_cellQuads[t.cell]);
+        }
+    }
+    // The batch keeps its descendants by atlas index.
+    ccArray* descendants = m_pobDescendants->data;
+    std::stable_sort(descendants->arr, descendants->arr + descendants->num, [](CCObject* a, CCObject* b) {
+        return static_cast<CCSprite*>(a)->getAtlasIndex() < static_cast<CCSprite*>(b)->getAtlasIndex();
+    });
+}
+
+void CCTMXLayer::dropTileSprite(CCSprite* sprite, unsigned int cell, bool quadTaken, bool cleanup)
+{
+    forgetTileSprite(sprite, cell);
+    if (quadTaken) {
+        // Its quad is gone already: the batch only lets go of the sprite.
+        m_pobDescendants->removeObject(sprite);
+        sprite->setAtlasIndex(CCSpriteIndexNotInitialized);
+    }
+    CCSpriteBatchNode::removeChild(sprite, cleanup);
+}
+
+void CCTMXLayer::draw()
+{
+    sortQuads();
+    CCSpriteBatchNode::draw();
 }
 
 size_t CCTMXLayer::firstTileSpriteFrom(unsigned int z) const
@@ -471,23 +573,11 @@ void CCTMXLayer::forgetTileSprite(CCSprite* sprite, unsigned int z)
 
 unsigned int CCTMXLayer::atlasIndexForExistantZ(unsigned int z)
 {
-    ccCArray* array = m_pAtlasIndexArray;
-    uintptr_t* begin = reinterpret_cast<uintptr_t*>(array->arr);
-    uintptr_t* end = begin + array->num;
-    uintptr_t* found = std::lower_bound(begin, end, static_cast<uintptr_t>(z));
-    if (found == end || *found != z) {
+    const unsigned int index = z < m_cellQuads.size() ? m_cellQuads[z] : kNoAtlasIndex;
+    if (index == kNoAtlasIndex) {
         ccAssertFailed("TMX atlas index not found. Shall not happen");
-        return kNoAtlasIndex;
     }
-    return static_cast<unsigned int>(found - begin);
-}
-
-unsigned int CCTMXLayer::atlasIndexForNewZ(int z)
-{
-    ccCArray* array = m_pAtlasIndexArray;
-    uintptr_t* begin = reinterpret_cast<uintptr_t*>(array->arr);
-    uintptr_t* end = begin + array->num;
-    return static_cast<unsigned int>(std::upper_bound(begin, end, static_cast<uintptr_t>(z)) - begin);
+    return index;
 }
 
 // ---- cells
@@ -662,14 +752,10 @@ void CCTMXLayer::removeTileAt(const CCPoint& pos)
         return;
     }
     m_pTiles[z] = 0;
-    ccCArrayRemoveValueAtIndex(m_pAtlasIndexArray, index);
     CCSprite* sprite = tileSpriteAt(static_cast<unsigned int>(z));
+    removeQuadAt(index);
     if (sprite) {
-        forgetTileSprite(sprite, static_cast<unsigned int>(z));
-        CCSpriteBatchNode::removeChild(sprite, true);
-    } else {
-        m_pobTextureAtlas->removeQuadAtIndex(index);
-        shiftAtlasIndexes(index, -1);
+        dropTileSprite(sprite, static_cast<unsigned int>(z), true, true);
     }
 }
 
@@ -701,13 +787,13 @@ void CCTMXLayer::removeChild(CCNode* child, bool cleanup)
     CCSprite* sprite = static_cast<CCSprite*>(child);
     const unsigned int index = sprite->getAtlasIndex();
     unsigned int cell = static_cast<unsigned int>(sprite->getTag());
-    if (index < m_pAtlasIndexArray->num) {
+    const bool listed = index < m_pAtlasIndexArray->num;
+    if (listed) {
         cell = static_cast<unsigned int>(entryAt(m_pAtlasIndexArray, index));
         m_pTiles[cell] = 0;
-        ccCArrayRemoveValueAtIndex(m_pAtlasIndexArray, index);
+        removeQuadAt(index);
     }
-    forgetTileSprite(sprite, cell);
-    CCSpriteBatchNode::removeChild(child, cleanup);
+    dropTileSprite(sprite, cell, listed, cleanup);
 }
 
 void CCTMXLayer::removeAllChildrenWithCleanup(bool cleanup)

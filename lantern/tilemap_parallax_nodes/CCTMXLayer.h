@@ -19,8 +19,13 @@ class CCTMXMapInfo;
 
 /**
  * One tile layer drawn from one tileset: a sprite batch whose atlas holds one quad per
- * non-empty cell, in ascending cell order. Sprites exist only for the cells asked for through
- * tileAt. Tile coordinates count from the top-left cell, y downwards.
+ * non-empty cell, drawn in ascending cell order. Sprites exist only for the cells asked for
+ * through tileAt. Tile coordinates count from the top-left cell, y downwards.
+ *
+ * An edit costs the same however many tiles the layer has: a new tile's quad is appended and a
+ * removed one's place taken by the last quad, and the quads are put back in cell order once,
+ * before the layer is drawn (or its cells released). Until then the atlas index of a tile
+ * sprite is where its quad is, not its rank.
  *
  * A layer without a tileset (none chosen, or its image could not be loaded) is an empty layer:
  * it keeps its name, size and properties, reads its cells, draws nothing and refuses edits.
@@ -48,6 +53,9 @@ public:
     void removeTileAt(const CCPoint& tileCoordinate);
     CCPoint positionAt(const CCPoint& tileCoordinate);
     CCString* propertyNamed(const char* propertyName);
+
+    /** Puts the quads in cell order, then draws them. */
+    virtual void draw() override;
 
     /** Refused: tiles come from setTileGID and tileAt. */
     virtual void addChild(CCNode* child, int zOrder, int tag) override;
@@ -85,9 +93,14 @@ private:
     CCSprite* appendTileForGID(unsigned int gid, const CCPoint& pos);
     CCSprite* insertTileForGID(unsigned int gid, const CCPoint& pos);
     CCSprite* updateTileForGID(unsigned int gid, const CCPoint& pos);
-    /** Position of an existing cell in the atlas index array, or kNoAtlasIndex (reported). */
+    /** Position of an existing cell's quad, or kNoAtlasIndex (reported). */
     unsigned int atlasIndexForExistantZ(unsigned int z);
-    unsigned int atlasIndexForNewZ(int z);
+    /** Takes the quad at `index` out, the last quad moving into its place. */
+    void removeQuadAt(unsigned int index);
+    /** Puts the quads, the atlas index array and the tile sprites' atlas indexes in cell order. */
+    void sortQuads();
+    /** Removes a tile sprite of the cell; `quadTaken`: its quad is out of the atlas already. */
+    void dropTileSprite(CCSprite* sprite, unsigned int cell, bool quadTaken, bool cleanup);
     /** Checks the coordinate and that the cells are still held; the cell index, or -1. */
     long long cellIndex(const CCPoint& pos);
     bool refuseEdit(const char* operation);
@@ -99,8 +112,6 @@ private:
     void measureTileset();
     /** Logs, once per layer, cells whose GID lies past the tileset's last tile. */
     void reportPastLastTile(unsigned int gid, unsigned long long cells);
-    /** Moves the atlas index of every tile sprite at or past `from` by `by`. */
-    void shiftAtlasIndexes(unsigned int from, int by);
     /** The sprite tileAt made for a cell, or null. */
     CCSprite* tileSpriteAt(unsigned int z);
     /** Drops a tile sprite from m_tileSprites; its cell is where to look first. */
@@ -110,7 +121,7 @@ private:
     CCRect rectInPoints(unsigned int gid, float scale);
     unsigned long long cellCount() const;
 
-    static const unsigned int kNoAtlasIndex = 0xFFFFFFFFu;
+    static constexpr unsigned int kNoAtlasIndex = 0xFFFFFFFFu;
 
     CCSize m_tLayerSize;
     /** The size the cells were made for: cells are found by it, whatever setLayerSize sets. */
@@ -125,7 +136,12 @@ private:
     int m_nVertexZvalue;
     bool m_bUseAutomaticVertexZ;
     CCOwned<CCSprite> m_pReusedTile{this};
+    /** The cell of each quad, by atlas index. */
     ccCArray* m_pAtlasIndexArray;
+    /** The atlas index of each cell's quad (kNoAtlasIndex: none); empty without cells. */
+    std::vector<unsigned int> m_cellQuads;
+    /** The quads are not in cell order. */
+    bool m_bQuadsUnsorted = false;
     float m_fContentScaleFactor;
     /** Tiles of the tileset's image, fixed when the layer is made: a GID past them has no quad. */
     unsigned long long m_uTileCount;
@@ -136,8 +152,8 @@ private:
         unsigned int cell;
         CCSprite* sprite;  // back-pointer: cleared by removeChild and removeTileAt (a child of the layer)
     };
-    /** The tile sprites (children) by ascending cell, so also by atlas index: a cell's sprite
-     *  and the sprites past an atlas index are found without a walk of the children. */
+    /** The tile sprites (children) by ascending cell: a cell's sprite is found without a walk
+     *  of the children. */
     std::vector<TileSprite> m_tileSprites;
 };
 

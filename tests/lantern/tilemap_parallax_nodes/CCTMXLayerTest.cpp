@@ -59,30 +59,40 @@ TEST_F(TMXLayerTest, EditsKeepQuadsSpritesAndCellsTogether)
     CCSprite* before = layer->tileAt(CCPoint(0, 0));  // quad 0
     CCSprite* after = layer->tileAt(CCPoint(3, 1));   // quad 3
 
+    // Between draws a sprite's atlas index is where its quad is; from the draw on the quads are
+    // in cell order.
+    const auto quadOf = [&](CCSprite* sprite) {
+        return cellOf(layer->getTextureAtlas()->getQuads()[sprite->getAtlasIndex()], layer->getMapTileSize(), 3, 4);
+    };
+
     // A new tile in an empty middle cell goes between its neighbours' quads.
     layer->setTileGID(2, CCPoint(2, 1));
+    EXPECT_EQ(quadOf(after), 7);
+    expectConsistent(layer);
     EXPECT_EQ(before->getAtlasIndex(), 0u);
     EXPECT_EQ(after->getAtlasIndex(), 4u);
     EXPECT_EQ(layer->tileGIDAt(CCPoint(2, 1)), 2u);
-    expectConsistent(layer);
 
     // The same value again changes nothing; GID 0 empties the cell.
     layer->setTileGID(2, CCPoint(2, 1));
     EXPECT_EQ(after->getAtlasIndex(), 4u);
     layer->setTileGID(0, CCPoint(2, 1));
-    EXPECT_EQ(after->getAtlasIndex(), 3u);
+    EXPECT_EQ(quadOf(after), 7);
     expectConsistent(layer);
+    EXPECT_EQ(after->getAtlasIndex(), 3u);
 
     // A cell without a sprite: the quad goes and the later sprites move down.
     layer->removeTileAt(CCPoint(2, 0));
-    EXPECT_EQ(after->getAtlasIndex(), 2u);
+    EXPECT_EQ(quadOf(after), 7);
     expectConsistent(layer);
+    EXPECT_EQ(after->getAtlasIndex(), 2u);
 
     // A cell with a sprite: the sprite goes too.
     layer->removeTileAt(CCPoint(0, 0));
     EXPECT_EQ(layer->getChildrenCount(), 1u);
-    EXPECT_EQ(after->getAtlasIndex(), 1u);
+    EXPECT_EQ(quadOf(after), 7);
     expectConsistent(layer);
+    EXPECT_EQ(after->getAtlasIndex(), 1u);
 
     // Replacing a sprite's tile; flags 0 afterwards clear the flips it had.
     layer->setTileGID(1, CCPoint(3, 1), static_cast<ccTMXTileFlags>(H));

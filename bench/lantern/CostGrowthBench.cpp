@@ -449,6 +449,113 @@ double createBodies(int n)
     return seconds;
 }
 
+/** A retained world of n circles of radius 5, 9 apart in rows of 256 (each touching its
+ *  neighbours), stepped three times, untimed. */
+CCPhysicsWorld* denseWorld(int n)
+{
+    // Made in a pool of its own, as frames before the timed one would: only the world holds
+    // the bodies then.
+    CCPoolManager::sharedPoolManager()->push();
+    CCPhysicsWorld* world = CCPhysicsWorld::create(0, -100);
+    world->retain();
+    for (int i = 0; i < n; ++i)
+        world->createCircleBody(1, 5, static_cast<float>(i % 256) * 9, static_cast<float>(i / 256) * 9);
+    for (int i = 0; i < 3; ++i)
+        world->step(1.0f / 60);
+    CCPoolManager::sharedPoolManager()->pop();
+    return world;
+}
+
+// One more step of a dense world, per body: what the rows after it are measured against.
+double stepDenseWorld(int n)
+{
+    CCPhysicsWorld* world = denseWorld(n);
+    const Clock::time_point start = Clock::now();
+    world->step(1.0f / 60);
+    const double seconds = secondsSince(start);
+    world->release();
+    return seconds;
+}
+
+// removeAllBodies of a dense world after its steps, then the step that takes them out.
+double removeAllThenStep(int n)
+{
+    CCPhysicsWorld* world = denseWorld(n);
+    const Clock::time_point start = Clock::now();
+    world->removeAllBodies(true);
+    world->step(1.0f / 60);
+    const double seconds = secondsSince(start);
+    world->release();
+    return seconds;
+}
+
+/** Times kTileEdits edits of a 40,000-cell layer with n tiles placed, in shuffled order: 1000
+ *  tiles placed in empty cells (`removing` false), or 1000 of 1000 more placed tiles removed.
+ *  The count of the row is the tiles placed, the figure the cost of one edit. */
+const int kTileEdits = 1000;
+double editTilesAmongPlaced(int n, bool removing)
+{
+    CCTMXLayer* layer = emptyLayer(40000);
+    const std::vector<CCPoint> cells = shuffledCells(40000);
+    if (!layer)
+        return 0;
+    placeTilesAt(layer, std::vector<CCPoint>(cells.begin(), cells.begin() + n + (removing ? kTileEdits : 0)), false);
+    const std::vector<CCPoint> edited(cells.begin() + n, cells.begin() + n + kTileEdits);
+    const Clock::time_point start = Clock::now();
+    if (removing)
+    {
+        for (const CCPoint& cell : edited)
+            layer->setTileGID(0, cell);
+    }
+    else
+    {
+        placeTilesAt(layer, edited, false);
+    }
+    return secondsSince(start) * n / kTileEdits;
+}
+
+// setTileGID of empty cells of a layer with n tiles.
+double placeTilesAmongPlaced(int n)
+{
+    return editTilesAmongPlaced(n, false);
+}
+
+// setTileGID 0 of tiles of a layer with n more.
+double removeTilesAmongPlaced(int n)
+{
+    return editTilesAmongPlaced(n, true);
+}
+
+/** The draw of a layer of n tiles in shuffled cells, per tile; with `edited`, the draw after
+ *  kTileEdits tiles placed since the last one (which puts the quads back in cell order). */
+double drawLayer(int n, bool edited)
+{
+    CCTMXLayer* layer = emptyLayer(40000);
+    const std::vector<CCPoint> cells = shuffledCells(40000);
+    if (!layer)
+        return 0;
+    placeTilesAt(layer, std::vector<CCPoint>(cells.begin(), cells.begin() + n), false);
+    layer->visit();
+    if (edited)
+        placeTilesAt(layer, std::vector<CCPoint>(cells.begin() + n, cells.begin() + n + kTileEdits), false);
+    const Clock::time_point start = Clock::now();
+    layer->visit();
+    glFinish();
+    return secondsSince(start);
+}
+
+// A layer's draw, nothing edited since the last.
+double drawUneditedLayer(int n)
+{
+    return drawLayer(n, false);
+}
+
+// A layer's draw after edits.
+double drawEditedLayer(int n)
+{
+    return drawLayer(n, true);
+}
+
 // CCSequence::create of an array of n actions: n - 1 inits, each of a new sequence over the
 // one before.
 double foldSequence(int n)
@@ -492,6 +599,12 @@ const Row kRows[] = {
     {"RemoveAllBodies", "removeAllBodies, per body", removeAllBodies, 6000},
     {"CreateCircleBody", "createCircleBody after removals", createBodies, 6000},
     {"FoldSequence", "CCSequence::create of an array", foldSequence, 1000},
+    {"StepDenseWorld", "step, dense world, per body", stepDenseWorld, 1600},
+    {"RemoveAllThenStep", "removeAllBodies+step, dense", removeAllThenStep, 1600},
+    {"PlaceTilesAmongPlaced", "setTileGID at N tiles placed", placeTilesAmongPlaced, 3000},
+    {"RemoveTilesAmongPlaced", "setTileGID 0 at N tiles placed", removeTilesAmongPlaced, 3000},
+    {"DrawLayer", "layer draw, per tile", drawUneditedLayer, 3000},
+    {"DrawEditedLayer", "layer draw after 1000 edits", drawEditedLayer, 3000},
 };
 
 std::string runName(const Row& row, int n)

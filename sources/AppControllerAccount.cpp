@@ -67,12 +67,18 @@ void AppControllerAccount::callListener(const std::string& type, const std::stri
     if (!scriptHandlerId_)
         return;
     CCLuaStack* stack = CCLuaBridge::getStack();
-    if (!stack || CCLuaBridge::pushLuaFunctionById(scriptHandlerId_) == 0)
+    if (!stack)
         return;
     CCLuaValueDict event;
     event["type"] = CCLuaValue::stringValue(type);
     if (type == "login")
         event["sid"] = CCLuaValue::stringValue(sid);
-    stack->pushCCLuaValueDict(event);
-    stack->executeFunction(1);
+    // The function and its event, built together.
+    if (stack->push([&event](CCLuaPushScope& lua) {
+            if (CCLuaBridge::pushLuaFunctionById(scriptHandlerId_) != 0)
+                lua.pushCCLuaValueDict(event);
+        }) == 2)
+    {
+        stack->executeFunction(1);
+    }
 }

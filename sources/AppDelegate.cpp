@@ -103,7 +103,6 @@ bool AppDelegate::applicationDidFinishLaunching()
 
 void AppDelegate::runStartScript(CCLuaStack* stack, const std::string& path)
 {
-    lua_State* L = stack->getLuaState();
     bool runnable = false;
     if (!CCFileUtils::sharedFileUtils()->isFileExist(path)) {
         CCLog("[LUA ERROR] cannot open %s", path.c_str());
@@ -113,14 +112,17 @@ void AppDelegate::runStartScript(CCLuaStack* stack, const std::string& path)
         runnable = std::unique_ptr<unsigned char[]>(
                        CCFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size)) != nullptr;
     }
-    lua_getglobal(L, kTracebackGlobal);
-    bool hasHandler = lua_isfunction(L, -1);
-    lua_pop(L, 1);
-    if (!hasHandler) {
-        // Stays installed; a game that defines its own replaces it.
-        lua_pushcfunction(L, defaultTraceback);
-        lua_setglobal(L, kTracebackGlobal);
-    }
+    stack->push([](CCLuaPushScope& lua) {
+        lua_State* L = lua.state();
+        lua_getglobal(L, kTracebackGlobal);
+        bool hasHandler = lua_isfunction(L, -1);
+        lua_pop(L, 1);
+        if (!hasHandler) {
+            // Stays installed; a game that defines its own replaces it.
+            lua_pushcfunction(L, defaultTraceback);
+            lua_setglobal(L, kTracebackGlobal);
+        }
+    });
     const unsigned long errorsBefore = CCLuaStack::reportedErrorCount();
     CCLuaRunStartScript(kStartScript);
     m_startFailed = !runnable || CCLuaStack::reportedErrorCount() != errorsBefore;

@@ -1,5 +1,6 @@
-// Cost of one engine-initiated call into Lua: the event path (handler lookup, message handler
-// lookup, protected call, stack clean) and the start-up of a state with every registration.
+// Cost of one engine-initiated call into Lua: the event path (the protected call that pushes the
+// arguments, handler lookup, message handler lookup, the listener's protected call) and the
+// start-up of a state with every registration.
 #include <benchmark/benchmark.h>
 
 #include "cocoa/CCAutoreleasePool.h"
@@ -21,10 +22,10 @@ static void BM_ExecuteFunctionByHandler(benchmark::State& state)
     lua_pop(L, 1);
     for (auto _ : state)
     {
-        stack->pushString("enterFrame");
-        stack->pushFloat(0.016f);
-        benchmark::DoNotOptimize(stack->executeFunctionByHandler(handler, 2));
-        stack->clean();
+        benchmark::DoNotOptimize(stack->callHandler(handler, [](CCLuaPushScope& lua) {
+            lua.pushString("enterFrame");
+            lua.pushFloat(0.016f);
+        }));
     }
     stack->release();
     CCPoolManager::purgePoolManager();

@@ -371,10 +371,8 @@ void CCBoneKit::lanternEventBridge(Event* event)
     lantern::CCScriptEngineProtocol* engine = lantern::CCScriptEngineManager::sharedManager()->getScriptEngine();
     if (lantern::CCLuaEngine* lua = dynamic_cast<lantern::CCLuaEngine*>(engine))
     {
-        lantern::CCLuaStack* stack = lua->getLuaStack();
-        stack->pushCCObject(event, "Event");
-        stack->executeFunctionByHandler(handler, 1);
-        stack->clean();
+        lua->getLuaStack()->callHandler(handler,
+                                        [event](lantern::CCLuaPushScope& args) { args.pushCCObject(event, "Event"); });
     }
     else if (engine)
     {

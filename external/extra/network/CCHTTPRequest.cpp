@@ -587,11 +587,8 @@ void CCHTTPRequest::notifyListener(const char* name, bool withProgress)
         event["ulnow"] = CCLuaValue::floatValue(static_cast<float>(m_ulnow.load(std::memory_order_acquire)));
     }
     event["request"] = CCLuaValue::ccobjectValue(this, "CCHTTPRequest");
-    CCLuaStack* stack = CCLuaEngine::defaultEngine()->getLuaStack();
-    stack->clean();
-    stack->pushCCLuaValueDict(event);
-    stack->executeFunctionByHandler(m_listener, 1);
-    stack->clean();
+    CCLuaEngine::defaultEngine()->getLuaStack()->callHandler(
+        m_listener, [&event](CCLuaPushScope& lua) { lua.pushCCLuaValueDict(event); });
 }
 
 // Worker thread.

@@ -105,42 +105,35 @@ void CCLuaEngine::removeScriptHandler(int nHandler)
 
 int CCLuaEngine::reallocateScriptHandler(int nHandler)
 {
-    const int newHandler = m_stack->reallocateScriptHandler(nHandler);
-    m_stack->clean();
-    return newHandler;
+    return m_stack->reallocateScriptHandler(nHandler);
 }
 
 int CCLuaEngine::executeString(const char* codes)
 {
-    const int ret = m_stack->executeString(codes);
-    m_stack->clean();
-    return ret;
+    return m_stack->executeString(codes);
 }
 
 int CCLuaEngine::executeScriptFile(const char* filename)
 {
-    const int ret = m_stack->executeScriptFile(filename);
-    m_stack->clean();
-    return ret;
+    return m_stack->executeScriptFile(filename);
 }
 
 int CCLuaEngine::executeGlobalFunction(const char* functionName, int numArgs)
 {
-    const int ret = m_stack->executeGlobalFunction(functionName, numArgs);
-    m_stack->clean();
-    return ret;
+    return m_stack->executeGlobalFunction(functionName, numArgs);
 }
 
 void CCLuaEngine::dispatchTableEvent(CCScriptEventDispatcher* target, int kind, const CCLuaValueDict& event)
 {
-    m_stack->clean();
-    m_stack->pushCCLuaValueDict(event);
-    forEachListener(target, kind, [this](CCScriptHandlePair* p) {
-        m_stack->copyValue(1);
+    if (m_stack->push([&event](CCLuaPushScope& lua) { lua.pushCCLuaValueDict(event); }) < 1)
+        return;
+    const int table = lua_gettop(m_stack->getLuaState());
+    forEachListener(target, kind, [this, table](CCScriptHandlePair* p) {
+        m_stack->copyValue(table);
         m_stack->executeFunctionByHandler(p->listener, 1);
-        m_stack->settop(1);
+        m_stack->settop(table);
     });
-    m_stack->clean();
+    m_stack->settop(table - 1);
 }
 
 int CCLuaEngine::executeNodeEvent(CCNode* pNode, int nAction)
@@ -158,9 +151,7 @@ int CCLuaEngine::executeNodeEvent(CCNode* pNode, int nAction)
 int CCLuaEngine::executeNodeEnterFrameEvent(CCNode* pNode, float dt)
 {
     forEachListener(pNode, NODE_ENTER_FRAME_EVENT, [this, dt](CCScriptHandlePair* p) {
-        m_stack->pushFloat(dt);
-        m_stack->executeFunctionByHandler(p->listener, 1);
-        m_stack->clean();
+        m_stack->callHandler(p->listener, [dt](CCLuaPushScope& lua) { lua.pushFloat(dt); });
     });
     return 0;
 }
@@ -168,10 +159,10 @@ int CCLuaEngine::executeNodeEnterFrameEvent(CCNode* pNode, float dt)
 int CCLuaEngine::executeMenuItemEvent(CCMenuItem* pMenuItem)
 {
     forEachListener(pMenuItem, MENU_ITEM_CLICKED_EVENT, [this, pMenuItem](CCScriptHandlePair* p) {
-        m_stack->pushInt(pMenuItem->getTag());
-        m_stack->pushCCObject(pMenuItem, "CCMenuItem");
-        m_stack->executeFunctionByHandler(p->listener, 2);
-        m_stack->clean();
+        m_stack->callHandler(p->listener, [pMenuItem](CCLuaPushScope& lua) {
+            lua.pushInt(pMenuItem->getTag());
+            lua.pushCCObject(pMenuItem, "CCMenuItem");
+        });
     });
     return 0;
 }
@@ -185,14 +176,13 @@ int CCLuaEngine::executeNotificationEvent(CCNotificationCenter* pNotificationCen
     if (!nHandler)
         return 0;
     CCObjectHold holdObject(obj);
-    m_stack->pushString(pszName);
-    if (obj)
-        m_stack->pushCCObject(obj, "CCObject");
-    else
-        m_stack->pushNil();
-    const int ret = m_stack->executeFunctionByHandler(nHandler, 2);
-    m_stack->clean();
-    return ret;
+    return m_stack->callHandler(nHandler, [&](CCLuaPushScope& lua) {
+        lua.pushString(pszName);
+        if (obj)
+            lua.pushCCObject(obj, "CCObject");
+        else
+            lua.pushNil();
+    });
 }
 
 int CCLuaEngine::executeCallFuncActionEvent(CCCallFunc* pAction, CCObject* pTarget)
@@ -203,11 +193,10 @@ int CCLuaEngine::executeCallFuncActionEvent(CCCallFunc* pAction, CCObject* pTarg
     // The handler may stop the action or free its node: both live until it returns.
     CCObjectHold holdAction(pAction);
     CCObjectHold holdTarget(pTarget);
-    if (pTarget)
-        m_stack->pushCCObject(pTarget, "CCNode");
-    const int ret = m_stack->executeFunctionByHandler(nHandler, pTarget ? 1 : 0);
-    m_stack->clean();
-    return ret;
+    return m_stack->callHandler(nHandler, [pTarget](CCLuaPushScope& lua) {
+        if (pTarget)
+            lua.pushCCObject(pTarget, "CCNode");
+    });
 }
 
 int CCLuaEngine::executeSchedule(int nHandler, float dt, CCNode* pNode)
@@ -215,15 +204,11 @@ int CCLuaEngine::executeSchedule(int nHandler, float dt, CCNode* pNode)
     CC_UNUSED_PARAM(pNode);
     if (!nHandler)
         return 0;
-    m_stack->pushFloat(dt);
-    const int ret = m_stack->executeFunctionByHandler(nHandler, 1);
-    m_stack->clean();
-    return ret;
+    return m_stack->callHandler(nHandler, [dt](CCLuaPushScope& lua) { lua.pushFloat(dt); });
 }
 
 int CCLuaEngine::executeNodeTouchesEvent(CCNode* pNode, int eventType, CCSet* pTouches, int phase)
 {
-    m_stack->clean();
     if (eventType < 0 || eventType > 5)
         return 0;
     CCLuaValueDict event;
@@ -251,7 +236,6 @@ int CCLuaEngine::executeNodeTouchesEvent(CCNode* pNode, int eventType, CCSet* pT
 
 int CCLuaEngine::executeNodeTouchEvent(CCNode* pNode, int eventType, CCTouch* pTouch, int phase)
 {
-    m_stack->clean();
     CCAssertOrReturn(eventType >= 0 && eventType <= 3, "INVALID touch event", 0);
     CCAssertOrReturn(pTouch, "INVALID touch event", 0);
     CCLuaValueDict event;
@@ -259,16 +243,18 @@ int CCLuaEngine::executeNodeTouchEvent(CCNode* pNode, int eventType, CCTouch* pT
     event["mode"] = CCLuaValue::intValue(kCCTouchesOneByOne);
     event["phase"] = CCLuaValue::stringValue(phaseName(phase));
     putTouchPoints(event, pTouch);
-    m_stack->pushCCLuaValueDict(event);
 
     const int kind = phase == 0 ? NODE_TOUCH_CAPTURE_EVENT : NODE_TOUCH_EVENT;
     int ret = 1;
+    if (m_stack->push([&event](CCLuaPushScope& lua) { lua.pushCCLuaValueDict(event); }) < 1)
+        return ret;
+    const int table = lua_gettop(m_stack->getLuaState());
     forEachListener(pNode, kind, [&](CCScriptHandlePair* p) {
         if (eventType == 0)
             p->enabled = true;
         if (p->enabled)
         {
-            m_stack->copyValue(1);
+            m_stack->copyValue(table);
             if (m_stack->executeFunctionByHandler(p->listener, 1) == 0)
             {
                 // A refusal: the capture phase keeps the touch from the target, a target
@@ -284,15 +270,14 @@ int CCLuaEngine::executeNodeTouchEvent(CCNode* pNode, int eventType, CCTouch* pT
                 }
             }
         }
-        m_stack->settop(1);
+        m_stack->settop(table);
     });
-    m_stack->clean();
+    m_stack->settop(table - 1);
     return ret;
 }
 
 int CCLuaEngine::executeLayerKeypadEvent(CCLayer* pLayer, int eventType)
 {
-    m_stack->clean();
     const char* key = eventType == kTypeBackClicked ? "back" : eventType == kTypeMenuClicked ? "menu" : nullptr;
     if (!key)
         return 0;
@@ -305,7 +290,6 @@ int CCLuaEngine::executeLayerKeypadEvent(CCLayer* pLayer, int eventType)
 
 int CCLuaEngine::executeAccelerometerEvent(CCLayer* pLayer, CCAcceleration* pAccelerationValue)
 {
-    m_stack->clean();
     if (!pAccelerationValue)
         return 0;
     CCLuaValueDict event;
@@ -322,12 +306,11 @@ int CCLuaEngine::executeEvent(int nHandler, const char* pEventName, CCObject* pE
                               const char* pEventSourceClassName)
 {
     CCObjectHold holdSource(pEventSource);
-    m_stack->pushString(pEventName);
-    if (pEventSource)
-        m_stack->pushCCObject(pEventSource, pEventSourceClassName ? pEventSourceClassName : "CCObject");
-    const int ret = m_stack->executeFunctionByHandler(nHandler, pEventSource ? 2 : 1);
-    m_stack->clean();
-    return ret;
+    return m_stack->callHandler(nHandler, [&](CCLuaPushScope& lua) {
+        lua.pushString(pEventName);
+        if (pEventSource)
+            lua.pushCCObject(pEventSource, pEventSourceClassName ? pEventSourceClassName : "CCObject");
+    });
 }
 
 int CCLuaEngine::executeEventWithArgs(int nHandler, CCArray* pArgs)
@@ -335,34 +318,28 @@ int CCLuaEngine::executeEventWithArgs(int nHandler, CCArray* pArgs)
     if (!pArgs)
         return 0;
     CCObjectHold holdArgs(pArgs);
-    lua_State* L = m_stack->getLuaState();
-    const int top = lua_gettop(L);
-    if (!lua_checkstack(L, static_cast<int>(pArgs->count()) + 2))
-        return 0;
-    int numArgs = 0;
-    for (unsigned int i = 0; i < pArgs->count(); ++i)
-    {
-        CCObject* arg = pArgs->objectAtIndex(i);
-        if (!arg)
-            continue;
-        if (CCInteger* v = dynamic_cast<CCInteger*>(arg))
-            m_stack->pushInt(v->getValue());
-        else if (CCString* s = dynamic_cast<CCString*>(arg))
-            m_stack->pushString(s->getCString());
-        else if (CCDouble* d = dynamic_cast<CCDouble*>(arg))
-            m_stack->pushFloat(static_cast<float>(d->getValue()));
-        else if (CCFloat* f = dynamic_cast<CCFloat*>(arg))
-            m_stack->pushFloat(f->getValue());
-        else if (CCBool* b = dynamic_cast<CCBool*>(arg))
-            m_stack->pushBoolean(b->getValue());
-        else
-            m_stack->pushCCObject(arg, "CCObject");
-        ++numArgs;
-    }
-    const int ret = m_stack->executeFunctionByHandler(nHandler, numArgs);
-    // Whatever a failed call left behind goes; the caller's values stay.
-    lua_settop(L, top);
-    return ret;
+    return m_stack->callHandler(nHandler, [pArgs](CCLuaPushScope& lua) {
+        if (!lua_checkstack(lua.state(), static_cast<int>(pArgs->count()) + 2))
+            luaL_error(lua.state(), "no stack space for %d arguments", static_cast<int>(pArgs->count()));
+        for (unsigned int i = 0; i < pArgs->count(); ++i)
+        {
+            CCObject* arg = pArgs->objectAtIndex(i);
+            if (!arg)
+                continue;
+            if (CCInteger* v = dynamic_cast<CCInteger*>(arg))
+                lua.pushInt(v->getValue());
+            else if (CCString* s = dynamic_cast<CCString*>(arg))
+                lua.pushString(s->getCString());
+            else if (CCDouble* d = dynamic_cast<CCDouble*>(arg))
+                lua.pushFloat(static_cast<float>(d->getValue()));
+            else if (CCFloat* f = dynamic_cast<CCFloat*>(arg))
+                lua.pushFloat(f->getValue());
+            else if (CCBool* b = dynamic_cast<CCBool*>(arg))
+                lua.pushBoolean(b->getValue());
+            else
+                lua.pushCCObject(arg, "CCObject");
+        }
+    });
 }
 
 bool CCLuaEngine::handleAssert(const char* msg)
@@ -375,16 +352,21 @@ bool CCLuaEngine::parseConfig(ConfigType type, const std::string& str)
 {
     lua_State* L = m_stack->getLuaState();
     const int top = lua_gettop(L);
-    lua_getglobal(L, "__onParseConfig");
-    if (!lua_isfunction(L, -1))
+    bool ret = false;
+    if (m_stack->push([&](CCLuaPushScope& lua) {
+            lua_getglobal(lua.state(), "__onParseConfig");
+            if (!lua_isfunction(lua.state(), -1))
+            {
+                CCLog("[LUA ERROR] name '%s' does not represent a Lua function", "__onParseConfig");
+                lua_settop(lua.state(), 0);
+                return;
+            }
+            lua.pushInt(static_cast<int>(type));
+            lua.pushString(str.c_str(), static_cast<int>(str.size()));
+        }) == 3)
     {
-        CCLog("[LUA ERROR] name '%s' does not represent a Lua function", "__onParseConfig");
-        lua_settop(L, top);
-        return false;
+        ret = m_stack->executeFunction(2) != 0;
     }
-    m_stack->pushInt(static_cast<int>(type));
-    m_stack->pushString(str.c_str(), static_cast<int>(str.size()));
-    const bool ret = m_stack->executeFunction(2) != 0;
     lua_settop(L, top);
     return ret;
 }
@@ -403,8 +385,8 @@ int CCLuaEngine::executeTableViewEvent(int nEventType, extension::CCTableView* p
     {
     case CCTableView::kTableViewScroll:
     case CCTableView::kTableViewZoom:
-        m_stack->pushCCObject(pTableView, "CCTableView");
-        return m_stack->executeFunctionByHandler(nHandler, 1);
+        return m_stack->callHandler(nHandler,
+                                    [pTableView](CCLuaPushScope& lua) { lua.pushCCObject(pTableView, "CCTableView"); });
     case CCTableView::kTableCellTouched:
     case CCTableView::kTableCellHighLight:
     case CCTableView::kTableCellUnhighLight:
@@ -412,21 +394,32 @@ int CCLuaEngine::executeTableViewEvent(int nEventType, extension::CCTableView* p
     {
         extension::CCTableViewCell* cell = static_cast<extension::CCTableViewCell*>(pValue);
         CCObjectHold holdCell(cell);
-        m_stack->pushCCObject(pTableView, "CCTableView");
-        m_stack->pushCCObject(cell, "CCTableViewCell");
-        return m_stack->executeFunctionByHandler(nHandler, 2);
+        return m_stack->callHandler(nHandler, [pTableView, cell](CCLuaPushScope& lua) {
+            lua.pushCCObject(pTableView, "CCTableView");
+            lua.pushCCObject(cell, "CCTableViewCell");
+        });
     }
     case CCTableView::kTableCellSizeForIndex:
     case CCTableView::kTableCellSizeAtIndex:
+    {
         if (!pValue)
             return 0;
-        m_stack->pushCCObject(pTableView, "CCTableView");
-        m_stack->pushInt(static_cast<int>(*static_cast<unsigned int*>(pValue)));
-        return m_stack->executeFunctionReturnArray(
-            nHandler, 2, nEventType == CCTableView::kTableCellSizeForIndex ? 2 : 1, pResultArray);
+        const int index = static_cast<int>(*static_cast<unsigned int*>(pValue));
+        const int numArgs = m_stack->push([pTableView, index](CCLuaPushScope& lua) {
+            lua.pushCCObject(pTableView, "CCTableView");
+            lua.pushInt(index);
+        });
+        return numArgs < 0 ? 0
+                           : m_stack->executeFunctionReturnArray(
+                                 nHandler, numArgs, nEventType == CCTableView::kTableCellSizeForIndex ? 2 : 1,
+                                 pResultArray);
+    }
     case CCTableView::kNumberOfCellsInTableView:
-        m_stack->pushCCObject(pTableView, "CCTableView");
-        return m_stack->executeFunctionReturnArray(nHandler, 1, 1, pResultArray);
+    {
+        const int numArgs =
+            m_stack->push([pTableView](CCLuaPushScope& lua) { lua.pushCCObject(pTableView, "CCTableView"); });
+        return numArgs < 0 ? 0 : m_stack->executeFunctionReturnArray(nHandler, numArgs, 1, pResultArray);
+    }
     default:
         return 0;
     }

@@ -59,8 +59,8 @@ private:
     CCLuaEngine() : m_stack(nullptr) {}
     bool init();
 
-    /** Pushes the event table, hands it to every live listener of the kind (newest first) and
-     *  empties the stack. */
+    /** Builds the event table and hands it to every live listener of the kind (newest first),
+     *  in one call into Lua. */
     void dispatchTableEvent(CCScriptEventDispatcher* target, int kind, const CCLuaValueDict& event);
 
     static CCLuaEngine* m_defaultEngine;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <execinfo.h>
+#include <unistd.h>
 #include <memory>
 #include <string>
 
@@ -48,6 +50,18 @@ struct FreeDeleter
 typedef std::unique_ptr<char, FreeDeleter> MallocBuffer;
 typedef std::unique_ptr<unsigned char[]> FileBuffer;
 
+// The registry key of the traceback handler's name, kept there so that fetching the handler
+// makes no string.
+const char kTracebackNameKey = 0;
+
+// The global traceback handler (or nil), fetched raw and without allocating.
+void pushTraceback(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(&kTracebackNameKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+}
+
 // The global of that name, fetched raw so that a strict-globals metatable cannot raise here.
 void getRawGlobal(lua_State* L, const char* name)
 {
@@ -74,11 +88,31 @@ const char kCollectGarbageKey = 0;
 // The registry's key of the stack that owns the state, for its coroutines.
 const char kOwnerKey = 0;
 
-void registerCollectGarbage(lua_State* L)
+// The registry key of the function that runs a build of values (CCLuaStack::runBuild), made with
+// the state: a build fetches it without allocating.
+const char kRunBuildKey = 0;
+
+void registerCFunction(lua_State* L, const char* key, lua_CFunction function)
 {
-    lua_pushlightuserdata(L, const_cast<char*>(&kCollectGarbageKey));
-    lua_pushcfunction(L, collectGarbage);
+    lua_pushlightuserdata(L, const_cast<char*>(key));
+    lua_pushcfunction(L, function);
     lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+// What a build hands its function through the protected call.
+struct PendingBuild
+{
+    void* build;
+    void (*invoke)(void* build, CCLuaPushScope& scope);
+};
+
+// The allocation check's report: the allocation's native stack, as a Lua error.
+void logUnprotectedAllocation(CCLuaStack*)
+{
+    CCLog("[LUA ERROR] the engine allocated in the Lua state outside a protected call, at:");
+    void* frames[32];
+    const int count = backtrace(frames, 32);
+    backtrace_symbols_fd(frames, count, STDOUT_FILENO);
 }
 
 // Reports the error of a failed call (at the top of the stack) that its handler, if any, did
@@ -188,6 +222,26 @@ private:
     CCLuaStack* m_stack;  // weak: a guard on the stack of the object's own call
 };
 
+class CCLuaStack::ProtectedDepth
+{
+public:
+    explicit ProtectedDepth(CCLuaStack* stack) : m_stack(stack)
+    {
+        if (m_stack)
+            ++m_stack->m_protectedDepth;
+    }
+    ~ProtectedDepth()
+    {
+        if (m_stack)
+            --m_stack->m_protectedDepth;
+    }
+    ProtectedDepth(const ProtectedDepth&) = delete;
+    ProtectedDepth& operator=(const ProtectedDepth&) = delete;
+
+private:
+    CCLuaStack* m_stack;  // weak: a guard on the stack of the object's own call
+};
+
 CCLuaStack::CCLuaStack()
     : m_xxteaEnabled(false),
       m_xxteaKey(nullptr),
@@ -196,7 +250,11 @@ CCLuaStack::CCLuaStack()
       m_xxteaSignLength(0),
       m_state(nullptr),
       m_callDepth(0),
-      m_debuggerType(0)
+      m_debuggerType(0),
+      m_protectedDepth(0),
+      m_allocator(nullptr),
+      m_allocatorData(nullptr),
+      m_onAllocationFault(nullptr)
 {
 }
 
@@ -222,6 +280,8 @@ CCLuaStack::~CCLuaStack()
         lua_State* L = m_state;
         m_state = nullptr;
         s_map.erase(L);
+        // The close runs the finalizers in protected calls of its own.
+        ProtectedDepth closing(this);
         lua_close(L);
     }
     cleanupXXTEAKeyAndSign();
@@ -234,35 +294,120 @@ bool CCLuaStack::init()
     m_state = luaL_newstate();
     CCAssertOrReturn(m_state, "create Lua VM failed", true);
     s_map[m_state] = this;
+    const char* check = std::getenv("LANTERN_LUA_ALLOCATION_CHECK");
+    if (check && std::strcmp(check, "1") == 0)
+        checkAllocations(logUnprotectedAllocation);
+    // Opened in a protected call: out of memory there leaves a state without some modules,
+    // logged, rather than ending the process.
+    ProtectedDepth opening(this);
+    if (lua_cpcall(m_state, openState, this) != 0)
+    {
+        ++s_reportedErrors;
+        CCLog("[LUA ERROR] the Lua state did not open: %s", errorText(m_state, -1));
+        lua_settop(m_state, 0);
+    }
+    return true;
+}
 
-    luaL_openlibs(m_state);
-    restrictChunkLoading(m_state);
-    boundNativeRecursion(m_state);
-    registerCollectGarbage(m_state);
-    lua_pushlightuserdata(m_state, const_cast<char*>(&kOwnerKey));
-    lua_pushlightuserdata(m_state, this);
-    lua_rawset(m_state, LUA_REGISTRYINDEX);
+int CCLuaStack::openState(lua_State* L)
+{
+    CCLuaStack* stack = static_cast<CCLuaStack*>(lua_touserdata(L, 1));
+    lua_settop(L, 0);
+    registerCFunction(L, &kRunBuildKey, runBuild);
+    lua_pushlightuserdata(L, const_cast<char*>(&kTracebackNameKey));
+    lua_pushstring(L, kTraceback);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    registerCFunction(L, &kCollectGarbageKey, collectGarbage);
+    lua_pushlightuserdata(L, const_cast<char*>(&kOwnerKey));
+    lua_pushlightuserdata(L, stack);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    luaL_openlibs(L);
+    restrictChunkLoading(L);
+    boundNativeRecursion(L);
     // Native modules come from the preloads alone: the host's Lua folders (and LUA_CPATH) hold
     // modules built for another interpreter.
-    lua_getglobal(m_state, "package");
-    lua_pushliteral(m_state, "");
-    lua_setfield(m_state, -2, "cpath");
+    lua_getglobal(L, "package");
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "cpath");
     // LuaJIT's foreign function interface reads and calls any native address, past every
     // check of the binding: a script error must stay a Lua error.
-    lua_getfield(m_state, -1, "preload");
-    lua_pushnil(m_state);
-    lua_setfield(m_state, -2, "ffi");
-    lua_pop(m_state, 2);
+    lua_getfield(L, -1, "preload");
+    lua_pushnil(L);
+    lua_setfield(L, -2, "ffi");
+    lua_pop(L, 2);
     for (const CCLuaStackModule* module = ccLuaStackModules(); module->name; ++module)
     {
         if (!module->open)
             continue;
-        const int top = lua_gettop(m_state);
-        module->open(m_state);
-        lua_settop(m_state, top);
+        const int top = lua_gettop(L);
+        module->open(L);
+        lua_settop(L, top);
     }
-    addLuaLoader(lantern_lua_loader);
-    return true;
+    stack->addLuaLoader(lantern_lua_loader);
+    return 0;
+}
+
+void CCLuaStack::checkAllocations(void (*onFault)(CCLuaStack* stack))
+{
+    if (!m_state)
+        return;
+    if (!m_allocator)
+    {
+        m_allocator = lua_getallocf(m_state, &m_allocatorData);
+        lua_setallocf(m_state, checkedAllocate, this);
+    }
+    m_onAllocationFault = onFault;
+}
+
+void* CCLuaStack::checkedAllocate(void* ud, void* ptr, size_t osize, size_t nsize)
+{
+    CCLuaStack* stack = static_cast<CCLuaStack*>(ud);
+    if (nsize > osize && stack->m_protectedDepth == 0 && stack->m_onAllocationFault)
+        stack->m_onAllocationFault(stack);
+    return stack->m_allocator(stack->m_allocatorData, ptr, osize, nsize);
+}
+
+int CCLuaStack::runBuild(lua_State* L)
+{
+    PendingBuild* pending = static_cast<PendingBuild*>(lua_touserdata(L, 1));
+    lua_settop(L, 0);
+    CCLuaPushScope scope(L);
+    pending->invoke(pending->build, scope);
+    return lua_gettop(L);
+}
+
+int CCLuaStack::runProtected(void* build, BuildFunction invoke)
+{
+    lua_State* L = m_state;
+    if (!L)
+        return -1;
+    if (luaErrorInFlight())
+    {
+        ++s_reportedErrors;
+        CCLog("[LUA ERROR] a call into Lua while a Lua error unwinds: the call is not made");
+        return -1;
+    }
+    const int base = lua_gettop(L);
+    PendingBuild pending = {build, invoke};
+    lua_pushlightuserdata(L, const_cast<char*>(&kRunBuildKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_iscfunction(L, -1))
+    {
+        // A state that did not open.
+        lua_settop(L, base);
+        return -1;
+    }
+    lua_pushlightuserdata(L, &pending);
+    ProtectedDepth protectedCall(this);
+    const int status = lua_pcall(L, 1, LUA_MULTRET, 0);
+    if (status != 0)
+    {
+        ++s_reportedErrors;
+        reportFailedCall(L, status, false);
+        lua_settop(L, base);
+        return -1;
+    }
+    return lua_gettop(L) - base;
 }
 
 void CCLuaStack::connectDebugger(int debuggerType, const char* host, int port, const char* debugKey,
@@ -271,8 +416,10 @@ void CCLuaStack::connectDebugger(int debuggerType, const char* host, int port, c
     m_debuggerType = debuggerType;
     if (debuggerType != 1)
         return;
-    lua_pushboolean(m_state, 1);
-    lua_setglobal(m_state, "DEBUG_DISABLE_SORVA_LUA_LOADER");
+    push([](CCLuaPushScope& lua) {
+        lua_pushboolean(lua.state(), 1);
+        lua_setglobal(lua.state(), "DEBUG_DISABLE_SORVA_LUA_LOADER");
+    });
 
     std::string code = "require('ldt_debugger')('";
     code += luaQuoted(host ? host : "127.0.0.1");
@@ -290,47 +437,58 @@ void CCLuaStack::addSearchPath(const char* path)
 {
     if (!path)
         return;
-    const int top = lua_gettop(m_state);
-    lua_getglobal(m_state, "package");
-    if (lua_istable(m_state, -1))
-    {
-        lua_getfield(m_state, -1, "path");
-        const char* current = lua_tostring(m_state, -1);
-        lua_pushfstring(m_state, "%s;%s/?.lua", current ? current : "", path);
-        lua_setfield(m_state, -3, "path");
-    }
-    lua_settop(m_state, top);
+    push([&](CCLuaPushScope&) {
+        const int top = lua_gettop(m_state);
+        lua_getglobal(m_state, "package");
+        if (lua_istable(m_state, -1))
+        {
+            lua_getfield(m_state, -1, "path");
+            const char* current = lua_tostring(m_state, -1);
+            lua_pushfstring(m_state, "%s;%s/?.lua", current ? current : "", path);
+            lua_setfield(m_state, -3, "path");
+        }
+        lua_settop(m_state, top);
+    });
 }
 
 void CCLuaStack::addLuaLoader(lua_CFunction func)
 {
     if (!func)
         return;
-    const int top = lua_gettop(m_state);
-    lua_getglobal(m_state, "package");
-    if (lua_istable(m_state, -1))
-    {
-        lua_getfield(m_state, -1, "loaders");
+    push([&](CCLuaPushScope&) {
+        const int top = lua_gettop(m_state);
+        lua_getglobal(m_state, "package");
         if (lua_istable(m_state, -1))
         {
-            const int loaders = lua_gettop(m_state);
-            for (int i = static_cast<int>(lua_objlen(m_state, loaders)); i >= 2; --i)
+            lua_getfield(m_state, -1, "loaders");
+            if (lua_istable(m_state, -1))
             {
-                lua_rawgeti(m_state, loaders, i);
-                lua_rawseti(m_state, loaders, i + 1);
+                const int loaders = lua_gettop(m_state);
+                for (int i = static_cast<int>(lua_objlen(m_state, loaders)); i >= 2; --i)
+                {
+                    lua_rawgeti(m_state, loaders, i);
+                    lua_rawseti(m_state, loaders, i + 1);
+                }
+                lua_pushcfunction(m_state, func);
+                lua_rawseti(m_state, loaders, 2);
+                lua_setfield(m_state, loaders - 1, "loaders");
             }
-            lua_pushcfunction(m_state, func);
-            lua_rawseti(m_state, loaders, 2);
-            lua_setfield(m_state, loaders - 1, "loaders");
         }
-    }
-    lua_settop(m_state, top);
+        lua_settop(m_state, top);
+    });
 }
 
 void CCLuaStack::removeScriptObjectByCCObject(CCObject* pObj)
 {
-    if (pObj && m_state)
+    if (!pObj || !m_state)
+        return;
+    // Protected where a call can be made: the detach may allocate (a type's first), and the
+    // object's userdata must be detached whatever the memory, so a failure is tried again.
+    if (luaErrorInFlight()
+        || push([pObj](CCLuaPushScope& lua) { luabfix_remove_ccobject_by_refid(lua.state(), pObj->scriptId); }) < 0)
+    {
         luabfix_remove_ccobject_by_refid(m_state, pObj->scriptId);
+    }
 }
 
 void CCLuaStack::removeScriptHandler(int nHandler)
@@ -341,10 +499,12 @@ void CCLuaStack::removeScriptHandler(int nHandler)
 
 int CCLuaStack::reallocateScriptHandler(int nHandler)
 {
-    if (!pushFunctionByHandler(nHandler))
-        return -1;
-    const int newHandler = luabfix_ref_function(m_state, -1, 0);
-    lua_pop(m_state, 1);
+    int newHandler = -1;
+    push([&](CCLuaPushScope& lua) {
+        if (pushFunctionByHandler(nHandler))
+            newHandler = luabfix_ref_function(lua.state(), -1, 0);
+        lua_settop(lua.state(), 0);
+    });
     return newHandler;
 }
 
@@ -391,7 +551,7 @@ int CCLuaStack::executeString(const char* codes)
 {
     if (!codes)
         return 0;
-    if (lua_loadbuffer(m_state, codes, static_cast<int>(std::strlen(codes)), "") != 0)
+    if (loadBufferProtected(codes, static_cast<int>(std::strlen(codes)), "") != 0)
     {
         // Logged by the loader; it ends the engine's call, so it counts.
         ++s_reportedErrors;
@@ -411,8 +571,7 @@ int CCLuaStack::executeScriptFile(const char* filename)
     if (!data)
         return 0;
     const char* bytes = reinterpret_cast<const char*>(data.get());
-    if (lua_loadbuffer(m_state, bytes, static_cast<int>(size), fullPath.c_str(), shipsWithGame(fullPath, bytes, size))
-        != 0)
+    if (loadBufferProtected(bytes, static_cast<int>(size), fullPath.c_str(), shipsWithGame(fullPath, bytes, size)) != 0)
     {
         ++s_reportedErrors;  // logged by the loader
         lua_pop(m_state, 1);
@@ -422,14 +581,25 @@ int CCLuaStack::executeScriptFile(const char* filename)
     return executeFunction(0);
 }
 
+int CCLuaStack::loadBufferProtected(const char* chunk, int chunkSize, const char* chunkName, bool precompiled)
+{
+    int status = LUA_ERRMEM;
+    if (push([&](CCLuaPushScope& lua) {
+            status = lua_loadbuffer(lua.state(), chunk, chunkSize, chunkName, precompiled);
+        }) < 0)
+    {
+        lua_pushnil(m_state);  // the message, reported already
+    }
+    return status;
+}
+
 int CCLuaStack::executeGlobalFunction(const char* functionName, int numArgs)
 {
-    if (!functionName)
+    if (!functionName || push([&](CCLuaPushScope& lua) { getRawGlobal(lua.state(), functionName); }) < 0)
     {
         popAtMost(m_state, numArgs);
         return 0;
     }
-    getRawGlobal(m_state, functionName);
     if (!lua_isfunction(m_state, -1))
     {
         CCLog("[LUA ERROR] name '%s' does not represent a Lua function", functionName);
@@ -454,121 +624,6 @@ void CCLuaStack::settop(int index)
 void CCLuaStack::copyValue(int index)
 {
     lua_pushvalue(m_state, index);
-}
-
-void CCLuaStack::pushInt(int intValue)
-{
-    lua_pushinteger(m_state, intValue);
-}
-
-void CCLuaStack::pushFloat(float floatValue)
-{
-    lua_pushnumber(m_state, floatValue);
-}
-
-void CCLuaStack::pushBoolean(bool boolValue)
-{
-    lua_pushboolean(m_state, boolValue ? 1 : 0);
-}
-
-void CCLuaStack::pushString(const char* stringValue)
-{
-    lua_pushstring(m_state, stringValue);
-}
-
-void CCLuaStack::pushString(const char* stringValue, int length)
-{
-    if (!stringValue || length < 0)
-        lua_pushnil(m_state);
-    else
-        lua_pushlstring(m_state, stringValue, static_cast<size_t>(length));
-}
-
-void CCLuaStack::pushNil()
-{
-    lua_pushnil(m_state);
-}
-
-void CCLuaStack::pushCCObject(CCObject* objectValue, const char* typeName)
-{
-    if (!objectValue)
-    {
-        lua_pushnil(m_state);
-        return;
-    }
-    luabfix_pushusertype_ccobject(m_state, static_cast<int>(objectValue->objectId), &objectValue->scriptId,
-                                  objectValue, typeName);
-}
-
-void CCLuaStack::pushCCLuaValue(const CCLuaValue& value)
-{
-    switch (value.getType())
-    {
-    case CCLuaValueTypeInt:
-        pushInt(value.intValue());
-        break;
-    case CCLuaValueTypeFloat:
-        pushFloat(value.floatValue());
-        break;
-    case CCLuaValueTypeBoolean:
-        pushBoolean(value.booleanValue());
-        break;
-    case CCLuaValueTypeString:
-        pushString(value.stringValue().c_str());
-        break;
-    case CCLuaValueTypeDict:
-        pushCCLuaValueDict(value.dictValue());
-        break;
-    case CCLuaValueTypeArray:
-        pushCCLuaValueArray(value.arrayValue());
-        break;
-    case CCLuaValueTypeCCObject:
-        pushCCObject(value.ccobjectValue(), value.getCCObjectTypename().c_str());
-        break;
-    default:
-        pushNil();
-        break;
-    }
-}
-
-void CCLuaStack::pushCCLuaValueDict(const CCLuaValueDict& dict)
-{
-    // A table, a key and a value per level.
-    if (!lua_checkstack(m_state, 3))
-    {
-        CCLog("[LUA ERROR] no stack space to push a value table");
-        return;
-    }
-    lua_newtable(m_state);
-    for (CCLuaValueDictIterator it = dict.begin(); it != dict.end(); ++it)
-    {
-        lua_pushlstring(m_state, it->first.data(), it->first.size());
-        const int top = lua_gettop(m_state);
-        pushCCLuaValue(it->second);
-        if (lua_gettop(m_state) == top)
-            lua_pushnil(m_state);
-        lua_rawset(m_state, -3);
-    }
-}
-
-void CCLuaStack::pushCCLuaValueArray(const CCLuaValueArray& array)
-{
-    if (!lua_checkstack(m_state, 3))
-    {
-        CCLog("[LUA ERROR] no stack space to push a value table");
-        return;
-    }
-    lua_newtable(m_state);
-    int index = 1;
-    for (CCLuaValueArrayIterator it = array.begin(); it != array.end(); ++it)
-    {
-        lua_pushinteger(m_state, index++);
-        const int top = lua_gettop(m_state);
-        pushCCLuaValue(*it);
-        if (lua_gettop(m_state) == top)
-            lua_pushnil(m_state);
-        lua_rawset(m_state, -3);
-    }
 }
 
 bool CCLuaStack::pushFunctionByHandler(int nHandler)
@@ -615,7 +670,7 @@ int CCLuaStack::executeFunctionReturnArray(int nHandler, int numArgs, int numRes
         lua_insert(m_state, -(numArgs + 1));
 
     int traceback = 0;
-    getRawGlobal(m_state, kTraceback);
+    pushTraceback(m_state);
     if (lua_isfunction(m_state, -1))
     {
         lua_insert(m_state, -(numArgs + 2));
@@ -634,12 +689,14 @@ int CCLuaStack::executeFunctionReturnArray(int nHandler, int numArgs, int numRes
             lua_settop(m_state, 0);
             return 0;
         }
+        ProtectedDepth protectedCall(this);
         error = lua_pcall(m_state, numArgs, numResults, traceback);
+        if (error)
+            reportFailedCall(m_state, error, traceback != 0);
     }
     if (error)
     {
         ++s_reportedErrors;
-        reportFailedCall(m_state, error, traceback != 0);
         lua_pop(m_state, traceback == 0 ? 1 : 2);  // the error, and the handler
         return 0;
     }
@@ -691,18 +748,20 @@ bool CCLuaStack::loadChunksFromZIP(const char* zipFilePath)
     if (!zipFilePath)
         return false;
     // Run as a function of its own, so the values the caller has pushed stay.
-    const int top = lua_gettop(m_state);
-    lua_pushcfunction(m_state, lua_loadChunksFromZIP);
-    lua_pushstring(m_state, zipFilePath);
     bool loaded = false;
-    if (lua_pcall(m_state, 1, 1, 0) == 0)
-        loaded = lua_toboolean(m_state, -1) != 0;
-    else
-    {
-        ++s_reportedErrors;
-        CCLog("[LUA ERROR] %s", errorText(m_state, -1));
-    }
-    lua_settop(m_state, top);
+    push([&](CCLuaPushScope& lua) {
+        lua_State* L = lua.state();
+        lua_pushcfunction(L, lua_loadChunksFromZIP);
+        lua_pushstring(L, zipFilePath);
+        if (lua_pcall(L, 1, 1, 0) == 0)
+            loaded = lua_toboolean(L, -1) != 0;
+        else
+        {
+            ++s_reportedErrors;
+            CCLog("[LUA ERROR] %s", errorText(L, -1));
+        }
+        lua_settop(L, 0);
+    });
     return loaded;
 }
 
@@ -872,7 +931,8 @@ int CCLuaStack::lua_loadbuffer(lua_State* L, const char* chunk, int chunkSize, c
 
 int CCLuaStack::lua_execute(lua_State* L, int numArgs)
 {
-    CallDepth depth(CCLuaStack::stack(L));
+    CCLuaStack* stack = CCLuaStack::stack(L);
+    CallDepth depth(stack);
     if (numArgs < 0)
         numArgs = 0;
     const int functionIndex = -(numArgs + 1);
@@ -886,7 +946,7 @@ int CCLuaStack::lua_execute(lua_State* L, int numArgs)
         return 0;
 
     int traceback = 0;
-    getRawGlobal(L, kTraceback);
+    pushTraceback(L);
     if (lua_isfunction(L, -1))
     {
         lua_insert(L, functionIndex - 1);
@@ -897,6 +957,7 @@ int CCLuaStack::lua_execute(lua_State* L, int numArgs)
         lua_pop(L, 1);
     }
 
+    ProtectedDepth protectedCall(stack);
     const int status = lua_pcall(L, numArgs, 1, traceback);
     if (status != 0)
     {

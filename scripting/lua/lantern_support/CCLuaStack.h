@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 #include <thread>
+#include <type_traits>
 
 #include "cocoa/ccCreateIfInit.h"
 #include "lua.hpp"
 
 #include "cocoa/CCObject.h"
+#include "scripting/lua/lantern_support/CCLuaPushScope.h"
 #include "scripting/lua/lantern_support/CCLuaValue.h"
 #include "platform/CCTime.h"
 
@@ -52,23 +54,38 @@ public:
     /** Calls a global function with the numArgs values pushed before. */
     virtual int executeGlobalFunction(const char* functionName, int numArgs = 0);
 
+    /**
+     * The one way the engine builds values for a script: what build(CCLuaPushScope&) pushes is
+     * built inside one protected call and left on the stack, so that a value that cannot be
+     * allocated is "not enough memory" (logged, nothing pushed) and the game goes on. The
+     * number of values pushed, or -1 when the build failed.
+     */
+    template <typename Build>
+    int push(Build&& build)
+    {
+        typedef typename std::remove_reference<Build>::type Callable;
+        return runProtected(const_cast<void*>(static_cast<const void*>(&build)),
+                            [](void* b, CCLuaPushScope& scope) { (*static_cast<Callable*>(b))(scope); });
+    }
+    /** Calls the function of a handler id with the arguments pushArgs(CCLuaPushScope&) pushes
+     *  (built as push builds them); the function's first result as an integer, 0 when the
+     *  arguments or the call failed. */
+    template <typename PushArgs>
+    int callHandler(int nHandler, PushArgs&& pushArgs)
+    {
+        const int numArgs = push(pushArgs);
+        return numArgs < 0 ? 0 : executeFunctionByHandler(nHandler, numArgs);
+    }
+    int callHandler(int nHandler)
+    {
+        return executeFunctionByHandler(nHandler, 0);
+    }
+
+    // The operations below move and call values already on the stack; none of them allocates
+    // in the state (every value a script is given is pushed through `push`).
     virtual void clean();
     virtual void settop(int index);
     virtual void copyValue(int index);
-    virtual void pushInt(int intValue);
-    virtual void pushFloat(float floatValue);
-    virtual void pushBoolean(bool boolValue);
-    virtual void pushString(const char* stringValue);
-    virtual void pushString(const char* stringValue, int length);
-    virtual void pushNil();
-    /** Pushes the object's one userdata (nil for null), typed by its most derived class. */
-    virtual void pushCCObject(CCObject* objectValue, const char* typeName);
-    /** Pushes one value, or a new table for a dictionary or an array (nil when the Lua stack
-     *  has no room left for a deeper level). */
-    virtual void pushCCLuaValue(const CCLuaValue& value);
-    virtual void pushCCLuaValueDict(const CCLuaValueDict& dict);
-    virtual void pushCCLuaValueArray(const CCLuaValueArray& array);
-
     /** Pushes the function of a handler id; false (nothing pushed) when it names none. */
     virtual bool pushFunctionByHandler(int nHandler);
     /** Calls the function below the numArgs pushed values; its first result as an integer. */
@@ -78,6 +95,12 @@ public:
      *  first, as CCBool, CCDouble, CCString or engine objects (other values are skipped). 1 when
      *  results were taken or the id names no function (the stack is then emptied), else 0. */
     virtual int executeFunctionReturnArray(int nHandler, int numArgs, int numResults, CCArray* resultArray);
+
+    /** A test seam: from now on every allocation the state makes outside a protected call of
+     *  this stack (where a failed one would end the process) calls onFault. The player turns it
+     *  on with LANTERN_LUA_ALLOCATION_CHECK=1, logging each such allocation with its stack as a
+     *  Lua error. */
+    void checkAllocations(void (*onFault)(CCLuaStack* stack));
 
     /** Compiles every entry of a chunk archive into package.preload. */
     virtual bool loadChunksFromZIP(const char* zipFilePath);
@@ -134,6 +157,11 @@ protected:
     lua_State* m_state;
     int m_callDepth;
     int m_debuggerType;
+    // Protected calls of this stack under way (push, calls, the state's opening and closing).
+    int m_protectedDepth;
+    lua_Alloc m_allocator;
+    void* m_allocatorData;
+    void (*m_onAllocationFault)(CCLuaStack* stack);
 
     static std::map<lua_State*, CCLuaStack*> s_map;
     static cc_timeval m_lasttime;
@@ -143,6 +171,17 @@ protected:
 private:
     // Raises m_callDepth while an engine-initiated call runs.
     class CallDepth;
+    class ProtectedDepth;
+
+    typedef void (*BuildFunction)(void* build, CCLuaPushScope& scope);
+    /** Runs the build inside one protected call; what it pushed stays. */
+    int runProtected(void* build, BuildFunction invoke);
+    static int runBuild(lua_State* L);
+    /** lua_loadbuffer inside a build: the function, or the message (nil when the build failed),
+     *  and the load status. */
+    int loadBufferProtected(const char* chunk, int chunkSize, const char* chunkName, bool precompiled = false);
+    static int openState(lua_State* L);
+    static void* checkedAllocate(void* ud, void* ptr, size_t osize, size_t nsize);
 
     bool isSigned(const char* data, unsigned long size) const;
     /** The stack whose state L is a thread of, coroutines included; null for none. */

@@ -30,9 +30,10 @@ void CCLuaRunStartScript(const char* startScript)
     }
 
     // Set through the API: a path holding quotes or backslashes must not become Lua source.
-    lua_State* L = stack->getLuaState();
-    lua_pushlstring(L, path.data(), path.size());
-    lua_setglobal(L, "__LUA_STARTUP_FILE__");
+    stack->push([&path](CCLuaPushScope& lua) {
+        lua_pushlstring(lua.state(), path.data(), path.size());
+        lua_setglobal(lua.state(), "__LUA_STARTUP_FILE__");
+    });
 
     const std::string rule(48, '-');
     CCLogDebug("%s", rule.c_str());

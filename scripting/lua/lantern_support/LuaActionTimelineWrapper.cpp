@@ -27,9 +27,7 @@ void LuaActionTimelineWrapper::frameEventCallback(studio::timeline::Frame* frame
     if (!stack)
         return;
     CCObjectHold holdFrame(frame);
-    stack->pushCCObject(frame, "Frame");
-    stack->executeFunctionByHandler(m_handler, 1);
-    stack->clean();
+    stack->callHandler(m_handler, [frame](CCLuaPushScope& lua) { lua.pushCCObject(frame, "Frame"); });
 }
 
 NS_CC_END

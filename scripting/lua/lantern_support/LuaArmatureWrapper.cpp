@@ -30,11 +30,11 @@ void LuaArmatureWrapper::movementEventCallback(extension::CCArmature* armature, 
         return;
     // The handler may free the armature: it lives until the handler returns.
     CCObjectHold holdArmature(armature);
-    stack->pushCCObject(armature, "CCArmature");
-    stack->pushInt(movementType);
-    stack->pushString(movementID ? movementID : "");
-    stack->executeFunctionByHandler(m_handler, 3);
-    stack->clean();
+    stack->callHandler(m_handler, [&](CCLuaPushScope& lua) {
+        lua.pushCCObject(armature, "CCArmature");
+        lua.pushInt(movementType);
+        lua.pushString(movementID ? movementID : "");
+    });
 }
 
 void LuaArmatureWrapper::frameEventCallback(extension::CCBone* bone, const char* eventName, int originFrameIndex,
@@ -44,12 +44,12 @@ void LuaArmatureWrapper::frameEventCallback(extension::CCBone* bone, const char*
     if (!stack)
         return;
     CCObjectHold holdBone(bone);
-    stack->pushCCObject(bone, "CCBone");
-    stack->pushString(eventName ? eventName : "");
-    stack->pushInt(originFrameIndex);
-    stack->pushInt(currentFrameIndex);
-    stack->executeFunctionByHandler(m_handler, 4);
-    stack->clean();
+    stack->callHandler(m_handler, [&](CCLuaPushScope& lua) {
+        lua.pushCCObject(bone, "CCBone");
+        lua.pushString(eventName ? eventName : "");
+        lua.pushInt(originFrameIndex);
+        lua.pushInt(currentFrameIndex);
+    });
 }
 
 void LuaArmatureWrapper::addArmatureFileInfoAsyncCallback(float percent)
@@ -57,9 +57,7 @@ void LuaArmatureWrapper::addArmatureFileInfoAsyncCallback(float percent)
     CCLuaStack* stack = m_handler ? luaStudioStack() : nullptr;
     if (!stack)
         return;
-    stack->pushFloat(percent);
-    stack->executeFunctionByHandler(m_handler, 1);
-    stack->clean();
+    stack->callHandler(m_handler, [percent](CCLuaPushScope& lua) { lua.pushFloat(percent); });
 }
 
 NS_CC_END

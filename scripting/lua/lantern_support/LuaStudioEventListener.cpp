@@ -54,10 +54,10 @@ void LuaStudioEventListener::eventCallbackFunc(CCObject* sender, int eventType)
     // The handler may free the sender, or replace this listener.
     CCObjectHold holdSender(sender);
     CCObjectHold holdSelf(this);
-    stack->pushCCObject(sender, "CCObject");
-    stack->pushInt(eventType);
-    stack->executeFunctionByHandler(m_handler, 2);
-    stack->clean();
+    stack->callHandler(m_handler, [&](CCLuaPushScope& lua) {
+        lua.pushCCObject(sender, "CCObject");
+        lua.pushInt(eventType);
+    });
 }
 
 NS_CC_END

@@ -162,10 +162,16 @@ void LuaWebSocket::callHandler(int kind, const char* text, int length)
     if (!m_L || !CCScriptEngineManager::sharedManager()->getScriptEngine())
         return;
     CCLuaStack* stack = CCLuaEngine::defaultEngine()->getLuaStack();
-    if (stack->getLuaState() != m_L || !pushHandler(kind))
+    if (stack->getLuaState() != m_L)
         return;
-    stack->pushString(text, length < 0 ? static_cast<int>(std::strlen(text)) : length);
-    stack->executeFunction(1);
+    // The handler and its argument, built together.
+    if (stack->push([&](CCLuaPushScope& lua) {
+            if (pushHandler(kind))
+                lua.pushString(text, length < 0 ? static_cast<int>(std::strlen(text)) : length);
+        }) == 2)
+    {
+        stack->executeFunction(1);
+    }
 }
 
 void LuaWebSocket::onOpen(WebSocket*)
@@ -187,14 +193,20 @@ void LuaWebSocket::onMessage(WebSocket*, const WebSocket::Data& data)
         return;
     }
     CCLuaStack* stack = CCLuaEngine::defaultEngine()->getLuaStack();
-    if (stack->getLuaState() != m_L || !pushHandler(kWebSocketScriptHandlerMessage))
+    if (stack->getLuaState() != m_L)
     {
         return;
     }
-    const int length = static_cast<int>(data.len);
-    stack->pushString(data.bytes ? data.bytes : "", data.bytes ? length : 0);
-    stack->pushInt(length);
-    stack->executeFunction(2);
+    if (stack->push([&](CCLuaPushScope& lua) {
+            if (!pushHandler(kWebSocketScriptHandlerMessage))
+                return;
+            const int length = static_cast<int>(data.len);
+            lua.pushString(data.bytes ? data.bytes : "", data.bytes ? length : 0);
+            lua.pushInt(length);
+        }) == 3)
+    {
+        stack->executeFunction(2);
+    }
 }
 
 void LuaWebSocket::onClose(WebSocket*)

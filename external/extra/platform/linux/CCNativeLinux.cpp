@@ -288,9 +288,8 @@ void CCNativeLinux::alertViewClickedButtonAtIndex(int buttonIndex)
         CCLuaValueDict event;
         event["action"] = CCLuaValue::stringValue("clicked");
         event["buttonIndex"] = CCLuaValue::intValue(buttonIndex + 1);
-        CCLuaStack* stack = CCLuaEngine::defaultEngine()->getLuaStack();
-        stack->pushCCLuaValueDict(event);
-        stack->executeFunctionByHandler(listener, 1);
+        CCLuaEngine::defaultEngine()->getLuaStack()->callHandler(
+            listener, [&event](CCLuaPushScope& lua) { lua.pushCCLuaValueDict(event); });
         removeHandler(listener);
     }
 }

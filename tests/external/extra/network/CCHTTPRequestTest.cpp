@@ -27,6 +27,7 @@
 #include "support/ScopedSetting.h"
 #include "support/TestHelpers.h"
 #include "support/ScopedLogLevel.h"
+#include "support/ScopedLuaAllocations.h"
 #include "tests/scripting/lua/bindings/ExtrasBindingFixture.h"
 
 using namespace lantern;
@@ -400,6 +401,39 @@ TEST_F(HTTPRequestTest, LuaListenerHearsProgressEveryFrameThenOneFinalEvent)
     EXPECT_TRUE(lua_isnumber(L, -1));
     lua_settop(L, 0);
     held.push_back(request);
+}
+
+// Out of memory, an event table that cannot be made fails that delivery as the listener's "not
+// enough memory", logged, and nothing is allocated outside a protected call; the request still
+// ends, and the next one is heard to its end.
+TEST_F(HTTPRequestTest, AnEventTableWithoutMemoryIsLoggedAndTheGameGoesOn)
+{
+    CCLuaStack* stack = engine->getLuaStack();
+    CCHTTPRequest* starved = CCHTTPRequest::createWithUrlLua(listener(), server.url("/paced/30000").c_str());
+    std::string log;
+    {
+        lantern::test::ScopedLuaAllocations memory(stack);
+        memory.setFailing(true);
+        lantern::test::StdoutCapture capture;
+        runToEnd(starved, [&] { return starved->getState() == kCCHTTPRequestStateCompleted; });
+        log = capture.finish();
+    }
+    EXPECT_NE(std::string::npos, log.find("[LUA ERROR] not enough memory")) << log;
+    EXPECT_EQ(std::string::npos, log.find("PANIC")) << log;
+    EXPECT_TRUE(luaEvents().empty());
+
+    CCHTTPRequest* fed = CCHTTPRequest::createWithUrlLua(listener(), server.url("/paced/30000").c_str());
+    {
+        lantern::test::ScopedLuaAllocations memory(stack);
+        runToEnd(fed, [&] { return fed->getState() == kCCHTTPRequestStateCompleted; });
+        for (int i = 0; i < 3; ++i)
+        {
+            frame();
+        }
+    }
+    const std::vector<std::string> events = luaEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ("completed", events.back());
 }
 
 TEST_F(HTTPRequestTest, CancelMidBodyReportsCancelledNextFrameThenFailsWithTheAbortCode)

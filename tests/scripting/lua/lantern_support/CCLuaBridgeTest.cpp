@@ -69,13 +69,13 @@ TEST_F(CCLuaBridgeTest, PushOfUnknownIdLeavesStack)
     EXPECT_EQ(0, CCLuaBridge::pushLuaFunctionById(id + 100));
     EXPECT_EQ(0, lua_gettop(L));
 
-    ASSERT_EQ(-1, CCLuaBridge::pushLuaFunctionById(id));
-    EXPECT_EQ(1, lua_gettop(L));
     CCLuaValueDict dict;
     dict["x"] = CCLuaValue::stringValue("called");
-    m_stack->pushCCLuaValueDict(dict);
+    ASSERT_EQ(-1, CCLuaBridge::pushLuaFunctionById(id));
+    EXPECT_EQ(1, lua_gettop(L));
+    m_stack->push([&dict](CCLuaPushScope& lua) { lua.pushCCLuaValueDict(dict); });
     m_stack->executeFunction(1);
-    lua_settop(L, 0);
+    EXPECT_EQ(0, lua_gettop(L));
     lua_getglobal(L, "result");
     EXPECT_STREQ("called", lua_tostring(L, -1));
     lua_pop(L, 1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,12 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCDouble.h"
 #include "cocoa/CCInteger.h"
+#include "cocoa/CCScopedRef.h"
 #include "extensions/GUI/CCScrollView/CCTableView.h"
 #include "extensions/GUI/CCScrollView/CCTableViewCell.h"
 #include "cocoa/CCSet.h"
 #include "cocoa/CCString.h"
+#include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "platform/CCAccelerometerDelegate.h"
@@ -27,15 +30,20 @@
 #include "script_support/CCScriptEventDispatcher.h"
 #include "scripting/lua/lantern_support/CCLuaEngine.h"
 #include "scripting/lua/lantern_support/CCLuaStartup.h"
+#include "scripting/lua/lantern_support/LuaActionTimelineWrapper.h"
+#include "scripting/lua/lantern_support/LuaArmatureWrapper.h"
+#include "scripting/lua/lantern_support/LuaStudioEventListener.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
 #include "scripting/lua/luab/luab.h"
 #include "support/CCNotificationCenter.h"
 #include "support/TestHelpers.h"
 #include "support/ScopedLogLevel.h"
+#include "support/ScopedLuaAllocations.h"
 #include "tests/lantern/layers_scenes_transitions_nodes/WindowSize.h"
 #include "touch_dispatcher/CCTouch.h"
 
 using namespace lantern;
+using lantern::test::ScopedLuaAllocations;
 using lantern::test::StdoutCapture;
 
 namespace {
@@ -164,7 +172,7 @@ TEST_F(CCLuaEngineTest, MenuItemListenersGetTheTagAndTheItemNewestFirst)
     EXPECT_EQ("new 2,old 42 userdata", eval("table.concat(events, ',')"));
     // The same object as the item pushed anew.
     lua_getglobal(L, "clicked");
-    stack->pushCCObject(item, "CCMenuItem");
+    stack->push([item](CCLuaPushScope& lua) { lua.pushCCObject(item, "CCMenuItem"); });
     EXPECT_TRUE(lua_rawequal(L, -1, -2));
     lua_settop(L, 0);
     item->setEnabled(false);
@@ -350,7 +358,7 @@ TEST_F(CCLuaEngineTest, ObjectsReleasedByTheEngineBecomeNullInLua)
 {
     CCArray* object = new CCArray();
     object->init();
-    stack->pushCCObject(object, "CCArray");
+    stack->push([object](CCLuaPushScope& lua) { lua.pushCCObject(object, "CCArray"); });
     lua_setglobal(L, "arr");
     lua("arr.field = 1");
     object->release();
@@ -460,6 +468,113 @@ public:
         call(CCTableView::kTableCellWillRecycle, t, c);
     }
 };
+
+// Every way the engine hands a listener its values builds them inside a protected call: no
+// allocation of the state happens outside one (ScopedLuaAllocations fails the test), and with
+// the memory gone a delivery fails as a logged Lua error, never the process; the next one is
+// heard. Rows marked `table` build an event table, which cannot be made without memory.
+TEST_F(CCLuaEngineTest, EveryDeliveryBuildsItsValuesInsideAProtectedCall)
+{
+    lantern::test::useWindow(480, 320);
+    lua("heard = 0 function __onParseConfig() heard = heard + 1 end");
+    const auto listener = [this] { return ref("function() heard = heard + 1 end"); };
+    const auto heard = [this] { return std::stoi(eval("heard")); };
+    CCNode* node = CCNode::create();
+    CCLayer* layer = CCLayer::create();
+    CCMenuItem* item = CCMenuItem::create();
+    CCTouch* touch = new CCTouch();
+    touch->setTouchInfo(0, 10, 20);
+    CCSet* touches = CCSet::create();
+    touches->addObject(touch);
+    touch->release();
+    CCCallFunc* call = CCCallFunc::create(listener());
+    CCArray* args = CCArray::create();
+    args->addObject(CCInteger::create(3));
+    args->addObject(CCString::create("a text the state has not seen"));
+    LuaStudioEventListener* studio = LuaStudioEventListener::create();
+    studio->setHandler(listener());
+    CCScopedRef<LuaArmatureWrapper> armature(new LuaArmatureWrapper());
+    armature->setHandler(listener());
+    CCScopedRef<LuaActionTimelineWrapper> timeline(new LuaActionTimelineWrapper());
+    timeline->setHandler(listener());
+    CCAcceleration sample;
+    sample.x = 0.5;
+    sample.y = sample.z = sample.timestamp = 1;
+    node->addScriptEventListener(NODE_EVENT, listener());
+    node->addScriptEventListener(NODE_ENTER_FRAME_EVENT, listener());
+    node->addScriptEventListener(NODE_TOUCH_EVENT, listener());
+    layer->addScriptEventListener(NODE_TOUCH_EVENT, listener());
+    layer->addScriptEventListener(KEYPAD_EVENT, listener());
+    layer->addScriptEventListener(ACCELERATE_EVENT, listener());
+    item->addScriptEventListener(MENU_ITEM_CLICKED_EVENT, listener());
+    CCNotificationCenter::sharedNotificationCenter()->registerScriptObserver(node, listener(), "DELIVERY");
+    const int handler = listener();
+    LuaTableBridge bridge;
+    CCTableView* table = CCTableView::create(&bridge, CCSize(100, 200));
+    table->registerScriptHandler(listener(), CCTableView::kTableViewScroll);
+    table->registerScriptHandler(listener(), CCTableView::kNumberOfCellsInTableView);
+
+    const struct
+    {
+        const char* name;
+        bool table;
+        std::function<void()> deliver;
+    } rows[] = {
+        {"node event", true, [&] { engine->executeNodeEvent(node, 0); }},
+        {"enter frame", false, [&] { engine->executeNodeEnterFrameEvent(node, 0.5f); }},
+        {"one touch", true, [&] { engine->executeNodeTouchEvent(node, 0, touch, 1); }},
+        {"all touches", true, [&] { engine->executeNodeTouchesEvent(layer, 0, touches, 1); }},
+        {"keypad", true, [&] { engine->executeLayerKeypadEvent(layer, kTypeBackClicked); }},
+        {"accelerometer", true, [&] { engine->executeAccelerometerEvent(layer, &sample); }},
+        {"menu item", false, [&] { item->activate(); }},
+        {"notification", false,
+         [&] { CCNotificationCenter::sharedNotificationCenter()->postNotification("DELIVERY", node); }},
+        {"call function", false, [&] { engine->executeCallFuncActionEvent(call, node); }},
+        {"schedule", false, [&] { engine->executeSchedule(handler, 0.5f); }},
+        {"event", false, [&] { engine->executeEvent(handler, "a name the state has not seen", layer, "CCLayer"); }},
+        {"event with arguments", false, [&] { engine->executeEventWithArgs(handler, args); }},
+        {"parse config", false, [&] { engine->parseConfig(CCScriptEngineProtocol::STUDIO, "config text"); }},
+        {"studio event", false, [&] { studio->eventCallbackFunc(layer, 2); }},
+        {"armature movement", false, [&] { armature->movementEventCallback(nullptr, 1, "a movement"); }},
+        {"armature frame", false, [&] { armature->frameEventCallback(nullptr, "an event", 1, 2); }},
+        {"timeline frame", false, [&] { timeline->frameEventCallback(nullptr); }},
+        {"table view", false, [&] { bridge.call(CCTableView::kTableViewScroll, table, nullptr); }},
+        {"table view answers", false,
+         [&] { bridge.call(CCTableView::kNumberOfCellsInTableView, table, nullptr, CCArray::create()); }},
+    };
+    for (const auto& row : rows)
+    {
+        const int before = heard();
+        {
+            ScopedLuaAllocations watch(stack);
+            row.deliver();
+        }
+        ASSERT_EQ(before + 1, heard()) << row.name;
+
+        std::string log;
+        {
+            ScopedLuaAllocations watch(stack);
+            watch.setFailing(true);
+            StdoutCapture capture;
+            row.deliver();
+            log = capture.finish();
+        }
+        const bool failed = log.find("[LUA ERROR] not enough memory") != std::string::npos;
+        if (row.table)
+            EXPECT_TRUE(failed && heard() == before + 1) << row.name << ": " << log;
+        else
+            EXPECT_TRUE(failed || heard() == before + 2) << row.name << ": " << log;
+        EXPECT_EQ(0, lua_gettop(L)) << row.name;
+
+        const int after = heard();
+        {
+            ScopedLuaAllocations watch(stack);
+            row.deliver();
+        }
+        EXPECT_EQ(after + 1, heard()) << row.name << ": the game goes on";
+    }
+    CCNotificationCenter::sharedNotificationCenter()->unregisterScriptObserver(node, "DELIVERY");
+}
 
 }  // namespace
 

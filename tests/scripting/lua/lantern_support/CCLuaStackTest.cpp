@@ -165,21 +165,22 @@ TEST(CCLuaStackChunkNames, ShortenedNamesInMessagesAreMadeWholeAgain)
 TEST_F(CCLuaStackTest, GlobalFunctionsAndStackBalance)
 {
     m_stack->executeString("function add(a, b) return a + b end; notAFunction = {}");
-    m_stack->pushInt(2);
-    m_stack->pushFloat(3.5f);
+    lua_pushinteger(L, 2);
+    lua_pushnumber(L, 3.5);
     EXPECT_EQ(5, m_stack->executeGlobalFunction("add", 2));
     EXPECT_EQ(0, lua_gettop(L));
 
     // failures take the pushed arguments away too
     StdoutCapture capture;
-    m_stack->pushInt(1);
+    lua_pushinteger(L, 1);
     EXPECT_EQ(0, m_stack->executeGlobalFunction("notAFunction", 1));
     EXPECT_EQ(0, lua_gettop(L));
-    m_stack->pushInt(1);
-    m_stack->pushString("x");
-    EXPECT_EQ(0, m_stack->executeFunctionByHandler(12345, 2));
+    EXPECT_EQ(0, m_stack->callHandler(12345, [](CCLuaPushScope& lua) {
+        lua.pushInt(1);
+        lua.pushString("x");
+    }));
     EXPECT_EQ(0, lua_gettop(L));
-    m_stack->pushInt(1);
+    EXPECT_EQ(1, m_stack->push([](CCLuaPushScope& lua) { lua.pushInt(1); }));
     EXPECT_EQ(0, m_stack->executeFunction(0));  // not a function below no arguments
     EXPECT_EQ(0, lua_gettop(L));
     const std::vector<std::string> lines = splitLines(capture.finish());
@@ -189,13 +190,13 @@ TEST_F(CCLuaStackTest, GlobalFunctionsAndStackBalance)
     EXPECT_EQ("Lantern: value at stack [-1] is not function", lines[2]);
 
     // values the caller pushed below a call stay where they are
-    m_stack->pushString("keep");
+    lua_pushstring(L, "keep");
     m_stack->executeString("function id(v) return v end");
-    m_stack->pushInt(9);
+    lua_pushinteger(L, 9);
     EXPECT_EQ(9, m_stack->executeGlobalFunction("id", 1));
     ASSERT_EQ(1, lua_gettop(L));
     EXPECT_STREQ("keep", lua_tostring(L, 1));
-    m_stack->pushString("a\0b", 3);
+    EXPECT_EQ(1, m_stack->push([](CCLuaPushScope& lua) { lua.pushString("a\0b", 3); }));
     size_t length = 0;
     lua_tolstring(L, -1, &length);
     EXPECT_EQ(3u, length);
@@ -210,22 +211,23 @@ TEST_F(CCLuaStackTest, HandlerIdsCallReallocateAndRelease)
     lua_pop(L, 1);
     ASSERT_GT(handler, 0);
 
-    m_stack->pushInt(6);
-    m_stack->pushInt(7);
-    EXPECT_EQ(42, m_stack->executeFunctionByHandler(handler, 2));
+    EXPECT_EQ(42, m_stack->callHandler(handler, [](CCLuaPushScope& lua) {
+        lua.pushInt(6);
+        lua.pushInt(7);
+    }));
     EXPECT_EQ(0, lua_gettop(L));
 
     const int second = m_stack->reallocateScriptHandler(handler);
     EXPECT_GT(second, handler);
     EXPECT_EQ(0, lua_gettop(L));
     m_stack->removeScriptHandler(handler);
-    m_stack->pushInt(2);
-    m_stack->pushInt(3);
-    EXPECT_EQ(6, m_stack->executeFunctionByHandler(second, 2));
+    EXPECT_EQ(6, m_stack->callHandler(second, [](CCLuaPushScope& lua) {
+        lua.pushInt(2);
+        lua.pushInt(3);
+    }));
 
     StdoutCapture capture;
-    m_stack->pushInt(1);
-    EXPECT_EQ(0, m_stack->executeFunctionByHandler(handler, 1));
+    EXPECT_EQ(0, m_stack->callHandler(handler, [](CCLuaPushScope& lua) { lua.pushInt(1); }));
     EXPECT_EQ(-1, m_stack->reallocateScriptHandler(handler));
     EXPECT_EQ(0, lua_gettop(L));
     const std::string refid = "Lantern: [LUA ERROR] function refid '" + std::to_string(handler) +
@@ -276,7 +278,7 @@ TEST_F(CCLuaStackTest, MemoryErrorsReachTheLogPastTheHandler)
         std::function<void()> call;
     } calls[] = {
         {"script", [&] { m_stack->executeString("fill()"); }},
-        {"listener", [&] { m_stack->executeFunctionByHandler(listener, 0); }},
+        {"listener", [&] { m_stack->callHandler(listener); }},
     };
     for (const auto& c : calls)
     {
@@ -494,12 +496,21 @@ TEST_F(CCLuaStackTest, SignedChunksDecryptWithTheRightKeyOnly)
     EXPECT_TRUE(SignedFileSettings::shared().snapshot().enabled);  // signed data files too
     EXPECT_EQ("secret", SignedFileSettings::shared().snapshot().key);
 
-    ASSERT_EQ(0, CCLuaStack::lua_loadbuffer(L, chunk.data(), static_cast<int>(chunk.size()), "signed"));
-    EXPECT_EQ(42, m_stack->executeFunction(0));
+    // the chunk's result, -1 when it does not load
+    const auto run = [this](const std::string& bytes, const char* name) {
+        int status = -1;
+        m_stack->push([&](CCLuaPushScope& lua) {
+            status = CCLuaStack::lua_loadbuffer(lua.state(), bytes.data(), static_cast<int>(bytes.size()), name);
+        });
+        if (status == 0)
+            return m_stack->executeFunction(0);
+        m_stack->clean();
+        return -1;
+    };
+    EXPECT_EQ(42, run(chunk, "signed"));
 
     // a chunk no longer than the sign is compiled as it is
-    ASSERT_EQ(0, CCLuaStack::lua_loadbuffer(L, sign.data(), static_cast<int>(sign.size()), "sign"));
-    EXPECT_EQ(0, m_stack->executeFunction(0));
+    EXPECT_EQ(0, run(sign, "sign"));
 
     // the wrong key is a load error, never an empty chunk that runs
     const std::string wrong = sign + encrypt("return 42", "other");
@@ -514,10 +525,7 @@ TEST_F(CCLuaStackTest, SignedChunksDecryptWithTheRightKeyOnly)
     EXPECT_FALSE(m_stack->m_xxteaEnabled);
     EXPECT_FALSE(SignedFileSettings::shared().snapshot().enabled);
     StdoutCapture quiet;
-    if (CCLuaStack::lua_loadbuffer(L, chunk.data(), static_cast<int>(chunk.size()), "plain") == 0)
-        EXPECT_NE(42, m_stack->executeFunction(0));
-    else
-        lua_pop(L, 1);
+    EXPECT_NE(42, run(chunk, "plain"));
 }
 
 TEST_F(CCLuaStackTest, DebuggerCallIsBuiltSafely)

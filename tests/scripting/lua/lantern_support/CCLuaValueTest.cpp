@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "bindings/luab_Lantern.h"
 
 #include "cocoa/CCArray.h"
@@ -60,9 +62,9 @@ TEST_F(CCLuaStackPushTest, ValueTreesBecomeTables)
     dict["s"] = CCLuaValue::stringValue(std::string("ab\0cd", 5));
     dict["list"] = CCLuaValue::arrayValue({CCLuaValue::intValue(1), CCLuaValue::intValue(2), CCLuaValue::intValue(3)});
     dict["empty"] = CCLuaValue::stringValue(static_cast<const char*>(nullptr));
-    m_stack->pushCCLuaValueDict(dict);
+    m_stack->push([&dict](CCLuaPushScope& lua) { lua.pushCCLuaValueDict(dict); });
     lua_setglobal(L, "t");
-    m_stack->pushString("ab\0cd", 5);
+    m_stack->push([](CCLuaPushScope& lua) { lua.pushString("ab\0cd", 5); });
     lua_setglobal(L, "whole");
     expectLua("local n = 0 for k in pairs(t.list) do n = n + 1 end "
               "return (t.b == 2 and t.a ~= 0.1 and math.abs(t.a - 0.1) < 1e-7 and t.s == 'ab' and #whole == 5 and "
@@ -84,23 +86,27 @@ TEST_F(CCLuaStackPushTest, ReturnArrayTakesResultsLastFirstAndOnlyEngineObjects)
     lua_settop(L, 0);
 
     CCArray* results = CCArray::create();
-    m_stack->pushInt(40);
-    m_stack->pushInt(4);
-    EXPECT_EQ(1, m_stack->executeFunctionReturnArray(sum, 2, 2, results));
+    // The results of a call of the handler with the arguments the function pushes.
+    const auto answers = [this](int handler, int numResults, CCArray* into, std::function<void(CCLuaPushScope&)> push) {
+        return m_stack->executeFunctionReturnArray(handler, m_stack->push(push), numResults, into);
+    };
+    EXPECT_EQ(1, answers(sum, 2, results, [](CCLuaPushScope& lua) {
+        lua.pushInt(40);
+        lua.pushInt(4);
+    }));
     ASSERT_EQ(2u, results->count());
     EXPECT_EQ(320.0, static_cast<CCDouble*>(results->objectAtIndex(0))->getValue());
     EXPECT_EQ(44.0, static_cast<CCDouble*>(results->objectAtIndex(1))->getValue());
     EXPECT_EQ(0, lua_gettop(L));
 
     results->removeAllObjects();
-    EXPECT_EQ(1, m_stack->executeFunctionReturnArray(one, 0, 2, results));
+    EXPECT_EQ(1, answers(one, 2, results, [](CCLuaPushScope&) {}));
     EXPECT_EQ(1u, results->count());
 
     // A size box is a value, not an engine object: skipped like nil.
     results->removeAllObjects();
     CCArray* object = CCArray::create();
-    m_stack->pushCCObject(object, "CCArray");
-    EXPECT_EQ(1, m_stack->executeFunctionReturnArray(mixed, 1, 4, results));
+    EXPECT_EQ(1, answers(mixed, 4, results, [object](CCLuaPushScope& lua) { lua.pushCCObject(object, "CCArray"); }));
     ASSERT_EQ(3u, results->count());
     EXPECT_STREQ("w", static_cast<CCString*>(results->objectAtIndex(0))->getCString());
     EXPECT_TRUE(static_cast<CCBool*>(results->objectAtIndex(1))->getValue());
@@ -108,10 +114,9 @@ TEST_F(CCLuaStackPushTest, ReturnArrayTakesResultsLastFirstAndOnlyEngineObjects)
 
     // An id that names no function: 1, the stack emptied, the array unchanged.
     m_stack->removeScriptHandler(one);
-    m_stack->pushInt(1);
     lantern::test::StdoutCapture capture;
-    EXPECT_EQ(1, m_stack->executeFunctionReturnArray(one, 1, 1, results));
+    EXPECT_EQ(1, answers(one, 1, results, [](CCLuaPushScope& lua) { lua.pushInt(1); }));
     EXPECT_NE(std::string::npos, capture.finish().find("does not reference a Lua function"));
     EXPECT_EQ(3u, results->count());
-    EXPECT_EQ(0, m_stack->executeFunctionReturnArray(sum, 0, 1, nullptr));
+    EXPECT_EQ(0, answers(sum, 1, nullptr, [](CCLuaPushScope&) {}));
 }

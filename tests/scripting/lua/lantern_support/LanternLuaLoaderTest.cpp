@@ -173,7 +173,7 @@ TEST_F(LanternLuaLoaderTest, ChunkArchivesFillPreload)
 
     // the native entry keeps what the caller pushed
     StdoutCapture quiet;
-    m_stack->pushString("mine");
+    lua_pushstring(L, "mine");
     EXPECT_TRUE(m_stack->loadChunksFromZIP(zip.c_str()));
     ASSERT_EQ(1, lua_gettop(L));
     EXPECT_STREQ("mine", lua_tostring(L, 1));

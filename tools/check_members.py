@@ -131,10 +131,22 @@ def members(code):
     offsets = [0]
     for line in lines:
         offsets.append(offsets[-1] + len(line) + 1)
-    for i, c in enumerate(code):
+    i = -1
+    while i + 1 < len(code):
+        i += 1
+        c = code[i]
         if c == "{":
             head = code[start:i]
             m = HEAD.search(head)
+            if stack and stack[-1] and not m and "(" not in head and not re.search(r"\b(enum|namespace)\b", head):
+                # A member's brace initializer (`CCOwned<CCNode> m_node{this};`): part of the statement.
+                depth = 0
+                while i < len(code):
+                    depth += {"{": 1, "}": -1}.get(code[i], 0)
+                    if depth == 0:
+                        break
+                    i += 1
+                continue
             name = None
             if m and not re.search(r"\benum\s+(class|struct)\b", head) and "(" not in head.split(m.group(0))[-1]:
                 name = m.group(2) or "(anonymous)"
@@ -177,7 +189,8 @@ WEAK = re.compile(r"//\s*(weak\b|back-pointer\b)")
 def owned_plain(sources, stripped, shared):
     """Names of the plain classes a reference-counted class owns, directly or through others:
     a member that names the class (by value, as a template argument or as a pointer marked
-    owning) and is not marked weak; a class derived from one, or a base of one, is owned too."""
+    owning) and is not marked weak; a class derived from one, or a base of one, is owned too.
+    The typed references (CCOwned and the like) are no such class."""
     bases = {}
     for _, code in stripped:
         for m in BASES.finditer(code):
@@ -198,7 +211,7 @@ def owned_plain(sources, stripped, shared):
             declared = re.split(r"[=;{]", flat)[0]
             m = MEMBER.match(flat)
             named.append((cls, set(re.findall(r"\w+", declared)), bool(m), bool(OWNING.search(line))))
-    plain -= shared
+    plain -= shared | set(WRAPPERS)
     owners = set(shared)
     found = set()
     grew = True

@@ -1,5 +1,6 @@
 #include "tilemap_parallax_nodes/CCTMXLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -477,6 +478,64 @@ TEST_F(TMXLayerTest, ATileSpriteWithAnotherTagStaysItsCells)
     layer->removeTileAt(CCPoint(1, 1));
     EXPECT_EQ(tile->getParent(), nullptr);
     EXPECT_EQ(other->getParent(), layer);
+    expectConsistent(layer);
+    EXPECT_TRUE(engine->asserts.empty());
+}
+
+
+// Tiles twice as tall as the map's cells cover the lower half of the row above them, so the
+// order the quads are drawn in shows. A layer whose tiles were placed one by one in a shuffled
+// order (some removed and placed again on the way) draws what the layer loaded with them draws.
+TEST_F(TMXLayerTest, TilesPlacedInAnyOrderDrawAsLoaded)
+{
+    const std::string tall =
+        "<tileset firstgid=\"1\" name=\"tall\" tilewidth=\"8\" tileheight=\"16\"><image source=\"colors.png\"/></tileset>";
+    const int w = 6, h = 5;
+    std::vector<uint32_t> cells(w * h);
+    for (int i = 0; i < w * h; ++i)
+        cells[i] = i % 7 == 3 ? 0 : 1 + (i * 5 + i / w) % 2;
+    const auto image = [](CCTMXLayer* layer) {
+        clear();
+        layer->visit();
+        glFinish();
+        std::vector<Rgba> pixels;
+        for (int y = 0; y < 56; ++y)
+            for (int x = 0; x < 56; ++x)
+                pixels.push_back(HeadlessGL::pixel(x, y));
+        return pixels;
+    };
+    CCTMXTiledMap* loaded = load(tmx::map(tall + tmx::layer("l", w, h, tmx::data(cells)), w, h, 8, 8));
+    ASSERT_NE(loaded, nullptr) << log;
+    const std::vector<Rgba> expected = image(loaded->layerNamed("l"));
+
+    std::vector<uint32_t> none(w * h, 0);
+    none.back() = 1;  // a layer with a tile loads its tileset's texture
+    CCTMXTiledMap* placed = load(tmx::map(tall + tmx::layer("l", w, h, tmx::data(none)), w, h, 8, 8));
+    ASSERT_NE(placed, nullptr) << log;
+    CCTMXLayer* layer = placed->layerNamed("l");
+    std::vector<int> order(w * h);
+    for (int i = 0; i < w * h; ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(3));
+    for (size_t k = 0; k < order.size(); ++k)
+    {
+        const CCPoint at(static_cast<float>(order[k] % w), static_cast<float>(order[k] / w));
+        layer->setTileGID(cells[order[k]], at);
+        if (k % 4 == 1)
+        {
+            // One placed before goes and comes back.
+            const CCPoint back(static_cast<float>(order[k / 2] % w), static_cast<float>(order[k / 2] / w));
+            layer->removeTileAt(back);
+            layer->setTileGID(cells[order[k / 2]], back);
+        }
+        if (k == order.size() / 2)
+            layer->visit();
+    }
+    const std::vector<Rgba> drawn = image(layer);
+    int differing = 0;
+    for (size_t i = 0; i < expected.size(); ++i)
+        differing += !drawn[i].near(expected[i]);
+    EXPECT_EQ(0, differing);
     expectConsistent(layer);
     EXPECT_TRUE(engine->asserts.empty());
 }

@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "BoneKitRendererFixture.h"
+#include "base_nodes/CCNode.h"
+#include "base_nodes/CCOwnershipWalk.h"
 #include "extensions/BoneKit/core/Armature.h"
 #include "extensions/BoneKit/renderer/CCDBManager.h"
 #include "extensions/BoneKit/renderer/CCDBTextureAtlas.h"
+#include "support/TestHelpers.h"
+#include "textures/CCTextureAtlas.h"
 #include "textures/CCTextureCache.h"
 
 using namespace boneKit;
@@ -181,6 +185,41 @@ TEST_F(CCDBManagerTest, EveryAsynchronousLoadEndsWithOneCallback)
     {
         EXPECT_EQ(c.loads, manager()->getFactory().existTextureDataInDic(c.loads ? c.name : "a")) << c.name;
     }
+    receiver->release();
+}
+
+// The walk goes through what the manager keeps in its plain records: its atlases' engine atlases
+// and the targets of the loads that wait; a load whose target owns the manager is refused.
+TEST_F(CCDBManagerTest, TheWalkFollowsItsAtlasesAndWaitingTargets)
+{
+    const std::string path = writeSkeletonDir("hero", skeletonXml(0, 0, 0, 0), atlasXml());
+    // An atlas of an image not loaded yet: its loads wait for the image.
+    const std::string waiting = writeSkeletonDir("other", skeletonXml(0, 0, 0, 0), atlasXml("two")) + "/texture.xml";
+    manager()->loadDataByDir(path, "s", "s");
+    CCDBTextureAtlas* atlas = dynamic_cast<CCDBTextureAtlas*>(manager()->getFactory().getTextureAtlas("s"));
+    ASSERT_TRUE(atlas && atlas->getTextureAtlas());
+    EXPECT_TRUE(lantern::CCOwnershipWalk::owns(manager(), atlas->getTextureAtlas()));
+
+    Receiver* receiver = new Receiver();
+    manager()->loadDataAsyncImpl("", waiting, "", "two", receiver, callfuncO_selector(Receiver::done), 2);
+    ASSERT_EQ(1u, manager()->pendingRequestCount());
+    EXPECT_TRUE(lantern::CCOwnershipWalk::owns(manager(), receiver));
+
+    lantern::CCNode* keeper = new lantern::CCNode();
+    keeper->setUserObject(manager());
+    lantern::test::StdoutCapture out;
+    manager()->loadDataAsyncImpl("", waiting, "", "three", keeper, callfuncO_selector(Receiver::done), 3);
+    EXPECT_NE(out.finish().find("CCDBManager::loadDataAsync: refused, it would close a ring of owning references"),
+              std::string::npos);
+    EXPECT_EQ(1u, manager()->pendingRequestCount());
+    EXPECT_EQ(1u, keeper->retainCount());
+    EXPECT_TRUE(released(3));
+
+    runFramesUntil([&] { return !loadEvents().empty(); });
+    EXPECT_EQ((std::vector<int>{2}), loadEvents());
+    EXPECT_EQ(1u, receiver->retainCount());
+    keeper->setUserObject(nullptr);
+    keeper->release();
     receiver->release();
 }
 

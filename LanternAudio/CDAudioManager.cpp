@@ -423,8 +423,11 @@ void CDAudioManager::cancelReactivation()
     if (!_reactivationScheduled)
         return;
     _reactivationScheduled = false;
-    lantern::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-        schedule_selector(CDAudioManager::retryReactivation), this);
+    // The audio manager ends at shutdown, after the director.
+    if (lantern::CCDirector* director = lantern::CCDirector::existingDirector())
+    {
+        director->getScheduler()->unscheduleSelector(schedule_selector(CDAudioManager::retryReactivation), this);
+    }
 }
 
 void CDAudioManager::restoreContextIfNone()

@@ -163,6 +163,8 @@ void SimpleAudioEngine::end()
     static_end();
 }
 
+bool SimpleAudioEngine::isStarted() { return PlatformEngine::exists(); }
+
 void SimpleAudioEngine::preloadBackgroundMusic(const char* pszFilePath)
 {
     static_preloadBackgroundMusic(fullPath(pszFilePath).c_str());

@@ -18,6 +18,9 @@ public:
     /** Ends the platform side. The facade holds no state and stays, so a pointer kept from
      *  sharedEngine stays valid; its next call builds the platform side again. */
     static void end();
+    /** Whether the platform side runs: every call but end() and this one starts it, end() ends
+     *  it. Asking starts nothing (no sound device is opened). */
+    static bool isStarted();
 
     void preloadBackgroundMusic(const char* pszFilePath);
     void playBackgroundMusic(const char* pszFilePath, bool bLoop = false);

@@ -494,7 +494,11 @@ void CCDirector::purgeDirector()
         m_pTouchDispatcher->removeAllDelegates();
     }
 
-    if (m_pRunningScene)
+    if (CCTransitionScene* transition = dynamic_cast<CCTransitionScene*>(m_pRunningScene.get()))
+    {
+        transition->endWithDirector(m_bSendCleanupToScene);
+    }
+    else if (m_pRunningScene)
     {
         m_pRunningScene->onExitTransitionDidStart();
         m_pRunningScene->onExit();

@@ -41,6 +41,10 @@ class CCDirector : public CCObject, public TypeInfo
 public:
     /** The one director, created (as the display-link director) and initialised on first call. */
     static CCDirector* sharedDirector();
+    /** The one director while it lives, null before the first sharedDirector() and after its end;
+     *  it never makes one. For code that can run once the director has ended (a shutdown step, a
+     *  destructor): sharedDirector() there would make a new director that nothing ends. */
+    static CCDirector* existingDirector() { return s_SharedDirector; }
 
     CCDirector();
     virtual ~CCDirector();

@@ -76,11 +76,15 @@ void startTerminationWatch()
         const long long nanos = deadline.tv_nsec + static_cast<long long>(grace * 1e9);
         deadline.tv_sec += static_cast<time_t>(nanos / 1000000000);
         deadline.tv_nsec = static_cast<long>(nanos % 1000000000);
-        while (sem_timedwait(&s_terminate, &deadline) != 0 && errno == EINTR) {
+        int waited = 0;
+        while ((waited = sem_timedwait(&s_terminate, &deadline)) != 0 && errno == EINTR) {
         }
         if (!s_loopEnded) {
-            static const char kMessage[] = "lantern: the main loop did not end after the signal; exiting\n";
-            ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+            static const char kGraceOver[] = "lantern: the main loop did not end after the signal; exiting\n";
+            static const char kSecond[] = "lantern: a second signal ended the run at once; exiting\n";
+            const bool second = waited == 0;
+            ssize_t ignored =
+                write(STDERR_FILENO, second ? kSecond : kGraceOver, (second ? sizeof kSecond : sizeof kGraceOver) - 1);
             (void)ignored;
             _exit(128 + s_signal);
         }

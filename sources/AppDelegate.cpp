@@ -132,8 +132,12 @@ void AppDelegate::applicationDidEnterBackground()
 {
     CCDirector::sharedDirector()->stopAnimation();
     CCDirector::sharedDirector()->pause();
-    LanternAudio::SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
-    LanternAudio::SimpleAudioEngine::sharedEngine()->pauseAllEffects();
+    // A game that never played a sound has nothing to pause: no sound device is opened for it.
+    if (LanternAudio::SimpleAudioEngine::isStarted())
+    {
+        LanternAudio::SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
+        LanternAudio::SimpleAudioEngine::sharedEngine()->pauseAllEffects();
+    }
     host::HostDefaultsStore::enteringBackground();
     CCNotificationCenter::sharedNotificationCenter()->postNotification("APP_ENTER_BACKGROUND_EVENT", nullptr);
 }
@@ -142,7 +146,10 @@ void AppDelegate::applicationWillEnterForeground()
 {
     CCDirector::sharedDirector()->startAnimation();
     CCDirector::sharedDirector()->resume();
-    LanternAudio::SimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
-    LanternAudio::SimpleAudioEngine::sharedEngine()->resumeAllEffects();
+    if (LanternAudio::SimpleAudioEngine::isStarted())
+    {
+        LanternAudio::SimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
+        LanternAudio::SimpleAudioEngine::sharedEngine()->resumeAllEffects();
+    }
     CCNotificationCenter::sharedNotificationCenter()->postNotification("APP_ENTER_FOREGROUND_EVENT", nullptr);
 }

@@ -54,6 +54,12 @@ void SimpleAudioEngine::end()
     s_sharedEngine = nullptr;
 }
 
+bool SimpleAudioEngine::exists()
+{
+    ClassLock lock(classLock());
+    return s_sharedEngine != nullptr;
+}
+
 SimpleAudioEngine::SimpleAudioEngine()
 {
     ClassLock lock(classLock());

@@ -24,6 +24,8 @@ public:
     static SimpleAudioEngine* sharedEngine();
     /** Ends the audio manager, releases the buffer manager and the instance. */
     static void end();
+    /** Whether the instance is made; makes nothing. */
+    static bool exists();
 
     void preloadBackgroundMusic(const std::string& filePath);
     /** Loops. */

@@ -120,7 +120,10 @@ AssetsManager::~AssetsManager()
     releaseCurl();
     if (m_schedule)
     {
-        CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(m_schedule);
+        if (CCDirector* director = CCDirector::existingDirector())
+        {
+            director->getScheduler()->unscheduleUpdateForTarget(m_schedule);
+        }
         m_schedule->release();
     }
 }
@@ -130,7 +133,11 @@ void AssetsManager::stopAllWorkers()
     LiveObjects<AssetsManager>::forEach([](AssetsManager* manager) { manager->m_cancel = true; });
     LiveObjects<AssetsManager>::forEach([](AssetsManager* manager) {
         manager->m_worker.joinWithin(ShutdownRegistry::kWorkerLimit);
-        CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(manager->m_schedule);
+        // The step runs at the director's end and again at shutdown, after it.
+        if (CCDirector* director = CCDirector::existingDirector())
+        {
+            director->getScheduler()->unscheduleUpdateForTarget(manager->m_schedule);
+        }
     });
 }
 

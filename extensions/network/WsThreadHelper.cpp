@@ -66,7 +66,11 @@ void WsThreadHelper::stopDelivery()
     if (m_scheduled)
     {
         m_scheduled = false;
-        CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(this);
+        // After the director's end (a socket closed at shutdown) its scheduler has let go already.
+        if (CCDirector* director = CCDirector::existingDirector())
+        {
+            director->getScheduler()->unscheduleUpdateForTarget(this);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "CCCamera.h"
 #include "CCDirector.h"
 #include "base_nodes/CCOwnershipWalk.h"
+#include "cocoa/CCObjectHold.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 NS_CC_BEGIN
@@ -132,7 +133,10 @@ void CCTransitionScene::onExit()
     CCLayer::onExit();
     setTouchDelivery(true);
     m_pOutScene->onExit();
-    m_pInScene->onEnterTransitionDidFinish();
+    if (!m_bEndedByDirector)
+    {
+        m_pInScene->onEnterTransitionDidFinish();
+    }
 }
 
 void CCTransitionScene::cleanup()
@@ -142,6 +146,24 @@ void CCTransitionScene::cleanup()
     {
         m_pOutScene->cleanup();
     }
+}
+
+void CCTransitionScene::endWithDirector(bool cleanupOutScene)
+{
+    CCObjectHold hold(this);
+    m_bEndedByDirector = true;
+    m_bIsSendCleanupToScene = cleanupOutScene;
+    onExitTransitionDidStart();
+    onExit();
+    cleanup();
+    CCScene* in = m_pInScene;
+    CCObjectHold holdIn(in);
+    if (in->isRunning())
+    {
+        in->onExitTransitionDidStart();
+        in->onExit();
+    }
+    in->cleanup();
 }
 
 CCTransitionSceneOriented* CCTransitionSceneOriented::create(float t, CCScene* scene, tOrientation orientation)

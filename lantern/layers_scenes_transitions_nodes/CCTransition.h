@@ -46,6 +46,11 @@ public:
     void finish();
     void hideOutShowIn();
     void setNewScene(float dt);
+    /** The director's end while the transition runs: the scenes hear what a scene change would
+     *  tell them. The outgoing scene hears "exit", and "cleanup" when `cleanupOutScene` (the
+     *  change replaced it); the incoming one, whose entrance does not finish, "exitTransitionStart",
+     *  "exit" and "cleanup", as a running scene does at the end. */
+    void endWithDirector(bool cleanupOutScene);
 
     CCScene* getInScene() const { return m_pInScene; }
     CCScene* getOutScene() const { return m_pOutScene; }
@@ -58,6 +63,7 @@ protected:
     float m_fDuration;
     bool m_bIsInSceneOnTop;
     bool m_bIsSendCleanupToScene;
+    bool m_bEndedByDirector = false;
 };
 
 /** Creates a transition of type T with T::initWithDuration(args...); null when that fails. */

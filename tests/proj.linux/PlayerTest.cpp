@@ -229,9 +229,13 @@ TEST(PlayerTest, SigtermEndsAPlayerEvenWhenItsScriptIsStuckInACall)
             ASSERT_TRUE(player.signalTaken(SIGTERM, 10));
             player.signal(SIGTERM);
         }
-        const char* const givenUp = "the main loop did not end after the signal";
+        // The grace running out and a second signal each say which ended the run.
+        const char* const graceOver = "the main loop did not end after the signal";
+        const char* const second = "a second signal ended the run at once";
+        const char* const givenUp = c.signals == 2 ? second : graceOver;
         if (c.forced) {
             EXPECT_TRUE(player.waitForOutput(givenUp, c.atMost + 5)) << player.output;
+            EXPECT_EQ(std::string::npos, player.output.find(c.signals == 2 ? graceOver : second)) << player.output;
         }
         double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
         // The exit itself (the system freeing a sanitizer build's memory) takes seconds on a busy machine.
@@ -494,6 +498,38 @@ TEST(PlayerTest, WithoutASoundDeviceSoundGoesQuietlyToTheNullDevice)
     EXPECT_EQ(1u, occurrences(out, "sound plays silently on OpenAL's null device")) << out;
     EXPECT_EQ(std::string::npos, out.find("ALSA")) << out;
     EXPECT_EQ(std::string::npos, out.find("AL lib")) << out;
+}
+
+// The end's background step pauses the sound that plays and starts none: a game that never made
+// a sound opens no sound device, whether its frames run out or a SIGTERM (its own) ends it.
+TEST(PlayerTest, TheEndOfAGameThatMadeNoSoundOpensNoSoundDevice)
+{
+    if (host::HostAudioDevice::hostHasSoundOutput()) {
+        GTEST_SKIP() << "this host has a sound device";
+    }
+    test::TempDir tmp;
+    tmp.write("quiet/scripts/main.lua",
+              "CCDirector:sharedDirector():runWithScene(CCScene:create())\n"
+              "CCDirector:sharedDirector():getScheduler():scheduleScriptFunc(function()\n"
+              "  if os.getenv('END_BY_SIGNAL') and not SENT then SENT = os.execute('kill -TERM $PPID') end\n"
+              "end, 0, false)\n");
+    const struct
+    {
+        const char* env;
+        const char* frames;
+        int status;
+    } cases[] = {{"", "--frames 3", 0}, {"END_BY_SIGNAL=1", "", 143}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status ? "SIGTERM" : "the last of --frames");
+        std::string out;
+        EXPECT_EQ(c.status, runWithOutput("env -u ALSOFT_DRIVERS " + std::string(c.env)
+                                              + " MESA_GLES_VERSION_OVERRIDE=2.0 " + playerPath() + " --headless "
+                                              + c.frames + " --data-dir " + quoted(tmp.file("data")) + " "
+                                              + quoted(tmp.file("quiet")),
+                                          &out))
+            << out;
+        EXPECT_EQ(std::string::npos, out.find("OpenAL")) << out;
+    }
 }
 
 TEST(PlayerTest, HelpVersionAndFolderErrorsAnswerBeforeAnyWindow)
@@ -1402,8 +1438,9 @@ TEST(PlayerTest, EveryEndOfTheRunPassesThroughTheBackgroundAndKeepsWhatTheGameSa
     ASSERT_TRUE(player.waitForOutput("] saved at ", 30)) << player.output;
     ASSERT_TRUE(player.signalTaken(SIGTERM, 10));
     player.signal(SIGTERM);
-    EXPECT_TRUE(player.waitForOutput("the main loop did not end after the signal", 10)) << player.output;
+    EXPECT_TRUE(player.waitForOutput("a second signal ended the run at once", 10)) << player.output;
     EXPECT_EQ(143, player.waitForExit(30)) << player.output;
+    EXPECT_EQ(std::string::npos, player.output.find("the main loop did not end")) << player.output;
 }
 
 // The window manager's close, and a signal, pass through the background step in a window too, so

@@ -4,6 +4,7 @@
 
 #include <libwebsockets.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -25,6 +26,9 @@ namespace {
 
 const char* const kDefaultProtocol = "default-protocol";
 const unsigned int kWorkerFileLimit = 16;
+// The library's header space for a connection: the request's parts, then the answer's headers
+// (its default, which kMaxHandshakeText is measured against).
+const unsigned short kHeaderSpace = 4096;
 
 char* copyName(const std::string& name)
 {
@@ -36,6 +40,39 @@ char* copyName(const std::string& name)
 bool startsWith(const std::string& text, const char* prefix)
 {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// The protocol names the opening handshake offers: the given ones, or the default.
+std::vector<std::string> offeredNames(const std::vector<std::string>* protocols)
+{
+    return protocols && !protocols->empty() ? *protocols : std::vector<std::string>{kDefaultProtocol};
+}
+
+// The names as the handshake's one list.
+std::string protocolList(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names)
+    {
+        list += (list.empty() ? "" : ", ") + name;
+    }
+    return list;
+}
+
+// The digits of a URL's port; a value beyond the port range stays out of range (65536), any other
+// text is 0.
+int portNumber(const std::string& text)
+{
+    long value = 0;
+    for (const char c : text)
+    {
+        if (c < '0' || c > '9')
+        {
+            return 0;
+        }
+        value = std::min(value * 10 + (c - '0'), 65536L);
+    }
+    return static_cast<int>(value);
 }
 
 // The handshake timer only ends the service's wait; the worker's pass checks the deadline.
@@ -124,46 +161,49 @@ WebSocket::~WebSocket()
 void WebSocket::parseUrl(const std::string& url, std::string& host, int& port, std::string& path, int& secure)
 {
     secure = 0;
-    std::string rest = url;
-    if (startsWith(rest, "ws://"))
+    size_t at = 0;
+    if (startsWith(url, "ws://"))
     {
-        rest.erase(0, 5);
+        at = 5;
     }
-    if (startsWith(rest, "wss://"))
+    else if (startsWith(url, "wss://"))
     {
-        rest.erase(0, 6);
+        at = 6;
         secure = 1;
     }
-
-    size_t colon = rest.find(':');
-    if (colon != std::string::npos)
+    // The authority runs to the path, the query or the fragment; a ':' past it is theirs.
+    const size_t authorityEnd = std::min(url.find_first_of("/?#", at), url.size());
+    std::string authority = url.substr(at, authorityEnd - at);
+    const size_t userEnd = authority.rfind('@');
+    if (userEnd != std::string::npos)
     {
-        // Digits after the first ":"; a value beyond the port range stays out of range.
-        long value = 0;
-        for (size_t i = colon + 1; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i)
+        authority.erase(0, userEnd + 1);
+    }
+    // An IPv6 literal is bracketed, its ':'s inside; the host is the address within.
+    std::string portText;
+    if (!authority.empty() && authority[0] == '[')
+    {
+        // Unclosed, it names no host (the connection fails as one to an invalid address).
+        const size_t close = authority.find(']');
+        host = close == std::string::npos ? std::string() : authority.substr(1, close - 1);
+        if (close != std::string::npos && close + 1 < authority.size())
         {
-            value = value * 10 + (rest[i] - '0');
-            if (value > 65535)
-            {
-                value = 65536;
-            }
+            portText = authority.substr(authority[close + 1] == ':' ? close + 2 : close + 1);
         }
-        port = static_cast<int>(value);
     }
     else
     {
-        port = secure ? 443 : 80;
+        const size_t colon = authority.find(':');
+        host = authority.substr(0, colon);
+        portText = colon == std::string::npos ? std::string() : authority.substr(colon + 1);
     }
-
-    size_t slash = rest.find('/', colon != std::string::npos ? colon : 0);
-    path = slash == std::string::npos ? "/" : "/" + rest.substr(slash + 1);
-    if (colon != std::string::npos)
+    // None, or an empty one, is the scheme's own.
+    port = portText.empty() ? (secure ? 443 : 80) : portNumber(portText);
+    // The fragment is the client's own and goes into no request.
+    path = url.substr(authorityEnd, url.find('#', authorityEnd) - authorityEnd);
+    if (path.empty() || path[0] != '/')
     {
-        host = rest.substr(0, colon);
-    }
-    else
-    {
-        host = rest.substr(0, rest.find('/'));
+        path.insert(0, "/");
     }
 }
 
@@ -181,12 +221,35 @@ const char* WebSocket::refusedHandshakeText(const std::string& url, const std::v
             return "a protocol name is not a token (letters, digits and !#$%&'*+-.^_`|~)";
         }
     }
+    // The library writes the Origin line (and the Host line) into a line of its own bound, and
+    // keeps the parts of the request with the answer's headers in its header space: past either,
+    // it sends a cut request, or fails and keeps what it copied.
+    std::string host, path;
+    int port = 0, secure = 0;
+    parseUrl(url, host, port, path, secure);
+    const std::string named = hostHeader(host, port, secure);
+    if (named.size() > kMaxHostText)
+    {
+        static const std::string text =
+            "the url's host and port take more than " + std::to_string(kMaxHostText) + " bytes";
+        return text.c_str();
+    }
+    // Each with its closing zero: the address, the path, the Host and Origin values, the list.
+    const size_t taken =
+        host.size() + path.size() + 2 * named.size() + protocolList(offeredNames(protocols)).size() + 5;
+    if (taken > kMaxHandshakeText)
+    {
+        static const std::string text = "the url and protocol names take more than " + std::to_string(kMaxHandshakeText)
+                                        + " bytes of the opening handshake";
+        return text.c_str();
+    }
     return nullptr;
 }
 
 std::string WebSocket::hostHeader(const std::string& host, int port, int secure)
 {
-    return port == (secure ? 443 : 80) ? host : host + ":" + std::to_string(port);
+    const std::string name = host.find(':') == std::string::npos ? host : "[" + host + "]";
+    return port == (secure ? 443 : 80) ? name : name + ":" + std::to_string(port);
 }
 
 bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols)
@@ -207,15 +270,8 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
     std::string loggedPath = m_path.substr(0, m_path.find('?'));
     CCLogDebug("[WebSocket::init] _host: %s, _port: %d, _path: %s", m_host.c_str(), m_port, loggedPath.c_str());
 
-    std::vector<std::string> names;
-    if (protocols && !protocols->empty())
-    {
-        names = *protocols;
-    }
-    else
-    {
-        names.push_back(kDefaultProtocol);
-    }
+    const std::vector<std::string> names = offeredNames(protocols);
+    m_protocolList = protocolList(names);
     m_wsProtocols = new lws_protocols[names.size() + 1];
     std::memset(m_wsProtocols, 0, sizeof(lws_protocols) * (names.size() + 1));
     for (size_t i = 0; i < names.size(); ++i)
@@ -463,6 +519,7 @@ void WebSocket::onSubThreadStarted()
     // One connection and the service's wake: without a limit the library sizes its tables of
     // sockets by the process's limit of open files (tens of bytes each, for up to a million).
     info.fd_limit_per_thread = kWorkerFileLimit;
+    info.max_http_header_data = kHeaderSpace;
     // Only "wss://" sets up TLS, whose start (the system's certificates) takes tenths of a second.
     info.options = m_secure ? LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT : 0;
     // The library's start-up notices are lines about normal operation.
@@ -496,15 +553,6 @@ void WebSocket::onSubThreadStarted()
         return;
     }
 
-    std::string protocolNames;
-    for (size_t i = 0; m_wsProtocols[i].name; ++i)
-    {
-        if (i > 0)
-        {
-            protocolNames += ", ";
-        }
-        protocolNames += m_wsProtocols[i].name;
-    }
     lws_client_connect_info ci;
     std::memset(&ci, 0, sizeof(ci));
     ci.context = context;
@@ -515,7 +563,7 @@ void WebSocket::onSubThreadStarted()
     const std::string host = hostHeader(m_host, m_port, m_secure);
     ci.host = host.c_str();
     ci.origin = host.c_str();
-    ci.protocol = protocolNames.c_str();
+    ci.protocol = m_protocolList.c_str();
     ci.ietf_version_or_minus_one = -1;
     lws* wsi = lws_client_connect_via_info(&ci);
     if (!wsi)

@@ -31,7 +31,8 @@ struct WsMessage;
  * ends the connection with an error (close status 1009), and so does a text message that is not
  * valid UTF-8 (1007), a backlog of messages past the queue's bound (1008) and an opening
  * handshake not answered within the "websocket.handshake_timeout" setting (seconds, default 10).
- * A URL holding a control byte, or a protocol name that is not a token, is refused.
+ * A URL holding a control byte, a protocol name that is not a token, or a URL and names longer
+ * than the opening handshake takes (kMaxHandshakeText, kMaxHostText), is refused.
  */
 class WebSocket
 {
@@ -84,20 +85,32 @@ public:
     /** The worker's stack: the library's service and its TLS need a small part of the system's
      *  default of 8 MiB, which each socket would reserve. */
     static constexpr size_t kWorkerStackBytes = 256 * 1024;
+    /** The url's parts and the protocol names the library keeps for the opening handshake (the
+     *  address, the path with its query, the Host and Origin values, the list of names, each
+     *  with a closing zero): at most so many bytes, the rest of its header space (4096 bytes)
+     *  being the answer's. */
+    static constexpr size_t kMaxHandshakeText = 2048;
+    /** The longest Host value (host and port) the library writes whole on the Origin line. */
+    static constexpr size_t kMaxHostText = 110;
     static const char* const kHandshakeTimeoutKey;
     static constexpr double kDefaultHandshakeTimeout = 10.0;
 
     WebSocket();
     virtual ~WebSocket();
 
-    /** Splits a "ws://" or "wss://" address into host, port, path and the secure flag. */
+    /** Splits a "ws://" or "wss://" address into host, port, path and the secure flag. The host
+     *  and port come from the authority (up to the first '/', '?' or '#'; user information
+     *  dropped), an IPv6 literal's host without its brackets; no port, or an empty one, is the
+     *  scheme's default, one that is not digits 0 and one past the range 65536. The path keeps
+     *  the query and drops the fragment ("/" at least). */
     static void parseUrl(const std::string& url, std::string& host, int& port, std::string& path, int& secure);
 
     /** Why a URL and its protocol names cannot go into the opening handshake ("the url holds a
-     *  control byte", or a protocol name is not a token), or null. */
+     *  control byte", a protocol name that is not a token, a host and port longer than
+     *  kMaxHostText, or more than kMaxHandshakeText bytes of them), or null. */
     static const char* refusedHandshakeText(const std::string& url, const std::vector<std::string>* protocols);
-    /** The handshake's Host (and Origin) text: the host, with the port unless it is the scheme's
-     *  default (80, or 443 for "wss://"). */
+    /** The handshake's Host (and Origin) text: the host (an IPv6 address in brackets), with the
+     *  port unless it is the scheme's default (80, or 443 for "wss://"). */
     static std::string hostHeader(const std::string& host, int port, int secure);
 
     /** False, with a log line, for a URL or a protocol name refusedHandshakeText names (nothing
@@ -194,6 +207,8 @@ private:
     int m_secure = 0;
     lws_protocols* m_wsProtocols = nullptr;
     std::vector<char*> m_protocolNames;
+    /** The names as the handshake offers them, one list. */
+    std::string m_protocolList;
 
     // Worker-side bookkeeping: one error and one close reach the delegate at most.
     bool m_errorQueued = false;

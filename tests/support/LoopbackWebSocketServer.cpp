@@ -58,6 +58,21 @@ std::string headerText(lws* wsi, lws_token_indexes token)
     return text;
 }
 
+// The request's query as the client sent it: the library keeps its parameters apart.
+std::string queryText(lws* wsi)
+{
+    std::string query;
+    for (int i = 0; lws_hdr_fragment_length(wsi, WSI_TOKEN_HTTP_URI_ARGS, i) > 0; ++i)
+    {
+        const int length = lws_hdr_fragment_length(wsi, WSI_TOKEN_HTTP_URI_ARGS, i);
+        std::string part(static_cast<size_t>(length) + 1, '\0');
+        const int copied = lws_hdr_copy_fragment(wsi, &part[0], length + 1, WSI_TOKEN_HTTP_URI_ARGS, i);
+        part.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+        query += (query.empty() ? "" : "&") + part;
+    }
+    return query;
+}
+
 int serverCallback(lws* wsi, lws_callback_reasons reason, void*, void* in, size_t len)
 {
     lws_context* context = lws_get_context(wsi);
@@ -262,8 +277,10 @@ int LoopbackWebSocketServer::callback(lws* wsi, int reason, void* in, size_t len
     {
     case LWS_CALLBACK_HTTP_CONFIRM_UPGRADE:
     {
+        const std::string query = queryText(wsi);
         Handshake handshake{headerText(wsi, WSI_TOKEN_HOST), headerText(wsi, WSI_TOKEN_ORIGIN),
-                            headerText(wsi, WSI_TOKEN_PROTOCOL)};
+                            headerText(wsi, WSI_TOKEN_PROTOCOL),
+                            headerText(wsi, WSI_TOKEN_GET_URI) + (query.empty() ? "" : "?" + query)};
         std::lock_guard<std::mutex> lock(m_mutex);
         m_handshakes.push_back(handshake);
         break;

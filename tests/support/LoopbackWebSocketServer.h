@@ -50,6 +50,7 @@ public:
         std::string host;
         std::string origin;
         std::string protocols;
+        std::string path;  // with "?" and the query when there is one
     };
 
     explicit LoopbackWebSocketServer(const std::string& greeting = "");

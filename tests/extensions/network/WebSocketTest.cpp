@@ -192,6 +192,22 @@ TEST(WebSocketUrlTest, SplitsHostPortPathAndScheme)
         {"ws://10.0.0.1:abc/x", "10.0.0.1", 0, "/x", 0},
         {"ws://10.0.0.1:99999999999999999999/x", "10.0.0.1", 65536, "/x", 0},
         {"ws://host", "host", 80, "/", 0},
+        // The authority ends at the path, the query or the fragment: a ':' past it is theirs.
+        {"ws://host/chat?at=10:30", "host", 80, "/chat?at=10:30", 0},
+        {"ws://10.0.0.1?at=10:30", "10.0.0.1", 80, "/?at=10:30", 0},
+        {"wss://host:8443?key=a:b", "host", 8443, "/?key=a:b", 1},
+        {"ws://host/a:b/c:9", "host", 80, "/a:b/c:9", 0},
+        {"ws://host#at:30", "host", 80, "/", 0},
+        {"ws://host/a?b=c#frag", "host", 80, "/a?b=c", 0},
+        {"ws://host:/x", "host", 80, "/x", 0},
+        {"ws://10.0.0.1:90x/x", "10.0.0.1", 0, "/x", 0},
+        {"ws://user:secret@host:81/p", "host", 81, "/p", 0},
+        // An IPv6 literal, bracketed, its ':'s its own.
+        {"ws://[::1]:8080/", "::1", 8080, "/", 0},
+        {"wss://[2001:db8::1]/x?t=1:2", "2001:db8::1", 443, "/x?t=1:2", 1},
+        {"ws://[::1]", "::1", 80, "/", 0},
+        {"ws://[::1]x/", "::1", 0, "/", 0},
+        {"ws://[::1/chat", "", 80, "/chat", 0},
     };
     for (const Case& c : cases)
     {
@@ -455,13 +471,15 @@ TEST_F(WebSocketTest, ABacklogPastTheQueuesBoundClosesWith1008)
 }
 
 // The URL and the protocol names go into the handshake's lines, the names as one list: a URL
-// holding a control byte, or a name that is not a token, is refused, and nothing reaches the
-// server.
+// holding a control byte, a name that is not a token, or more of them than the library's lines
+// and header space take, is refused, and nothing reaches the server (nor stays in the library).
 TEST_F(WebSocketTest, HandshakeTextThatIsNotAUrlOrAListOfTokensIsRefused)
 {
     LoopbackWebSocketServer server;
     const char* const url = "the url holds a control byte";
     const char* const name = "a protocol name is not a token (letters, digits and !#$%&'*+-.^_`|~)";
+    const char* const longer = "the url and protocol names take more than 2048 bytes of the opening handshake";
+    const char* const host = "the url's host and port take more than 110 bytes";
     struct Case
     {
         std::string url;
@@ -484,6 +502,11 @@ TEST_F(WebSocketTest, HandshakeTextThatIsNotAUrlOrAListOfTokensIsRefused)
         {server.url(), {"chat", ""}, name},
         {server.url(), {"(chat)"}, name},
         {server.url(), {"caf\xc3\xa9"}, name},
+        {server.url("/" + std::string(70000, 'a')), {}, longer},
+        {server.url("/?token=" + std::string(2100, 'a')), {}, longer},
+        {server.url(), {std::string(1100, 'p'), std::string(1000, 'q')}, longer},
+        {"ws://" + std::string(111, 'h') + "/", {}, host},
+        {"ws://" + std::string(105, 'h') + ":12345/", {}, host},
     };
     for (const Case& c : cases)
     {
@@ -514,7 +537,8 @@ TEST_F(WebSocketTest, TheHandshakeNamesTheHostWithItsPortAndOffersTheProtocolsAs
     } cases[] = {
         {"127.0.0.1", 80, 0, "127.0.0.1"},          {"example.test", 443, 1, "example.test"},
         {"127.0.0.1", 443, 0, "127.0.0.1:443"},     {"example.test", 80, 1, "example.test:80"},
-        {"127.0.0.1", 28766, 0, "127.0.0.1:28766"},
+        {"127.0.0.1", 28766, 0, "127.0.0.1:28766"}, {"::1", 8080, 0, "[::1]:8080"},
+        {"2001:db8::1", 443, 1, "[2001:db8::1]"},
     };
     for (const auto& c : cases)
     {
@@ -531,6 +555,52 @@ TEST_F(WebSocketTest, TheHandshakeNamesTheHostWithItsPortAndOffersTheProtocolsAs
     EXPECT_EQ(seen.host, "127.0.0.1:" + port);
     EXPECT_EQ(seen.origin, "http://127.0.0.1:" + port);
     EXPECT_EQ(seen.protocols, "default-protocol, game.v2");
+}
+
+// The authority is the host and port: a ':' in the path or the query is theirs, and the server
+// reads them whole. The parts and names that fill the handshake's budget to its last byte
+// connect; one more byte is refused.
+TEST_F(WebSocketTest, AUrlConnectsToItsAuthorityWithItsPathAndQueryWholeUpToTheBudget)
+{
+    LoopbackWebSocketServer server;
+    const std::string hostAndPort = "127.0.0.1:" + std::to_string(server.port());
+    // The address, the Host and Origin values and the default name, each with its zero.
+    const size_t fixed = 10 + 2 * (hostAndPort.size() + 1) + 17 + 1;
+    const std::string fills = "/full?key=" + std::string(WebSocket::kMaxHandshakeText - fixed - 10, 'k');
+    for (const std::string& path : {std::string("?at=10:30"), std::string("/chat/a:b?at=10:30&t=1:2"), fills})
+    {
+        SCOPED_TRACE(path.substr(0, 40));
+        recorder = Recorder();
+        auto ws = connect("ws://" + hostAndPort + path);
+        EXPECT_EQ(ws->getHost(), "127.0.0.1");
+        EXPECT_EQ(ws->getPort(), server.port());
+        ASSERT_FALSE(server.handshakes().empty());
+        EXPECT_EQ(server.handshakes().back().path, path[0] == '/' ? path : "/" + path);
+        EXPECT_EQ(server.handshakes().back().host, hostAndPort);
+        ws->close();
+    }
+    EXPECT_NE(WebSocket::refusedHandshakeText("ws://" + hostAndPort + fills + "k", nullptr), nullptr);
+}
+
+// The process's end comes after the director's: a socket's close then, by the shutdown step
+// or by its own end, makes no director (a new one would be one that nothing ends).
+TEST_F(WebSocketTest, ClosesAfterTheDirectorsEndMakeNoDirector)
+{
+    LoopbackWebSocketServer server;
+    test::LoopbackHttpServer silent;
+    auto open = connect(server.url());
+    auto connecting = std::make_unique<WebSocket>();
+    ASSERT_TRUE(connecting->init(recorder, "ws://127.0.0.1:" + std::to_string(silent.port()) + "/stall"));
+    ASSERT_TRUE(waitWithoutFrames([&] { return silent.lastRequest("/stall").header("Upgrade") == "websocket"; }, 10));
+    // As the director's end leaves it: its last reference given up.
+    CCDirector::sharedDirector()->release();
+    ASSERT_EQ(CCDirector::existingDirector(), nullptr);
+    WebSocket::stopAllWorkers();
+    EXPECT_EQ(CCDirector::existingDirector(), nullptr);
+    open.reset();
+    connecting.reset();
+    EXPECT_EQ(CCDirector::existingDirector(), nullptr);
+    EXPECT_EQ(server.closeCodes(), std::vector<int>{1001});
 }
 
 TEST_F(WebSocketTest, UpgradeNeverAnsweredTimesOutWithErrorThenClose)

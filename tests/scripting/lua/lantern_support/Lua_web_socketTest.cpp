@@ -233,8 +233,8 @@ TEST_F(LuaWebSocketTest, TextMessagesKeepTheirZeroBytes)
 }
 
 // The URL and the protocol names go into the opening handshake's lines, the names as one list: a
-// URL holding a control byte or a name that is not a token raises, naming the call, and no
-// connection is made.
+// URL holding a control byte, a name that is not a token, or more of them than the handshake
+// takes, raises, naming the call (and the limit), and no connection is made.
 TEST_F(LuaWebSocketTest, HandshakeTextThatIsNotAUrlOrAListOfTokensRaises)
 {
     const std::string url = server.url();
@@ -250,6 +250,13 @@ TEST_F(LuaWebSocketTest, HandshakeTextThatIsNotAUrlOrAListOfTokensRaises)
         {"WebSocket:createByAProtocol('" + url + "', '')", "error: WebSocket:createByAProtocol()" + token},
         {"WebSocket:createByProtocolArray('" + url + "', CCArray:createWithObject(CCString:create('a\\rb')))",
          "error: WebSocket:createByProtocolArray()" + token},
+        {"WebSocket:create('" + url + "' .. string.rep('a', 70000))",
+         "error: WebSocket:create() - the url and protocol names take more than 2048 bytes of the opening handshake"},
+        {"WebSocket:createByAProtocol('" + url + "', string.rep('p', 2100))",
+         "error: WebSocket:createByAProtocol() - the url and protocol names take more than 2048 bytes of the opening "
+         "handshake"},
+        {"WebSocket:create('ws://' .. string.rep('h', 200) .. '/')",
+         "error: WebSocket:create() - the url's host and port take more than 110 bytes"},
     };
     expectCases(std::begin(cases), std::end(cases));
     EXPECT_EQ(live, liveSockets());

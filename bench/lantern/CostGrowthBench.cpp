@@ -489,6 +489,15 @@ double removeAllThenStep(int n)
     return seconds;
 }
 
+// The end of a dense world after its steps: its last release.
+double releaseDenseWorld(int n)
+{
+    CCPhysicsWorld* world = denseWorld(n);
+    const Clock::time_point start = Clock::now();
+    world->release();
+    return secondsSince(start);
+}
+
 /** Times kTileEdits edits of a 40,000-cell layer with n tiles placed, in shuffled order: 1000
  *  tiles placed in empty cells (`removing` false), or 1000 of 1000 more placed tiles removed.
  *  The count of the row is the tiles placed, the figure the cost of one edit. */
@@ -601,6 +610,7 @@ const Row kRows[] = {
     {"FoldSequence", "CCSequence::create of an array", foldSequence, 1000},
     {"StepDenseWorld", "step, dense world, per body", stepDenseWorld, 1600},
     {"RemoveAllThenStep", "removeAllBodies+step, dense", removeAllThenStep, 1600},
+    {"ReleaseDenseWorld", "end of a dense world", releaseDenseWorld, 1600},
     {"PlaceTilesAmongPlaced", "setTileGID at N tiles placed", placeTilesAmongPlaced, 3000},
     {"RemoveTilesAmongPlaced", "setTileGID 0 at N tiles placed", removeTilesAmongPlaced, 3000},
     {"DrawLayer", "layer draw, per tile", drawUneditedLayer, 3000},

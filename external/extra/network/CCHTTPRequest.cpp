@@ -370,7 +370,7 @@ bool CCHTTPRequest::start()
     HTTPTransferRegistry::add(&m_state, kCCHTTPRequestStateInProgress, kCCHTTPRequestStateCancelled);
     try
     {
-        m_worker = OwnedThread("HTTP request", [this] { requestCURL(this); });
+        m_worker = OwnedThread("HTTP request", kWorkerStackBytes, [this] { requestCURL(this); });
     }
     catch (const std::exception& e)  // std::system_error from the thread, or no memory
     {

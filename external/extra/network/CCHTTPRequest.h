@@ -109,6 +109,12 @@ public:
     /** The URL as it may be logged: no user information, and a query shown as "?…". */
     static std::string loggableUrl(const std::string& url);
 
+    /** The worker's stack. The system's default (8 MiB of address space, usually) would let a
+     *  few hundred requests in flight fill a 4 GiB address space; a transfer (TLS, decoding, the
+     *  callbacks) was measured to need under 20 KiB on top of the thread's static TLS (about
+     *  127 KiB), under the sanitizers too. Names are resolved on the library's own threads. */
+    static constexpr size_t kWorkerStackBytes = 512 * 1024;
+
     /** Setting: the longest response body kept, counted after content decoding. */
     static const char* const kMaxBodyBytesKey;
     static const size_t kDefaultMaxBodyBytes = 64u * 1024 * 1024;

@@ -199,6 +199,9 @@ TEST_F(HTTPRequestTest, OutcomesReachTheDelegateOnceWithStateStatusAndErrorCode)
         {"http://127.0.0.1:" + std::to_string(LoopbackHttpServer::unusedPort()) + "/", kCCHTTPRequestStateFailed, 0,
          kCurlCouldntConnect, ""},
         {"file:///etc/hostname", kCCHTTPRequestStateFailed, 0, kCurlUnsupportedProtocol, ""},
+        // A name to resolve (the worker runs on a small stack of its own).
+        {"http://localhost:" + std::to_string(server.port()) + "/status/200", kCCHTTPRequestStateCompleted, 200, 0,
+         "status 200"},
         {server.tlsUrl("/status/200"), kCCHTTPRequestStateFailed, 0, kCurlPeerFailedVerification, ""},
     };
     for (const Case& c : cases)
@@ -225,7 +228,7 @@ TEST_F(HTTPRequestTest, OutcomesReachTheDelegateOnceWithStateStatusAndErrorCode)
         releaseHeld();
     }
     EXPECT_TRUE(server.lastRequest("/loop").path == "/loop");
-    EXPECT_LE(server.requests().size(), 9u + 31u);  // the loop stops after 30 redirects
+    EXPECT_LE(server.requests().size(), 10u + 31u);  // the loop stops after 30 redirects
 }
 
 TEST_F(HTTPRequestTest, PostValuesAreEncodedInKeyOrderAndHeadersKeepTheirOrder)

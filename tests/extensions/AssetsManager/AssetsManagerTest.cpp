@@ -678,6 +678,22 @@ TEST_F(AssetsManagerTest, APackagePathThatIsNotAFileIsRefusedWithoutWaiting)
     EXPECT_EQ(test::readFile(storage + "a.txt"), "alpha");
 }
 
+// The managers' shutdown step runs at the director's end and again after it, at the process's
+// end: neither that run nor a manager's own end then makes a director (one that nothing ends).
+TEST_F(AssetsManagerTest, TheShutdownAfterTheDirectorsEndMakesNoDirector)
+{
+    manager->setPackageUrl(server.url("/trickle?x.zip").c_str());
+    manager->update();
+    ASSERT_TRUE(manager->isUpdating());
+    // As the director's end leaves it: its last reference given up.
+    CCDirector::sharedDirector()->release();
+    ASSERT_EQ(CCDirector::existingDirector(), nullptr);
+    AssetsManager::stopAllWorkers();
+    EXPECT_EQ(CCDirector::existingDirector(), nullptr);
+    manager.reset();
+    EXPECT_EQ(CCDirector::existingDirector(), nullptr);
+}
+
 TEST_F(AssetsManagerTest, DestroyingDuringDownloadStopsTheWorker)
 {
     manager->setPackageUrl(server.url("/trickle?x.zip").c_str());

@@ -11,12 +11,10 @@
 #include "cocoa/CCDeferredRelease.h"
 #include "cocoa/CCWeakRef.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
-#include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "menu_nodes/CCMenuItemLabel.h"
 #include "support/component/CCComponent.h"
-#include "touch_dispatcher/CCTouchDelegate.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 #include "tests/support/DirectorFixture.h"
 

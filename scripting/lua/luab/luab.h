@@ -190,7 +190,7 @@ void luab_detach(lua_State* L, int lo);
  * CCObject), or null when that class is not known.
  */
 typedef const char* (*luab_RuntimeClass)(void* object);
-/** Lets luab.cast refuse a cast down to a class the object's run-time class is not a kind of. */
+/** Lets luab.cast take an engine object down to its run-time class or a base of that class. */
 void luab_setruntimeclass(luab_RuntimeClass runtimeclass);
 
 /**

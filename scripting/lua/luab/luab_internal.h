@@ -112,6 +112,10 @@ bool insuper(lua_State* L, int mt, const char* type);
 /** The metatable field luab_objecttype sets. */
 #define LUAB_OBJECT_TYPE ".engineobject"
 
+/** Are the type's objects engine objects (boxed as CCObject pointers)? A const type is a view
+ *  that keeps its own box, detached with the object it was read from. */
+bool isobjecttype(lua_State* L, const char* type);
+
 /** Pushes the registry's metatable of the type name; else pushes nil and answers false. */
 bool pushtypemetatable(lua_State* L, const char* type);
 

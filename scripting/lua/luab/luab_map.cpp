@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "scripting/lua/luab/luab_gen.h"
 #include "scripting/lua/luab/luab_internal.h"
@@ -185,89 +184,38 @@ int script_releaseownership(lua_State* L)
     return 1;
 }
 
-/**
- * Has the type a Lua base (does it lie below the root of a hierarchy of classes)? Its own const
- * form, which every type is a kind of, and the empty name of a class declared without a base do
- * not count.
- */
-bool hasbase(lua_State* L, int mt, const char* type)
-{
-    getregtable(L, kSuperTable);
-    lua_pushvalue(L, mt);
-    lua_rawget(L, -2);
-    bool based = false;
-    if (lua_istable(L, -1))
-    {
-        lua_pushnil(L);
-        while (!based && lua_next(L, -2) != 0)
-        {
-            lua_pop(L, 1);
-            const char* name = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "";
-            based = *name && !(strncmp(name, "const ", 6) == 0 && strcmp(name + 6, type) == 0);
-        }
-    }
-    lua_settop(L, mt);
-    return based;
-}
-
 luab_RuntimeClass s_runtimeclass = nullptr;
 
-/**
- * Is the engine object `value`, boxed under the type of the metatable at `own`, of the type (or
- * of a type derived from it) by its run-time class? Anything but an engine object is taken as
- * what it says, and so is an object whose class is not known.
- */
-bool runtimekindof(lua_State* L, int own, void* value, const char* type)
+/** Is the metatable at the absolute index the type's, or that of a class derived from it? */
+bool kindof(lua_State* L, int mt, const char* type)
 {
-    if (!s_runtimeclass || !insuper(L, own, "CCObject"))
-        return true;
-    const char* actual = s_runtimeclass(value);
-    if (!actual || strcmp(actual, type) == 0)
-        return true;
-    bool kind = false;
-    if (pushtypemetatable(L, actual))
-        kind = insuper(L, lua_gettop(L), type);
+    pushtypemetatable(L, type);
+    const bool same = lua_rawequal(L, -1, mt) != 0;
     lua_pop(L, 1);
-    return kind;
+    return same || insuper(L, mt, type);
 }
 
 /**
- * May the userdata at index 1, holding `value`, be seen as the type? Yes along its own line of
- * the hierarchy: as its type or a base, and as a derived type that its engine object's run-time
- * class is a kind of; and as a type without a Lua base (a record read over its bytes). A cast
- * across to another derived class, or down to one the object is not, would run that class's
- * functions on an object that is not one. Anything but a typed userdata (a light userdata), or
- * an unknown name, casts as ever.
+ * May the object userdata at index 1, holding `value`, be seen as the type? Only as what it is:
+ * its own class or a base of it, and an engine object as its run-time class or a base of that,
+ * when the class is known. Anything else (a light userdata, a box given another metatable, a
+ * record read as another record, a class across or below the object's) is no such object.
  */
 bool castable(lua_State* L, void* value, const char* type)
 {
-    if (lua_type(L, 1) != LUA_TUSERDATA || !lua_getmetatable(L, 1))
-        return true;
+    if (!hasownclass(L, 1))
+        return false;
+    lua_getmetatable(L, 1);
     const int mt = lua_gettop(L);
-    lua_pushvalue(L, mt);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    const char* own = lua_tostring(L, -1);
-    const char* target = strncmp(type, "const ", 6) == 0 ? type + 6 : type;
-    bool ok = true;
-    if (own)
+    bool ok = kindof(L, mt, type);
+    if (!ok && s_runtimeclass)
     {
-        const char* ownbase = strncmp(own, "const ", 6) == 0 ? own + 6 : own;
-        // The hierarchy is read off the plain (not const) types.
-        pushtypemetatable(L, ownbase);
-        ok = strcmp(ownbase, target) == 0 || (lua_istable(L, -1) && insuper(L, lua_gettop(L), target));
-        const int ownmt = lua_gettop(L);
-        if (!ok && pushtypemetatable(L, target))
-        {
-            const int targetmt = lua_gettop(L);
-            if (insuper(L, targetmt, ownbase))
-                ok = lua_istable(L, ownmt) && runtimekindof(L, ownmt, value, target);
-            else
-                ok = !hasbase(L, targetmt, target);
-        }
-        else if (!ok)
-        {
-            ok = true;  // an unknown name: the push answers nil
-        }
+        lua_pushvalue(L, mt);
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        const char* own = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : nullptr;
+        const char* actual = own && isobjecttype(L, own) ? s_runtimeclass(value) : nullptr;
+        if (actual && pushtypemetatable(L, actual))
+            ok = kindof(L, lua_gettop(L), type);
     }
     lua_settop(L, mt - 1);
     return ok;
@@ -275,24 +223,19 @@ bool castable(lua_State* L, void* value, const char* type)
 
 int script_cast(lua_State* L)
 {
-    void* v;
     resolveinstance(L, 1);
-    if (lua_islightuserdata(L, 1))
-        v = lua_touserdata(L, 1);
-    else
-        v = luab_tousertype(L, 1, nullptr);
+    // A cast re-types a box the runtime made, never makes one: a pointer a script holds (a light
+    // userdata, a number) is no object.
+    const BoxHead* b = boxhead(L, 1);
+    void* v = b ? b->value : nullptr;
     const char* s = lua_type(L, 2) == LUA_TSTRING || lua_type(L, 2) == LUA_TNUMBER ? lua_tostring(L, 2)
                                                                                     : nullptr;
-    // A box given another metatable casts to nothing: its class is not what it says.
-    if (v && s && ((isbox(L, 1) && !hasownclass(L, 1)) || !castable(L, v, s)))
-        v = nullptr;
-    InlineRecord* r = v ? inlinerecord(L, 1) : nullptr;
-    if (r && s && r->value == v)
-        castinline(L, 1, s);
-    else if (v && s)
-        luab_pushusertype(L, v, s);
-    else
+    if (!v || !s || !castable(L, v, s))
         lua_pushnil(L);
+    else if (inlinerecord(L, 1))
+        castinline(L, 1, s);
+    else
+        luab_pushusertype(L, v, s);
     return 1;
 }
 

@@ -418,9 +418,9 @@ namespace {
 
 luab_ObjectTrack s_objecttrack = nullptr;
 
-/** Are the type's objects engine objects (boxed as CCObject pointers)? A const type is a view
- *  that keeps its own box, detached with the object it was read from. */
-bool isobjecttype(lua_State* L, const char* type)
+}  // namespace
+
+bool luab_detail::isobjecttype(lua_State* L, const char* type)
 {
     if (sametext(type, "CCObject"))
         return true;
@@ -436,8 +436,6 @@ bool isobjecttype(lua_State* L, const char* type)
     lua_pop(L, 2);
     return object;
 }
-
-}  // namespace
 
 void luab_setobjecttrack(luab_ObjectTrack track) { s_objecttrack = track; }
 

@@ -1,9 +1,10 @@
 -- Every way a script reaches the binding runtime's own state, one row each: the registry (the
 -- type checks' class table, the class names, the reference slots), the environments and
 -- upvalues of the runtime's functions (the type's lookup, its cache and, on LuaJIT, the Lua
--- lookup in front of it), the frames of native calls a hook or a callback runs inside, and the
--- metatables of boxes. Each row answers what the script gets; nothing the checks trust is among
--- it, and the forged calls are refused. The rows hold on both interpreters.
+-- lookup in front of it), the frames of native calls a hook or a callback runs inside, the
+-- metatables of boxes, and luab.cast of an address or of a value as another type. Each row
+-- answers what the script gets; nothing the checks trust is among it, and the forged calls are
+-- refused. The rows hold on both interpreters.
 package.path = __LUA_STARTUP_FILE__:gsub("[^/]+/scripts/main%.lua$", "lib/?.lua;") .. package.path
 local game = require("testgame")
 
@@ -221,6 +222,37 @@ local rows = {
         debug.setmetatable(n, spritemt)
         return n:setFlipX(true)
     end, "error: error in function 'setFlipX'.\n     invalid 'self': an object given another metatable; 'CCSprite' expected.\n"},
+    -- Casts: a box only as what it is, never a box made from an address or a number.
+    {"luab.cast of the snapshot's addresses", function()
+        local keys, boxed = 0, 0
+        for k in pairs(CCLuaStackSnapshot()) do
+            if type(k) == "userdata" and not getmetatable(k) then
+                keys = keys + 1
+                if luab.cast(k, "CCSprite") ~= nil or luab.cast(k, "CCNode") ~= nil then
+                    boxed = boxed + 1
+                end
+            end
+        end
+        return keys > 0, boxed
+    end, "true,0"},
+    {"the forge: a box table's key cast to a sprite and called", function()
+        local k = next(luab.getubox("CCNode"))
+        return type(k), luab.cast(k, "CCNode"), CCSprite.setFlipX(luab.cast(k, "CCSprite"), true)
+    end, "error: invalid 'self' in function 'setFlipX'"},
+    {"luab.cast of an upvalue id and of a number", function()
+        local id = debug.upvalueid and debug.upvalueid(function() return node end, 1)
+        return type(id), luab.cast(id, "CCSprite"), luab.cast(12345678, "CCNode")
+    end, (jit and "userdata" or "nil") .. ",nil,nil"},
+    {"a record read as a larger record or an object as a record", function()
+        return luab.cast(ccp(1, 2), "ccFontDefinition"), luab.cast(CCSize(1, 2), "CCRect"),
+               luab.cast(node, "ccFontDefinition"), luab.cast(ccp(1, 2), "CCSize")
+    end, "nil,nil,nil,nil"},
+    {"the forge: a point read as a font definition", function()
+        return luab.cast(ccp(1, 2), "ccFontDefinition").m_fontSize
+    end, "error: attempt to index a nil value"},
+    {"a cast across or below the object's class", function()
+        return luab.cast(node, "CCSprite"), luab.cast(CCArray:create(), "CCNode"), luab.cast(sprite, "CCLayer")
+    end, "nil,nil,nil"},
     -- What the debug library keeps.
     {"traceback and getinfo", function()
         local info = debug.getinfo(1, "Sl")
@@ -229,11 +261,31 @@ local rows = {
     end, "true,Lua,true,C"},
 }
 
+-- The casts that still work: up to a base, back to the object's own class.
+local casts = {
+    {"up to a base is the same box, its class kept", function()
+        return luab.cast(sprite, "CCNode") == sprite, luab.type(luab.cast(sprite, "CCObject")),
+               luab.cast({[".c_instance"] = sprite}, "CCNode") == sprite
+    end, "true,CCSprite,true"},
+    {"back down to the real class", function()
+        local held = CCArray:create()
+        held:addObject(sprite)
+        return luab.cast(held:objectAtIndex(0), "CCSprite") == sprite,
+               luab.cast(luab.cast(sprite, "CCNode"), "CCSprite"):isFlipX()
+    end, "true,false"},
+    {"a record as itself and as its const view", function()
+        local p = ccp(1, 2)
+        return luab.cast(p, "CCPoint") == p, luab.cast(p, "const CCPoint") == p, luab.cast(p, "const CCPoint").y
+    end, "true,true,2"},
+}
+
 local failed = {}
-for _, row in ipairs(rows) do
-    local got = run(row[2])
-    if got ~= row[3] then
-        failed[#failed + 1] = row[1] .. ": got " .. string.format("%q", got) .. ", expected " .. string.format("%q", row[3])
+for _, cases in ipairs({rows, casts}) do
+    for _, row in ipairs(cases) do
+        local got = run(row[2])
+        if got ~= row[3] then
+            failed[#failed + 1] = row[1] .. ": got " .. string.format("%q", got) .. ", expected " .. string.format("%q", row[3])
+        end
     end
 end
 game.check(#failed == 0, table.concat(failed, "\n"))

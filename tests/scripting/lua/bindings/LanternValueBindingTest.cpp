@@ -107,15 +107,14 @@ TEST_F(LanternValueBindingTest, LuaOwnedRecordsKeepTheRulesOfBoxes)
         {"luab.takeownership(n), luab.takeownership(n), luab.releaseownership(n), luab.takeownership(n)",
          "true,false,true,true"},
         {"p.tag, luab.getpeer(p).tag, luab.getpeer(n), luab.isnull(p)", "a,a,nil,false"},
-        {"luab.cast(p, 'CCPoint') == p, luab.cast(n, 'CCPoint') == n, luab.type(luab.cast(p, 'CCSize'))",
-         "true,true,CCSize"},
+        {"luab.cast(p, 'CCPoint') == p, luab.cast(n, 'CCPoint') == n, luab.cast(p, 'const CCPoint') == p",
+         "true,true,true"},
         {"getmetatable(p) == getmetatable(n), luab.iskindof(p, 'CCPoint'), ccp(1, 2):equals(n)", "true,true,true"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, eval(c.expr)) << c.expr;
-    // A cast to an unrelated record type reads the copy, which must outlive it.
-    ASSERT_EQ("", run("s = luab.cast(ccp(5, 6), 'CCSize'); collectgarbage(); collectgarbage()"));
-    EXPECT_EQ("5,6", eval("s.width, s.height"));
+    // A record is no other record type, of its size or larger: its bytes would be read as one.
+    EXPECT_EQ("nil,nil,nil", eval("luab.cast(p, 'CCSize'), luab.cast(n, 'CCRect'), luab.cast(c, 'ccColor4B')"));
     // delete empties the userdata; the collection of the emptied copy frees nothing twice.
     ASSERT_EQ("", run("d = ccColor3B:new(); c:delete(); d:delete()"));
     EXPECT_EQ("true,true", eval("luab.isnull(c), luab.isnull(d)"));
@@ -170,8 +169,12 @@ TEST_F(LanternValueBindingTest, EngineObjectsKeepOneUserdataAndDetachWhenTheyDie
     EXPECT_EQ("CCArray,true,true", eval("luab.type(arr:objectAtIndex(0)), arr:objectAtIndex(0) == inner, "
                                        "luab.iskindof(inner, 'CCObject')"));
     EXPECT_EQ("1,3", eval("arr:count(), inner:retainCount()"));
-    // A cast to an unrelated type makes a second userdata; the object's death clears both.
-    ASSERT_EQ("", run("arr.score = 5; pt = luab.cast(arr, 'CCPoint')"));
+    // A push as an unrelated type makes a second userdata; the object's death clears both.
+    ASSERT_EQ("", run("arr.score = 5"));
+    lua_getglobal(lua->L, "arr");
+    luab_pushusertype(lua->L, luab_tousertype(lua->L, -1, nullptr), "CCPoint");
+    lua_setglobal(lua->L, "pt");
+    lua_pop(lua->L, 1);
     EXPECT_EQ("5,false", eval("arr.score, luab.isnull(pt)"));
     ASSERT_EQ("", run("arr:release()"));
     lantern::CCPoolManager::sharedPoolManager()->pop();
@@ -208,10 +211,11 @@ TEST_F(LanternValueBindingTest, CastsStayOnTheObjectsLineOfClasses)
         const char* expected;
     };
     const Case cases[] = {
-        // Up and down one line of the hierarchy, and onto a type without a base (a record): as ever.
+        // Up and down one line of the hierarchy.
         {"luab.type(luab.cast(sprite, 'CCNode')), luab.cast(sprite, 'CCObject') == sprite", "CCSprite,true"},
         {"luab.type(luab.cast(luab.cast(sprite, 'CCNode'), 'CCSprite'))", "CCSprite"},
-        {"luab.type(luab.cast(node, 'CCPoint')), luab.cast(node, 'NoSuchType')", "CCPoint,nil"},
+        // Onto an unknown name or a record type, whose fields would be read over the object's bytes.
+        {"luab.cast(node, 'NoSuchType'), luab.cast(node, 'CCPoint'), luab.cast(node, 'const CCSize')", "nil,nil,nil"},
         // Across to another class: the other class's functions would run on this object.
         {"luab.cast(node, 'CCArray'), luab.cast(sprite, 'CCLayer'), luab.cast(ccp(1, 2), 'CCNode')", "nil,nil,nil"},
         // Down to a class the object is not, by its run-time class: nil too.

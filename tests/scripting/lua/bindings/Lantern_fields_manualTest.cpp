@@ -72,7 +72,7 @@ TEST_F(RecordFieldsTest, ReadsAnswerAsTheGettersDo)
         {"p.z, type(p.getLength), p:getLength() > 2", "nil,function,true"},
         {"q.x, q.y", "peer,6"},
         // A box that points at a record (a :new_local copy, a cast, a view) reads it the same way.
-        {"n.x, n.y, luab.cast(ccp(9, 10), 'CCSize').height, view.x, view.y", "7,8,10,3,4"},
+        {"n.x, n.y, luab.cast(ccp(9, 10), 'const CCPoint').y, view.x, view.y", "7,8,10,3,4"},
         {"(function() p.x = 7; r.origin.y = 9; r.size = CCSize(1, 1); return p.x, r.origin.y, r:getMaxY(), "
          "r.size.width end)()",
          "7,9,10,1"},

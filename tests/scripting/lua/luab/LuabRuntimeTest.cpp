@@ -83,6 +83,14 @@ int new_thing(lua_State* L)
     return 1;
 }
 
+/** box(p, type): the box of the light userdata's pointer as the type, pushed as a binding pushes
+ *  a result. */
+int push_box(lua_State* L)
+{
+    luab_pushusertype(L, lua_touserdata(L, 1), luaL_checkstring(L, 2));
+    return 1;
+}
+
 /** made(box): the box, recorded as a binding's `new` records what it makes for the script. */
 int made(lua_State* L)
 {
@@ -157,6 +165,7 @@ protected:
         luab_cclass(L, "Leaf", "Leaf", "Mid", nullptr);
         luab_cclass(L, "Other", "Other", "", nullptr);
         luab_function(L, "newthing", new_thing);
+        luab_function(L, "box", push_box);
         luab_function(L, "made", made);
         luab_function(L, "check", check);
         luab_function(L, "raise", raise);
@@ -202,24 +211,35 @@ TEST_F(LuabRuntimeTest, TypesFollowTheHierarchy)
         {"luab.type(getmetatable(leaf)), luab.type(Leaf), luab.type(p)", "class Leaf,table,userdata"},
         {"luab.type(1, 'x'), luab.type()", "string,[no object]"},
         // One userdata per pointer in a hierarchy; a base push keeps the refined type.
-        {"luab.cast(p, 'Base') == leaf, luab.type(luab.cast(p, 'Base'))", "true,Leaf"},
-        // A cast to an unrelated root makes a userdata of that type; the hierarchy's stays.
-        {"luab.type(luab.cast(p, 'Other')), luab.cast(p, 'Other') ~= leaf, luab.type(leaf)", "Other,true,Leaf"},
-        {"luab.cast(p, 'Unknown'), luab.cast(nil, 'Base')", "nil,nil"},
+        {"box(p, 'Base') == leaf, luab.type(box(p, 'Base'))", "true,Leaf"},
+        // A push as an unrelated root makes a userdata of that type; the hierarchy's stays.
+        {"luab.type(box(p, 'Other')), box(p, 'Other') ~= leaf, luab.type(leaf)", "Other,true,Leaf"},
+        {"box(p, 'Unknown'), box(nil, 'Base')", "nil,nil"},
         {"luab.isnull(leaf), luab.isnull(p), luab.isnull(1)", "false,false,true"},
+        // A cast answers the box as its own class or a base; a class without a run-time class
+        // to tell goes no lower than its box, and a const view stays const.
+        {"luab.cast(leaf, 'Base') == leaf, luab.cast(leaf, 'const Mid') == leaf, luab.type(luab.cast(leaf, 'Mid'))",
+         "true,true,Leaf"},
+        {"luab.cast({['.c_instance'] = leaf}, 'Mid') == leaf, luab.cast(view, 'const Base') == view", "true,true"},
+        {"luab.cast(base, 'Mid'), luab.cast(view, 'Leaf'), luab.cast(leaf, 'Other'), luab.cast(leaf, 'Unknown')",
+         "nil,nil,nil,nil"},
+        // Nothing but a box is an object: not a pointer, a number or another value.
+        {"luab.cast(p, 'Leaf'), luab.cast(5, 'Leaf'), luab.cast(nil, 'Base'), luab.cast('Leaf', 'Leaf')",
+         "nil,nil,nil,nil"},
     };
-    ASSERT_EQ("", lua.run("p = newthing(5); leaf = luab.cast(p, 'Leaf')"));
+    ASSERT_EQ("", lua.run("p = newthing(5); leaf = box(p, 'Leaf'); base = box(newthing(6), 'Base'); "
+                          "view = box(newthing(7), 'const Leaf')"));
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, lua.eval(c.expr)) << c.expr;
 
-    // Pushing under the base first and casting down re-types the same userdata.
-    ASSERT_EQ("", lua.run("q = newthing(6); b = luab.cast(q, 'Base'); l = luab.cast(q, 'Mid')"));
+    // Pushing under the base first and then as a derived type re-types the same userdata.
+    ASSERT_EQ("", lua.run("q = newthing(6); b = box(q, 'Base'); l = box(q, 'Mid')"));
     EXPECT_EQ("true,Mid", lua.eval("b == l, luab.type(b)"));
 }
 
 TEST_F(LuabRuntimeTest, MembersResolveAlongTheChain)
 {
-    ASSERT_EQ("", lua.run("p = newthing(5); leaf = luab.cast(p, 'Leaf'); base = luab.cast(newthing(9), 'Base')"));
+    ASSERT_EQ("", lua.run("p = newthing(5); leaf = box(p, 'Leaf'); base = box(newthing(9), 'Base')"));
     EXPECT_EQ("5,hello,7,7", lua.eval("leaf:getId(), Leaf.hello(), Leaf.KIND, leaf.KIND"));
     EXPECT_EQ("nil,nil", lua.eval("leaf.missing, Leaf.missing"));
     // Fields through .get/.set, on objects and as a static field of the class table.
@@ -237,7 +257,7 @@ TEST_F(LuabRuntimeTest, MembersResolveAlongTheChain)
 
 TEST_F(LuabRuntimeTest, PeersHoldScriptFields)
 {
-    ASSERT_EQ("", lua.run("leaf = luab.cast(newthing(5), 'Leaf'); other = luab.cast(newthing(6), 'Leaf')"));
+    ASSERT_EQ("", lua.run("leaf = box(newthing(5), 'Leaf'); other = box(newthing(6), 'Leaf')"));
     EXPECT_EQ("nil", lua.eval("luab.getpeer(leaf)"));
     EXPECT_EQ("", lua.run("leaf.score = 3; leaf[1] = 'one'"));
     EXPECT_EQ("3,one,nil,3", lua.eval("leaf.score, leaf[1], leaf.never, luab.getpeer(leaf).score"));
@@ -256,7 +276,7 @@ TEST_F(LuabRuntimeTest, PeersHoldScriptFields)
 // (a stored field, setpeer, debug.setfenv), after the class's lookup has answered the name.
 TEST_F(LuabRuntimeTest, PeersComeFirstInHotLoops)
 {
-    ASSERT_EQ("", lua.run("things = {} for i = 1, 4 do things[i] = luab.cast(newthing(i), 'Leaf') end"));
+    ASSERT_EQ("", lua.run("things = {} for i = 1, 4 do things[i] = box(newthing(i), 'Leaf') end"));
     ASSERT_EQ("", lua.run(R"lua(
         local seen = {}
         for round = 1, 300 do
@@ -282,7 +302,7 @@ TEST_F(LuabRuntimeTest, PeersComeFirstInHotLoops)
 
 TEST_F(LuabRuntimeTest, ReplacedClassMembersAreBackedUpWhereTheyWereDefined)
 {
-    ASSERT_EQ("", lua.run("leaf = luab.cast(newthing(5), 'Leaf'); base = luab.cast(newthing(9), 'Base')"));
+    ASSERT_EQ("", lua.run("leaf = box(newthing(5), 'Leaf'); base = box(newthing(9), 'Base')"));
     EXPECT_EQ("", lua.run("native = Base.getId; Leaf.getId = function() return 'lua' end"));
     EXPECT_EQ("lua,9", lua.eval("leaf:getId(), base:getId()"));
     EXPECT_EQ("true,true,true", lua.eval("luab.getcfunction(Leaf, 'getId') == native, "
@@ -299,7 +319,7 @@ TEST_F(LuabRuntimeTest, ReplacedClassMembersAreBackedUpWhereTheyWereDefined)
 // Lookups and type tests are remembered; every later class write must be seen at once.
 TEST_F(LuabRuntimeTest, LookupsAlreadyMadeSeeLaterClassWrites)
 {
-    ASSERT_EQ("", lua.run("leaf = luab.cast(newthing(5), 'Leaf'); base = luab.cast(newthing(9), 'Base')"));
+    ASSERT_EQ("", lua.run("leaf = box(newthing(5), 'Leaf'); base = box(newthing(9), 'Base')"));
     const char* reads = "leaf:getId(), leaf.shared, leaf.later, base.later, leaf.KIND";
     EXPECT_EQ("5,0,nil,nil,7", lua.eval(reads));
     EXPECT_EQ("5,0,nil,nil,7", lua.eval(reads));
@@ -326,16 +346,16 @@ TEST_F(LuabRuntimeTest, LookupsAlreadyMadeSeeLaterClassWrites)
 
 TEST_F(LuabRuntimeTest, RememberedResultsStayWithTheirOwnMetatable)
 {
-    ASSERT_EQ("", lua.run("q = newthing(6); b = luab.cast(q, 'Base')"));
+    ASSERT_EQ("", lua.run("q = newthing(6); b = box(q, 'Base')"));
     EXPECT_EQ("false,Mid", lua.eval("check('Mid', false, b)"));
-    ASSERT_EQ("", lua.run("m = luab.cast(q, 'Mid')"));
+    ASSERT_EQ("", lua.run("m = box(q, 'Mid')"));
     EXPECT_EQ("true,true", lua.eval("check('Mid', false, b), b == m"));
-    EXPECT_EQ("true,true,", lua.eval("check('Mid', false, luab.cast(newthing(1), 'Leaf')), check('Mid', false, m)"));
+    EXPECT_EQ("true,true,", lua.eval("check('Mid', false, box(newthing(1), 'Leaf')), check('Mid', false, m)"));
     EXPECT_EQ("false,true", lua.eval("luab.iskindof(m, 'Le' .. 'af'), luab.iskindof(m, 'Ba' .. 'se')"));
 
     // An object whose own metatable borrows a class's lookup event does not read that class's
     // remembered members: the lookup walks its own metatable.
-    ASSERT_EQ("", lua.run("leaf = luab.cast(newthing(5), 'Leaf'); assert(leaf:getId() == 5)\n"
+    ASSERT_EQ("", lua.run("leaf = box(newthing(5), 'Leaf'); assert(leaf:getId() == 5)\n"
                           "u = newproxy(true); getmetatable(u).__index = getmetatable(leaf).__index"));
     EXPECT_EQ("nil,nil,5", lua.eval("u.getId, u.KIND, leaf:getId()"));
 }
@@ -394,13 +414,13 @@ TEST_F(LuabRuntimeTest, RepeatedRootedPushesFollowTheRootAndTheBox)
         {"p = newthing(4); a = rooted(p, 'Mid'); for _ = 1, 3 do assert(rooted(p, 'Mid') == a) end",
          "rooted(p, 'Mid') == a, holds(a), luab.type(a)", "true,true,Mid"},
         // Refined to a derived type: a push as the base type keeps the refined box.
-        {"assert(luab.cast(p, 'Leaf') == a)", "rooted(p, 'Mid') == a, luab.type(a), rooted(p, 'Leaf') == a",
+        {"assert(box(p, 'Leaf') == a)", "rooted(p, 'Mid') == a, luab.type(a), rooted(p, 'Leaf') == a",
          "true,Leaf,true"},
         // Out of the root: the next push roots the box again.
         {"for _ = 1, 3 do assert(rooted(p, 'Leaf') == a) end; edit(a, 'remove')", "holds(a), rooted(p, 'Leaf') == a, holds(a)",
          "false,true,true"},
         // The root given a box of an unrelated type: a push as the own type roots the own box again.
-        {"for _ = 1, 3 do assert(rooted(p, 'Leaf') == a) end; o = luab.cast(p, 'Other'); edit(o, 'add')", "holds(a), rooted(p, 'Leaf') == a, holds(a)",
+        {"for _ = 1, 3 do assert(rooted(p, 'Leaf') == a) end; o = box(p, 'Other'); edit(o, 'add')", "holds(a), rooted(p, 'Leaf') == a, holds(a)",
          "false,true,true"},
         // Detached (the object died): a later object at the same address gets a new box.
         {"for _ = 1, 3 do assert(rooted(p, 'Leaf') == a) end; edit(a, 'detach')",
@@ -417,14 +437,14 @@ TEST_F(LuabRuntimeTest, RepeatedRootedPushesFollowTheRootAndTheBox)
 // New objects of a type go to the box table the type has at the time of the push.
 TEST_F(LuabRuntimeTest, NewObjectsGoToTheTypesCurrentBoxTable)
 {
-    ASSERT_EQ("", lua.run("a = luab.cast(newthing(1), 'Leaf'); mine = {}; luab.setubox('Leaf', mine); "
-                          "p = newthing(2); b = luab.cast(p, 'Leaf')"));
+    ASSERT_EQ("", lua.run("a = box(newthing(1), 'Leaf'); mine = {}; luab.setubox('Leaf', mine); "
+                          "p = newthing(2); b = box(p, 'Leaf')"));
     EXPECT_EQ("true,true,false", lua.eval("luab.getubox('Leaf') == mine, rawget(mine, p) == b, "
                                           "rawget(luab.getubox('Base'), p) == b"));
     // Whatever else the script's table holds under the pointer, a push makes the pointer's box.
-    for (const char* other : {"io.stdout", "luab.cast(newthing(3), 'Leaf')", "'text'", "{}"})
+    for (const char* other : {"io.stdout", "box(newthing(3), 'Leaf')", "'text'", "{}"})
     {
-        ASSERT_EQ("", lua.run(std::string("o = ") + other + "; rawset(mine, p, o); c = luab.cast(p, 'Leaf')"));
+        ASSERT_EQ("", lua.run(std::string("o = ") + other + "; rawset(mine, p, o); c = box(p, 'Leaf')"));
         EXPECT_EQ("Leaf,true,true,false,string", lua.eval("luab.type(c), c ~= o, rawget(mine, p) == c, luab.isnull(c), "
                                                          "getmetatable('').__index == string and 'string'"))
             << other;
@@ -434,9 +454,9 @@ TEST_F(LuabRuntimeTest, NewObjectsGoToTheTypesCurrentBoxTable)
 TEST_F(LuabRuntimeTest, CollectorsRunOnceForRegisteredPointersOnly)
 {
     // Never registered: collecting the userdata leaves the native object alone.
-    ASSERT_EQ("", lua.run("luab.cast(newthing(1), 'Base'); collectgarbage()"));
+    ASSERT_EQ("", lua.run("box(newthing(1), 'Base'); collectgarbage()"));
     EXPECT_EQ(0, g_collected);
-    ASSERT_EQ("", lua.run("u = made(luab.cast(newthing(2), 'Base'))"));
+    ASSERT_EQ("", lua.run("u = made(box(newthing(2), 'Base'))"));
     EXPECT_EQ("true,false", lua.eval("luab.takeownership(u), luab.takeownership(u)"));
     ASSERT_EQ("", lua.run("u = nil; collectgarbage(); collectgarbage()"));
     EXPECT_EQ(1, g_collected);
@@ -450,7 +470,7 @@ TEST_F(LuabRuntimeTest, CollectorsRunOnceForRegisteredPointersOnly)
 TEST_F(LuabRuntimeTest, ACollectedBoxReadsAsReleasedWhereverItIsSeenAgain)
 {
     ASSERT_EQ("", lua.run("weak, saved = setmetatable({}, {__mode = 'k'}), {}\n"
-                          "local function owned(id) local u = made(luab.cast(newthing(id), 'Base')) "
+                          "local function owned(id) local u = made(box(newthing(id), 'Base')) "
                           "assert(luab.takeownership(u)) return u end\n"
                           "local a, b, c, d = owned(1), owned(2), owned(3), owned(4)\n"
                           "weak[a], weak[b] = true, true\n"
@@ -472,8 +492,8 @@ TEST_F(LuabRuntimeTest, ACollectedBoxReadsAsReleasedWhereverItIsSeenAgain)
 // script was handed, nor a view that keeps its owner alive.
 TEST_F(LuabRuntimeTest, TakingOwnershipNeedsAValueMadeForTheScript)
 {
-    ASSERT_EQ("", lua.run("handed = luab.cast(newthing(1), 'Base'); view = made(luab.cast(newthing(2), 'Base')); "
-                          "owner = made(luab.cast(newthing(3), 'Base'))"));
+    ASSERT_EQ("", lua.run("handed = box(newthing(1), 'Base'); view = made(box(newthing(2), 'Base')); "
+                          "owner = made(box(newthing(3), 'Base'))"));
     lua_getglobal(lua.L, "view");
     lua_getglobal(lua.L, "owner");
     luab_keepowner(lua.L, -2, -1);
@@ -489,8 +509,8 @@ TEST_F(LuabRuntimeTest, TakingOwnershipNeedsAValueMadeForTheScript)
 TEST_F(LuabRuntimeTest, ARetypedObjectIsCollectedByTheCollectorItWasRegisteredUnder)
 {
     // Registered under Base (with collector), then refined to Leaf (declared without one).
-    ASSERT_EQ("", lua.run("local p = newthing(3); luab.takeownership(made(luab.cast(p, 'Base'))); "
-                          "luab.cast(p, 'Leaf'); collectgarbage()"));
+    ASSERT_EQ("", lua.run("local p = newthing(3); luab.takeownership(made(box(p, 'Base'))); "
+                          "box(p, 'Leaf'); collectgarbage()"));
     EXPECT_EQ(1, g_collected);
 }
 
@@ -498,10 +518,10 @@ TEST_F(LuabRuntimeTest, AClassIsFinalizedFromItsFirstRegisteredPointerOn)
 {
     // Boxes of no registered pointer are not finalized: a class takes its `__gc` with the first
     // pointer registered under it, its derived classes with it (a box may be refined to one).
-    ASSERT_EQ("", lua.run("function gc(t) return rawget(getmetatable(luab.cast(newthing(0), t)), '__gc') ~= nil end "
-                          "luab.cast(newthing(1), 'Mid'); collectgarbage()"));
+    ASSERT_EQ("", lua.run("function gc(t) return rawget(getmetatable(box(newthing(0), t)), '__gc') ~= nil end "
+                          "box(newthing(1), 'Mid'); collectgarbage()"));
     EXPECT_EQ("false,false,false,false", lua.eval("gc('Base'), gc('Mid'), gc('Leaf'), gc('Other')"));
-    ASSERT_EQ("", lua.run("luab.takeownership(made(luab.cast(newthing(2), 'Mid')))"));
+    ASSERT_EQ("", lua.run("luab.takeownership(made(box(newthing(2), 'Mid')))"));
     EXPECT_EQ("false,true,true,false", lua.eval("gc('Base'), gc('Mid'), gc('Leaf'), gc('Other')"));
     // A class registered afterwards under a finalized one.
     lua_State* L = lua.L;
@@ -516,9 +536,9 @@ TEST_F(LuabRuntimeTest, AClassIsFinalizedFromItsFirstRegisteredPointerOn)
 TEST_F(LuabRuntimeTest, ReleasingOwnershipNeedsTheOwnMetatable)
 {
     ASSERT_EQ("",
-              lua.run("p = newthing(4); u = made(luab.cast(p, 'Base')); luab.takeownership(u); luab.cast(p, 'Leaf')"));
+              lua.run("p = newthing(4); u = made(box(p, 'Base')); luab.takeownership(u); box(p, 'Leaf')"));
     EXPECT_EQ("false", lua.eval("luab.releaseownership(u)"));
-    ASSERT_EQ("", lua.run("q = newthing(5); v = made(luab.cast(q, 'Base')); luab.takeownership(v)"));
+    ASSERT_EQ("", lua.run("q = newthing(5); v = made(box(q, 'Base')); luab.takeownership(v)"));
     EXPECT_EQ("true,false", lua.eval("luab.releaseownership(v), luab.releaseownership(v)"));
     ASSERT_EQ("", lua.run("v = nil; collectgarbage()"));
     EXPECT_EQ(0, g_collected);
@@ -577,7 +597,7 @@ TEST_F(LuabRuntimeTest, ChecksAcceptTheirValues)
         {"check('class Mid', false, Leaf)", "false,Mid"},
         {"check('class Mid', false, leaf)", "false,Mid"},
     };
-    ASSERT_EQ("", lua.run("leaf = luab.cast(newthing(1), 'Leaf'); base = luab.cast(newthing(2), 'Base'); "
+    ASSERT_EQ("", lua.run("leaf = box(newthing(1), 'Leaf'); base = box(newthing(2), 'Base'); "
                           "inst = {}; luab.inherit(inst, leaf)"));
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, lua.eval(c.call)) << c.call;
@@ -609,7 +629,7 @@ TEST_F(LuabRuntimeTest, ErrorTextsAreExpandedFromTheRecord)
          "bad.\n     value is array of 'class Leaf'; array of 'number' expected.\n"},
         {"raise('plain text', 1, '', false)", "plain text"},
     };
-    ASSERT_EQ("", lua.run("leaf = luab.cast(newthing(1), 'Leaf')"));
+    ASSERT_EQ("", lua.run("leaf = box(newthing(1), 'Leaf')"));
     for (const Case& c : cases)
         EXPECT_EQ(kAt + c.expected, lua.run(std::string("local r = ") + c.call)) << c.call;
     EXPECT_EQ("not raised", lua.eval("raise('#xquiet', 1, '', false)"));
@@ -657,7 +677,7 @@ TEST_F(LuabRuntimeTest, ScriptTableRefusesBadArguments)
                                           "debug.getregistry().k, REGISTRY.k"));
     // A push after a refused replacement works.
     lua.run("luab.setregval('luab_gc', 42)");
-    EXPECT_EQ("Leaf", lua.eval("luab.type(luab.cast(newthing(3), 'Leaf'))"));
+    EXPECT_EQ("Leaf", lua.eval("luab.type(box(newthing(3), 'Leaf'))"));
 }
 
 }  // namespace

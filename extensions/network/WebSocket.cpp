@@ -147,9 +147,7 @@ WebSocket::~WebSocket()
     {
         // The worker may still run after a close by the peer or a failure: end it first.
         stopWorker();
-        m_wsHelper->m_ws = nullptr;
-        m_wsHelper->release();
-        m_wsHelper = nullptr;
+        dropHelper();
     }
     for (char* name : m_protocolNames)
     {
@@ -306,7 +304,12 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
 void WebSocket::stopAllWorkers()
 {
     // Every open connection says it is going away, then all wait together for the answers.
+    // A socket that has kept nothing of its connection (an earlier run of this) is skipped.
     LiveObjects<WebSocket>::forEach([](WebSocket* ws) {
+        if (!ws->m_wsHelper)
+        {
+            return;
+        }
         ws->m_wsHelper->stopDelivery();
         if (ws->m_readyState == kStateOpen)
         {
@@ -316,6 +319,10 @@ void WebSocket::stopAllWorkers()
     const auto deadline = std::chrono::steady_clock::now()
                           + std::chrono::duration<double>(ShutdownRegistry::kWorkerLimit);
     LiveObjects<WebSocket>::forEach([deadline](WebSocket* ws) {
+        if (!ws->m_wsHelper)
+        {
+            return;
+        }
         if (ws->m_closeStatus != 0)
         {
             const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
@@ -325,9 +332,20 @@ void WebSocket::stopAllWorkers()
         ws->m_closeDelivered = true;  // the end of the process tells no delegate
         ws->m_wsHelper->quitSubThread();
         ws->wakeWorker();
-        ws->m_wsHelper->m_subThreadInstance.joinWithin(ShutdownRegistry::kWorkerLimit);
+        // Its worker joined, a socket a script still holds keeps nothing of the connection.
+        if (ws->m_wsHelper->m_subThreadInstance.joinWithin(ShutdownRegistry::kWorkerLimit))
+        {
+            ws->dropHelper();
+        }
     });
     deleteDisposed();
+}
+
+void WebSocket::dropHelper()
+{
+    m_wsHelper->m_ws = nullptr;
+    m_wsHelper->release();
+    m_wsHelper = nullptr;
 }
 
 void WebSocket::dispose(WebSocket* ws)
@@ -349,7 +367,7 @@ void WebSocket::deleteDisposed()
     for (auto it = sockets.begin(); it != sockets.end();)
     {
         // A worker left running at the end of the process keeps its socket.
-        if ((*it)->m_wsHelper->m_subThreadInstance.ended())
+        if (!(*it)->m_wsHelper || (*it)->m_wsHelper->m_subThreadInstance.ended())
         {
             ended.push_back(*it);
             it = sockets.erase(it);

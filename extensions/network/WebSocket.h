@@ -129,10 +129,10 @@ public:
     size_t queuedEvents() const;
 
     /** Ends the worker of every socket still alive, calling no delegate; those sockets read
-     *  closed. An open connection first sends its close frame (1001, "going away"), and it and
-     *  a close already under way have a bounded time for the answer. For the end of the
-     *  process: the shutdown registry's step for sockets, joined by the first socket that
-     *  starts. */
+     *  closed and, their workers joined, keep nothing of their connections. An open connection
+     *  first sends its close frame (1001, "going away"), and it and a close already under way
+     *  have a bounded time for the answer. For the end of the process: the shutdown registry's
+     *  step for sockets, joined by the first socket that starts. */
     static void stopAllWorkers();
 
     /** Closes as close() does and deletes the socket without waiting for its worker: a close
@@ -170,6 +170,8 @@ private:
      *  ends the worker and waits for it. */
     void stopWorker();
     void destroyContext();
+    /** Lets go of the helper, its worker joined. */
+    void dropHelper();
     /** Deletes the disposed sockets whose workers have been joined or have ended. */
     static void deleteDisposed();
     void receive(lws* wsi, const char* in, size_t len);

@@ -12,6 +12,7 @@
 #include "sources/AppControllerAccount.h"
 #include "support/TestHelpers.h"
 #include "support/ScopedLogLevel.h"
+#include "support/ScopedLuaAllocations.h"
 
 namespace lantern {
 namespace test {
@@ -78,6 +79,29 @@ TEST_F(AppControllerAccountTest, ListenerHearsLoginLogOffAndCloseInOrder)
     EXPECT_EQ(std::string::npos, log.find("secret-token-42")) << log;
     EXPECT_EQ(std::string::npos, log.find("0123456789abcdef")) << log;
     EXPECT_EQ("0123456789abcdef0123456789abcdef", HostStoreKit::shared().applicationKey());
+}
+
+// Out of memory, the account event fails its delivery, logged, never the process; the next one
+// is heard.
+TEST_F(AppControllerAccountTest, AnEventThatCannotBeBuiltIsLoggedAndTheNextIsHeard)
+{
+    run(R"(
+        events = ""
+        CCLuaObjcBridge.callStaticMethod("AppController", "registerScriptHandler", {listener = function(e)
+            events = events .. e.type .. ";"
+        end})
+    )");
+    StdoutCapture capture;
+    {
+        lantern::test::ScopedLuaAllocations memory(stack);
+        memory.setFailing(true);
+        HostStoreKit::shared().logOff();
+        memory.setFailing(false);
+        HostStoreKit::shared().closeCenter();
+    }
+    const std::string log = capture.finish();
+    EXPECT_NE(std::string::npos, log.find("[LUA ERROR] not enough memory")) << log;
+    EXPECT_EQ("close;", global("events"));
 }
 
 TEST_F(AppControllerAccountTest, ReRegisteringReleasesThePreviousListenerOnce)

@@ -13,6 +13,7 @@
 #include "script_support/CCScriptSupport.h"
 #include "scripting/lua/lantern_support/CCLuaEngine.h"
 #include "scripting/lua/lantern_support/luab_fix.h"
+#include "support/ScopedLuaAllocations.h"
 #include "support/HostDirectories.h"
 #include "support/TestHelpers.h"
 
@@ -106,6 +107,30 @@ TEST_F(CCNativeTest, ButtonIndicesReachLuaCountedFromOne)
         EXPECT_FALSE(handlerAlive(id));
         EXPECT_FALSE(HostAlerts::shared().clickAlertButton(c.click));
     }
+}
+
+// Out of memory, the click's event table fails that delivery, logged, never the process (and
+// nothing is allocated outside a protected call); the listener is spent all the same and the
+// next alert is heard.
+TEST_F(CCNativeTest, AClickWhoseEventCannotBeBuiltIsLoggedAndTheNextIsHeard)
+{
+    luaL_dostring(L, "clicks = {}");
+    for (const bool starved : {true, false})
+    {
+        CCNative::createAlert("Title", nullptr, "Cancel");
+        const int id = listener();
+        CCNative::showAlertLua(id);
+        lantern::test::StdoutCapture capture;
+        {
+            lantern::test::ScopedLuaAllocations memory(engine->getLuaStack());
+            memory.setFailing(starved);
+            EXPECT_TRUE(HostAlerts::shared().clickAlertButton(0));
+        }
+        const std::string log = capture.finish();
+        EXPECT_EQ(starved, log.find("[LUA ERROR] not enough memory") != std::string::npos) << log;
+        EXPECT_FALSE(handlerAlive(id));
+    }
+    EXPECT_EQ(clicks(), "clicked:1");
 }
 
 TEST_F(CCNativeTest, MisuseIsLoggedAndIgnored)

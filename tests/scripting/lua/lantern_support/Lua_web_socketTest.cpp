@@ -15,6 +15,8 @@
 #include "support/LiveObjects.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/LoopbackWebSocketServer.h"
+#include "support/ScopedLuaAllocations.h"
+#include "support/TestHelpers.h"
 #include "tests/scripting/lua/bindings/ExtrasBindingFixture.h"
 
 namespace lantern {
@@ -102,6 +104,33 @@ TEST_F(LuaWebSocketTest, EchoesTextAndBinaryMessages)
     EXPECT_EQ("6", eval("#log"));
     run("ws = nil; collectgarbage(); collectgarbage()");
     EXPECT_EQ(baseline, handlerCount());
+}
+
+// Out of memory, a message that cannot be handed to the script fails that delivery, logged,
+// never the process (nothing is allocated outside a protected call); the next one is heard.
+TEST_F(LuaWebSocketTest, AMessageThatCannotBeBuiltIsLoggedAndTheNextIsHeard)
+{
+    open(server.url());
+    ASSERT_TRUE(runUntil("log[1] == 'open'"));
+    run("ws:sendTextMsg('first')");
+    StdoutCapture capture;
+    {
+        ScopedLuaAllocations memory(stack);
+        memory.setFailing(true);
+        const unsigned long errors = CCLuaStack::reportedErrorCount();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (CCLuaStack::reportedErrorCount() == errors && std::chrono::steady_clock::now() < end)
+        {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    const std::string log = capture.finish();
+    EXPECT_NE(std::string::npos, log.find("[LUA ERROR] not enough memory")) << log;
+    run("ws:sendTextMsg('second')");
+    ASSERT_TRUE(runUntil("log[#log] == 'text:second'"));
+    EXPECT_EQ("open,text:second", eval("table.concat(log, ',')"));
+    run("ws:close()");
 }
 
 TEST_F(LuaWebSocketTest, ConnectionFailuresReachTheErrorHandler)

@@ -42,6 +42,9 @@ bool startsWith(const std::string& text, const char* prefix)
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
+// A host as a URL writes it: an IPv6 address in brackets.
+std::string bracketed(const std::string& host) { return host.find(':') == std::string::npos ? host : "[" + host + "]"; }
+
 // The protocol names the opening handshake offers: the given ones, or the default.
 std::vector<std::string> offeredNames(const std::vector<std::string>* protocols)
 {
@@ -246,7 +249,7 @@ const char* WebSocket::refusedHandshakeText(const std::string& url, const std::v
 
 std::string WebSocket::hostHeader(const std::string& host, int port, int secure)
 {
-    const std::string name = host.find(':') == std::string::npos ? host : "[" + host + "]";
+    const std::string name = bracketed(host);
     return port == (secure ? 443 : 80) ? name : name + ":" + std::to_string(port);
 }
 
@@ -566,7 +569,7 @@ void WebSocket::onSubThreadStarted()
     }
     if (m_port <= 0 || m_port > 65535 || m_host.empty())
     {
-        CCLog("[WebSocket] invalid address %s:%d", m_host.c_str(), m_port);
+        CCLog("[WebSocket] invalid address %s:%d", bracketed(m_host).c_str(), m_port);
         reportFailure();
         return;
     }
@@ -650,8 +653,8 @@ void WebSocket::onSubThreadEnded()
 
 void WebSocket::endOutOfMemory()
 {
-    CCLog("[WebSocket] out of memory: the connection ends (%s://%s:%d)", m_secure ? "wss" : "ws", m_host.c_str(),
-          m_port);
+    CCLog("[WebSocket] out of memory: the connection ends (%s://%s:%d)", m_secure ? "wss" : "ws",
+          bracketed(m_host).c_str(), m_port);
     // What cannot be queued now the main thread makes up for once the worker has ended; the
     // context goes in any case (destroyContext queues the close after it).
     try
@@ -744,8 +747,9 @@ int WebSocket::onSocketCallback(lws* wsi, int reason, void*, void* in, ssize_t l
             // The address without its query, which may carry credentials.
             const std::string path = m_path.substr(0, m_path.find('?'));
             const int textLength = in ? static_cast<int>(len) : 0;
-            CCLog("[WebSocket] connection error: %.*s (%s://%s:%d%s)", textLength, in ? static_cast<const char*>(in) : "",
-                  m_secure ? "wss" : "ws", m_host.c_str(), m_port, path.c_str());
+            CCLog("[WebSocket] connection error: %.*s (%s://%s:%d%s)", textLength,
+                  in ? static_cast<const char*>(in) : "", m_secure ? "wss" : "ws", bracketed(m_host).c_str(), m_port,
+                  path.c_str());
         }
         reportFailure();
         m_wsInstance = nullptr;

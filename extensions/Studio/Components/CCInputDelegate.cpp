@@ -21,9 +21,10 @@ CCInputDelegate::~CCInputDelegate()
 {
     // The dispatchers hold a registered owner alive, so only a registration they have not
     // taken over yet can remain; the accelerometer holds its delegate without a reference.
-    if (!m_bTouchEnabled && !m_bAccelerometerEnabled && !m_bKeypadEnabled)
+    // After the director's end its dispatchers and accelerometer are gone with it.
+    CCDirector* director = CCDirector::existingDirector();
+    if (!director || (!m_bTouchEnabled && !m_bAccelerometerEnabled && !m_bKeypadEnabled))
         return;
-    CCDirector* director = CCDirector::sharedDirector();
     if (m_bTouchEnabled && director->getTouchDispatcher() != nullptr)
         director->getTouchDispatcher()->removeDelegate(this);
     if (m_bKeypadEnabled && director->getKeypadDispatcher() != nullptr)

@@ -169,6 +169,22 @@ TEST_F(ComControllerTest, DestroyingAControllerTurnsItsInputsOff)
     EXPECT_EQ(nullptr, director->getAccelerometer()->getDelegate());
 }
 
+// A controller a script keeps past the director's end (its accelerometer input on, which holds
+// nothing) ends without making a director: the dispatchers went with the director.
+TEST(ComControllerEndTest, AControllerThatOutlivesTheDirectorMakesNoDirectorAtItsEnd)
+{
+    RecordingController* c = new RecordingController();
+    c->init();
+    c->setAccelerometerEnabled(true);
+    // As the director's end leaves it: its last reference given up.
+    CCDirector::sharedDirector()->release();
+    ASSERT_EQ(nullptr, CCDirector::existingDirector());
+    g_log.clear();
+    c->release();
+    EXPECT_EQ(std::vector<std::string>{"destroyed"}, g_log);
+    EXPECT_EQ(nullptr, CCDirector::existingDirector());
+}
+
 TEST_F(ComControllerTest, SceneEntriesAttachAPlainControllerThatSchedulesItsOwner)
 {
     for (bool binary : {false, true})

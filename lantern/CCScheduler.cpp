@@ -171,8 +171,8 @@ void CCScheduler::unscheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget
             pElement->currentTimerSalvaged = true;
         }
 
-        ccArrayRemoveObjectAtIndex(pElement->timers, i, false);
-        CCDeferredRelease::release(pTimer);
+        // At once: a timer runs only in the pass, which holds the one it runs.
+        ccArrayRemoveObjectAtIndex(pElement->timers, i, true);
 
         // Unsigned: may wrap below zero; the pass's increment brings it back.
         if (pElement->timerIndex >= i)
@@ -363,10 +363,7 @@ void CCScheduler::unscheduleAllForTarget(CCObject* pTarget)
         }
         if (pElement->timers)
         {
-            while (pElement->timers->num > 0)
-            {
-                CCDeferredRelease::release(pElement->timers->arr[--pElement->timers->num]);
-            }
+            ccArrayRemoveAllObjects(pElement->timers);
         }
 
         if (m_pCurrentTarget == pElement)

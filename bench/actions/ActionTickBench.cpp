@@ -67,9 +67,12 @@ void tickActions(benchmark::State& state, Make make)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_tick"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * n);
+    // The manager lets go of its last references to the actions as a frame's end would.
+    CCPoolManager::sharedPoolManager()->push();
     manager->release();
     for (CCNode* node : nodes)
         node->release();
+    CCPoolManager::sharedPoolManager()->pop();
 }
 
 void BM_ComposedTick(benchmark::State& state)

@@ -363,6 +363,13 @@ void luab_ExtensionsBoneKit_watchLifetimes(lua_State* L)
     states.push_back(L);
     watchingThread() = std::this_thread::get_id();
     boneKit::ObjectLifetime::setListener(detachEverywhere);
+    // The end finds an object's boxes in the box tables, which a collected box has left: every
+    // box of these types is emptied at its collection, so one a finalizer stores again reads as
+    // released, whoever owns the object.
+    for (const char* type : kWatchedTypes)
+    {
+        luab_finalizetype(L, type);
+    }
     // BoneKit objects that die after the end (static ones) no longer reach a script.
     lantern::ShutdownRegistry::join(lantern::ShutdownRegistry::kScriptHooks, "BoneKit lifetime listener", [] {
         boneKit::ObjectLifetime::setListener(nullptr);

@@ -161,6 +161,14 @@ void luab_remove_value_from_root(lua_State* L, void* ptr);
  */
 int luab_register_gc(lua_State* L, int lo);
 /**
+ * Gives the type's class, and every class deriving from it, the runtime's `__gc` now, before any
+ * pointer of it is registered: each box of it is emptied when Lua collects it. For a type whose
+ * objects' end finds their boxes by pointer in the box tables: those are weak, and a collected
+ * box leaves them, so one that another value's finalizer stores again would keep a pointer that
+ * no end clears.
+ */
+void luab_finalizetype(lua_State* L, const char* type);
+/**
  * Records the object userdata at the index as made for the script (a binding's `new`), which
  * luab.takeownership may then register. A box registered for collection counts as one too;
  * the engine's own objects and views into another value (luab_keepowner, luab_keepview) never do.

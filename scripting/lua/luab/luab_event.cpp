@@ -606,6 +606,14 @@ void luab_detail::finalizeclass(lua_State* L, int mt)
     lua_settop(L, name - 1);
 }
 
+void luab_finalizetype(lua_State* L, const char* type)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, type);
+    if (lua_istable(L, -1))
+        finalizeclass(L, -1);
+    lua_pop(L, 1);
+}
+
 void luab_moduleevents(lua_State* L)
 {
     lua_pushstring(L, "__index");

@@ -36,9 +36,11 @@ FAULTS = set()
 FIRST_DRIVER = [100027, 100138, 300424, 300990, 501018, 502143, 502437, 702480]
 # Seeds found while the driver had its first four recipes: they run with those (FUZZ_RECIPE_SET=4).
 FOUR_RECIPES = [3, 4, 6, 41, 87, 401568]
+# Seeds found while the driver had its eight recipes: they run with those (FUZZ_RECIPE_SET=8).
+EIGHT_RECIPES = [3396785, 5928937, 5929376]
 # The seeds of findings mended, kept as rows, first: a deadline that cuts the set cuts the plain
 # seeds after them; then the first 48 seeds not among the faults.
-REGRESSIONS = FIRST_DRIVER + FOUR_RECIPES
+REGRESSIONS = FIRST_DRIVER + FOUR_RECIPES + EIGHT_RECIPES
 SEEDS = REGRESSIONS + [s for s in range(1, 100) if s not in FAULTS and s not in REGRESSIONS][:48]
 STEPS = 200
 SHRINK_RUNS = 100        # runs a shrink may take
@@ -101,8 +103,9 @@ class Fuzz:
         env = {"SEED": str(seed), "FUZZ_STEPS": str(self.steps)}
         if seed in FIRST_DRIVER:
             env["FUZZ_RECIPES"] = "0"
-        if seed in FOUR_RECIPES:
-            env["FUZZ_RECIPE_SET"] = "4"
+        for count, found in ((4, FOUR_RECIPES), (8, EIGHT_RECIPES)):
+            if seed in found:
+                env["FUZZ_RECIPE_SET"] = str(count)
         if keep is not None:
             env["FUZZ_KEEP"] = ",".join(str(s) for s in keep)
         row = Row("seed/%d%s" % (seed, tag), self.game, None, env, lib=True)

@@ -95,6 +95,8 @@ REPRO = [
     ("render_texture_sprite_retextured", 6, {}),
     ("collected_value_used", 3, {"CASE": "weak"}),
     ("collected_value_used", 3, {"CASE": "finalizer"}),
+    ("bonekit_value_seen_after_collection", 5, {"CASE": "weak"}),
+    ("bonekit_value_seen_after_collection", 5, {"CASE": "finalizer"}),
 ]
 
 # Census findings not mended yet, by row (or row prefix): the classes a row may leave, and why.

@@ -39,15 +39,18 @@ void CensusRun::tearDown()
         CCDirector::sharedDirector()->end();
         loop.turn();
     }
-    lua_State* L = CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState();
-    luabfix_release_script_refs(L);
+    // In a protected call: the release and the collections' finalizers allocate.
+    CCLuaEngine::defaultEngine()->getLuaStack()->push([](CCLuaPushScope& lua) {
+        lua_State* L = lua.state();
+        luabfix_release_script_refs(L);
 #ifdef LUAJIT_VERSION
-    // Compiled traces hold the values they were specialised on (a loop's userdata among them)
-    // as constants, alive until the traces go: the script's compiled code goes first.
-    luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_FLUSH);
+        // Compiled traces hold the values they were specialised on (a loop's userdata among
+        // them) as constants, alive until the traces go: the script's compiled code goes first.
+        luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_FLUSH);
 #endif
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    lua_gc(L, LUA_GCCOLLECT, 0);
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        lua_gc(L, LUA_GCCOLLECT, 0);
+    });
     // As the director's end purges the engine's own caches.
     extension::CCArmatureDataManager::purge();
     extension::CCDataReaderHelper::purge();

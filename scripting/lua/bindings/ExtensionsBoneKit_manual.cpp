@@ -208,12 +208,7 @@ void detachEverywhere(void* object)
         // object, nor frees a later object at its address.
         lua_pushstring(L, LUAB_GC);
         lua_rawget(L, LUA_REGISTRYINDEX);
-        if (lua_istable(L, -1))
-        {
-            lua_pushlightuserdata(L, object);
-            lua_pushnil(L);
-            lua_rawset(L, -3);
-        }
+        luab_rawclearptr(L, -1, object);
         lua_settop(L, top);
     }
 }

@@ -375,12 +375,8 @@ void luabfix_get_function_by_refid(lua_State* L, int refid)
 void luabfix_remove_function_by_refid(lua_State* L, int refid)
 {
     getregtable(L, kFunctionTable);
-    if (lua_istable(L, -1))
-    {
-        lua_pushinteger(L, refid);
-        lua_pushnil(L);
-        lua_rawset(L, -3);
-    }
+    lua_pushinteger(L, refid);
+    luab_rawclear(L, -2);
     lua_pop(L, 1);
 }
 

@@ -156,6 +156,15 @@ bool luab_rootsbypushonly();
 void luab_add_value_to_root(lua_State* L, void* ptr);
 void luab_remove_value_from_root(lua_State* L, void* ptr);
 /**
+ * Pops a key and clears it from the table at index t (raw), only when the table holds it:
+ * storing nil under an absent key inserts the key, which allocates. The removals the engine
+ * makes outside a protected call (a dying object's detach) clear through this, so they never
+ * allocate.
+ */
+void luab_rawclear(lua_State* L, int t);
+/** luab_rawclear of the pointer's light-userdata key. */
+void luab_rawclearptr(lua_State* L, int t, void* p);
+/**
  * Registers the pointer of the object userdata at the index for collection: its class's
  * collector gets it when Lua collects the userdata. Answers 1 when it was not registered yet.
  */

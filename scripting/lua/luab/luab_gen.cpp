@@ -6,8 +6,10 @@
 
 namespace {
 
-const char* const kViewOwners = "luab_view_owner";
-const char* const kOwnerViews = "luab_owner_views";
+// The registry keys of the views' tables: a light-userdata key is read without allocating, as a
+// dying owner's detach must (it may run outside a protected call).
+const char kViewOwners = 0;
+const char kOwnerViews = 0;
 const char* const kScriptRefs = "luab_script_refs";
 
 /** Pushes the table of script-owned references, made first when there is none. */
@@ -36,6 +38,13 @@ void newtable(lua_State* L, bool weakkeys)
     lua_setmetatable(L, -2);
 }
 
+/** Pushes registry[key] (raw). */
+void pushkeyed(lua_State* L, const char* key)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(key));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+}
+
 /** Pushes the table under the key of the table at index t, made first when there is none. */
 void pushsubtable(lua_State* L, int t, bool weakkeys)
 {
@@ -61,7 +70,7 @@ void luab_keepowner(lua_State* L, int view, int owner)
     int o = luab_detail::absindex(L, owner);
     if (!v || !o || lua_type(L, v) != LUA_TUSERDATA)
         return;
-    lua_pushstring(L, kViewOwners);
+    lua_pushlightuserdata(L, const_cast<char*>(&kViewOwners));
     pushsubtable(L, LUA_REGISTRYINDEX, true);
     lua_pushvalue(L, v);
     lua_pushvalue(L, o);
@@ -74,7 +83,7 @@ void luab_keepview(lua_State* L, int view, void* owner)
     int v = luab_detail::absindex(L, view);
     if (!v || !owner || lua_type(L, v) != LUA_TUSERDATA)
         return;
-    lua_pushstring(L, kOwnerViews);
+    lua_pushlightuserdata(L, const_cast<char*>(&kOwnerViews));
     pushsubtable(L, LUA_REGISTRYINDEX, false);
     int owners = lua_gettop(L);
     lua_pushlightuserdata(L, owner);
@@ -90,8 +99,15 @@ int luab_ispart(lua_State* L, int lo)
     int idx = luab_detail::absindex(L, lo);
     if (!idx || lua_type(L, idx) != LUA_TUSERDATA)
         return 0;
-    luab_detail::getregistryentry(L, kViewOwners, idx);
-    const int part = !lua_isnil(L, -1);
+    pushkeyed(L, &kViewOwners);
+    int part = 0;
+    if (lua_istable(L, -1))
+    {
+        lua_pushvalue(L, idx);
+        lua_rawget(L, -2);
+        part = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+    }
     lua_pop(L, 1);
     return part;
 }
@@ -99,7 +115,7 @@ int luab_ispart(lua_State* L, int lo)
 void luab_detail::dropviews(lua_State* L, void* owner)
 {
     int top = lua_gettop(L);
-    getregistry(L, kOwnerViews);
+    pushkeyed(L, &kOwnerViews);
     if (lua_istable(L, -1))
     {
         int owners = lua_gettop(L);
@@ -190,7 +206,6 @@ void luab_forgetscriptrefs(lua_State* L, unsigned int id)
 {
     pushscriptrefs(L);
     lua_pushnumber(L, id);
-    lua_pushnil(L);
-    lua_rawset(L, -3);
+    luab_rawclear(L, -2);
     lua_pop(L, 1);
 }

@@ -472,10 +472,37 @@ void luab_remove_value_from_root(lua_State* L, void* ptr)
 {
     forgetrooted(L, ptr);
     getregtable(L, kValueRootTable);
-    lua_pushlightuserdata(L, ptr);
-    lua_pushnil(L);
-    lua_rawset(L, -3);
+    luab_rawclearptr(L, -1, ptr);
     lua_pop(L, 1);
+}
+
+void luab_rawclear(lua_State* L, int t)
+{
+    if (t < 0 && t > LUA_REGISTRYINDEX)
+        t = lua_gettop(L) + 1 + t;
+    bool present = false;
+    if (lua_istable(L, t))
+    {
+        lua_pushvalue(L, -1);
+        lua_rawget(L, t);
+        present = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+    }
+    if (!present)
+    {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pushnil(L);
+    lua_rawset(L, t);
+}
+
+void luab_rawclearptr(lua_State* L, int t, void* p)
+{
+    if (t < 0 && t > LUA_REGISTRYINDEX)
+        t = lua_gettop(L) + 1 + t;
+    lua_pushlightuserdata(L, p);
+    luab_rawclear(L, t);
 }
 
 void* luab_pushinlinerecord(lua_State* L, size_t size, const char* type)
@@ -641,24 +668,16 @@ void luab_detach(lua_State* L, int lo)
                 if (isboxof(L, -1, p) && !lua_rawequal(L, -1, idx))
                     clearbox(L, lua_gettop(L));
                 lua_pop(L, 1);
-                lua_pushvalue(L, -1);
-                lua_pushlightuserdata(L, p);
-                lua_pushnil(L);
-                lua_rawset(L, -3);
-                lua_pop(L, 1);
+                luab_rawclearptr(L, -1, p);
             }
-            lua_pushlightuserdata(L, p);
-            lua_pushnil(L);
-            lua_rawset(L, extras);
+            luab_rawclearptr(L, extras, p);
         }
     }
     lua_settop(L, top);
     dropviews(L, p);
     luab_remove_value_from_root(L, p);
     getregtable(L, kGcTable);
-    lua_pushlightuserdata(L, p);
-    lua_pushnil(L);
-    lua_rawset(L, -3);
+    luab_rawclearptr(L, -1, p);
     lua_pop(L, 1);
     emptybox(L, idx);
 }

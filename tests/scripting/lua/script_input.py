@@ -82,7 +82,8 @@ SECONDS = 60            # per game; a hang runs into it
 # limit), several times, one size handler call a cell, takes some 30 s in the sanitizer build.
 SLOW_SECONDS = {"t_tableview_datasource": 240}
 MEMORY = 3 << 30        # a game that asks for more has not refused its count
-REPORTS = ("AddressSanitizer", "LeakSanitizer", "runtime error:", "Assertion", "terminate called")
+REPORTS = ("AddressSanitizer", "LeakSanitizer", "runtime error:", "Assertion", "terminate called",
+           "outside a protected call")   # LANTERN_LUA_ALLOCATION_CHECK's line
 
 
 def sanitized(player):

@@ -106,7 +106,8 @@ SECONDS = 60            # per row; a hang runs into it
 MEMORY = 3 << 30        # a row that asks for more has not refused its count
 FRAMES = 30             # a table's frame count when axes.txt gives none
 REPORTS = ("AddressSanitizer", "LeakSanitizer", "runtime error:", "Assertion", "terminate called",
-           "Invalid read of size", "Invalid write of size", "Invalid free()")   # the last three: valgrind's
+           "Invalid read of size", "Invalid write of size", "Invalid free()",   # these three: valgrind's
+           "outside a protected call")   # LANTERN_LUA_ALLOCATION_CHECK's line
 LIB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lua", "lib")
 # The Lua reference, for rows that walk what it documents (LANTERN_LUA_API in their environment).
 LUA_API = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "docs", "lua-api.md")

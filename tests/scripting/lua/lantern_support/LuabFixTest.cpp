@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,58 @@ TEST_F(LuabFixTest, RemovalWithoutTypeRecordLogsAndStillDetaches)
     EXPECT_EQ(-1, luabfix_remove_ccobject_by_refid(lua->L, arr->scriptId));
     EXPECT_NE(std::string::npos, out.finish().find("[LUA ERROR] remove CCObject with NULL type, refid: "));
     EXPECT_EQ("true", lua->eval("luab.isnull(a)"));
+}
+
+// A dying object's detach and a handler's removal run where no protected call may be under way
+// (a destructor after the game's last call), and there an allocation that fails ends the
+// process: they clear only the entries they find, as storing nil under an absent key inserts it.
+TEST_F(LuabFixTest, RemovalsAllocateNothing)
+{
+    lua_State* L = lua->L;
+    lua->forwardRemovals();
+    ASSERT_EQ("", lua->run("kept = {}"));
+    std::vector<CCArray*> objects;
+    std::vector<int> handlers;
+    for (int i = 0; i < 64; ++i)
+    {
+        CCArray* arr = new CCArray;
+        arr->init();
+        objects.push_back(arr);
+        push(arr, "a");
+        ASSERT_EQ("", lua->run("kept[#kept + 1] = a; f = function() end"));
+        lua_getglobal(L, "f");
+        handlers.push_back(luabfix_ref_function(L, -1, 0));
+        lua_pop(L, 1);
+    }
+    struct Growth
+    {
+        lua_Alloc inner;
+        void* data;
+        int count;
+        static void* allocate(void* ud, void* ptr, size_t osize, size_t nsize)
+        {
+            Growth* self = static_cast<Growth*>(ud);
+            if (nsize > osize)
+                ++self->count;
+            return self->inner(self->data, ptr, osize, nsize);
+        }
+    } growth{nullptr, nullptr, 0};
+    growth.inner = lua_getallocf(L, &growth.data);
+    lua_setallocf(L, Growth::allocate, &growth);
+    for (CCArray* arr : objects)
+        arr->release();
+    for (int id : handlers)
+    {
+        luabfix_remove_function_by_refid(L, id);
+        luabfix_remove_function_by_refid(L, id);
+    }
+    static int unrooted[64];
+    for (int& value : unrooted)
+        luab_remove_value_from_root(L, &value);
+    lua_setallocf(L, growth.inner, growth.data);
+    EXPECT_EQ(0, growth.count);
+    EXPECT_EQ("true", lua->eval("(function() for _, a in ipairs(kept) do if not luab.isnull(a) then return false end "
+                                "end return true end)()"));
 }
 
 TEST_F(LuabFixTest, HandlerIdsCountUpAndAreNeverReused)

@@ -482,8 +482,8 @@ void CCLuaStack::removeScriptObjectByCCObject(CCObject* pObj)
 {
     if (!pObj || !m_state)
         return;
-    // Protected where a call can be made: the detach may allocate (a type's first), and the
-    // object's userdata must be detached whatever the memory, so a failure is tried again.
+    // Protected where a call can be made; the object's userdata must be detached whatever the
+    // memory, so a failure is tried again directly, which the detach allows: it allocates nothing.
     if (luaErrorInFlight()
         || push([pObj](CCLuaPushScope& lua) { luabfix_remove_ccobject_by_refid(lua.state(), pObj->scriptId); }) < 0)
     {

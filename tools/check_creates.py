@@ -56,11 +56,11 @@ def findings(root):
                 yield rel, i + 1, cls
 
 
-def run(name, doc, findings):
-    """The command of a check: SOURCE_ROOT ALLOW_LIST. findings(root) yields (key, message)
-    pairs; a key the allow-list's "key  why" lines lack fails with its message, as does an
-    allowed key no longer found."""
-    if len(sys.argv) != 3:
+def run(name, doc, findings, extra_arguments=0):
+    """The command of a check: SOURCE_ROOT ALLOW_LIST and extra_arguments more, which
+    findings(root, ...) takes after root. It yields (key, message) pairs; a key the allow-list's
+    "key  why" lines lack fails with its message, as does an allowed key no longer found."""
+    if len(sys.argv) != 3 + extra_arguments:
         print(doc.strip().split("\n\n")[1])
         return 2
     root, allow_path = sys.argv[1], sys.argv[2]
@@ -73,7 +73,7 @@ def run(name, doc, findings):
                 allowed.add(key)
     bad = []
     seen = set()
-    for key, message in findings(root):
+    for key, message in findings(root, *sys.argv[3:]):
         seen.add(key)
         if key not in allowed:
             bad.append(message)

@@ -377,6 +377,9 @@ bool CCParticleSystem::initWithTotalParticles(unsigned int numberOfParticles)
     m_ePositionType = kCCPositionTypeFree;
     m_nEmitterMode = kCCParticleModeGravity;
     m_bIsAutoRemoveOnFinish = false;
+    // Initialised again, a system keeps one update: the one it has goes first, so the schedule
+    // never refuses this one, a refusal that would unwind past the pool and count set above.
+    unscheduleUpdate();
     scheduleUpdateWithPriority(1);
     return true;
 }

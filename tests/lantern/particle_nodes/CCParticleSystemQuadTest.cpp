@@ -249,6 +249,36 @@ TEST_F(ParticleSystemQuadTest, ARefusedCountLeavesARunningSystemAsItWas)
     EXPECT_EQ(CCParticleBatchNode::createWithTexture(tex, CCTextureAtlas::kMaxCapacity + 1), nullptr);
 }
 
+// A running system initialised again with a count it takes starts over with that many, bigger or
+// smaller, with no assertion (a script's would unwind past the new pool and count, its quads left
+// at the old size): its quads hold the count, and its one update goes on running it.
+TEST_F(ParticleSystemQuadTest, ARunningSystemInitialisedAgainStartsOverWithTheNewCount)
+{
+    CCParticleSystemQuad* s = steady(2, 4);
+    s->onEnter();
+    CCScheduler* scheduler = director->getScheduler();
+    scheduler->update(1 / 60.0f);
+    ASSERT_EQ(s->getParticleCount(), 2u);
+    engine->onCall = [](const lantern::test::RecordingScriptEngine::Call& c) {
+        if (c.name == "handleAssert")
+            throw std::runtime_error(c.str);
+    };
+    for (unsigned int ask : {12u, 1u, 12u})
+    {
+        SCOPED_TRACE(ask);
+        EXPECT_NO_THROW(EXPECT_TRUE(s->initWithTotalParticles(ask)));
+        EXPECT_EQ(s->getTotalParticles(), ask);
+        EXPECT_EQ(s->getParticleCount(), 0u);
+        s->initTexCoordsWithRect(CCRect(0, 0, 2, 2));
+        EXPECT_FLOAT_EQ(s->getQuads()[ask - 1].br.texCoords.u, 0.5f);
+        scheduler->update(1 / 60.0f);
+        EXPECT_EQ(s->getParticleCount(), ask);
+        s->draw();
+    }
+    engine->onCall = nullptr;
+    s->onExit();
+}
+
 // A file that is not a particle file fails with the assertion a script sees as its error; the
 // half-made system leaves no update behind in the scheduler.
 TEST_F(ParticleSystemQuadTest, AFileThatIsNotAParticleFileLeavesNothingScheduled)

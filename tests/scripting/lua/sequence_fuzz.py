@@ -37,7 +37,7 @@ FIRST_DRIVER = [100027, 100138, 300424, 300990, 501018, 502143, 502437, 702480]
 # Seeds found while the driver had its first four recipes: they run with those (FUZZ_RECIPE_SET=4).
 FOUR_RECIPES = [3, 4, 6, 41, 87, 401568]
 # Seeds found while the driver had its eight recipes: they run with those (FUZZ_RECIPE_SET=8).
-EIGHT_RECIPES = [3396785, 5928937, 5929376, 20021, 20125]
+EIGHT_RECIPES = [3396785, 5928937, 5929376, 20021, 20125, 82566449]
 # The seeds of findings mended, kept as rows, first: a deadline that cuts the set cuts the plain
 # seeds after them; then the first 48 seeds not among the faults.
 REGRESSIONS = FIRST_DRIVER + FOUR_RECIPES + EIGHT_RECIPES

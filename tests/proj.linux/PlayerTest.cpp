@@ -1196,7 +1196,17 @@ TEST_P(PlayerWindowTest, ADialogAskedAtStartStandsOverTheFirstFrame)
     ASSERT_NE(0u, dialog) << player.output;
     const unsigned long game = desktop.waitForWindow("game", 10);
     ASSERT_NE(0u, game) << player.output;
-    EXPECT_EQ(0xc82828, desktop.pixel(game, 4, 4)) << std::hex << desktop.pixel(game, 4, 4);
+    // The window may be mapped a moment after the dialog shows: read until the colour comes.
+    long corner = -1;
+    for (int i = 0; i < 100 && corner != 0xc82828; ++i)
+    {
+        corner = desktop.pixel(game, 4, 4);
+        if (corner != 0xc82828)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    EXPECT_EQ(0xc82828, corner) << std::hex << corner;
     ASSERT_TRUE(clickTheOnlyButton(desktop, dialog));
     ASSERT_TRUE(player.waitForOutput("] answered 1\n", 30)) << player.output;
     ASSERT_EQ(0, desktop.run("wmctrl -i -c " + std::to_string(game)));

@@ -7,12 +7,6 @@
 namespace lantern {
 namespace test {
 
-namespace {
-
-int s_unprotected = 0;
-
-}  // namespace
-
 ScopedLuaAllocations::ScopedLuaAllocations(CCLuaStack* stack) : m_stack(stack)
 {
     m_stack->checkAllocations(onUnprotected);
@@ -26,11 +20,6 @@ ScopedLuaAllocations::~ScopedLuaAllocations()
     m_stack->checkAllocations(nullptr);
 }
 
-int ScopedLuaAllocations::unprotectedCount()
-{
-    return s_unprotected;
-}
-
 void* ScopedLuaAllocations::allocate(void* ud, void* ptr, size_t osize, size_t nsize)
 {
     ScopedLuaAllocations* self = static_cast<ScopedLuaAllocations*>(ud);
@@ -41,7 +30,6 @@ void* ScopedLuaAllocations::allocate(void* ud, void* ptr, size_t osize, size_t n
 
 void ScopedLuaAllocations::onUnprotected(CCLuaStack*)
 {
-    ++s_unprotected;
     ADD_FAILURE() << "the engine allocated in the Lua state outside a protected call";
 }
 

@@ -25,8 +25,6 @@ public:
     ScopedLuaAllocations& operator=(const ScopedLuaAllocations&) = delete;
 
     void setFailing(bool failing) { m_failing = failing; }
-    /** Allocations made outside a protected call since the process started. */
-    static int unprotectedCount();
 
 private:
     static void* allocate(void* ud, void* ptr, size_t osize, size_t nsize);

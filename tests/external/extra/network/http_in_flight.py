@@ -91,6 +91,9 @@ def main():
 
     # The player holds a socket (and the library's wake-up pair) per request.
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    if hard != resource.RLIM_INFINITY and hard < 3 * args.count + 64:
+        print(f"http_in_flight skipped: the hard limit of {hard} open files is too low for {args.count} requests")
+        return 0
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     server = HoldingServer(args.count)
 
